@@ -1,0 +1,178 @@
+#include "core/ModelController.h"
+
+#include <algorithm>
+
+#include "ads/AdsController.h"
+#include "board/ProgressBar.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "screens/SettingsPanel.h"
+
+void ModelController::Wire(Wiring wiring) {
+    _adsController = wiring.adsController;
+    _tutorialImage = std::move(wiring.tutorialImage);
+    _progressBar = wiring.progressBar;
+    _settingsPanel = wiring.settingsPanel;
+    _collections = std::move(wiring.collections);
+    _maxCellCount = wiring.maxCellCount;
+}
+
+void ModelController::LoadCatalogue() {
+    const std::string& assets = GetScene().GetServices().assetsPath;
+    _images.assign(_collections.size(), {});
+    for (size_t c = 0; c < _collections.size(); ++c) {
+        std::string folder = assets.empty() ? _collections[c] : assets + "/" + _collections[c];
+        std::vector<Picture> pictures = Resources::LoadAll(folder);
+        // The board cannot hold more cells than its pool; such a picture is left out whole.
+        std::erase_if(pictures, [&](const Picture& p) {
+            int cells = LevelImage::PixelCountInImage(*p);
+            if (cells <= _maxCellCount) {
+                return false;
+            }
+            Log::Warning(FormatText("Picture '{0}/{1}.png' has {2} cells; the board holds at most {3}",
+                                    {folder, p->name, std::to_string(cells),
+                                     std::to_string(_maxCellCount)}));
+            return true;
+        });
+        // Shortest name first, then by text: numbered pictures come in numeric order.
+        std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) {
+            if (a->name.size() != b->name.size()) {
+                return a->name.size() < b->name.size();
+            }
+            return a->name < b->name;
+        });
+        _images[c] = std::move(pictures);
+    }
+    _imagesLoaded = true;
+}
+
+void ModelController::OnCreated() {
+    LoadCatalogue();
+    _autoSaveDelay.emplace(AUTO_SAVE_SECONDS);
+    _data = SaveData(_images, this);
+    _data.IncLaunchCount();
+    if (!_data.IsFirstStart && _adsController) {
+        _adsController->ShowBanner();
+    }
+}
+
+void ModelController::OnActivated() {
+    EventManager::AddListener(Events::CLICK_MENU, Callback::Of<&ModelController::OnClickMenu>(this));
+    EventManager::AddListener(Events::CLICK_BACK_SETTINGS,
+                              Callback::Of<&ModelController::OnClickBackSettings>(this));
+    EventManager::AddListener(Events::LEVEL_SELECTED,
+                              Callback::Of<&ModelController::OnLevelSelected>(this));
+    EventManager::AddListener(Events::LEVEL_COMPLETED,
+                              Callback::Of<&ModelController::OnLevelCompleted>(this));
+    EventManager::AddListener(Events::CLICK_HELP_SKIP,
+                              Callback::Of<&ModelController::OnClickHelpSkip>(this));
+}
+
+void ModelController::OnDeactivated() {
+    EventManager::RemoveListener(Events::CLICK_MENU,
+                                 Callback::Of<&ModelController::OnClickMenu>(this));
+    EventManager::RemoveListener(Events::CLICK_BACK_SETTINGS,
+                                 Callback::Of<&ModelController::OnClickBackSettings>(this));
+    EventManager::RemoveListener(Events::LEVEL_SELECTED,
+                                 Callback::Of<&ModelController::OnLevelSelected>(this));
+    EventManager::RemoveListener(Events::LEVEL_COMPLETED,
+                                 Callback::Of<&ModelController::OnLevelCompleted>(this));
+    EventManager::RemoveListener(Events::CLICK_HELP_SKIP,
+                                 Callback::Of<&ModelController::OnClickHelpSkip>(this));
+}
+
+void ModelController::OnFirstFrame() { EventManager::TriggerEvent(Events::SAVE_LOADED); }
+
+void ModelController::LoadLevelImage(int index) {
+    const int collection = _data.CollectionIndex;
+    if (collection < 0 || collection >= static_cast<int>(_images.size()) ||
+        _images[static_cast<size_t>(collection)].empty()) {
+        Log::Error(FormatText("Collection ({0}) has no pictures to open", {std::to_string(collection)}));
+        return;
+    }
+    const auto& pictures = _images[static_cast<size_t>(collection)];
+    const int n = static_cast<int>(pictures.size());
+    // Wraps like a remainder for the indices the menu passes; a negative index wraps from the
+    // end instead of reading before the first picture.
+    _data.LevelIndex = ((index % n) + n) % n;
+    _imageCurrent = pictures[static_cast<size_t>(_data.LevelIndex)];
+}
+
+void ModelController::SelectTutorialLevel() { _imageCurrent = _tutorialImage; }
+
+LevelImage* ModelController::GetCurrentLevel() {
+    if (!_imagesLoaded) {
+        Log::Error("Images not LOADED!!!");
+        return nullptr;
+    }
+    const int collection = _data.CollectionIndex;
+    const int levelCount = collection >= 0 && collection < static_cast<int>(_images.size())
+                               ? static_cast<int>(_images[static_cast<size_t>(collection)].size())
+                               : 0;
+    if (_data.LevelIndex < 0 || _data.LevelIndex >= levelCount) {
+        Log::Error(FormatText("Selected level index ({0}) DOES NOT EXIST!!!",
+                              {std::to_string(_data.LevelIndex)}));
+        return nullptr;
+    }
+    if (_imageCurrent && _imageCurrent == _tutorialImage) {
+        return nullptr;
+    }
+    return _data.TryGetLevel(_data.LevelIndex);
+}
+
+void ModelController::OnCurrentCollectionSaved() {
+    if (_isLevelOpen) {
+        _pixelCountOnOpen = _data.CurrentImageProgress();
+    }
+}
+
+Sequence ModelController::AutoSave() {
+    while (true) {
+        co_await *_autoSaveDelay;
+        Log::Info("Auto save");
+        _data.SaveCurrentCollection();
+    }
+}
+
+void ModelController::OnLevelSelected() {
+    _pixelCountOnOpen = _data.CurrentImageProgress();
+    _isLevelOpen = true;
+    StopSequence(_autoSave);
+    _autoSave = StartSequence(AutoSave());
+}
+
+void ModelController::OnClickMenu() {
+    const float progress = _data.CurrentImageProgress();
+    if (progress != 1.0f && progress != _pixelCountOnOpen) {
+        _data.SaveCurrentCollection();
+    }
+    _isLevelOpen = false;
+    if (_autoSaveDelay) {
+        _autoSaveDelay->Reset();
+    }
+    StopSequence(_autoSave);
+}
+
+void ModelController::OnClickBackSettings() {
+    if (_settingsPanel && _settingsPanel->WasChangeSettings) {
+        _data.SaveCurrentCollection();
+    }
+}
+
+void ModelController::OnLevelCompleted() {
+    // The progress bar is hidden during the tutorial, whose picture has no save record.
+    if (_progressBar && _progressBar->Object().ActiveSelf()) {
+        _data.SaveCurrentCollection();
+    }
+}
+
+void ModelController::OnClickHelpSkip() {
+    if (_data.IsFirstStart) {
+        _data.SetPassFirstStart();
+        EventManager::TriggerEvent(Events::PASS_FIRST_START);
+    }
+}

@@ -1,0 +1,97 @@
+// The game's model: the catalogue of collections and their pictures, the current picture (a
+// level of the current collection or the tutorial picture), the save data and when it is
+// written (leaving a changed level, every 30 s while a level is open, completion, changed
+// settings, the end of the first tutorial). One per scene; the menu and the board read it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/LevelImage.h"
+#include "core/SaveData.h"
+#include "engine/Component.h"
+#include "engine/Sequence.h"
+#include "engine/Texture.h"
+
+#ifndef STITCH_PRIVACY_URL
+#define STITCH_PRIVACY_URL "https://stitchbook.example/privacy"
+#endif
+
+class AdsController;
+class ProgressBar;
+class SettingsPanel;
+
+class ModelController : public Component {
+public:
+    using Picture = std::shared_ptr<const Texture>;
+
+    // The address of the privacy-policy page, a setting of the build.
+    static constexpr const char* PRIVACY_URL = STITCH_PRIVACY_URL;
+    static constexpr float AUTO_SAVE_SECONDS = 30.0f;
+
+    // What the scene gives the catalogue.
+    struct Wiring {
+        AdsController* adsController = nullptr;
+        Picture tutorialImage;
+        ProgressBar* progressBar = nullptr;
+        SettingsPanel* settingsPanel = nullptr;
+        std::vector<std::string> collections;  // resource folders, in collection order
+        int maxCellCount = 4096;                // the board's pool: larger pictures are refused
+    };
+
+    // Sets the scene values; called by game/ before start-up.
+    void Wire(Wiring wiring);
+
+    // Makes level `index` (modulo the collection's size) of the current collection current.
+    void LoadLevelImage(int index);
+    // Makes the tutorial picture current.
+    void SelectTutorialLevel();
+    // The saved fill state of the current level; null for the tutorial picture and on errors.
+    LevelImage* GetCurrentLevel();
+
+    bool IsTutorial = false;
+    SaveData& Data() { return _data; }
+    const std::vector<std::vector<Picture>>& Images() const { return _images; }
+    const Picture& ImageCurrent() const { return _imageCurrent; }
+    int ImageWidth() const { return _imageCurrent ? _imageCurrent->width : 0; }
+    int ImageHeight() const { return _imageCurrent ? _imageCurrent->height : 0; }
+
+    // Called by SaveData after the selected collection was written, so that a later return to
+    // the menu compares against what is on disk.
+    void OnCurrentCollectionSaved();
+
+protected:
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnFirstFrame() override;
+    void OnDeactivated() override;
+
+private:
+    void LoadCatalogue();
+    Sequence AutoSave();
+
+    void OnClickMenu();
+    void OnClickBackSettings();
+    void OnLevelSelected();
+    void OnLevelCompleted();
+    void OnClickHelpSkip();
+
+    AdsController* _adsController = nullptr;
+    Picture _tutorialImage;
+    ProgressBar* _progressBar = nullptr;
+    SettingsPanel* _settingsPanel = nullptr;
+    std::vector<std::string> _collections;
+    int _maxCellCount = 4096;
+
+    float _pixelCountOnOpen = 0;
+    std::optional<RealtimeWait> _autoSaveDelay;
+    SequenceHandle _autoSave;
+    bool _isLevelOpen = false;
+    bool _imagesLoaded = false;
+
+    SaveData _data;
+    std::vector<std::vector<Picture>> _images;
+    Picture _imageCurrent;
+};

@@ -1,0 +1,291 @@
+#include "core/SaveData.h"
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/ModelController.h"
+#include "core/SaveFileFormat.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/services/FileStore.h"
+
+namespace {
+
+// Larger files are not save files of this game; reading them would only waste memory.
+constexpr size_t MAX_SAVE_FILE_BYTES = 64u << 20;
+
+struct Folder {
+    FileStore* files = nullptr;
+    std::string path;
+};
+
+Folder FolderOf(ModelController* owner) {
+    if (owner == nullptr) {
+        return {};
+    }
+    Services& services = owner->GetScene().GetServices();
+    return {services.files, services.dataPath};
+}
+
+enum class FileState { Missing, Unreadable, Read };
+
+// Reads `path`; keeps the bytes of a file that exists but cannot be read beside it, so the
+// player's progress can still be recovered by hand after the file is replaced.
+FileState ReadSaveFile(const Folder& folder, const std::string& path,
+                       SaveFileFormat::ReadResult& result) {
+    if (!folder.files || !folder.files->Exists(path)) {
+        return FileState::Missing;
+    }
+    std::optional<std::vector<uint8_t>> bytes = folder.files->Read(path, MAX_SAVE_FILE_BYTES);
+    std::string reason;
+    if (!bytes) {
+        reason = "it cannot be read";
+    } else {
+        result = SaveFileFormat::Read(*bytes);
+        if (result.kind != SaveFileFormat::ReadResult::Kind::Unreadable) {
+            return FileState::Read;
+        }
+        reason = result.error;
+    }
+    std::string backup = path + ".corrupt";
+    std::string error;
+    if (bytes && folder.files->WriteAtomic(backup, *bytes, error)) {
+        Log::Warning(FormatText("Save file '{0}' is unreadable ({1}); its bytes were kept in '{2}'",
+                                {path, reason, backup}));
+    } else {
+        Log::Warning(FormatText("Save file '{0}' is unreadable ({1})", {path, reason}));
+    }
+    return FileState::Unreadable;
+}
+
+}  // namespace
+
+std::string SaveData::MainFilePath(const std::string& dataPath) {
+    return dataPath + "/" + NAME_SAVE + DATA_FORMAT;
+}
+
+std::string SaveData::CollectionFilePath(const std::string& dataPath, int collectionIndex) {
+    return dataPath + "/" + NAME_COLLECTION + std::to_string(collectionIndex) + DATA_FORMAT;
+}
+
+SaveData SaveData::GeteDefaultSave(ModelController* owner) {
+    SaveData save;
+    save._modelController = owner;
+    return save;
+}
+
+SaveData::SaveData(const Images& images, ModelController* owner) : _modelController(owner) {
+    const Folder folder = FolderOf(owner);
+    if (folder.files) {
+        std::string error;
+        if (!folder.files->MakeFolder(folder.path, error)) {
+            Log::Error(FormatText("Save folder unavailable: {0}", {error}));
+        }
+    }
+    bool ok = true;
+
+    SaveData loaded = GeteDefaultSave(owner);
+    SaveFileFormat::ReadResult result;
+    const std::string mainPath = MainFilePath(folder.path);
+    FileState mainState = ReadSaveFile(folder, mainPath, result);
+    if (mainState == FileState::Read && result.kind == SaveFileFormat::ReadResult::Kind::SaveData) {
+        loaded = result.saveData;
+    } else {
+        if (mainState == FileState::Read) {
+            Log::Warning(FormatText("Save file '{0}' holds no main save record", {mainPath}));
+        }
+        ok = false;
+    }
+    CollectionIndex = loaded.CollectionIndex;
+    IsSoundOn = loaded.IsSoundOn;
+    IsFirstStart = loaded.IsFirstStart;
+    IsCollectionsOpened = loaded.IsCollectionsOpened;
+    LaunchCount = loaded.LaunchCount;
+    LevelIndex = 0;  // the level is chosen anew in every run
+
+    const int collectionCount = static_cast<int>(images.size());
+    if (CollectionIndex < 0 || (CollectionIndex >= collectionCount && collectionCount > 0)) {
+        Log::Warning(FormatText("Saved collection index ({0}) is outside the catalogue; using collection 0",
+                                {std::to_string(CollectionIndex)}));
+        CollectionIndex = 0;
+        ok = false;
+    }
+
+    Collections.clear();
+    Collections.reserve(images.size());
+    for (int i = 0; i < collectionCount; ++i) {
+        const SaveCollection::Pictures& pictures = images[static_cast<size_t>(i)];
+        const std::string path = CollectionFilePath(folder.path, i);
+        SaveFileFormat::ReadResult collectionResult;
+        FileState state = ReadSaveFile(folder, path, collectionResult);
+        if (state == FileState::Read &&
+            collectionResult.kind == SaveFileFormat::ReadResult::Kind::SaveCollection) {
+            SaveCollection collection = std::move(collectionResult.collection);
+            ok = SaveCollection::CheckSaveCollection(collection, pictures, i) && ok;
+            Collections.push_back(std::move(collection));
+        } else {
+            if (state == FileState::Read) {
+                Log::Warning(FormatText("Save file '{0}' holds no collection record", {path}));
+            }
+            Collections.emplace_back(pictures);
+            ok = false;
+        }
+    }
+
+    if (ok) {
+        Log::Info("Save successfully loaded!");
+    } else {
+        Log::Info("Save is invalid or does not exist!");
+        SaveAll();
+    }
+}
+
+SaveCollection* SaveData::SelectedCollection() {
+    if (CollectionIndex < 0 || CollectionIndex >= static_cast<int>(Collections.size())) {
+        return nullptr;
+    }
+    return &Collections[static_cast<size_t>(CollectionIndex)];
+}
+
+const SaveCollection* SaveData::SelectedCollection() const {
+    return const_cast<SaveData*>(this)->SelectedCollection();
+}
+
+bool SaveData::WriteMainFile() {
+    const Folder folder = FolderOf(_modelController);
+    if (!folder.files) {
+        return false;
+    }
+    std::string error;
+    if (!folder.files->WriteAtomic(MainFilePath(folder.path), SaveFileFormat::WriteSaveData(*this),
+                                   error)) {
+        Log::Error(FormatText("The main save file was not written: {0}", {error}));
+        return false;
+    }
+    return true;
+}
+
+bool SaveData::WriteCollectionFile(int collectionIndex) {
+    const Folder folder = FolderOf(_modelController);
+    if (!folder.files || collectionIndex < 0 ||
+        collectionIndex >= static_cast<int>(Collections.size())) {
+        return false;
+    }
+    std::string error;
+    if (!folder.files->WriteAtomic(
+            CollectionFilePath(folder.path, collectionIndex),
+            SaveFileFormat::WriteSaveCollection(Collections[static_cast<size_t>(collectionIndex)]),
+            error)) {
+        Log::Error(FormatText("Collection ({0}) was not saved: {1}",
+                              {std::to_string(collectionIndex), error}));
+        return false;
+    }
+    return true;
+}
+
+void SaveData::SaveCurrentCollection() {
+    bool mainOk = WriteMainFile();
+    bool collectionOk = WriteCollectionFile(CollectionIndex);
+    if (mainOk && collectionOk) {
+        Log::Info(FormatText("Collection ({0}) data successfully SAVED!",
+                             {std::to_string(CollectionIndex)}));
+        if (_modelController) {
+            _modelController->OnCurrentCollectionSaved();
+        }
+    }
+}
+
+void SaveData::SaveAll(const std::function<void()>& after) {
+    bool ok = WriteMainFile();
+    for (int i = 0; i < static_cast<int>(Collections.size()); ++i) {
+        ok = WriteCollectionFile(i) && ok;
+    }
+    if (ok) {
+        Log::Info("All data successfully SAVED!");
+    }
+    // The previous files are still whole when a write failed, so quitting stays safe.
+    if (after) {
+        after();
+    }
+}
+
+void SaveData::IncLaunchCount() {
+    if (LaunchCount == -1) {
+        return;
+    }
+    LaunchCount += 1;
+    if (LaunchCount > 1) {
+        EventManager::TriggerEvent(Events::SHOW_RATE_PANEL);
+    }
+}
+
+void SaveData::SetReviewPassed() {
+    LaunchCount = -1;
+    SaveCurrentCollection();
+}
+
+void SaveData::SetPassFirstStart() {
+    IsFirstStart = false;
+    SaveCurrentCollection();
+}
+
+LevelImage* SaveData::TryGetLevel(int index) {
+    SaveCollection* collection = SelectedCollection();
+    const int length = collection && collection->Levels ? static_cast<int>(collection->Levels->size()) : 0;
+    if (index >= 0 && index < length) {
+        std::optional<LevelImage>& record = (*collection->Levels)[static_cast<size_t>(index)];
+        if (record) {
+            return &*record;
+        }
+    }
+    Log::Warning(FormatText("Index ({0}) out of bounds! Level length is {1}",
+                            {std::to_string(index), std::to_string(length)}));
+    return nullptr;
+}
+
+bool SaveData::IsImageLocked(int index) const {
+    if (index < 0) {
+        return false;
+    }
+    const SaveCollection* collection = SelectedCollection();
+    return collection && collection->IsLevelLocked &&
+           static_cast<size_t>(index) < collection->IsLevelLocked->size() &&
+           (*collection->IsLevelLocked)[static_cast<size_t>(index)];
+}
+
+void SaveData::SetImageUnlocked(int index) {
+    SaveCollection* collection = SelectedCollection();
+    if (index < 0 || !collection || !collection->IsLevelLocked ||
+        static_cast<size_t>(index) >= collection->IsLevelLocked->size()) {
+        return;
+    }
+    (*collection->IsLevelLocked)[static_cast<size_t>(index)] = false;
+    SaveCurrentCollection();
+}
+
+void SaveData::SetPixelInCurrentLevel(int pixelIndex, bool value, float percentage) {
+    if (_modelController && _modelController->IsTutorial) {
+        return;
+    }
+    SaveCollection* collection = SelectedCollection();
+    if (!collection || !collection->Levels || LevelIndex < 0 ||
+        static_cast<size_t>(LevelIndex) >= collection->Levels->size()) {
+        return;
+    }
+    std::optional<LevelImage>& record = (*collection->Levels)[static_cast<size_t>(LevelIndex)];
+    if (!record || !record->Pixels || pixelIndex < 0 ||
+        static_cast<size_t>(pixelIndex) >= record->Pixels->size()) {
+        return;
+    }
+    (*record->Pixels)[static_cast<size_t>(pixelIndex)] = value;
+    record->Percentage = percentage;
+}
+
+float SaveData::CurrentImageProgress() const {
+    const SaveCollection* collection = SelectedCollection();
+    if (!collection || !collection->Levels || LevelIndex < 0 ||
+        static_cast<size_t>(LevelIndex) >= collection->Levels->size()) {
+        return 0;
+    }
+    const std::optional<LevelImage>& record = (*collection->Levels)[static_cast<size_t>(LevelIndex)];
+    return record ? record->Percentage : 0;
+}

@@ -1,0 +1,71 @@
+// The player's persistent state: settings and flags, the selected collection and level, and one
+// SaveCollection per collection of the catalogue. ModelController owns it (as Data); it is read
+// and repaired at start-up and written only by SaveCurrentCollection and SaveAll.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/SaveCollection.h"
+
+class ModelController;
+
+class SaveData {
+public:
+    using Images = std::vector<SaveCollection::Pictures>;
+
+    static constexpr const char* NAME_SAVE = "save";
+    static constexpr const char* NAME_COLLECTION = "save_collection_";
+    static constexpr const char* DATA_FORMAT = ".dat";
+
+    // Written to the main file, in this order.
+    int32_t CollectionIndex = 0;
+    int32_t LevelIndex = 0;
+    bool IsSoundOn = true;
+    bool IsFirstStart = true;
+    bool IsCollectionsOpened = true;
+    int32_t LaunchCount = 0;
+    // Never written to the main file; each element has its own collection file.
+    std::vector<SaveCollection> Collections;
+
+    // A fresh save with the defaults above and no collections (what GeteDefaultSave gives).
+    SaveData() = default;
+    // Reads the save files of the owner's data folder and repairs them against `images`;
+    // anything missing or unreadable is replaced and every file rewritten.
+    SaveData(const Images& images, ModelController* owner);
+
+    static SaveData GeteDefaultSave(ModelController* owner);
+
+    // Writes save.dat and the selected collection's file.
+    void SaveCurrentCollection();
+    // Writes save.dat and every collection file, then calls `after` (if any).
+    void SaveAll(const std::function<void()>& after = {});
+    // Counts a launch; from the second counted launch on raises "SHOW_RATE_PANEL".
+    void IncLaunchCount();
+    void SetReviewPassed();
+    void SetPassFirstStart();
+
+    // The record of level `index` of the selected collection, or null with a warning.
+    LevelImage* TryGetLevel(int index);
+    bool IsImageLocked(int index) const;
+    void SetImageUnlocked(int index);
+    // Records one cell of the current level in memory (not during the tutorial).
+    void SetPixelInCurrentLevel(int pixelIndex, bool value, float percentage);
+    // The Percentage of the current level; 0 when it has no record.
+    float CurrentImageProgress() const;
+
+    // The files of the data folder `dataPath`.
+    static std::string MainFilePath(const std::string& dataPath);
+    static std::string CollectionFilePath(const std::string& dataPath, int collectionIndex);
+
+private:
+    bool WriteMainFile();
+    bool WriteCollectionFile(int collectionIndex);
+    SaveCollection* SelectedCollection();
+    const SaveCollection* SelectedCollection() const;
+
+    ModelController* _modelController = nullptr;
+};

@@ -1,0 +1,22 @@
+// Loading the game's resource folders. Every PNG file of a folder becomes a texture; other files
+// are not textures and are skipped without a word, as the catalogue expects. A PNG that does not
+// decode, or is larger than the loader accepts, is skipped with a warning naming the file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+
+class Resources {
+public:
+    // Largest side accepted, so a hostile file cannot make the loader allocate gigabytes.
+    static constexpr int MAX_SIDE = 4096;
+
+    // All textures of `folder` (a path), in no particular order. A missing folder gives none and
+    // a warning.
+    static std::vector<std::shared_ptr<const Texture>> LoadAll(const std::string& folder);
+    // One PNG file; null (with a warning) when it cannot be read.
+    static std::shared_ptr<const Texture> LoadPicture(const std::string& path);
+};

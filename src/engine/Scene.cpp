@@ -1,0 +1,213 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace {
+Scene* g_current = nullptr;
+}
+
+Scene::Scene() : _root(std::make_unique<SceneObject>(*this, "<scene>")) {
+    _previousCurrent = g_current;
+    g_current = this;
+}
+
+Scene::~Scene() {
+    _shuttingDown = true;
+    // Everything becomes inactive first, then everything is destroyed, so a handler running at
+    // shutdown still finds its neighbours in memory (though the bus may already be gone).
+    std::vector<Component*> all;
+    _root->CollectComponents(all);
+    for (Component* c : all) {
+        if (c->_active) {
+            c->_active = false;
+            c->OnDeactivated();
+        }
+    }
+    for (Component* c : all) {
+        _sequences.StopHostedBy(c);
+    }
+    for (Component* c : all) {
+        if (c->_created && !c->_destroyed) {
+            c->_destroyed = true;
+            c->OnDestroyed();
+        }
+    }
+    _components.clear();
+    _root.reset();
+    if (g_current == this) {
+        g_current = _previousCurrent;
+    }
+}
+
+Scene* Scene::Current() { return g_current; }
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent, bool active) {
+    if (parent == nullptr) {
+        parent = _root.get();
+    }
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* raw = object.get();
+    raw->_parent = parent;
+    raw->_activeSelf = active;
+    parent->_children.push_back(std::move(object));
+    raw->UpdateHierarchyFlags();
+    return raw;
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (object == nullptr || object == _root.get() || object->_destroyPending) {
+        return;
+    }
+    object->_destroyPending = true;
+    _destroyQueue.emplace_back(object);
+}
+
+void Scene::Register(Component* component) {
+    _components.push_back(component);
+    if (_started) {
+        Refresh(*component);
+    }
+}
+
+void Scene::Refresh(Component& c) {
+    if (!_started || c._destroyed || _shuttingDown) {
+        return;
+    }
+    if (!c._created) {
+        if (!c._object->ActiveInHierarchy()) {
+            return;
+        }
+        c._created = true;
+        c.OnCreated();
+        if (c._destroyed) {
+            return;
+        }
+    }
+    bool wanted = c._enabled && c._object->ActiveInHierarchy();
+    if (wanted && !c._active) {
+        c._active = true;
+        c.OnActivated();
+    } else if (!wanted && c._active) {
+        c._active = false;
+        c.OnDeactivated();
+    }
+}
+
+void Scene::RefreshSubtree(SceneObject& object) {
+    if (!_started) {
+        return;
+    }
+    std::vector<Component*> affected;
+    object.CollectComponents(affected);
+    std::vector<Ref<Component>> refs(affected.begin(), affected.end());
+    for (auto& ref : refs) {
+        if (Component* c = ref.Get()) {
+            Refresh(*c);
+        }
+    }
+    // Sequences end when their host's object leaves the hierarchy, whether or not the host
+    // component itself was enabled.
+    for (auto& ref : refs) {
+        if (Component* c = ref.Get(); c && !c->_object->ActiveInHierarchy()) {
+            _sequences.StopHostedBy(c);
+        }
+    }
+}
+
+void Scene::StartUp() {
+    if (_started) {
+        return;
+    }
+    _started = true;
+    // Index loop: components added during creation are appended and created in turn.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        if (Component* c = _components[i]) {
+            Refresh(*c);
+        }
+    }
+}
+
+void Scene::SetStage(FrameStage stage, std::function<void()> work) {
+    _stages[static_cast<int>(stage)] = std::move(work);
+}
+
+void Scene::RunStage(FrameStage stage) {
+    if (auto& work = _stages[static_cast<int>(stage)]) {
+        work();
+    }
+}
+
+void Scene::Frame(float unscaledDeltaTime) {
+    _clock.frameCount += 1;
+    if (_clock.frameCount > 1) {
+        _clock.realtimeSinceStartup += unscaledDeltaTime;
+    }
+    _clock.unscaledDeltaTime = unscaledDeltaTime;
+    _clock.deltaTime = unscaledDeltaTime * _clock.timeScale;
+    _sequences.BeginFrame(_clock.frameCount, _clock.realtimeSinceStartup);
+
+    StartUp();
+
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c && c->_active && !c->_firstFrameDone) {
+            c->_firstFrameDone = true;
+            c->OnFirstFrame();
+        }
+    }
+
+    RunStage(FrameStage::PointerDispatch);
+
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        // A component activated during this frame gets its first-frame call next frame, and
+        // no per-frame call before it.
+        if (c && c->_active && c->_firstFrameDone) {
+            c->OnFrame();
+        }
+    }
+
+    _sequences.ResumeDue();
+    RunStage(FrameStage::Layout);
+    RunStage(FrameStage::Render);
+    _sequences.ResumeEndOfFrame();
+
+    // Deferred destruction. Destroyed handlers may queue more, which also goes this frame.
+    while (!_destroyQueue.empty()) {
+        std::vector<Ref<SceneObject>> queue;
+        queue.swap(_destroyQueue);
+        for (auto& ref : queue) {
+            if (SceneObject* object = ref.Get()) {
+                DestroyNow(*object);
+            }
+        }
+        // One pass drops every destroyed component from the frame list before any is freed.
+        std::erase_if(_components, [](Component* c) { return c == nullptr || c->_destroyed; });
+        for (auto& ref : queue) {
+            if (SceneObject* object = ref.Get(); object && object->_parent) {
+                object->DetachFromParent();  // the returned owner frees the subtree here
+            }
+        }
+    }
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+    std::vector<Component*> doomed;
+    object.CollectComponents(doomed);
+    for (Component* c : doomed) {
+        if (c->_active) {
+            c->_active = false;
+            c->OnDeactivated();
+        }
+        _sequences.StopHostedBy(c);
+    }
+    for (Component* c : doomed) {
+        if (c->_created && !c->_destroyed) {
+            c->_destroyed = true;
+            c->OnDestroyed();
+        }
+        c->_destroyed = true;
+    }
+}

@@ -1,0 +1,86 @@
+// The scene: owner of every object and component, of the frame clock and of the sequence
+// runner. A backend calls Frame() once per frame; nothing else in the game loops. The first
+// frame starts the scene up: components are created and become active in the order they were
+// added, which game/ keeps as one visible list.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/SceneObject.h"
+#include "engine/Sequence.h"
+#include "engine/services/Services.h"
+
+// Work the scene runs at fixed points of every frame (pointer dispatch, layout, rendering).
+enum class FrameStage { PointerDispatch, Layout, Render };
+
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    // Shutdown: every component becomes inactive and is destroyed; the order is not promised.
+    ~Scene();
+
+    // The scene the game runs in (the last one constructed and still alive); class-wide lookups
+    // such as the event bus search it.
+    static Scene* Current();
+
+    // A new object under `parent` (nullptr: top level). `active` false builds it inactive, so a
+    // builder can wire a subtree before its components are created.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr, bool active = true);
+    // Deferred to the end of the frame; the object keeps running until then.
+    void Destroy(SceneObject* object);
+
+    // One frame with the given real frame time, in the game's fixed order: start-up (first
+    // frame only), first-frame calls, pointer dispatch, per-frame calls, due sequences, layout,
+    // render, end-of-frame waits, deferred destruction.
+    void Frame(float unscaledDeltaTime);
+    // Creates and activates the components without running a frame; Frame() calls it once.
+    void StartUp();
+    bool IsStarted() const { return _started; }
+
+    const Clock& Time() const { return _clock; }
+    void SetTimeScale(float scale) { _clock.timeScale = scale; }
+    SequenceRunner& Sequences() { return _sequences; }
+    Services& GetServices() { return _services; }
+
+    void SetStage(FrameStage stage, std::function<void()> work);
+
+    // The first component of type T that is enabled on an object active in the hierarchy.
+    template <class T>
+    T* FindActive() const {
+        for (Component* c : _components) {
+            if (c && !c->_destroyed && c->_enabled && c->_object->ActiveInHierarchy()) {
+                if (auto* typed = dynamic_cast<T*>(c)) {
+                    return typed;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Register(Component* component);
+    void Refresh(Component& component);
+    void RefreshSubtree(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+    void RunStage(FrameStage stage);
+
+    std::unique_ptr<SceneObject> _root;
+    std::vector<Component*> _components;  // creation order
+    std::vector<Ref<SceneObject>> _destroyQueue;
+    std::function<void()> _stages[3];
+    Clock _clock;
+    SequenceRunner _sequences;
+    Services _services;
+    Scene* _previousCurrent = nullptr;
+    bool _started = false;
+    bool _shuttingDown = false;
+};

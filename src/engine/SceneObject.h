@@ -1,0 +1,91 @@
+// A node of the scene tree: a name, a transform, components and children. It has its own active
+// flag and is active in the hierarchy when it and all its parents are. Flag changes and
+// re-parenting take effect at once; destruction is deferred to the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Vec.h"
+
+class Scene;
+
+// Local placement relative to the parent; world objects use it, UI objects add a rectangle.
+struct Transform {
+    Vec3 localPosition{};
+    Vec3 localScale{1, 1, 1};
+};
+
+class SceneObject : public RefTarget {
+public:
+    SceneObject(Scene& scene, std::string name) : _scene(scene), _name(std::move(name)) {}
+    ~SceneObject() override;
+
+    const std::string& Name() const { return _name; }
+    Scene& GetScene() const { return _scene; }
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
+
+    SceneObject* Parent() const { return _parent; }
+    size_t ChildCount() const { return _children.size(); }
+    SceneObject* Child(size_t index) const { return _children[index].get(); }
+    // Moves this object under `parent` (nullptr: the scene's top level), as the last child.
+    void SetParent(SceneObject* parent);
+    size_t SiblingIndex() const;
+    // Moves this object among its siblings; clamps to the last position.
+    void SetSiblingIndex(size_t index);
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    // Runs the lifecycle of every component below that changes state, inside the call.
+    void SetActive(bool active);
+    // Destroy was asked for; the object goes at the end of the frame.
+    bool IsDestroyPending() const { return _destroyPending; }
+
+    // Adds a component built from `args`. After start-up, on an active object, the component is
+    // created and becomes active inside this call.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+
+    size_t ComponentCount() const { return _components.size(); }
+    Component* GetComponentAt(size_t index) const { return _components[index].get(); }
+
+private:
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Component> component);
+    void UpdateHierarchyFlags();
+    void CollectComponents(std::vector<Component*>& out);
+    std::unique_ptr<SceneObject> DetachFromParent();
+
+    Scene& _scene;
+    std::string _name;
+    Transform _transform;
+    SceneObject* _parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyPending = false;
+};

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/Scene.h"
+#include "support/Journal.h"
+
+using Entries = std::vector<std::string>;
+
+TEST(SceneLifecycle, StartUpCreatesAndActivatesEachComponentBeforeTheNext) {
+    Journal j;  // outlives the scene, whose shutdown still writes to it
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    a->AddComponent<LifecycleRecorder>(j, "A");
+    SceneObject* b = scene.CreateObject("b");
+    b->AddComponent<LifecycleRecorder>(j, "B");
+    EXPECT_TRUE(j.entries.empty()) << "building the scene runs no lifecycle call";
+
+    scene.Frame(0.016f);
+    EXPECT_EQ(j.entries, (Entries{"A.created", "A.active", "B.created", "B.active", "A.first",
+                                  "B.first", "A.frame", "B.frame"}));
+    j.Clear();
+    scene.Frame(0.016f);
+    EXPECT_EQ(j.entries, (Entries{"A.frame", "B.frame"}));
+}
+
+TEST(SceneLifecycle, ComponentThatDisablesItselfAtCreationNeverBecomesActive) {
+    Journal j;  // outlives the scene, whose shutdown still writes to it
+    Scene scene;
+    auto* rec = scene.CreateObject("a")->AddComponent<LifecycleRecorder>(j, "A");
+    rec->disableOnCreate = true;
+    scene.Frame(0.016f);
+    EXPECT_EQ(j.entries, (Entries{"A.created"}));
+    j.Clear();
+    rec->SetEnabled(true);
+    scene.Frame(0.016f);
+    EXPECT_EQ(j.entries, (Entries{"A.active", "A.first", "A.frame"}));
+}
+
+TEST(SceneLifecycle, InactiveObjectIsCreatedWhenFirstActiveAndFirstFrameWaitsForIt) {
+    Journal j;  // outlives the scene, whose shutdown still writes to it
+    Scene scene;
+    SceneObject* parent = scene.CreateObject("parent", nullptr, false);
+    SceneObject* child = scene.CreateObject("child", parent);
+    child->AddComponent<LifecycleRecorder>(j, "C");
+    scene.Frame(0.016f);
+    EXPECT_TRUE(j.entries.empty());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(j.entries, (Entries{"C.created", "C.active"})) << "runs inside SetActive";
+    parent->SetActive(false);
+    parent->SetActive(true);
+    scene.Frame(0.016f);
+    EXPECT_EQ(j.entries, (Entries{"C.created", "C.active", "C.inactive", "C.active", "C.first",
+                                  "C.frame"}));
+}
+
+TEST(SceneLifecycle, DisabledComponentIsStillCreatedWithItsObject) {
+    Journal j;  // outlives the scene, whose shutdown still writes to it
+    Scene scene;
+    auto* rec = scene.CreateObject("a")->AddComponent<LifecycleRecorder>(j, "A");
+    rec->SetEnabled(false);
+    scene.Frame(0.016f);
+    EXPECT_EQ(j.entries, (Entries{"A.created"}));
+}
+
+TEST(SceneLifecycle, AddedToActiveObjectAfterStartUpIsCreatedInsideTheCall) {
+    Journal j;  // outlives the scene, whose shutdown still writes to it
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    scene.Frame(0.016f);
+    a->AddComponent<LifecycleRecorder>(j, "A");
+    EXPECT_EQ(j.entries, (Entries{"A.created", "A.active"}));
+}
+
+TEST(SceneLifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
+    Journal j;  // outlives the scene, whose shutdown still writes to it
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* child = scene.CreateObject("child", a);
+    child->AddComponent<LifecycleRecorder>(j, "C");
+    Ref<SceneObject> ref(a);
+    scene.Frame(0.016f);
+    j.Clear();
+
+    scene.Destroy(a);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    EXPECT_TRUE(j.entries.empty());
+    scene.Frame(0.016f);
+    EXPECT_EQ(j.entries, (Entries{"C.frame", "C.inactive", "C.destroyed"}));
+    EXPECT_FALSE(ref);
+    j.Clear();
+    scene.Frame(0.016f);
+    EXPECT_TRUE(j.entries.empty());
+}
+
+TEST(SceneLifecycle, ReparentingUnderInactiveParentDeactivatesAtOnce) {
+    Journal j;  // outlives the scene, whose shutdown still writes to it
+    Scene scene;
+    SceneObject* hidden = scene.CreateObject("hidden", nullptr, false);
+    SceneObject* a = scene.CreateObject("a");
+    a->AddComponent<LifecycleRecorder>(j, "A");
+    scene.Frame(0.016f);
+    j.Clear();
+    a->SetParent(hidden);
+    EXPECT_EQ(j.entries, (Entries{"A.inactive"}));
+    a->SetParent(nullptr);
+    EXPECT_EQ(j.entries, (Entries{"A.inactive", "A.active"}));
+}
+
+TEST(SceneLifecycle, SiblingOrderChangesAtOnce) {
+    Scene scene;
+    SceneObject* parent = scene.CreateObject("p");
+    SceneObject* a = scene.CreateObject("a", parent);
+    SceneObject* b = scene.CreateObject("b", parent);
+    SceneObject* c = scene.CreateObject("c", parent);
+    a->SetSiblingIndex(2);
+    EXPECT_EQ(parent->Child(0), b);
+    EXPECT_EQ(parent->Child(1), c);
+    EXPECT_EQ(parent->Child(2), a);
+    EXPECT_EQ(a->SiblingIndex(), 2u);
+}
+
+TEST(SceneLifecycle, ShutdownDeactivatesThenDestroysEverything) {
+    Journal j;
+    {
+        Scene scene;
+        scene.CreateObject("a")->AddComponent<LifecycleRecorder>(j, "A");
+        scene.CreateObject("b")->AddComponent<LifecycleRecorder>(j, "B");
+        scene.Frame(0.016f);
+        j.Clear();
+    }
+    EXPECT_EQ(j.entries, (Entries{"A.inactive", "B.inactive", "A.destroyed", "B.destroyed"}));
+}
+
+TEST(SceneClock, SamplesRealAndFrameTimeOncePerFrame) {
+    Scene scene;
+    scene.SetTimeScale(0.5f);
+    scene.Frame(0.1f);
+    EXPECT_DOUBLE_EQ(scene.Time().realtimeSinceStartup, 0.0) << "time starts with the first frame";
+    scene.Frame(0.25f);
+    EXPECT_NEAR(scene.Time().realtimeSinceStartup, 0.25, 1e-9);
+    EXPECT_FLOAT_EQ(scene.Time().unscaledDeltaTime, 0.25f);
+    EXPECT_FLOAT_EQ(scene.Time().deltaTime, 0.125f);
+    EXPECT_EQ(scene.Time().frameCount, 2u);
+}
