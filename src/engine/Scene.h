@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
+#include "engine/input/InputState.h"
 #include "engine/services/Services.h"
 
 // Work the scene runs at fixed points of every frame (pointer dispatch, layout, rendering).
@@ -47,6 +48,9 @@ public:
     void SetTimeScale(float scale) { _clock.timeScale = scale; }
     SequenceRunner& Sequences() { return _sequences; }
     Services& GetServices() { return _services; }
+    // This frame's input; the backend fills it before calling Frame().
+    InputState& GetInput() { return _input; }
+    const InputState& GetInput() const { return _input; }
 
     void SetStage(FrameStage stage, std::function<void()> work);
 
@@ -80,6 +84,7 @@ private:
     Clock _clock;
     SequenceRunner _sequences;
     Services _services;
+    InputState _input;
     Scene* _previousCurrent = nullptr;
     bool _started = false;
     bool _shuttingDown = false;

@@ -1,13 +1,26 @@
 // What the platform gives the game besides the frame: where assets and the persistent data
-// folder are, and how files are read and written there. The backend fills it before start-up.
+// folder are, how files are read and written there, the screen, and the renderer. The backend
+// fills it before start-up and keeps the screen fields current; it owns every pointer here.
 #pragma once
 
 #include <string>
 
+#include "engine/render/Renderer.h"
+
 class FileStore;
 
+// The drawable area as the backend reports it, in physical pixels (origin bottom-left).
+struct ScreenInfo {
+    int width = 540;
+    int height = 960;
+    ScreenRect safeArea{0, 0, 540, 960};  // the whole window on a desktop
+    float dpi = 0;                        // 0 when unknown
+};
+
 struct Services {
-    std::string assetsPath;      // the game's read-only resources
-    std::string dataPath;        // the persistent data folder (saves)
-    FileStore* files = nullptr;  // file access; the backend owns it
+    std::string assetsPath;          // the game's read-only resources
+    std::string dataPath;            // the persistent data folder (saves)
+    FileStore* files = nullptr;      // file access
+    ScreenInfo screen;               // current every frame
+    Renderer* renderer = nullptr;    // null when nothing is drawn (model-only runs)
 };

@@ -1,0 +1,503 @@
+#include "engine/text/TextLayout.h"
+
+#include <fribidi.h>
+#include <linebreak.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace {
+
+constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+constexpr char32_t ZERO_WIDTH_JOINER = 0x200D;
+constexpr int MAX_FONT_SIZE_PX = 1024;
+constexpr float MAX_LINE_SPACING = 10.0f;
+
+void AppendUtf8(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Decodes one character at `pos`, advancing it; malformed bytes give U+FFFD and skip one byte.
+char32_t DecodeUtf8(std::string_view in, size_t& pos) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(in[i]); };
+    unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    int length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+        minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+        minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        ++pos;
+        return REPLACEMENT_CHARACTER;
+    }
+    if (pos + static_cast<size_t>(length) > in.size()) {
+        ++pos;
+        return REPLACEMENT_CHARACTER;
+    }
+    for (int k = 1; k < length; ++k) {
+        unsigned char next = byte(pos + static_cast<size_t>(k));
+        if ((next & 0xC0) != 0x80) {
+            ++pos;
+            return REPLACEMENT_CHARACTER;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
+        return REPLACEMENT_CHARACTER;
+    }
+    pos += static_cast<size_t>(length);
+    return cp;
+}
+
+// The text as the layout sees it: characters, where each starts in the cleaned UTF-8, and the
+// per-character properties the passes below fill in.
+struct Source {
+    std::string text;
+    std::vector<char32_t> chars;
+    std::vector<int> offsets;  // byte offset of each character, plus one for the end
+    std::vector<TextScript> scripts;
+    std::vector<int> faces;
+    std::vector<FriBidiLevel> levels;
+    std::vector<char> breaks;  // libunibreak's verdict on a break after each character
+};
+
+// Cleans `utf8` into `source`: "\r\n", "\r" and the Unicode line/paragraph separators become
+// "\n", tabs become spaces, other control characters and byte order marks go.
+void Clean(std::string_view utf8, Source& source) {
+    source.text.reserve(utf8.size());
+    source.chars.reserve(utf8.size());
+    size_t pos = 0;
+    bool truncated = false;
+    while (pos < utf8.size()) {
+        char32_t cp = DecodeUtf8(utf8, pos);
+        if (cp == '\r') {
+            if (pos < utf8.size() && utf8[pos] == '\n') {
+                ++pos;
+            }
+            cp = '\n';
+        } else if (cp == 0x85 || cp == 0x2028 || cp == 0x2029) {
+            cp = '\n';
+        } else if (cp == '\t') {
+            cp = ' ';
+        } else if (cp < 0x20 && cp != '\n') {
+            continue;
+        } else if ((cp >= 0x7F && cp < 0xA0) || cp == 0xFEFF) {
+            continue;
+        }
+        if (source.chars.size() >= TextLayout::MAX_CHARACTERS) {
+            truncated = true;
+            break;
+        }
+        source.offsets.push_back(static_cast<int>(source.text.size()));
+        source.chars.push_back(cp);
+        AppendUtf8(cp, source.text);
+    }
+    source.offsets.push_back(static_cast<int>(source.text.size()));
+    if (truncated) {
+        Log::Warning(FormatText("Text: a text longer than {0} characters was cut short",
+                                {std::to_string(TextLayout::MAX_CHARACTERS)}));
+    }
+}
+
+void FindLineBreaks(const TextStyle& style, Source& source) {
+    static bool initialised = false;
+    if (!initialised) {
+        init_linebreak();
+        initialised = true;
+    }
+    source.breaks.assign(source.chars.size(), LINEBREAK_NOBREAK);
+    if (source.chars.empty()) {
+        return;
+    }
+    std::vector<utf32_t> chars(source.chars.begin(), source.chars.end());
+    set_linebreaks_utf32(chars.data(), chars.size(), style.language.c_str(),
+                         source.breaks.data());
+}
+
+// Gives digits, punctuation and marks the script of the letters around them, so a sentence is
+// shaped in as few runs as its writing allows.
+void ResolveScripts(int begin, int end, TextScript fallback, Source& source) {
+    TextScript last = TextScript::Common;
+    TextScript first = TextScript::Common;
+    for (int i = begin; i < end; ++i) {
+        TextScript script = ScriptOf(source.chars[static_cast<size_t>(i)]);
+        if (script == TextScript::Inherited) {
+            script = i > begin ? source.scripts[static_cast<size_t>(i - 1)] : TextScript::Common;
+        }
+        if (script == TextScript::Common) {
+            script = last;
+        } else {
+            last = script;
+            if (first == TextScript::Common) {
+                first = script;
+            }
+        }
+        source.scripts[static_cast<size_t>(i)] = script;
+    }
+    if (first == TextScript::Common) {
+        first = fallback;
+    }
+    for (int i = begin; i < end && source.scripts[static_cast<size_t>(i)] == TextScript::Common;
+         ++i) {
+        source.scripts[static_cast<size_t>(i)] = first;
+    }
+}
+
+void ChooseFaces(int begin, int end, const TextStyle& style, TextMeasurer& measurer,
+                 Source& source) {
+    for (int i = begin; i < end; ++i) {
+        const auto index = static_cast<size_t>(i);
+        char32_t cp = source.chars[index];
+        if (i > begin && ExtendsCluster(cp)) {
+            source.faces[index] = source.faces[index - 1];
+        } else {
+            source.faces[index] = measurer.ChooseFace(cp, source.scripts[index], style);
+        }
+    }
+}
+
+// Fills the levels of one paragraph and returns whether it runs right to left.
+bool ResolveLevels(int begin, int end, const TextStyle& style, Source& source) {
+    FriBidiParType direction = FRIBIDI_PAR_WLTR;
+    if (style.direction == TextDirection::LeftToRight) {
+        direction = FRIBIDI_PAR_LTR;
+    } else if (style.direction == TextDirection::RightToLeft) {
+        direction = FRIBIDI_PAR_RTL;
+    } else if (IsRightToLeftLanguage(style.language)) {
+        direction = FRIBIDI_PAR_WRTL;
+    }
+    const auto length = static_cast<FriBidiStrIndex>(end - begin);
+    if (length == 0) {
+        return FRIBIDI_IS_RTL(direction);
+    }
+    std::vector<FriBidiChar> chars(source.chars.begin() + begin, source.chars.begin() + end);
+    std::vector<FriBidiCharType> types(static_cast<size_t>(length));
+    std::vector<FriBidiBracketType> brackets(static_cast<size_t>(length));
+    fribidi_get_bidi_types(chars.data(), length, types.data());
+    fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
+    FriBidiLevel* levels = source.levels.data() + begin;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                            levels) == 0) {
+        // Out of memory inside fribidi: lay the paragraph out in one direction.
+        std::fill(levels, levels + length, FRIBIDI_IS_RTL(direction) ? 1 : 0);
+    }
+    return FRIBIDI_IS_RTL(direction);
+}
+
+// Everything one Build call needs while it wraps and assembles lines.
+class Wrapper {
+public:
+    Wrapper(const Source& source, const TextStyle& style, TextMeasurer& measurer,
+            TextRunMetrics lineMetrics)
+        : _source(source), _style(style), _measurer(measurer), _lineMetrics(lineMetrics) {}
+
+    // Appends the lines of paragraph [begin, end) to `lines`.
+    void LayOutParagraph(int begin, int end, bool rightToLeft, int boxWidth,
+                         std::vector<TextLine>& lines) {
+        const bool wrapping = _style.wrap && boxWidth > 0;
+        if (!wrapping || begin == end || MeasureRange(begin, TrimSpaces(begin, end)) <= boxWidth) {
+            lines.push_back(MakeLine(begin, end, rightToLeft));
+            return;
+        }
+        int lineStart = begin;
+        int lineWidth = 0;  // complete units placed on the line so far, their spaces included
+        int i = begin;
+        while (i < end) {
+            int unitEnd = NextBreak(i, end);
+            int bodyEnd = TrimSpaces(i, unitEnd);
+            int bodyWidth = MeasureRange(i, bodyEnd);
+            if (lineWidth + bodyWidth <= boxWidth) {
+                lineWidth += bodyWidth + MeasureRange(bodyEnd, unitEnd);
+                i = unitEnd;
+                continue;
+            }
+            if (i > lineStart) {
+                lines.push_back(MakeLine(lineStart, i, rightToLeft));
+                lineStart = i;
+                lineWidth = 0;
+                continue;
+            }
+            // A word wider than the whole box: break it between characters.
+            int split = LongestFittingPrefix(i, bodyEnd, boxWidth);
+            if (split >= bodyEnd) {
+                split = unitEnd;
+            }
+            lines.push_back(MakeLine(lineStart, split, rightToLeft));
+            lineStart = split;
+            i = split;
+        }
+        if (lineStart < end) {
+            lines.push_back(MakeLine(lineStart, end, rightToLeft));
+        }
+    }
+
+private:
+    // End of the unbreakable unit (a word and the spaces after it) that starts at `i`.
+    int NextBreak(int i, int end) const {
+        int j = i + 1;
+        while (j < end && _source.breaks[static_cast<size_t>(j - 1)] != LINEBREAK_ALLOWBREAK) {
+            ++j;
+        }
+        return j;
+    }
+
+    int TrimSpaces(int begin, int end) const {
+        while (end > begin && IsCollapsibleSpace(_source.chars[static_cast<size_t>(end - 1)])) {
+            --end;
+        }
+        return end;
+    }
+
+    bool SamePiece(int a, int b) const {
+        const auto ia = static_cast<size_t>(a);
+        const auto ib = static_cast<size_t>(b);
+        return _source.levels[ia] == _source.levels[ib] && _source.faces[ia] == _source.faces[ib] &&
+               _source.scripts[ia] == _source.scripts[ib];
+    }
+
+    // End of the piece (same level, face and script) that starts at `i`.
+    int PieceEnd(int i, int end) const {
+        int j = i + 1;
+        while (j < end && SamePiece(i, j)) {
+            ++j;
+        }
+        return j;
+    }
+
+    TextRun MakeRun(int begin, int end) const {
+        const auto index = static_cast<size_t>(begin);
+        TextRun run;
+        run.begin = _source.offsets[index];
+        run.end = _source.offsets[static_cast<size_t>(end)];
+        run.level = _source.levels[index];
+        run.format.script = _source.scripts[index];
+        run.format.face = _source.faces[index];
+        run.format.rightToLeft = (run.level & 1) != 0;
+        run.metrics = _measurer.MeasureRun(
+            std::string_view(_source.text).substr(static_cast<size_t>(run.begin),
+                                                  static_cast<size_t>(run.end - run.begin)),
+            run.format, _style);
+        return run;
+    }
+
+    int MeasureRange(int begin, int end) const {
+        int width = 0;
+        for (int i = begin; i < end;) {
+            int pieceEnd = PieceEnd(i, end);
+            width += MakeRun(i, pieceEnd).metrics.width;
+            i = pieceEnd;
+        }
+        return width;
+    }
+
+    // The furthest character-cluster boundary after `begin` whose prefix fits in `width`; at
+    // least the first cluster, so every line holds something.
+    int LongestFittingPrefix(int begin, int end, int width) const {
+        std::vector<int> boundaries;
+        for (int j = begin + 1; j <= end; ++j) {
+            if (j == end) {
+                boundaries.push_back(j);
+                break;
+            }
+            char32_t next = _source.chars[static_cast<size_t>(j)];
+            char32_t previous = _source.chars[static_cast<size_t>(j - 1)];
+            if (!ExtendsCluster(next) && !IsVirama(previous) && previous != ZERO_WIDTH_JOINER) {
+                boundaries.push_back(j);
+            }
+        }
+        size_t lo = 0;  // boundaries[lo] is taken even when it does not fit
+        size_t hi = boundaries.size() - 1;
+        while (lo < hi) {
+            size_t mid = (lo + hi + 1) / 2;
+            if (MeasureRange(begin, boundaries[mid]) <= width) {
+                lo = mid;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        return boundaries[lo];
+    }
+
+    TextLine MakeLine(int begin, int end, bool rightToLeft) const {
+        end = TrimSpaces(begin, end);
+        TextLine line;
+        line.begin = _source.offsets[static_cast<size_t>(begin)];
+        line.end = _source.offsets[static_cast<size_t>(end)];
+        line.rightToLeft = rightToLeft;
+        line.ascent = _lineMetrics.ascent;
+        line.descent = _lineMetrics.descent;
+        for (int i = begin; i < end;) {
+            int pieceEnd = PieceEnd(i, end);
+            line.runs.push_back(MakeRun(i, pieceEnd));
+            i = pieceEnd;
+        }
+        ReorderVisually(line.runs);
+        for (TextRun& run : line.runs) {
+            run.x = line.width;
+            line.width += run.metrics.width;
+            line.ascent = std::max(line.ascent, run.metrics.ascent);
+            line.descent = std::max(line.descent, run.metrics.descent);
+        }
+        return line;
+    }
+
+    // The bidi rule for display order: from the highest level down to the lowest odd one,
+    // reverse every stretch of runs at that level or above. Inside a run the shaper already
+    // lays right-to-left glyphs out from right to left.
+    static void ReorderVisually(std::vector<TextRun>& runs) {
+        int highest = 0;
+        int lowestOdd = 1 << 30;
+        for (const TextRun& run : runs) {
+            highest = std::max(highest, run.level);
+            if (run.level & 1) {
+                lowestOdd = std::min(lowestOdd, run.level);
+            }
+        }
+        for (int level = highest; level >= lowestOdd; --level) {
+            size_t i = 0;
+            while (i < runs.size()) {
+                if (runs[i].level < level) {
+                    ++i;
+                    continue;
+                }
+                size_t j = i;
+                while (j < runs.size() && runs[j].level >= level) {
+                    ++j;
+                }
+                std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i),
+                             runs.begin() + static_cast<std::ptrdiff_t>(j));
+                i = j;
+            }
+        }
+    }
+
+    const Source& _source;
+    const TextStyle& _style;
+    TextMeasurer& _measurer;
+    TextRunMetrics _lineMetrics;
+};
+
+TextStyle Sanitised(const TextStyle& style) {
+    TextStyle clean = style;
+    clean.fontSizePx = std::clamp(style.fontSizePx, 1, MAX_FONT_SIZE_PX);
+    if (!(style.lineSpacing > 0.0f)) {  // also catches NaN
+        clean.lineSpacing = 1.0f;
+    }
+    clean.lineSpacing = std::min(clean.lineSpacing, MAX_LINE_SPACING);
+    return clean;
+}
+
+int AlignedOffset(int space, int used, int where) {
+    // where: 0 = start, 1 = middle, 2 = end.
+    if (where == 1) {
+        return (space - used) / 2;
+    }
+    return where == 2 ? space - used : 0;
+}
+
+}  // namespace
+
+TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& rawStyle, int boxWidth,
+                             int boxHeight, TextMeasurer& measurer) {
+    const TextStyle style = Sanitised(rawStyle);
+    TextLayout layout;
+    Source source;
+    Clean(utf8, source);
+    const int count = static_cast<int>(source.chars.size());
+    if (count == 0) {
+        layout._text = std::move(source.text);
+        layout._width = std::max(boxWidth, 0);
+        layout._height = std::max(boxHeight, 0);
+        return layout;
+    }
+    source.scripts.assign(source.chars.size(), TextScript::Common);
+    source.faces.assign(source.chars.size(), 0);
+    source.levels.assign(source.chars.size(), 0);
+    FindLineBreaks(style, source);
+
+    const TextScript languageScript = LanguageScript(style.language);
+    Wrapper wrapper(source, style, measurer, measurer.LineMetrics(style));
+    for (int begin = 0; begin <= count;) {
+        int end = begin;
+        while (end < count && source.chars[static_cast<size_t>(end)] != '\n') {
+            ++end;
+        }
+        ResolveScripts(begin, end, languageScript, source);
+        ChooseFaces(begin, end, style, measurer, source);
+        bool rightToLeft = ResolveLevels(begin, end, style, source);
+        wrapper.LayOutParagraph(begin, end, rightToLeft, boxWidth, layout._lines);
+        begin = end + 1;
+    }
+
+    int top = 0;
+    for (size_t i = 0; i < layout._lines.size(); ++i) {
+        TextLine& line = layout._lines[i];
+        line.baseline = top + line.ascent;
+        layout._contentWidth = std::max(layout._contentWidth, line.width);
+        const int height = line.ascent + line.descent;
+        if (i + 1 == layout._lines.size()) {
+            layout._contentHeight = top + height;
+        } else {
+            top += std::max(1, static_cast<int>(std::lround(height * style.lineSpacing)));
+        }
+    }
+    layout._width = boxWidth > 0 ? boxWidth : layout._contentWidth;
+    layout._height = boxHeight > 0 ? boxHeight : layout._contentHeight;
+
+    const int vertical = style.verticalAlign == TextVerticalAlign::Top      ? 0
+                         : style.verticalAlign == TextVerticalAlign::Middle ? 1
+                                                                            : 2;
+    const int offsetY = AlignedOffset(layout._height, layout._contentHeight, vertical);
+    layout._overflowed = layout._contentHeight > layout._height;
+    for (TextLine& line : layout._lines) {
+        int horizontal = style.align == TextAlign::Left ? 0 : style.align == TextAlign::Center ? 1 : 2;
+        if (style.rtlAware && line.rightToLeft && horizontal != 1) {
+            horizontal = 2 - horizontal;
+        }
+        line.x = AlignedOffset(layout._width, line.width, horizontal);
+        line.baseline += offsetY;
+        layout._overflowed = layout._overflowed || line.width > layout._width;
+    }
+    layout._text = std::move(source.text);
+    return layout;
+}
+
+std::string_view TextLayout::RunText(const TextRun& run) const {
+    if (run.begin < 0 || run.end < run.begin || static_cast<size_t>(run.end) > _text.size()) {
+        return {};
+    }
+    return std::string_view(_text).substr(static_cast<size_t>(run.begin),
+                                          static_cast<size_t>(run.end - run.begin));
+}

@@ -1,0 +1,38 @@
+// What the layout algorithm asks of a font backend: which face draws a character, how wide a run
+// of text is once shaped, and how tall a line is. The SDL text engine answers from real fonts;
+// tests answer with fixed numbers. The layout holds a reference only while it is being built.
+#pragma once
+
+#include <string_view>
+
+#include "engine/text/TextScript.h"
+#include "engine/text/TextStyle.h"
+
+// How one run is shaped: its script, the face the measurer chose and its direction.
+struct TextRunFormat {
+    TextScript script = TextScript::Latin;
+    int face = 0;
+    bool rightToLeft = false;
+};
+
+// Pixels: advance width of a run, and how far its font reaches above and below the baseline.
+struct TextRunMetrics {
+    int width = 0;
+    int ascent = 0;
+    int descent = 0;
+};
+
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+
+    // The face (any small id the measurer understands) that draws `cp`, written in `script`.
+    virtual int ChooseFace(char32_t cp, TextScript script, const TextStyle& style) = 0;
+
+    // Metrics of `utf8` (valid UTF-8, logical order, no line breaks) shaped as one run.
+    virtual TextRunMetrics MeasureRun(std::string_view utf8, const TextRunFormat& format,
+                                      const TextStyle& style) = 0;
+
+    // Vertical metrics of the language's main font: the least every line takes (width unused).
+    virtual TextRunMetrics LineMetrics(const TextStyle& style) = 0;
+};
