@@ -45,6 +45,8 @@ void ModelController::LoadCatalogue() {
             }
             return a->name < b->name;
         });
+        Log::Info(FormatText("Collection ({0}) '{1}': {2} pictures",
+                             {std::to_string(c), _collections[c], std::to_string(pictures.size())}));
         _images[c] = std::move(pictures);
     }
     _imagesLoaded = true;

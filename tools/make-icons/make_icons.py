@@ -515,17 +515,43 @@ def tools_root():
     return os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
+def check_committed(folder, style):
+    """Compare every committed icon and sprite, pixel by pixel, with what the grids draw now."""
+    expected = {name: render_icon(ICONS[name], style) for name in ICON_ORDER}
+    expected.update({"rounded_rect": rounded_rect(), "circle": circle(), "confetti": confetti()})
+    stale = []
+    for name, img in expected.items():
+        path = os.path.join(folder, name + ".png")
+        try:
+            with Image.open(path) as committed:
+                same = committed.convert("RGBA").tobytes() == img.convert("RGBA").tobytes() \
+                    and committed.size == img.size
+        except OSError:
+            same = False
+        if not same:
+            stale.append(name)
+    if stale:
+        print("differs from its grid: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    print(f"all {len(expected)} icons and sprites match their grids")
+    return 0
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Draw the game's icons and UI sprites.")
     parser.add_argument("--out", default=os.path.join(tools_root(), "assets", "ui", "icons"))
     parser.add_argument("--sheet", default=os.path.join(tools_root(), "build", "icon-sheet.png"))
     parser.add_argument("--style", choices=("stitch", "solid"), default="stitch")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; exit 1 if a committed icon differs from its grid")
     args = parser.parse_args(argv)
 
     missing = [n for n in ICON_ORDER if n not in ICONS]
     if missing:
         print("no picture for: " + ", ".join(missing), file=sys.stderr)
         return 1
+    if args.check:
+        return check_committed(args.out, args.style)
     os.makedirs(args.out, exist_ok=True)
     rendered = []
     for name in ICON_ORDER:

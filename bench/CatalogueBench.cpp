@@ -1,0 +1,65 @@
+// Start-up cost of the catalogue: decoding every picture of the library and, for the whole
+// model, reading and checking the save files against them.
+#include <benchmark/benchmark.h>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "support/GameLaunch.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
+
+namespace {
+
+constexpr int COLLECTIONS = 10;
+constexpr int PICTURES_PER_COLLECTION = 50;  // 500 pictures in all
+
+// Quiet: the model's info lines would otherwise flood the benchmark's output.
+class NullSink final : public LogSink {
+public:
+    void Write(LogLevel, std::string_view) override {}
+};
+
+// 500 pictures of 40 x 40 with 1,200 cells each, as the library's larger pictures are.
+const TempFolder& Library() {
+    static TempFolder assets;
+    static bool written = [] {
+        TestPictures::WritePng(assets / "tutorial.png", 13, 12, 120);
+        for (int c = 0; c < COLLECTIONS; ++c) {
+            std::string folder = assets / ("collections/" + std::to_string(10 + c) + "-bench/");
+            for (int n = 1; n <= PICTURES_PER_COLLECTION; ++n) {
+                TestPictures::WritePng(folder + std::to_string(n) + ".png", 40, 40, 1200);
+            }
+        }
+        return true;
+    }();
+    (void)written;
+    return assets;
+}
+
+void BM_DecodeCollectionFolder(benchmark::State& state) {
+    const std::string folder = Library() / "collections/10-bench";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Resources::LoadAll(folder));
+    }
+    state.SetItemsProcessed(state.iterations() * PICTURES_PER_COLLECTION);
+}
+BENCHMARK(BM_DecodeCollectionFolder)->Unit(benchmark::kMillisecond);
+
+// The whole model start-up over 500 pictures with a sound save on disk: catalogue, save files
+// read and checked, launch counted.
+void BM_ModelStartUp500Pictures(benchmark::State& state) {
+    NullSink quiet;
+    LogSink* previous = Log::SetSink(&quiet);
+    TempFolder data;
+    { GameLaunch(data.Path(), Library().Path(), nullptr).backend.Step(); }  // writes the saves
+    for (auto _ : state) {
+        GameLaunch launch(data.Path(), Library().Path(), nullptr);
+        launch.scene.StartUp();
+        benchmark::DoNotOptimize(launch.Model().Images().size());
+    }
+    state.SetItemsProcessed(state.iterations() * COLLECTIONS * PICTURES_PER_COLLECTION);
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_ModelStartUp500Pictures)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,80 @@
+// One launch of the game model on the headless backend, over an assets folder and a data folder
+// the test owns: the scene is built by GameScene exactly as the game builds it, with an event
+// recorder subscribed before anything else is created. Destroying the launch ends the run, so a
+// test can launch again on the same folders to see what a restart reads back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/ModelController.h"
+#include "engine/Callback.h"
+#include "engine/Component.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "game/GameScene.h"
+
+// Writes down the name of every game event it hears, in order.
+class EventRecorder : public Component {
+public:
+    std::vector<std::string> raised;
+
+    int Count(std::string_view name) const {
+        int n = 0;
+        for (const std::string& e : raised) {
+            n += e == name ? 1 : 0;
+        }
+        return n;
+    }
+
+protected:
+    void OnActivated() override {
+        for (std::string_view name : Watched()) {
+            _thunks.push_back(std::make_unique<Thunk>(Thunk{this, std::string(name)}));
+            EventManager::AddListener(name, Callback::Of<&Thunk::Heard>(_thunks.back().get()));
+        }
+    }
+    void OnDeactivated() override {
+        for (const auto& thunk : _thunks) {
+            EventManager::RemoveListener(thunk->name, Callback::Of<&Thunk::Heard>(thunk.get()));
+        }
+        _thunks.clear();
+    }
+
+private:
+    struct Thunk {
+        EventRecorder* owner;
+        std::string name;
+        void Heard() { owner->raised.push_back(name); }
+    };
+    static std::vector<std::string_view> Watched() {
+        return {Events::SAVE_LOADED, Events::SHOW_RATE_PANEL, Events::PASS_FIRST_START};
+    }
+    std::vector<std::unique_ptr<Thunk>> _thunks;
+};
+
+struct GameLaunch {
+    Scene scene;
+    HeadlessBackend backend;
+    EventRecorder* events;
+    GameScene game;
+
+    GameLaunch(const std::string& dataPath, const std::string& assetsPath, FileStore* files)
+        : backend(scene, dataPath, assetsPath, files),
+          events(scene.CreateObject("EventRecorder")->AddComponent<EventRecorder>()),
+          game(scene) {}
+
+    ModelController& Model() { return *game.modelController; }
+    SaveData& Data() { return game.modelController->Data(); }
+    void Raise(std::string_view event) { EventManager::TriggerEvent(event); }
+    // Opens level `index` of the current collection as the menu does.
+    void OpenLevel(int index) {
+        Model().LoadLevelImage(index);
+        Raise(Events::LEVEL_SELECTED);
+    }
+    // Stitches cell `cell` of the open level right, as the board records it.
+    void Stitch(int cell, float percentage) { Data().SetPixelInCurrentLevel(cell, true, percentage); }
+};
