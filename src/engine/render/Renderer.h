@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/Color.h"
+#include "engine/Ref.h"
 #include "engine/Texture.h"
 #include "engine/Vec.h"
 
@@ -50,9 +51,11 @@ struct DrawBatch {
     std::optional<ScreenRect> clip;  // scroll views clip their content
 };
 
-class Renderer {
+// A RefTarget, so that texture owners which may outlive the backend (atlases on scene objects
+// destroyed at shutdown) can tell that their textures went with it.
+class Renderer : public RefTarget {
 public:
-    virtual ~Renderer() = default;
+    ~Renderer() override = default;
 
     // Uploads `pixels`; the id stays valid until DestroyTexture. Returns 0 on failure (logged).
     virtual TextureId CreateTexture(const Texture& pixels, TextureFilter filter) = 0;

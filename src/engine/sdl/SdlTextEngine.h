@@ -1,12 +1,17 @@
-// The desktop text engine: lays texts out with TextLayout and draws them with SDL_ttf (FreeType
-// and HarfBuzz), one shaped run per script, font and direction. Fonts come from fontconfig — the
+// The desktop text engine: lays texts out with TextLayout, shapes each run (one script, font and
+// direction) with HarfBuzz and draws its glyphs with FreeType. Fonts come from fontconfig — the
 // Noto families for each interface script, the Chinese, Japanese or Korean face of the CJK
 // collection by language — or from files named in its config, with a fallback chain when one is
-// missing: a missing font is reported once and never stops a text from drawing. The backend owns
-// the one instance; it needs no video device. Opened fonts, measured runs and drawn runs are
-// cached for as long as the engine lives.
+// missing: a missing font is reported once and never stops a text from drawing (with no font at
+// all, letters are drawn as boxes). The backend owns the one instance; it needs no video device.
+// Opened fonts, shaped runs and rasterised glyphs are cached for as long as the engine lives,
+// within fixed memory bounds, so drawing a text again costs little more than copying pixels.
+// (SDL_ttf is not used: it keeps 256 glyphs per font, too few for Chinese, Japanese or Indic
+// texts, reshapes a text on every measure and draw, and hides the glyph positions the layout
+// needs to place runs of several fonts and directions on one line.)
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,15 +26,29 @@ struct SdlFontFile {
 
 struct SdlTextEngineConfig {
     // Fonts to try before fontconfig, by ISO 15924 script tag ("Latn", "Arab", "Deva", "Beng",
-    // "Cyrl", "Hani", "Hang", ...) or "*" for every script.
+    // "Cyrl", "Hani", "Hang", ...) or "*" for every script. `boldFonts` likewise for bold text;
+    // a script without a bold file is emboldened from its regular one.
     std::map<std::string, SdlFontFile> fonts;
+    std::map<std::string, SdlFontFile> boldFonts;
     // Whether fontconfig may be asked for the fonts not listed above and for fallbacks.
     bool useFontconfig = true;
+    // A fontconfig configuration file to load instead of the system's (empty: the system's).
+    std::string fontconfigFile;
+};
+
+// Cache sizes and how often they answered, for benchmarks and memory checks.
+struct SdlTextCacheStats {
+    size_t glyphs = 0;       // rasterised glyphs held
+    size_t glyphBytes = 0;   // their coverage bytes
+    size_t glyphHits = 0;    // glyph look-ups served from the cache since the last clear
+    size_t glyphMisses = 0;  // glyphs rasterised since the last clear
+    size_t shapedRuns = 0;   // shaped runs held
+    size_t openFaces = 0;    // font faces open
 };
 
 class SdlTextEngine final : public TextEngine {
 public:
-    // Starts SDL_ttf (no video needed) and, if allowed, loads the fontconfig configuration.
+    // Creates FreeType and, if allowed, loads the fontconfig configuration; fonts open lazily.
     explicit SdlTextEngine(SdlTextEngineConfig config = {});
     ~SdlTextEngine() override;
     SdlTextEngine(const SdlTextEngine&) = delete;
@@ -39,9 +58,12 @@ public:
                      int boxHeightPx) override;
     Vec2 Measure(std::string_view utf8, const TextStyle& style, int boxWidthPx) override;
 
-    // Closes every opened font and forgets measured and drawn runs (font choices are kept);
-    // for low-memory moments and for timing a cold start.
-    void ClearCaches();
+    // Forgets shaped runs and glyphs and, if `closeFonts`, closes every opened font (font
+    // choices are kept); for low-memory moments and for timing a cold start.
+    void ClearCaches(bool closeFonts = true);
+
+    // What the caches hold now.
+    SdlTextCacheStats CacheStats() const;
 
 private:
     class Impl;

@@ -7,7 +7,13 @@
 
 #include "engine/render/Renderer.h"
 
+class AudioPlayer;
 class FileStore;
+class FrameRenderer;
+class Platform;
+class QuitRequest;
+class WorldRenderer;
+class TextEngine;
 
 // The drawable area as the backend reports it, in physical pixels (origin bottom-left).
 struct ScreenInfo {
@@ -23,4 +29,10 @@ struct Services {
     FileStore* files = nullptr;      // file access
     ScreenInfo screen;               // current every frame
     Renderer* renderer = nullptr;    // null when nothing is drawn (model-only runs)
+    FrameRenderer* frame = nullptr;  // clears, draws the world, then the overlays (UI canvas)
+    WorldRenderer* world = nullptr;  // where cameras and world renderers register; null: none
+    Platform* platform = nullptr;    // device language, URLs, frame pacing
+    QuitRequest* quit = nullptr;     // the one way out: window close, signals, the game's exit
+    AudioPlayer* audio = nullptr;    // the one sound source
+    TextEngine* text = nullptr;      // lays out and rasterises UI texts; null draws no text
 };

@@ -15,6 +15,8 @@ constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr char32_t ZERO_WIDTH_JOINER = 0x200D;
 constexpr int MAX_FONT_SIZE_PX = 1024;
 constexpr float MAX_LINE_SPACING = 10.0f;
+// Far wider than any box; keeps pixel sums of absurdly long lines within range.
+constexpr int64_t MAX_LINE_WIDTH = int64_t{1} << 24;
 
 void AppendUtf8(char32_t cp, std::string& out) {
     if (cp < 0x80) {
@@ -142,8 +144,7 @@ void FindLineBreaks(const TextStyle& style, Source& source) {
         return;
     }
     std::vector<utf32_t> chars(source.chars.begin(), source.chars.end());
-    set_linebreaks_utf32(chars.data(), chars.size(), style.language.c_str(),
-                         source.breaks.data());
+    set_linebreaks_utf32(chars.data(), chars.size(), style.language.c_str(), source.breaks.data());
 }
 
 // Gives digits, punctuation and marks the script of the letters around them, so a sentence is
@@ -227,18 +228,19 @@ public:
     void LayOutParagraph(int begin, int end, bool rightToLeft, int boxWidth,
                          std::vector<TextLine>& lines) {
         const bool wrapping = _style.wrap && boxWidth > 0;
-        if (!wrapping || begin == end || MeasureRange(begin, TrimSpaces(begin, end)) <= boxWidth) {
+        const int64_t box = int64_t{boxWidth} * 64;  // widths below are in 1/64 pixels
+        if (!wrapping || begin == end || MeasureRange(begin, TrimSpaces(begin, end)) <= box) {
             lines.push_back(MakeLine(begin, end, rightToLeft));
             return;
         }
         int lineStart = begin;
-        int lineWidth = 0;  // complete units placed on the line so far, their spaces included
+        int64_t lineWidth = 0;  // complete units placed on the line so far, their spaces included
         int i = begin;
         while (i < end) {
             int unitEnd = NextBreak(i, end);
             int bodyEnd = TrimSpaces(i, unitEnd);
-            int bodyWidth = MeasureRange(i, bodyEnd);
-            if (lineWidth + bodyWidth <= boxWidth) {
+            int64_t bodyWidth = MeasureRange(i, bodyEnd);
+            if (lineWidth + bodyWidth <= box) {
                 lineWidth += bodyWidth + MeasureRange(bodyEnd, unitEnd);
                 i = unitEnd;
                 continue;
@@ -250,7 +252,7 @@ public:
                 continue;
             }
             // A word wider than the whole box: break it between characters.
-            int split = LongestFittingPrefix(i, bodyEnd, boxWidth);
+            int split = LongestFittingPrefix(i, bodyEnd, box);
             if (split >= bodyEnd) {
                 split = unitEnd;
             }
@@ -306,25 +308,27 @@ private:
         run.format.face = _source.faces[index];
         run.format.rightToLeft = (run.level & 1) != 0;
         run.metrics = _measurer.MeasureRun(
-            std::string_view(_source.text).substr(static_cast<size_t>(run.begin),
-                                                  static_cast<size_t>(run.end - run.begin)),
+            std::string_view(_source.text)
+                .substr(static_cast<size_t>(run.begin), static_cast<size_t>(run.end - run.begin)),
             run.format, _style);
         return run;
     }
 
-    int MeasureRange(int begin, int end) const {
-        int width = 0;
+    // Advance of [begin, end) in 1/64 pixels, shaped piece by piece.
+    int64_t MeasureRange(int begin, int end) const {
+        int64_t width = 0;
         for (int i = begin; i < end;) {
             int pieceEnd = PieceEnd(i, end);
-            width += MakeRun(i, pieceEnd).metrics.width;
+            width += MakeRun(i, pieceEnd).metrics.advance64;
             i = pieceEnd;
         }
         return width;
     }
 
-    // The furthest character-cluster boundary after `begin` whose prefix fits in `width`; at
+    // The furthest character-cluster boundary after `begin` whose prefix fits in `width` (1/64
+    // pixels); at
     // least the first cluster, so every line holds something.
-    int LongestFittingPrefix(int begin, int end, int width) const {
+    int LongestFittingPrefix(int begin, int end, int64_t width) const {
         std::vector<int> boundaries;
         for (int j = begin + 1; j <= end; ++j) {
             if (j == end) {
@@ -364,12 +368,14 @@ private:
             i = pieceEnd;
         }
         ReorderVisually(line.runs);
+        int64_t advance = 0;
         for (TextRun& run : line.runs) {
-            run.x = line.width;
-            line.width += run.metrics.width;
+            run.x64 = advance;
+            advance += run.metrics.advance64;
             line.ascent = std::max(line.ascent, run.metrics.ascent);
             line.descent = std::max(line.descent, run.metrics.descent);
         }
+        line.width = static_cast<int>(std::min<int64_t>((advance + 63) / 64, MAX_LINE_WIDTH));
         return line;
     }
 
@@ -433,6 +439,7 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& rawStyle, i
                              int boxHeight, TextMeasurer& measurer) {
     const TextStyle style = Sanitised(rawStyle);
     TextLayout layout;
+    layout._style = style;
     Source source;
     Clean(utf8, source);
     const int count = static_cast<int>(source.chars.size());
@@ -482,7 +489,9 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& rawStyle, i
     const int offsetY = AlignedOffset(layout._height, layout._contentHeight, vertical);
     layout._overflowed = layout._contentHeight > layout._height;
     for (TextLine& line : layout._lines) {
-        int horizontal = style.align == TextAlign::Left ? 0 : style.align == TextAlign::Center ? 1 : 2;
+        int horizontal = style.align == TextAlign::Left     ? 0
+                         : style.align == TextAlign::Center ? 1
+                                                            : 2;
         if (style.rtlAware && line.rightToLeft && horizontal != 1) {
             horizontal = 2 - horizontal;
         }

@@ -6,6 +6,7 @@
 // The text engine builds one per render and reads the lines back; the layout owns its cleaned text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,8 @@ struct TextRun {
     int begin = 0;  // byte range in TextLayout::Text(), logical order
     int end = 0;
     TextRunFormat format;
-    int level = 0;  // bidi embedding level; odd levels run right to left
-    int x = 0;      // left edge in pixels from the line's left edge
+    int level = 0;    // bidi embedding level; odd levels run right to left
+    int64_t x64 = 0;  // left edge in 1/64 pixels from the line's left edge
     TextRunMetrics metrics;
 };
 
@@ -29,7 +30,7 @@ struct TextLine {
     int end = 0;
     int x = 0;         // left edge in pixels from the box's left edge (may be negative)
     int baseline = 0;  // pixels from the box's top edge, y down
-    int width = 0;
+    int width = 0;     // pixels, rounded up
     int ascent = 0;
     int descent = 0;
     bool rightToLeft = false;  // direction of the paragraph the line belongs to
@@ -47,6 +48,9 @@ public:
 
     // The cleaned text the runs point into: valid UTF-8, line breaks as "\n", tabs as spaces.
     const std::string& Text() const { return _text; }
+    // The style the text was laid out with: as given, with its size and spacing limited to
+    // what the engine draws. Draw the runs with this one, so they match their measured widths.
+    const TextStyle& Style() const { return _style; }
     // The characters of `run`, in logical order.
     std::string_view RunText(const TextRun& run) const;
     // Lines from top to bottom; an empty text has none, each "\n" starts one more.
@@ -63,6 +67,7 @@ public:
 
 private:
     std::string _text;
+    TextStyle _style;
     std::vector<TextLine> _lines;
     int _width = 0;
     int _height = 0;

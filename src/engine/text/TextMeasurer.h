@@ -3,6 +3,7 @@
 // tests answer with fixed numbers. The layout holds a reference only while it is being built.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/text/TextScript.h"
@@ -15,9 +16,10 @@ struct TextRunFormat {
     bool rightToLeft = false;
 };
 
-// Pixels: advance width of a run, and how far its font reaches above and below the baseline.
+// A run's advance in 1/64 pixels (so a line measured word by word adds up to the line shaped
+// whole), and how far its font reaches above and below the baseline in whole pixels.
 struct TextRunMetrics {
-    int width = 0;
+    int64_t advance64 = 0;
     int ascent = 0;
     int descent = 0;
 };
@@ -33,6 +35,6 @@ public:
     virtual TextRunMetrics MeasureRun(std::string_view utf8, const TextRunFormat& format,
                                       const TextStyle& style) = 0;
 
-    // Vertical metrics of the language's main font: the least every line takes (width unused).
+    // Vertical metrics of the language's main font: the least every line takes (advance unused).
     virtual TextRunMetrics LineMetrics(const TextStyle& style) = 0;
 };

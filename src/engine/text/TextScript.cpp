@@ -104,14 +104,14 @@ struct CodeRange {
 
 // Characters that never start a cluster of their own (sorted).
 constexpr CodeRange CLUSTER_EXTENDERS[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2},
-    {0x05C4, 0x05C5}, {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670},
-    {0x06D6, 0x06DC}, {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x08D3, 0x08E1},
-    {0x08E3, 0x08FF}, {0x0900, 0x0903}, {0x093A, 0x093C}, {0x093E, 0x094F}, {0x0951, 0x0957},
-    {0x0962, 0x0963}, {0x0981, 0x0983}, {0x09BC, 0x09BC}, {0x09BE, 0x09C4}, {0x09C7, 0x09C8},
-    {0x09CB, 0x09CD}, {0x09D7, 0x09D7}, {0x09E2, 0x09E3}, {0x09FE, 0x09FE}, {0x0E31, 0x0E31},
-    {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1CD0, 0x1CFF},
-    {0x1DC0, 0x1DFF}, {0x200C, 0x200D}, {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A},
+    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF},   {0x05C1, 0x05C2},
+    {0x05C4, 0x05C5}, {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F},   {0x0670, 0x0670},
+    {0x06D6, 0x06DC}, {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED},   {0x08D3, 0x08E1},
+    {0x08E3, 0x08FF}, {0x0900, 0x0903}, {0x093A, 0x093C}, {0x093E, 0x094F},   {0x0951, 0x0957},
+    {0x0962, 0x0963}, {0x0981, 0x0983}, {0x09BC, 0x09BC}, {0x09BE, 0x09C4},   {0x09C7, 0x09C8},
+    {0x09CB, 0x09CD}, {0x09D7, 0x09D7}, {0x09E2, 0x09E3}, {0x09FE, 0x09FE},   {0x0E31, 0x0E31},
+    {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, {0x1160, 0x11FF}, {0x1AB0, 0x1AFF},   {0x1CD0, 0x1CFF},
+    {0x1DC0, 0x1DFF}, {0x200C, 0x200D}, {0x20D0, 0x20FF}, {0x302A, 0x302F},   {0x3099, 0x309A},
     {0xD7B0, 0xD7FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xE0100, 0xE01EF},
 };
 
@@ -150,19 +150,32 @@ TextScript ScriptOf(char32_t cp) {
 
 const char* ScriptTag(TextScript script) {
     switch (script) {
-        case TextScript::Common: return "Zyyy";
-        case TextScript::Inherited: return "Zinh";
-        case TextScript::Latin: return "Latn";
-        case TextScript::Greek: return "Grek";
-        case TextScript::Cyrillic: return "Cyrl";
-        case TextScript::Hebrew: return "Hebr";
-        case TextScript::Arabic: return "Arab";
-        case TextScript::Devanagari: return "Deva";
-        case TextScript::Bengali: return "Beng";
-        case TextScript::Thai: return "Thai";
-        case TextScript::Han: return "Hani";
-        case TextScript::Hangul: return "Hang";
-        case TextScript::Other: return "Zyyy";
+        case TextScript::Common:
+            return "Zyyy";
+        case TextScript::Inherited:
+            return "Zinh";
+        case TextScript::Latin:
+            return "Latn";
+        case TextScript::Greek:
+            return "Grek";
+        case TextScript::Cyrillic:
+            return "Cyrl";
+        case TextScript::Hebrew:
+            return "Hebr";
+        case TextScript::Arabic:
+            return "Arab";
+        case TextScript::Devanagari:
+            return "Deva";
+        case TextScript::Bengali:
+            return "Beng";
+        case TextScript::Thai:
+            return "Thai";
+        case TextScript::Han:
+            return "Hani";
+        case TextScript::Hangul:
+            return "Hang";
+        case TextScript::Other:
+            return "Zyyy";
     }
     return "Zyyy";
 }
@@ -173,12 +186,14 @@ TextScript LanguageScript(std::string_view language) {
         TextScript script;
     };
     static constexpr LanguageEntry LANGUAGES[] = {
-        {"ru", TextScript::Cyrillic}, {"uk", TextScript::Cyrillic}, {"bg", TextScript::Cyrillic},
-        {"ar", TextScript::Arabic},   {"fa", TextScript::Arabic},   {"ur", TextScript::Arabic},
-        {"he", TextScript::Hebrew},   {"hi", TextScript::Devanagari}, {"mr", TextScript::Devanagari},
-        {"ne", TextScript::Devanagari}, {"bn", TextScript::Bengali}, {"th", TextScript::Thai},
-        {"zh", TextScript::Han},      {"ja", TextScript::Han},      {"ko", TextScript::Hangul},
-        {"el", TextScript::Greek},
+        {"ru", TextScript::Cyrillic},   {"uk", TextScript::Cyrillic},
+        {"bg", TextScript::Cyrillic},   {"ar", TextScript::Arabic},
+        {"fa", TextScript::Arabic},     {"ur", TextScript::Arabic},
+        {"he", TextScript::Hebrew},     {"hi", TextScript::Devanagari},
+        {"mr", TextScript::Devanagari}, {"ne", TextScript::Devanagari},
+        {"bn", TextScript::Bengali},    {"th", TextScript::Thai},
+        {"zh", TextScript::Han},        {"ja", TextScript::Han},
+        {"ko", TextScript::Hangul},     {"el", TextScript::Greek},
     };
     for (const LanguageEntry& entry : LANGUAGES) {
         if (LanguageIs(language, entry.code)) {
@@ -189,13 +204,26 @@ TextScript LanguageScript(std::string_view language) {
 }
 
 bool IsRightToLeftLanguage(std::string_view language) {
-    return LanguageIs(language, "ar") || LanguageIs(language, "fa") ||
-           LanguageIs(language, "ur") || LanguageIs(language, "he");
+    return LanguageIs(language, "ar") || LanguageIs(language, "fa") || LanguageIs(language, "ur") ||
+           LanguageIs(language, "he");
 }
 
-bool ExtendsCluster(char32_t cp) { return FindRange(CLUSTER_EXTENDERS, cp) != nullptr; }
+bool ExtendsCluster(char32_t cp) {
+    return FindRange(CLUSTER_EXTENDERS, cp) != nullptr;
+}
 
-bool IsVirama(char32_t cp) { return cp == 0x094D || cp == 0x09CD; }
+bool IsDefaultIgnorable(char32_t cp) {
+    static constexpr CodeRange IGNORABLES[] = {
+        {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+        {0x180B, 0x180F}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+        {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0xE0000, 0xE0FFF},
+    };
+    return FindRange(IGNORABLES, cp) != nullptr;
+}
+
+bool IsVirama(char32_t cp) {
+    return cp == 0x094D || cp == 0x09CD;
+}
 
 bool IsCollapsibleSpace(char32_t cp) {
     return cp == 0x20 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x2006) ||

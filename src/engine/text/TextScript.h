@@ -42,5 +42,9 @@ bool ExtendsCluster(char32_t cp);
 // Whether `cp` is an Indic virama, which binds the next consonant into one conjunct.
 bool IsVirama(char32_t cp);
 
+// Whether `cp` is drawn as nothing by every font (joiners, bidi marks, variation selectors, soft
+// hyphens), so no font needs to have it.
+bool IsDefaultIgnorable(char32_t cp);
+
 // Whether `cp` is a space a line may end on without it being drawn.
 bool IsCollapsibleSpace(char32_t cp);

@@ -3,8 +3,8 @@
 // every layout; the engine copies what it needs.
 //
 // Alignment is literal by default: Left is the box's left edge in every language, as the screens
-// are laid out. Set `rtlAware` to make Left/Right mean the start/end of each paragraph instead, so a
-// right-to-left paragraph set "Left" hugs the right edge.
+// are laid out. Set `rtlAware` to make Left/Right mean the start/end of each paragraph instead, so
+// a right-to-left paragraph set "Left" hugs the right edge.
 #pragma once
 
 #include <string>
@@ -22,8 +22,8 @@ struct TextStyle {
     bool bold = false;
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
-    bool wrap = true;          // wrap at the box width; otherwise only "\n" starts a line
-    float lineSpacing = 1.0f;  // multiple of each line's natural height, baseline to baseline
+    bool wrap = true;             // wrap at the box width; otherwise only "\n" starts a line
+    float lineSpacing = 1.0f;     // multiple of each line's natural height, baseline to baseline
     std::string language = "en";  // lower-case interface language code ("en", "ar", "zh", ...)
     bool rtlAware = false;        // Left/Right mean start/end for right-to-left paragraphs
     TextDirection direction = TextDirection::Auto;
