@@ -60,7 +60,10 @@ std::vector<std::string> LineTexts(const TextLayout& layout) {
 std::string VisualRuns(const TextLayout& layout, const TextLine& line) {
     std::string joined;
     for (const TextRun& run : line.runs) {
-        joined += (joined.empty() ? "" : "|") + std::string(layout.RunText(run));
+        if (!joined.empty()) {
+            joined += '|';
+        }
+        joined.append(layout.RunText(run));
     }
     return joined;
 }
