@@ -1,5 +1,6 @@
 #include "core/NrbfReader.h"
 
+#include <algorithm>
 #include <utility>
 
 using nrbf::BinaryType;
@@ -13,6 +14,8 @@ public:
     explicit Cursor(std::span<const uint8_t> data) : _data(data) {}
 
     size_t Left() const { return _data.size() - _pos; }
+    // Why the last failed read failed, in a few words.
+    const char* Problem() const { return _problem; }
 
     bool U8(uint8_t& value) {
         if (Left() < 1) {
@@ -61,13 +64,18 @@ public:
             if (shift > 28 || !U8(group)) {
                 return false;
             }
+            // The fifth group holds the top 3 bits of a 31-bit length; more would be dropped.
+            if (shift == 28 && group > 0x07) {
+                _problem = "string length out of range";
+                return false;
+            }
             length |= static_cast<uint32_t>(group & 0x7f) << shift;
             if ((group & 0x80) == 0) {
                 break;
             }
         }
         std::span<const uint8_t> bytes;
-        if (length > 0x7fffffffu || !Bytes(length, bytes)) {
+        if (!Bytes(length, bytes)) {
             return false;
         }
         text = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -77,11 +85,10 @@ public:
 private:
     std::span<const uint8_t> _data;
     size_t _pos = 0;
+    const char* _problem = "file ends early";
 };
 
 namespace {
-
-constexpr const char* ENDS_EARLY = "file ends early";
 
 bool IsKnownBinaryType(uint8_t code) {
     return code <= static_cast<uint8_t>(BinaryType::PrimitiveArray);
@@ -108,7 +115,7 @@ bool NrbfReader::Parse(std::span<const uint8_t> input) {
     _libraries.clear();
     _slotBudget = input.size() + MAX_EXTRA_SLOTS;
     // A save file holds few objects; the values are the larger table (about one per 5 bytes).
-    _values.reserve(input.size() / 8 + 16);
+    _values.reserve(std::min<size_t>(input.size() / 8 + 16, 65536));
 
     Cursor in(input);
     uint8_t record = 0;
@@ -117,7 +124,7 @@ bool NrbfReader::Parse(std::span<const uint8_t> input) {
     int32_t minor = 0;
     if (!in.U8(record) || !in.I32(_rootId) || !in.I32(headerId) || !in.I32(major) ||
         !in.I32(minor)) {
-        return Fail(ENDS_EARLY);
+        return Fail(in.Problem());
     }
     if (record != static_cast<uint8_t>(RecordType::SerializationHeader)) {
         return Fail("no stream header");
@@ -128,7 +135,7 @@ bool NrbfReader::Parse(std::span<const uint8_t> input) {
 
     for (;;) {
         if (!in.U8(record)) {
-            return Fail(ENDS_EARLY);
+            return Fail(in.Problem());
         }
         bool ok = true;
         switch (static_cast<RecordType>(record)) {
@@ -149,6 +156,9 @@ bool NrbfReader::Parse(std::span<const uint8_t> input) {
             case RecordType::ArraySinglePrimitive:
                 ok = ReadArraySinglePrimitive(in);
                 break;
+            case RecordType::BinaryObjectString:
+                ok = ReadString(in, nullptr);
+                break;
             default:
                 return Fail("record kind " + std::to_string(record) + " is not supported here");
         }
@@ -162,7 +172,7 @@ bool NrbfReader::ReadLibrary(Cursor& in) {
     int32_t id = 0;
     std::string_view name;
     if (!in.I32(id) || !in.String(name)) {
-        return Fail(ENDS_EARLY);
+        return Fail(in.Problem());
     }
     if (!_libraries.emplace(id, name).second) {
         return Fail("duplicate library id");
@@ -178,7 +188,7 @@ bool NrbfReader::ReadTypeInfo(Cursor& in, BinaryType type, PrimitiveType& primit
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
             if (!in.U8(code)) {
-                return Fail(ENDS_EARLY);
+                return Fail(in.Problem());
             }
             primitive = static_cast<PrimitiveType>(code);
             if (nrbf::PrimitiveSize(primitive) == 0) {
@@ -186,10 +196,10 @@ bool NrbfReader::ReadTypeInfo(Cursor& in, BinaryType type, PrimitiveType& primit
             }
             return true;
         case BinaryType::SystemClass:
-            return in.String(className) || Fail(ENDS_EARLY);
+            return in.String(className) || Fail(in.Problem());
         case BinaryType::Class:
             if (!in.String(className) || !in.I32(libraryId)) {
-                return Fail(ENDS_EARLY);
+                return Fail(in.Problem());
             }
             return _libraries.count(libraryId) != 0 || Fail("class names an unknown library");
         default:
@@ -198,6 +208,9 @@ bool NrbfReader::ReadTypeInfo(Cursor& in, BinaryType type, PrimitiveType& primit
 }
 
 bool NrbfReader::AddObject(Object object) {
+    if (_objects.size() >= MAX_OBJECTS) {
+        return Fail("more objects than a save file holds");
+    }
     if (!_objectIndex.emplace(object.id, static_cast<uint32_t>(_objects.size())).second) {
         return Fail("duplicate object id");
     }
@@ -205,9 +218,16 @@ bool NrbfReader::AddObject(Object object) {
     return true;
 }
 
-bool NrbfReader::ReserveSlots(uint32_t count, Object& object) {
-    if (count > _slotBudget) {
+bool NrbfReader::ReserveSlots(const Cursor& in, uint32_t count, Object& object) {
+    // A class member value takes at least one byte; array elements may come as runs of nulls,
+    // which describe many slots in a few bytes, so arrays get the extra allowance on top.
+    const size_t canHold =
+        object.kind == ObjectKind::Class ? in.Left() : in.Left() + MAX_EXTRA_SLOTS;
+    if (count > canHold || count > _slotBudget) {
         return Fail("more values than the file can hold");
+    }
+    if (count > MAX_SLOTS - _values.size()) {
+        return Fail("more values than a save file holds");
     }
     _slotBudget -= count;
     object.firstValue = static_cast<uint32_t>(_values.size());
@@ -221,22 +241,28 @@ bool NrbfReader::ReadClassWithMembersAndTypes(Cursor& in) {
     ClassInfo info;
     int32_t memberCount = 0;
     if (!in.I32(object.id) || !in.String(info.name) || !in.I32(memberCount)) {
-        return Fail(ENDS_EARLY);
+        return Fail(in.Problem());
     }
-    // Every member has a name of at least one byte.
-    if (memberCount < 0 || static_cast<size_t>(memberCount) > in.Left()) {
-        return Fail(memberCount < 0 ? "negative member count" : ENDS_EARLY);
+    if (memberCount < 0) {
+        return Fail("negative member count");
+    }
+    // Each member takes at least a name length and a type code, and later a value byte.
+    if (static_cast<size_t>(memberCount) > in.Left() / 3) {
+        return Fail("more members than the file can hold");
+    }
+    if (static_cast<size_t>(memberCount) > MAX_SLOTS - _values.size()) {
+        return Fail("more values than a save file holds");
     }
     info.members.resize(static_cast<size_t>(memberCount));
     for (MemberInfo& member : info.members) {
         if (!in.String(member.name)) {
-            return Fail(ENDS_EARLY);
+            return Fail(in.Problem());
         }
     }
     for (MemberInfo& member : info.members) {
         uint8_t code = 0;
         if (!in.U8(code)) {
-            return Fail(ENDS_EARLY);
+            return Fail(in.Problem());
         }
         if (!IsKnownBinaryType(code)) {
             return Fail("unknown member type " + std::to_string(code));
@@ -250,7 +276,7 @@ bool NrbfReader::ReadClassWithMembersAndTypes(Cursor& in) {
     }
     int32_t libraryId = 0;
     if (!in.I32(libraryId)) {
-        return Fail(ENDS_EARLY);
+        return Fail(in.Problem());
     }
     auto library = _libraries.find(libraryId);
     if (library == _libraries.end()) {
@@ -261,7 +287,7 @@ bool NrbfReader::ReadClassWithMembersAndTypes(Cursor& in) {
     object.kind = ObjectKind::Class;
     object.classIndex = static_cast<uint32_t>(_classes.size());
     _classes.push_back(std::move(info));
-    if (!ReserveSlots(static_cast<uint32_t>(memberCount), object) || !AddObject(object)) {
+    if (!ReserveSlots(in, static_cast<uint32_t>(memberCount), object) || !AddObject(object)) {
         return false;
     }
     return ReadValues(in, object, &_classes.back());
@@ -271,7 +297,7 @@ bool NrbfReader::ReadClassWithId(Cursor& in) {
     Object object;
     int32_t metadataId = 0;
     if (!in.I32(object.id) || !in.I32(metadataId)) {
-        return Fail(ENDS_EARLY);
+        return Fail(in.Problem());
     }
     const int metadata = FindObject(metadataId);
     if (metadata < 0 || ObjectAt(metadata).kind != ObjectKind::Class) {
@@ -280,7 +306,7 @@ bool NrbfReader::ReadClassWithId(Cursor& in) {
     object.kind = ObjectKind::Class;
     object.classIndex = ObjectAt(metadata).classIndex;
     const auto memberCount = static_cast<uint32_t>(_classes[object.classIndex].members.size());
-    if (!ReserveSlots(memberCount, object) || !AddObject(object)) {
+    if (!ReserveSlots(in, memberCount, object) || !AddObject(object)) {
         return false;
     }
     return ReadValues(in, object, &_classes[object.classIndex]);
@@ -293,13 +319,13 @@ bool NrbfReader::ReadBinaryArray(Cursor& in) {
     int32_t length = 0;
     uint8_t code = 0;
     if (!in.I32(object.id) || !in.U8(shape) || !in.I32(rank)) {
-        return Fail(ENDS_EARLY);
+        return Fail(in.Problem());
     }
     if (shape != 0 || rank != 1) {
         return Fail("only one-dimensional arrays are supported");
     }
     if (!in.I32(length) || !in.U8(code)) {
-        return Fail(ENDS_EARLY);
+        return Fail(in.Problem());
     }
     if (length < 0) {
         return Fail("negative array length");
@@ -314,17 +340,17 @@ bool NrbfReader::ReadBinaryArray(Cursor& in) {
     }
     if (elementType == BinaryType::Primitive) {
         // Elements stand as raw values, like those of ArraySinglePrimitive.
-        const auto bytes = static_cast<uint64_t>(length) *
-                           static_cast<uint64_t>(nrbf::PrimitiveSize(primitive));
+        const auto bytes =
+            static_cast<uint64_t>(length) * static_cast<uint64_t>(nrbf::PrimitiveSize(primitive));
         if (bytes > in.Left() || !in.Bytes(static_cast<size_t>(bytes), object.elements)) {
-            return Fail(ENDS_EARLY);
+            return Fail(in.Problem());
         }
         object.kind = ObjectKind::PrimitiveArray;
         object.elementType = primitive;
         return AddObject(object);
     }
     object.kind = ObjectKind::ReferenceArray;
-    if (!ReserveSlots(static_cast<uint32_t>(length), object) || !AddObject(object)) {
+    if (!ReserveSlots(in, static_cast<uint32_t>(length), object) || !AddObject(object)) {
         return false;
     }
     return ReadValues(in, object, nullptr);
@@ -335,7 +361,7 @@ bool NrbfReader::ReadArraySinglePrimitive(Cursor& in) {
     int32_t length = 0;
     uint8_t code = 0;
     if (!in.I32(object.id) || !in.I32(length) || !in.U8(code)) {
-        return Fail(ENDS_EARLY);
+        return Fail(in.Problem());
     }
     if (length < 0) {
         return Fail("negative array length");
@@ -347,9 +373,23 @@ bool NrbfReader::ReadArraySinglePrimitive(Cursor& in) {
     }
     const auto bytes = static_cast<uint64_t>(length) * static_cast<uint64_t>(size);
     if (bytes > in.Left() || !in.Bytes(static_cast<size_t>(bytes), object.elements)) {
-        return Fail(ENDS_EARLY);
+        return Fail(in.Problem());
     }
     object.kind = ObjectKind::PrimitiveArray;
+    return AddObject(object);
+}
+
+bool NrbfReader::ReadString(Cursor& in, Value* value) {
+    Object object;
+    object.kind = ObjectKind::String;
+    if (!in.I32(object.id) || !in.String(object.text)) {
+        return Fail(in.Problem());
+    }
+    if (value != nullptr) {
+        // A string stands inline where it is first used; the slot refers to it by id.
+        value->kind = ValueKind::Reference;
+        value->reference = object.id;
+    }
     return AddObject(object);
 }
 
@@ -362,31 +402,37 @@ bool NrbfReader::ReadValues(Cursor& in, const Object& object, const ClassInfo* i
             value.kind = ValueKind::Primitive;
             value.primitive = info->members[i].primitive;
             if (!in.Bits(nrbf::PrimitiveSize(value.primitive), value.bits)) {
-                return Fail(ENDS_EARLY);
+                return Fail(in.Problem());
             }
             ++i;
             continue;
         }
         uint8_t record = 0;
         if (!in.U8(record)) {
-            return Fail(ENDS_EARLY);
+            return Fail(in.Problem());
         }
         uint32_t nulls = 0;
         switch (static_cast<RecordType>(record)) {
             case RecordType::MemberReference:
                 value.kind = ValueKind::Reference;
                 if (!in.I32(value.reference)) {
-                    return Fail(ENDS_EARLY);
+                    return Fail(in.Problem());
                 }
                 ++i;
                 continue;
             case RecordType::ObjectNull:
                 ++i;  // slots start out null
                 continue;
+            case RecordType::BinaryObjectString:
+                if (!ReadString(in, &value)) {
+                    return false;
+                }
+                ++i;
+                continue;
             case RecordType::ObjectNullMultiple256: {
                 uint8_t count = 0;
                 if (!in.U8(count)) {
-                    return Fail(ENDS_EARLY);
+                    return Fail(in.Problem());
                 }
                 nulls = count;
                 break;
@@ -394,7 +440,7 @@ bool NrbfReader::ReadValues(Cursor& in, const Object& object, const ClassInfo* i
             case RecordType::ObjectNullMultiple: {
                 int32_t count = 0;
                 if (!in.I32(count)) {
-                    return Fail(ENDS_EARLY);
+                    return Fail(in.Problem());
                 }
                 nulls = count < 0 ? 0 : static_cast<uint32_t>(count);
                 break;

@@ -5,16 +5,22 @@
 // classes.
 //
 // Accepted records: the header (first), BinaryLibrary (anywhere between records), the object
-// records ClassWithMembersAndTypes, ClassWithId, BinaryArray (one dimension, lower bound 0) and
-// ArraySinglePrimitive, inside objects MemberReference, ObjectNull and (in arrays)
-// ObjectNullMultiple256 / ObjectNullMultiple, and MessageEnd, which ends the stream (anything
-// after it is ignored). Primitive values must have a fixed size (no Char, Decimal or String).
-// Every other record kind, an object record standing inline inside another object, a file that
-// ends early, a duplicate object or library id, a class naming a library not seen before it, and
-// a ClassWithId whose metadata object is not an earlier class instance make the stream
-// unreadable. Lengths are checked against the bytes left before anything is allocated; all
-// member and element slots together may exceed the input size by at most MAX_EXTRA_SLOTS (only
-// runs of nulls can describe more slots than they take bytes). References are not followed
+// records ClassWithMembersAndTypes, ClassWithId, BinaryArray (one dimension, lower bound 0),
+// ArraySinglePrimitive and BinaryObjectString (also inline, where a string member is first used),
+// inside objects MemberReference, ObjectNull and (in arrays) ObjectNullMultiple256 /
+// ObjectNullMultiple, and MessageEnd, which ends the stream (anything after it is ignored).
+// Primitive values must have a fixed size (no Char, Decimal or String). Every other record kind,
+// a class or array record standing inline inside another object, a file that ends early, a
+// duplicate object or library id, a class naming a library not seen before it, and a ClassWithId
+// whose metadata object is not an earlier class instance make the stream unreadable.
+//
+// No length in the file is trusted: every count is checked against the bytes left before
+// anything is allocated (a class member takes at least three bytes: name, type code and value),
+// so memory stays proportional to the input. Only runs of nulls can describe more array slots
+// than they take bytes; they may add at most MAX_EXTRA_SLOTS slots in all. On top of that, the
+// object and slot tables have fixed ceilings far above any real save (a collection of 100 levels
+// has about 200 objects and 600 slots), so no file costs more than some tens of megabytes to
+// parse. Parsing is one loop over the records, without recursion. References are not followed
 // here: they are resolved by id after parsing, so forward references work.
 #pragma once
 
@@ -30,7 +36,10 @@
 class NrbfReader {
 public:
     // Slots beyond one per input byte that runs of nulls may add in total.
-    static constexpr size_t MAX_EXTRA_SLOTS = 65536;
+    static constexpr size_t MAX_EXTRA_SLOTS = 4096;
+    // Ceilings of the object table and of all member and element slots together.
+    static constexpr size_t MAX_OBJECTS = size_t{1} << 18;
+    static constexpr size_t MAX_SLOTS = size_t{1} << 20;
 
     enum class ValueKind : uint8_t { Null, Reference, Primitive };
 
@@ -38,7 +47,7 @@ public:
     struct Value {
         ValueKind kind = ValueKind::Null;
         nrbf::PrimitiveType primitive = nrbf::PrimitiveType::Null;  // for Primitive
-        int32_t reference = 0;                                       // object id, for Reference
+        int32_t reference = 0;                                      // object id, for Reference
         uint64_t bits = 0;  // for Primitive: the value's bytes, little-endian, zero-extended
     };
 
@@ -54,7 +63,7 @@ public:
         std::vector<MemberInfo> members;
     };
 
-    enum class ObjectKind : uint8_t { Class, PrimitiveArray, ReferenceArray };
+    enum class ObjectKind : uint8_t { Class, PrimitiveArray, ReferenceArray, String };
 
     struct Object {
         ObjectKind kind = ObjectKind::Class;
@@ -63,6 +72,7 @@ public:
         // PrimitiveArray: the element type and the elements' bytes in the input.
         nrbf::PrimitiveType elementType = nrbf::PrimitiveType::Null;
         std::span<const uint8_t> elements;
+        std::string_view text;  // String: its UTF-8 bytes in the input
         // Class and ReferenceArray: the values, a range of the value table.
         uint32_t firstValue = 0;
         uint32_t valueCount = 0;
@@ -94,7 +104,8 @@ private:
     bool ReadArraySinglePrimitive(Cursor& in);
     bool ReadTypeInfo(Cursor& in, nrbf::BinaryType type, nrbf::PrimitiveType& primitive);
     bool AddObject(Object object);
-    bool ReserveSlots(uint32_t count, Object& object);
+    bool ReserveSlots(const Cursor& in, uint32_t count, Object& object);
+    bool ReadString(Cursor& in, Value* value);
     bool ReadValues(Cursor& in, const Object& object, const ClassInfo* info);
 
     std::string _error;

@@ -128,12 +128,7 @@ void NrbfWriter::BoolArray(int32_t objectId, const std::vector<bool>& values) {
     Int32(objectId);
     Int32(static_cast<int32_t>(values.size()));
     Byte(static_cast<uint8_t>(PrimitiveType::Boolean));
-    const size_t start = _out.size();
-    _out.resize(start + values.size());
-    uint8_t* cells = _out.data() + start;
-    for (size_t i = 0; i < values.size(); ++i) {
-        cells[i] = values[i] ? 1 : 0;
-    }
+    _out.insert(_out.end(), values.begin(), values.end());  // one byte, 0 or 1, per value
 }
 
 void NrbfWriter::ClassArray(int32_t objectId, int32_t length, std::string_view elementClass,

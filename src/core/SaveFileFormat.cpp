@@ -1,5 +1,6 @@
 #include "core/SaveFileFormat.h"
 
+#include <cassert>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -96,9 +97,7 @@ public:
         return &_reader.ObjectAt(index);
     }
 
-    std::string_view ClassName(const Object& object) const {
-        return _reader.ClassOf(object).name;
-    }
+    std::string_view ClassName(const Object& object) const { return _reader.ClassOf(object).name; }
 
     bool ReadSaveData(const Object& root, SaveData& data) {
         return Int32(root, "CollectionIndex", data.CollectionIndex) &&
@@ -146,7 +145,8 @@ private:
 
     const Value* Primitive(const Object& object, std::string_view name, PrimitiveType type) {
         const Value* value = FindMember(object, name);
-        if (value && (value->kind != NrbfReader::ValueKind::Primitive || value->primitive != type)) {
+        if (value &&
+            (value->kind != NrbfReader::ValueKind::Primitive || value->primitive != type)) {
             Fail("member " + std::string(name) + " has another type");
             return nullptr;
         }
@@ -207,13 +207,8 @@ private:
             array->elementType != PrimitiveType::Boolean) {
             return Fail(std::string(name) + " is not an array of booleans");
         }
-        std::vector<bool>& cells = out.emplace(array->elements.size(), false);
-        const uint8_t* bytes = array->elements.data();
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (bytes[i] != 0) {
-                cells[i] = true;
-            }
-        }
+        // Any byte other than 0 reads as true, as the format's own readers take it.
+        out.emplace(array->elements.begin(), array->elements.end());
         return true;
     }
 
@@ -231,6 +226,9 @@ private:
             return Fail("Levels is not an array of level records");
         }
         const std::span<const Value> elements = _reader.ValuesOf(*array);
+        if (elements.size() > SaveFileFormat::MAX_LEVELS) {
+            return Fail("more levels than a collection holds");
+        }
         auto& levels = out.emplace(elements.size());
         for (size_t i = 0; i < elements.size(); ++i) {
             const Object* record = nullptr;
@@ -276,9 +274,7 @@ SaveFileFormat::ReadResult Unreadable(std::string reason) {
 
 std::vector<uint8_t> SaveFileFormat::WriteSaveData(const SaveData& data) {
     std::vector<uint8_t> bytes;
-    bytes.reserve(NrbfWriter::HeaderSize() + NrbfWriter::LibrarySize(LIBRARY_NAME) +
-                  NrbfWriter::ClassWithMembersAndTypesSize(SAVE_DATA_CLASS, SAVE_DATA_MEMBERS) +
-                  15 + 1);
+    bytes.reserve(MAIN_FILE_SIZE);
     NrbfWriter out(bytes);
     out.Header(ROOT_ID);
     out.Library(LIBRARY_ID, LIBRARY_NAME);
@@ -290,6 +286,7 @@ std::vector<uint8_t> SaveFileFormat::WriteSaveData(const SaveData& data) {
     out.Bool(data.IsCollectionsOpened);
     out.Int32(data.LaunchCount);
     out.MessageEnd();
+    assert(bytes.size() == MAIN_FILE_SIZE && "main file size computed wrong");
     return bytes;
 }
 
@@ -302,10 +299,10 @@ std::vector<uint8_t> SaveFileFormat::WriteSaveCollection(const SaveCollection& c
     static const std::vector<std::optional<LevelImage>> NO_LEVELS;
     const auto& levels = collection.Levels ? *collection.Levels : NO_LEVELS;
 
-    size_t size = NrbfWriter::HeaderSize() + NrbfWriter::LibrarySize(LIBRARY_NAME) +
-                  NrbfWriter::ClassWithMembersAndTypesSize(SAVE_COLLECTION_CLASS,
-                                                           SAVE_COLLECTION_MEMBERS) +
-                  (locksId ? 5 : 1) + (levelsId ? 5 : 1) + 1;
+    size_t size =
+        NrbfWriter::HeaderSize() + NrbfWriter::LibrarySize(LIBRARY_NAME) +
+        NrbfWriter::ClassWithMembersAndTypesSize(SAVE_COLLECTION_CLASS, SAVE_COLLECTION_MEMBERS) +
+        (locksId ? 5 : 1) + (levelsId ? 5 : 1) + 1;
     if (collection.IsLevelLocked) {
         size += NrbfWriter::BoolArraySize(collection.IsLevelLocked->size());
     }
@@ -398,6 +395,7 @@ std::vector<uint8_t> SaveFileFormat::WriteSaveCollection(const SaveCollection& c
         }
     }
     out.MessageEnd();
+    assert(bytes.size() == size && "collection file size computed wrong");
     return bytes;
 }
 

@@ -33,6 +33,11 @@ public:
     static constexpr std::string_view SAVE_COLLECTION_CLASS = "ModelController+SaveCollection";
     static constexpr std::string_view LEVEL_IMAGE_CLASS = "ModelController+LevelImage";
     static constexpr std::string_view LEVEL_ARRAY_TYPE = "ModelController+LevelImage[]";
+    // Every main file has this size, whatever its values.
+    static constexpr size_t MAIN_FILE_SIZE = 241;
+    // A level array longer than this makes a file unreadable: no collection comes near it, and
+    // a few bytes of nulls would otherwise describe a huge array of level records.
+    static constexpr size_t MAX_LEVELS = 65536;
 
     struct ReadResult {
         enum class Kind { Unreadable, SaveData, SaveCollection };
@@ -43,7 +48,7 @@ public:
         SaveCollection collection;  // Kind::SaveCollection
     };
 
-    // The main file for `data`: always 241 bytes.
+    // The main file for `data`: always MAIN_FILE_SIZE bytes.
     static std::vector<uint8_t> WriteSaveData(const SaveData& data);
     // The collection file for `collection`; missing arrays and records are written as nulls.
     static std::vector<uint8_t> WriteSaveCollection(const SaveCollection& collection);

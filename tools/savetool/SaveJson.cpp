@@ -202,8 +202,9 @@ std::string SaveJson::FormatFloat(float value) {
 std::string SaveJson::Dump(const SaveData& data) {
     return "{\"type\":\"SaveData\",\"CollectionIndex\":" + std::to_string(data.CollectionIndex) +
            ",\"LevelIndex\":" + std::to_string(data.LevelIndex) +
-           ",\"IsSoundOn\":" + Bool(data.IsSoundOn) + ",\"IsFirstStart\":" +
-           Bool(data.IsFirstStart) + ",\"IsCollectionsOpened\":" + Bool(data.IsCollectionsOpened) +
+           ",\"IsSoundOn\":" + Bool(data.IsSoundOn) +
+           ",\"IsFirstStart\":" + Bool(data.IsFirstStart) +
+           ",\"IsCollectionsOpened\":" + Bool(data.IsCollectionsOpened) +
            ",\"LaunchCount\":" + std::to_string(data.LaunchCount) + "}";
 }
 

@@ -52,7 +52,7 @@ std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, std::string
         }
     }
     if (error.empty() && std::ferror(file)) {
-        error = path + ": read failed";
+        error = path + ": " + std::strerror(errno);
     }
     if (!isStdin) {
         std::fclose(file);
@@ -68,16 +68,19 @@ bool WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     std::FILE* file = std::fopen(temp.c_str(), "wb");
     if (!file) {
-        error = temp + ": " + std::strerror(errno);
+        error = path + ": cannot create a temporary file beside it: " + std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
+    // The first failing step's errno is the one worth reporting.
+    errno = 0;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+              std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     const int savedErrno = errno;
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
-        error = path + ": write failed: " + std::strerror(savedErrno ? savedErrno : errno);
+        const int reported = savedErrno != 0 ? savedErrno : errno;
+        error =
+            path + ": write failed: " + (reported != 0 ? std::strerror(reported) : "short write");
         std::remove(temp.c_str());
         return false;
     }
