@@ -258,7 +258,9 @@ TEST(NrbfReaderTest, LengthsBeyondTheBytesLeftAreUnreadable) {
          [](B& b) {
              std::vector<B::Member> members;
              for (int i = 0; i < 1000; ++i) {
-                 members.push_back(B::Prim("m" + std::to_string(i), B::P_BOOL));
+                 std::string name = "m";
+                name.append(std::to_string(i));
+                members.push_back(B::Prim(name, B::P_BOOL));
              }
              b.ClassRecord(1, "Big", members);
              for (int i = 0; i < 1000; ++i) {
