@@ -8,10 +8,19 @@
 struct AppOptions {
     std::string dataDir;    // empty: the platform's per-user data folder
     std::string assetsDir;  // empty: the assets the game was built with
-    double seconds = 1.0;   // how long the model runs while the game has no window yet
+    double seconds = 1.0;   // --headless and --screenshot without a script: how long to run
     bool help = false;
+    std::string script;        // replay this input script on a simulated 60 fps clock
+    std::string screenshot;    // write the last frame as a PNG here
+    std::string language;      // override the device language ("ru", "ar", ...)
+    bool headless = false;     // the game model only: no window, no sound
+    bool gallery = false;      // show the gallery of screens instead of the game
+    bool testPattern = false;  // show the renderer's test pattern instead of the game
+    int width = 540;           // window size in points
+    int height = 960;
 
     // Parses `args` (without the program name); nothing and a message on bad usage.
-    static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<AppOptions> Parse(const std::vector<std::string>& args,
+                                           std::string& error);
     static const char* Usage();
 };

@@ -7,6 +7,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Log.h"
+#include "engine/services/QuitRequest.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -72,6 +73,9 @@ void ModelController::OnActivated() {
                               Callback::Of<&ModelController::OnLevelCompleted>(this));
     EventManager::AddListener(Events::CLICK_HELP_SKIP,
                               Callback::Of<&ModelController::OnClickHelpSkip>(this));
+    if (QuitRequest* quit = GetScene().GetServices().quit) {
+        quit->AddHook(Callback::Of<&ModelController::OnQuit>(this));
+    }
 }
 
 void ModelController::OnDeactivated() {
@@ -85,6 +89,15 @@ void ModelController::OnDeactivated() {
                                  Callback::Of<&ModelController::OnLevelCompleted>(this));
     EventManager::RemoveListener(Events::CLICK_HELP_SKIP,
                                  Callback::Of<&ModelController::OnClickHelpSkip>(this));
+    if (QuitRequest* quit = GetScene().GetServices().quit) {
+        quit->RemoveHook(Callback::Of<&ModelController::OnQuit>(this));
+    }
+}
+
+void ModelController::OnQuit() {
+    // Closing the window or a signal ends the game the way its exit dialog does: everything
+    // is written before the loop stops.
+    _data.SaveAll();
 }
 
 void ModelController::OnFirstFrame() { EventManager::TriggerEvent(Events::SAVE_LOADED); }

@@ -77,6 +77,7 @@ private:
     void OnLevelSelected();
     void OnLevelCompleted();
     void OnClickHelpSkip();
+    void OnQuit();
 
     AdsController* _adsController = nullptr;
     Picture _tutorialImage;

@@ -11,6 +11,7 @@
 #include "board/ProgressBar.h"
 #include "core/SaveFileFormat.h"
 #include "engine/headless/LogCapture.h"
+#include "engine/services/QuitRequest.h"
 #include "screens/SettingsPanel.h"
 #include "support/CountingFileStore.h"
 #include "support/GameLaunch.h"
@@ -449,6 +450,17 @@ TEST_F(SaveLifeCycleTest, FailedWritesLeaveThePreviousFilesIntact) {
         EXPECT_TRUE((*(*again.Data().Collections[0].Levels)[0]->Pixels)[1]);
         EXPECT_FALSE((*(*again.Data().Collections[0].Levels)[0]->Pixels)[2]);
     }
+}
+
+TEST_F(SaveLifeCycleTest, QuittingWritesEveryFileOnce) {
+    GameLaunch& g = Started();
+    g.OpenLevel(0);
+    g.Stitch(4, 0.1f);
+    g.scene.GetServices().quit->Request("window closed");
+    g.scene.GetServices().quit->Request("and a signal");
+    EXPECT_EQ(files.TotalWrites(), 3);
+    EXPECT_EQ(log.Count(LogLevel::Info, "All data successfully SAVED!"), 1);
+    EXPECT_TRUE((*(*Launch().Data().Collections[0].Levels)[0]->Pixels)[4]);
 }
 
 TEST_F(SaveLifeCycleTest, ReadOnlyDataFolderStillStartsTheGame) {

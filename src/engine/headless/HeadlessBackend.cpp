@@ -4,14 +4,43 @@
 
 HeadlessBackend::HeadlessBackend(Scene& scene, std::string dataPath, std::string assetsPath,
                                  FileStore* files)
-    : _scene(scene) {
+    : _scene(scene), _frame(scene, _renderer) {
     Services& services = scene.GetServices();
     services.dataPath = std::move(dataPath);
     services.assetsPath = std::move(assetsPath);
     services.files = files ? files : &_posixFiles;
+    services.platform = &_platform;
+    services.quit = &_quit;
+    services.audio = &_audio;
+    _input.MouseMove({-1, -1});  // no pointer over the game until a test moves it there
 }
 
-void HeadlessBackend::Step(float deltaSeconds) { _scene.Frame(deltaSeconds); }
+HeadlessBackend::~HeadlessBackend() {
+    Services& services = _scene.GetServices();
+    services.platform = nullptr;
+    services.quit = nullptr;
+    services.audio = nullptr;
+}
+
+void HeadlessBackend::SetScreenSize(int width, int height) {
+    ScreenInfo& screen = _scene.GetServices().screen;
+    screen.width = width;
+    screen.height = height;
+    screen.safeArea = {0, 0, width, height};
+}
+
+void HeadlessBackend::SetSafeArea(ScreenRect safeArea) {
+    _scene.GetServices().screen.safeArea = safeArea;
+}
+
+void HeadlessBackend::SetDpi(float dpi) {
+    _scene.GetServices().screen.dpi = dpi;
+}
+
+void HeadlessBackend::Step(float deltaSeconds) {
+    _input.Publish(_scene.GetInput());
+    _scene.Frame(deltaSeconds);
+}
 
 void HeadlessBackend::Steps(int count, float deltaSeconds) {
     for (int i = 0; i < count; ++i) {
@@ -21,7 +50,7 @@ void HeadlessBackend::Steps(int count, float deltaSeconds) {
 
 void HeadlessBackend::RunFor(double seconds, float deltaSeconds) {
     double end = _scene.Time().realtimeSinceStartup + seconds;
-    while (_scene.Time().realtimeSinceStartup + 1e-9 < end) {
+    while (_scene.Time().realtimeSinceStartup + 1e-9 < end && !_quit.IsRequested()) {
         Step(deltaSeconds);
     }
 }

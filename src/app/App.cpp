@@ -1,0 +1,118 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/TestPattern.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/script/ScriptPlayer.h"
+#include "engine/sdl/SdlBackend.h"
+#include "game/GameScene.h"
+
+std::string App::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/stitchbook";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/stitchbook";
+    }
+    return "stitchbook-data";
+}
+
+namespace {
+
+int RunHeadless(const AppOptions& options, const std::string& assetsDir,
+                std::optional<ScriptPlayer>& script) {
+    std::string dataDir = options.dataDir.empty() ? App::DefaultDataDir() : options.dataDir;
+    Log::Info("Data folder: " + dataDir);
+    Scene scene;
+    HeadlessBackend backend(scene, dataDir, assetsDir);
+    if (!options.language.empty()) {
+        backend.GetPlatform().language = options.language;
+    }
+    std::optional<GameScene> game;
+    if (options.testPattern) {
+        TestPattern::Build(scene);
+    } else {
+        game.emplace(scene);
+    }
+    if (!script) {
+        backend.RunFor(options.seconds);
+        return 0;
+    }
+    // The script's input goes into the backend's collector, which publishes it at each step.
+    while (!script->Finished() && !backend.GetQuit().IsRequested()) {
+        ScriptPlayer::FrameRequests requests =
+            script->Step(backend.GetInput(), scene.GetServices().screen);
+        if (requests.resize) {
+            backend.SetScreenSize(static_cast<int>(requests.resize->x),
+                                  static_cast<int>(requests.resize->y));
+        }
+        backend.Step(1.0f / ScriptPlayer::FRAMES_PER_SECOND);
+        if (requests.quit) {
+            backend.GetQuit().Request("the script said quit");
+        }
+    }
+    if (!backend.GetQuit().IsRequested()) {
+        backend.GetQuit().Request("the script ended");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int App::Run(const AppOptions& options) {
+    std::string assetsDir = options.assetsDir.empty() ? STITCH_ASSETS_DIR : options.assetsDir;
+    Log::Info("Assets folder: " + assetsDir);
+
+    std::optional<ScriptPlayer> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = ScriptPlayer::Load(options.script, error);
+        if (!script) {
+            Log::Error(error);
+            return 2;
+        }
+    }
+    if (options.gallery) {
+        // The gallery scene is built by its own module once it exists; until then the game runs.
+        Log::Info("Gallery requested");
+    }
+    if (options.headless) {
+        return RunHeadless(options, assetsDir, script);
+    }
+
+    Scene scene;
+    SdlBackendOptions sdl;
+    sdl.width = options.width;
+    sdl.height = options.height;
+    sdl.dataDir = options.dataDir;
+    sdl.assetsDir = assetsDir;
+    sdl.language = options.language;
+    sdl.scripted = script.has_value() || !options.screenshot.empty();
+    SdlBackend backend(scene, sdl);
+    if (!backend.IsReady()) {
+        std::fprintf(stderr, "stitchbook: %s (--headless runs without a window)\n",
+                     backend.Error().c_str());
+        return 1;
+    }
+    Log::Info("Data folder: " + backend.DataPath());
+    // The test pattern stands alone, so what it draws is all there is to see.
+    std::optional<GameScene> game;
+    if (options.testPattern) {
+        TestPattern::Build(scene);
+    } else {
+        game.emplace(scene);
+    }
+    if (script) {
+        return backend.RunScript(*script, options.screenshot);
+    }
+    if (!options.screenshot.empty()) {
+        return backend.RunFor(options.seconds, options.screenshot);
+    }
+    return backend.Run();
+}

@@ -1,0 +1,36 @@
+#include "engine/audio/AudioPlayer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.h"
+
+std::map<std::string, AudioClipPtr> AudioPlayer::LoadFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, AudioClipPtr> clips;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        Log::Warning(
+            FormatText("Sound folder '{0}' could not be read: {1}", {folder, ec.message()}));
+        return clips;
+    }
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : it) {
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext == ".wav" && entry.is_regular_file(ec)) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        if (AudioClipPtr clip = LoadClip(file.string())) {
+            clips[file.stem().string()] = clip;
+        }
+    }
+    return clips;
+}

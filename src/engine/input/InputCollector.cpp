@@ -1,0 +1,138 @@
+#include "engine/input/InputCollector.h"
+
+#include <algorithm>
+
+InputCollector::Finger* InputCollector::FindLive(int64_t id) {
+    for (Finger& f : _fingers) {
+        if (f.id == id && !f.ending && !f.gone) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+void InputCollector::FingerDown(int64_t id, Vec2 position) {
+    if (Finger* f = FindLive(id)) {
+        f->position = position;  // a repeated down of a finger already down is a move
+        return;
+    }
+    Finger f;
+    f.id = id;
+    f.position = position;
+    f.published = position;
+    _fingers.push_back(f);
+}
+
+void InputCollector::FingerMove(int64_t id, Vec2 position) {
+    if (Finger* f = FindLive(id)) {
+        f->position = position;
+    }
+}
+
+void InputCollector::FingerUp(int64_t id, Vec2 position) {
+    if (Finger* f = FindLive(id)) {
+        f->position = position;
+        f->ending = true;
+    }
+}
+
+void InputCollector::FingerCancel(int64_t id) {
+    if (Finger* f = FindLive(id)) {
+        f->ending = true;
+        f->cancelled = true;
+    }
+}
+
+void InputCollector::MouseMove(Vec2 position) {
+    _mousePosition = position;
+}
+
+void InputCollector::MouseDown(MouseButton button) {
+    auto b = static_cast<size_t>(button);
+    if (_held[b]) {
+        return;
+    }
+    _held[b] = true;
+    _pressed[b] = true;
+}
+
+void InputCollector::MouseUp(MouseButton button) {
+    auto b = static_cast<size_t>(button);
+    if (!_held[b]) {
+        return;
+    }
+    _held[b] = false;
+    if (_pressed[b]) {
+        _releaseNextFrame[b] = true;  // pressed and released in one frame: release next frame
+    } else {
+        _released[b] = true;
+    }
+}
+
+void InputCollector::Wheel(float notches) {
+    _wheel += notches;
+}
+
+void InputCollector::KeyDown(Key key, bool repeat) {
+    if (!repeat && key < Key::Count) {
+        _keys[static_cast<size_t>(key)] = true;
+    }
+}
+
+void InputCollector::ReleaseAll() {
+    for (Finger& f : _fingers) {
+        if (!f.ending && !f.gone) {
+            f.ending = true;
+            f.cancelled = true;
+        }
+    }
+    for (size_t b = 0; b < BUTTONS; ++b) {
+        MouseUp(static_cast<MouseButton>(b));
+    }
+}
+
+size_t InputCollector::FingerCount() const {
+    return static_cast<size_t>(std::count_if(_fingers.begin(), _fingers.end(),
+                                             [](const Finger& f) { return !f.ending && !f.gone; }));
+}
+
+void InputCollector::Publish(InputState& state) {
+    std::erase_if(_fingers, [](const Finger& f) { return f.gone; });
+    state.touches.clear();
+    for (Finger& f : _fingers) {
+        Touch t;
+        t.fingerId = f.id;
+        t.position = f.position;
+        t.deltaPosition = f.position - f.published;
+        if (f.fresh) {
+            // A finger that went down and up within one frame still begins first.
+            t.phase = TouchPhase::Began;
+            t.deltaPosition = {};
+            f.fresh = false;
+        } else if (f.ending) {
+            t.phase = f.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
+            f.gone = true;
+        } else if (t.deltaPosition != Vec2{}) {
+            t.phase = TouchPhase::Moved;
+        } else {
+            t.phase = TouchPhase::Stationary;
+        }
+        f.published = f.position;
+        state.touches.push_back(t);
+    }
+
+    state.mousePresent = _mousePresent;
+    state.mousePosition = _mousePosition;
+    for (size_t b = 0; b < BUTTONS; ++b) {
+        state.mousePressed[b] = _pressed[b];
+        state.mouseReleased[b] = _released[b];
+        state.mouseHeld[b] = _held[b] || _releaseNextFrame[b];
+        _pressed[b] = false;
+        _released[b] = _releaseNextFrame[b];
+        _releaseNextFrame[b] = false;
+    }
+    state.wheel = _wheel;
+    _wheel = 0;
+    state.keyDown = _keys;
+    _keys = {};
+}

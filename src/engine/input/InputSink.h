@@ -1,0 +1,27 @@
+// Where platform input events go: the InputCollector, which turns them into each frame's
+// InputState, or, in scripted runs on the SDL backend, an injector that turns them into real SDL
+// events so they take the same road as a player's. Positions are physical pixels, origin
+// bottom-left, y up.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Vec.h"
+#include "engine/input/InputState.h"
+
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+
+    virtual void FingerDown(int64_t id, Vec2 position) = 0;
+    virtual void FingerMove(int64_t id, Vec2 position) = 0;
+    virtual void FingerUp(int64_t id, Vec2 position) = 0;
+    virtual void FingerCancel(int64_t id) = 0;
+    virtual void MouseMove(Vec2 position) = 0;
+    virtual void MouseDown(MouseButton button) = 0;
+    virtual void MouseUp(MouseButton button) = 0;
+    // Notches, positive away from the user.
+    virtual void Wheel(float notches) = 0;
+    // A key went down; `repeat` marks the key held down (dropped by the collector).
+    virtual void KeyDown(Key key, bool repeat = false) = 0;
+};

@@ -1,0 +1,63 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/render/WorldRenderer.h"
+
+SpriteRenderer::SpriteRenderer(SpritePtr sprite, Color color, int sortingOrder)
+    : _sprite(std::move(sprite)), _color(color) {
+    SetSortingOrder(sortingOrder);
+}
+
+void SpriteRenderer::SetSprite(SpritePtr sprite) {
+    if (sprite == _sprite) {
+        return;
+    }
+    _sprite = std::move(sprite);
+    MarkChanged();
+}
+
+void SpriteRenderer::SetColor(Color color) {
+    if (color == _color) {
+        return;
+    }
+    _color = color;
+    MarkChanged();
+}
+
+void SpriteRenderer::MarkChanged() {
+    _dirty = true;
+    if (WorldRenderer* world = World()) {
+        world->QueueSprite(this);
+    }
+}
+
+bool SpriteRenderer::RefreshQuad(const WorldPlacement& placement) {
+    if (!_dirty && placement == _placement) {
+        return false;
+    }
+    _placement = placement;
+    _dirty = false;
+    BuildQuad();
+    return true;
+}
+
+void SpriteRenderer::BuildQuad() {
+    if (!_sprite) {
+        _quad = {};
+        return;
+    }
+    const Sprite& s = *_sprite;
+    Vec2 size = s.WorldSize();
+    float x0 = -s.pivot.x * size.x;
+    float y0 = -s.pivot.y * size.y;
+    float x1 = x0 + size.x;
+    float y1 = y0 + size.y;
+    const Vec3& p = _placement.position;
+    const Vec3& k = _placement.scale;
+    auto corner = [&](float x, float y, float u, float v) {
+        return Vertex{{p.x + x * k.x, p.y + y * k.y}, {u, v}, _color};
+    };
+    _quad[0] = corner(x0, y0, s.uvMin.x, s.uvMin.y);
+    _quad[1] = corner(x1, y0, s.uvMax.x, s.uvMin.y);
+    _quad[2] = corner(x1, y1, s.uvMax.x, s.uvMax.y);
+    _quad[3] = corner(x0, y1, s.uvMin.x, s.uvMax.y);
+}

@@ -1,0 +1,647 @@
+#include "engine/script/ScriptPlayer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace {
+
+using Action = ScriptPlayer::Action;
+using Coord = ScriptPlayer::Coord;
+using Kind = ScriptPlayer::Action::Kind;
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::vector<std::string> Words(std::string_view line) {
+    std::vector<std::string> words;
+    std::string current;
+    for (char c : line) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!current.empty()) {
+                words.push_back(std::move(current));
+                current.clear();
+            }
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) {
+        words.push_back(std::move(current));
+    }
+    return words;
+}
+
+bool ParseFloat(const std::string& word, float& out) {
+    if (word.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(value) || std::abs(value) > 1e9) {
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
+// Builds the timeline line by line; every error names the line.
+class Parser {
+public:
+    Parser(std::string_view sourceName, std::map<size_t, ScriptPlayer::Frame>& frames)
+        : _source(sourceName), _frames(frames) {}
+
+    bool Line(int number, std::string_view raw);
+    size_t FrameCount() const {
+        return std::max(_cursor, _frames.empty() ? 0 : _frames.rbegin()->first + 1);
+    }
+    const std::string& Error() const { return _error; }
+
+private:
+    bool Fail(const std::string& message) {
+        _error = _source + ":" + std::to_string(_line) + ": " + message;
+        return false;
+    }
+    bool Count(size_t expectedMin, size_t expectedMax, const char* usage) {
+        size_t args = _words.size() - 1;
+        if (args < expectedMin || args > expectedMax) {
+            return Fail(std::string("'") + _words[0] + "' takes " + usage);
+        }
+        return true;
+    }
+    bool CoordAt(size_t index, Coord& out) {
+        std::string word = _words[index];
+        out.percent = !word.empty() && word.back() == '%';
+        if (out.percent) {
+            word.pop_back();
+        }
+        if (!ParseFloat(word, out.value)) {
+            return Fail("'" + _words[index] +
+                        "' is not a coordinate (pixels, or a percentage such as 50%)");
+        }
+        return true;
+    }
+    bool NumberAt(size_t index, float& out) {
+        if (!ParseFloat(_words[index], out)) {
+            return Fail("'" + _words[index] + "' is not a number");
+        }
+        return true;
+    }
+    bool SecondsAt(size_t index, size_t& frames) {
+        float seconds = 0;
+        if (!NumberAt(index, seconds)) {
+            return false;
+        }
+        if (seconds < 0) {
+            return Fail("a time cannot be negative ('" + _words[index] + "')");
+        }
+        double count = std::round(static_cast<double>(seconds) * ScriptPlayer::FRAMES_PER_SECOND);
+        if (count > static_cast<double>(ScriptPlayer::MAX_FRAMES)) {
+            return Fail("'" + _words[index] + "' seconds is longer than a script may run");
+        }
+        frames = static_cast<size_t>(count);
+        if (frames == 0 && seconds > 0) {
+            frames = 1;
+        }
+        return true;
+    }
+    bool FingerAt(size_t index, int64_t& out) {
+        float value = 0;
+        if (!ParseFloat(_words[index], value) || value != std::floor(value) || value < 0) {
+            return Fail("'" + _words[index] + "' is not a finger id (a whole number from 0)");
+        }
+        out = static_cast<int64_t>(value);
+        return true;
+    }
+    bool ButtonAt(size_t index, MouseButton& out) {
+        if (index >= _words.size()) {
+            out = MouseButton::Left;
+            return true;
+        }
+        std::string name = Lower(_words[index]);
+        if (name == "left") {
+            out = MouseButton::Left;
+        } else if (name == "right") {
+            out = MouseButton::Right;
+        } else if (name == "middle") {
+            out = MouseButton::Middle;
+        } else {
+            return Fail("'" + _words[index] + "' is not a mouse button (left, right, middle)");
+        }
+        return true;
+    }
+    bool Advance(size_t frames) {
+        if (_cursor + frames > ScriptPlayer::MAX_FRAMES) {
+            return Fail("the script runs longer than an hour");
+        }
+        _cursor += frames;
+        return true;
+    }
+    void Add(size_t frame, Action action) { _frames[frame].actions.push_back(std::move(action)); }
+    static Action At(Kind kind, Coord x, Coord y) {
+        Action a;
+        a.kind = kind;
+        a.x0 = a.x1 = x;
+        a.y0 = a.y1 = y;
+        return a;
+    }
+
+    bool Mouse();
+    bool Tap();
+    bool Drag();
+    bool Touch();
+    bool Swipe();
+    bool Pinch();
+
+    std::string _source;
+    std::map<size_t, ScriptPlayer::Frame>& _frames;
+    std::vector<std::string> _words;
+    int _line = 0;
+    size_t _cursor = 0;
+    std::string _error;
+    bool _quit = false;
+};
+
+bool Parser::Line(int number, std::string_view raw) {
+    _line = number;
+    std::string_view text = raw.substr(0, raw.find('#'));
+    _words = Words(text);
+    if (_words.empty()) {
+        return true;
+    }
+    if (_quit) {
+        return Fail("nothing can follow 'quit'");
+    }
+    std::string command = Lower(_words[0]);
+    if (command == "wait") {
+        size_t frames = 0;
+        return Count(1, 1, "SECONDS") && SecondsAt(1, frames) && Advance(frames);
+    }
+    if (command == "frames") {
+        float n = 0;
+        if (!Count(1, 1, "a number of frames") || !NumberAt(1, n)) {
+            return false;
+        }
+        if (n < 0 || n != std::floor(n)) {
+            return Fail("'" + _words[1] + "' is not a number of frames");
+        }
+        if (n > static_cast<float>(ScriptPlayer::MAX_FRAMES)) {
+            return Fail("the script runs longer than an hour");
+        }
+        return Advance(static_cast<size_t>(n));
+    }
+    if (command == "mouse" || command == "press" || command == "release") {
+        return Mouse();
+    }
+    if (command == "tap") {
+        return Tap();
+    }
+    if (command == "drag") {
+        return Drag();
+    }
+    if (command == "touch") {
+        return Touch();
+    }
+    if (command == "touch-tap" || command == "swipe") {
+        return Swipe();
+    }
+    if (command == "pinch") {
+        return Pinch();
+    }
+    if (command == "wheel") {
+        float notches = 0;
+        if (_words.size() != 2 && _words.size() != 4) {
+            return Fail("'wheel' takes NOTCHES [X Y]");
+        }
+        if (!NumberAt(1, notches)) {
+            return false;
+        }
+        if (_words.size() == 4) {
+            Coord x, y;
+            if (!CoordAt(2, x) || !CoordAt(3, y)) {
+                return false;
+            }
+            Add(_cursor, At(Kind::MouseMove, x, y));
+        }
+        Action a;
+        a.kind = Kind::Wheel;
+        a.amount = notches;
+        Add(_cursor, a);
+        return Advance(1);
+    }
+    if (command == "key") {
+        if (!Count(1, 1, "a key name")) {
+            return false;
+        }
+        std::optional<Key> key = ScriptPlayer::KeyFromName(_words[1]);
+        if (!key) {
+            return Fail("'" + _words[1] + "' is not a key name");
+        }
+        Action a;
+        a.kind = Kind::KeyDown;
+        a.key = *key;
+        Add(_cursor, a);
+        return Advance(1);
+    }
+    if (command == "screenshot") {
+        if (!Count(1, 1, "a file name")) {
+            return false;
+        }
+        // The picture is of a frame of its own, before the next command's input arrives.
+        _frames[_cursor].requests.screenshots.push_back(_words[1]);
+        return Advance(1);
+    }
+    if (command == "size") {
+        float w = 0, h = 0;
+        if (!Count(2, 2, "WIDTH HEIGHT") || !NumberAt(1, w) || !NumberAt(2, h)) {
+            return false;
+        }
+        if (w < 1 || h < 1 || w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h)) {
+            return Fail("a window size is two whole numbers from 1 to 16384");
+        }
+        _frames[_cursor].requests.resize = Vec2{w, h};
+        return true;
+    }
+    if (command == "log") {
+        Action a;
+        a.kind = Kind::Log;
+        std::string_view rest = text.substr(text.find(_words[0]) + _words[0].size());
+        size_t start = rest.find_first_not_of(" \t");
+        size_t end = rest.find_last_not_of(" \t\r");
+        a.text =
+            start == std::string_view::npos ? "" : std::string(rest.substr(start, end - start + 1));
+        Add(_cursor, a);
+        return true;
+    }
+    if (command == "quit") {
+        if (!Count(0, 0, "nothing")) {
+            return false;
+        }
+        _frames[_cursor].requests.quit = true;
+        _quit = true;
+        return true;
+    }
+    return Fail("unknown command '" + _words[0] + "'");
+}
+
+bool Parser::Mouse() {
+    std::string command = Lower(_words[0]);
+    if (command == "mouse") {
+        Coord x, y;
+        if (!Count(2, 2, "X Y") || !CoordAt(1, x) || !CoordAt(2, y)) {
+            return false;
+        }
+        Add(_cursor, At(Kind::MouseMove, x, y));
+        return true;
+    }
+    MouseButton button = MouseButton::Left;
+    if (!Count(0, 1, "[left|right|middle]") || !ButtonAt(1, button)) {
+        return false;
+    }
+    Action a;
+    a.kind = command == "press" ? Kind::MouseDown : Kind::MouseUp;
+    a.button = button;
+    Add(_cursor, a);
+    return true;
+}
+
+bool Parser::Tap() {
+    Coord x, y;
+    MouseButton button = MouseButton::Left;
+    if (!Count(2, 3, "X Y [left|right|middle]") || !CoordAt(1, x) || !CoordAt(2, y) ||
+        !ButtonAt(3, button)) {
+        return false;
+    }
+    Add(_cursor, At(Kind::MouseMove, x, y));
+    Action down;
+    down.kind = Kind::MouseDown;
+    down.button = button;
+    Add(_cursor, down);
+    Action up = down;
+    up.kind = Kind::MouseUp;
+    Add(_cursor + 1, up);
+    return Advance(2);
+}
+
+bool Parser::Drag() {
+    Coord x0, y0, x1, y1;
+    size_t frames = 0;
+    MouseButton button = MouseButton::Left;
+    if (!Count(5, 6, "X0 Y0 X1 Y1 SECONDS [left|right|middle]") || !CoordAt(1, x0) ||
+        !CoordAt(2, y0) || !CoordAt(3, x1) || !CoordAt(4, y1) || !SecondsAt(5, frames) ||
+        !ButtonAt(6, button)) {
+        return false;
+    }
+    frames = std::max<size_t>(frames, 1);
+    Add(_cursor, At(Kind::MouseMove, x0, y0));
+    Action down;
+    down.kind = Kind::MouseDown;
+    down.button = button;
+    Add(_cursor, down);
+    for (size_t i = 1; i <= frames; ++i) {
+        Action move = At(Kind::MouseMove, x0, y0);
+        move.x1 = x1;
+        move.y1 = y1;
+        move.t = static_cast<float>(i) / static_cast<float>(frames);
+        Add(_cursor + i, move);
+    }
+    Action up = down;
+    up.kind = Kind::MouseUp;
+    Add(_cursor + frames + 1, up);
+    return Advance(frames + 2);
+}
+
+bool Parser::Touch() {
+    if (_words.size() < 3) {
+        return Fail("'touch' takes down ID X Y, move ID X Y, up ID [X Y] or cancel ID");
+    }
+    std::string what = Lower(_words[1]);
+    int64_t finger = 0;
+    if (!FingerAt(2, finger)) {
+        return false;
+    }
+    Coord x, y;
+    Action a;
+    if (what == "down" || what == "move") {
+        if (_words.size() != 5) {
+            return Fail("'touch " + what + "' takes ID X Y");
+        }
+        if (!CoordAt(3, x) || !CoordAt(4, y)) {
+            return false;
+        }
+        a = At(what == "down" ? Kind::FingerDown : Kind::FingerMove, x, y);
+    } else if (what == "up") {
+        if (_words.size() != 3 && _words.size() != 5) {
+            return Fail("'touch up' takes ID [X Y]");
+        }
+        if (_words.size() == 5) {
+            if (!CoordAt(3, x) || !CoordAt(4, y)) {
+                return false;
+            }
+            a = At(Kind::FingerUp, x, y);
+        } else {
+            a.kind = Kind::FingerUp;
+            a.keepPosition = true;  // where the finger last was
+        }
+    } else if (what == "cancel") {
+        if (_words.size() != 3) {
+            return Fail("'touch cancel' takes ID");
+        }
+        a.kind = Kind::FingerCancel;
+    } else {
+        return Fail("'touch " + _words[1] + "': expected down, move, up or cancel");
+    }
+    a.finger = finger;
+    Add(_cursor, a);
+    return true;
+}
+
+bool Parser::Swipe() {
+    bool tap = Lower(_words[0]) == "touch-tap";
+    Coord x0, y0, x1, y1;
+    size_t frames = 0;
+    int64_t finger = 1;
+    if (tap) {
+        if (!Count(2, 3, "X Y [ID]") || !CoordAt(1, x0) || !CoordAt(2, y0) ||
+            (_words.size() == 4 && !FingerAt(3, finger))) {
+            return false;
+        }
+        x1 = x0;
+        y1 = y0;
+    } else if (!Count(5, 6, "X0 Y0 X1 Y1 SECONDS [ID]") || !CoordAt(1, x0) || !CoordAt(2, y0) ||
+               !CoordAt(3, x1) || !CoordAt(4, y1) || !SecondsAt(5, frames) ||
+               (_words.size() == 7 && !FingerAt(6, finger))) {
+        return false;
+    }
+    Action down = At(Kind::FingerDown, x0, y0);
+    down.finger = finger;
+    Add(_cursor, down);
+    if (!tap) {
+        frames = std::max<size_t>(frames, 1);
+        for (size_t i = 1; i <= frames; ++i) {
+            Action move = At(Kind::FingerMove, x0, y0);
+            move.x1 = x1;
+            move.y1 = y1;
+            move.t = static_cast<float>(i) / static_cast<float>(frames);
+            move.finger = finger;
+            Add(_cursor + i, move);
+        }
+    }
+    Action up = At(Kind::FingerUp, x1, y1);
+    up.finger = finger;
+    Add(_cursor + frames + 1, up);
+    return Advance(frames + 2);
+}
+
+bool Parser::Pinch() {
+    Coord cx, cy, d0, d1;
+    size_t frames = 0;
+    int64_t first = 1, second = 2;
+    if (!Count(5, 7, "CX CY DISTANCE0 DISTANCE1 SECONDS [ID1 ID2]") || !CoordAt(1, cx) ||
+        !CoordAt(2, cy) || !CoordAt(3, d0) || !CoordAt(4, d1) || !SecondsAt(5, frames)) {
+        return false;
+    }
+    if (_words.size() == 7) {
+        if (!FingerAt(6, first)) {
+            return false;
+        }
+        second = first + 1;
+    }
+    if (_words.size() == 8 && (!FingerAt(6, first) || !FingerAt(7, second))) {
+        return false;
+    }
+    if (first == second) {
+        return Fail("the two fingers of a pinch need different ids");
+    }
+    frames = std::max<size_t>(frames, 1);
+    for (int side : {-1, 1}) {
+        int64_t finger = side < 0 ? first : second;
+        auto make = [&](Kind kind, float t) {
+            Action a = At(kind, cx, cy);
+            a.d0 = d0;
+            a.d1 = d1;
+            a.t = t;
+            a.side = static_cast<float>(side);
+            a.finger = finger;
+            return a;
+        };
+        Add(_cursor, make(Kind::FingerDown, 0));
+        for (size_t i = 1; i <= frames; ++i) {
+            Add(_cursor + i, make(Kind::FingerMove, static_cast<float>(i) / frames));
+        }
+        Add(_cursor + frames + 1, make(Kind::FingerUp, 1));
+    }
+    return Advance(frames + 2);
+}
+
+float Resolve(Coord c, float full) {
+    return c.percent ? c.value * 0.01f * full : c.value;
+}
+
+}  // namespace
+
+std::optional<Key> ScriptPlayer::KeyFromName(std::string_view name) {
+    std::string n = Lower(name);
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') {
+        return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
+    }
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (n[0] - '0'));
+    }
+    if (n.size() == 6 && n.rfind("digit", 0) == 0 && n[5] >= '0' && n[5] <= '9') {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (n[5] - '0'));
+    }
+    if (n.size() == 3 && n.rfind("kp", 0) == 0 && n[2] >= '0' && n[2] <= '9') {
+        return static_cast<Key>(static_cast<int>(Key::Keypad0) + (n[2] - '0'));
+    }
+    if (n.size() == 7 && n.rfind("keypad", 0) == 0 && n[6] >= '0' && n[6] <= '9') {
+        return static_cast<Key>(static_cast<int>(Key::Keypad0) + (n[6] - '0'));
+    }
+    static const std::pair<const char*, Key> NAMED[] = {
+        {"escape", Key::Escape},  {"esc", Key::Escape},
+        {"back", Key::Escape},    {"leftbracket", Key::LeftBracket},
+        {"[", Key::LeftBracket},  {"rightbracket", Key::RightBracket},
+        {"]", Key::RightBracket}, {"semicolon", Key::Semicolon},
+        {";", Key::Semicolon},    {"quote", Key::Quote},
+        {"'", Key::Quote},        {"comma", Key::Comma},
+        {",", Key::Comma},        {"period", Key::Period},
+        {".", Key::Period},       {"slash", Key::Slash},
+        {"/", Key::Slash},        {"backquote", Key::Backquote},
+        {"`", Key::Backquote},    {"minus", Key::Minus},
+        {"-", Key::Minus},        {"equals", Key::Equals},
+        {"=", Key::Equals},       {"backslash", Key::Backslash},
+        {"\\", Key::Backslash},
+    };
+    for (const auto& [keyName, key] : NAMED) {
+        if (n == keyName) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptPlayer> ScriptPlayer::Parse(std::string_view text, std::string_view sourceName,
+                                                std::string& error) {
+    ScriptPlayer player;
+    Parser parser(sourceName, player._frames);
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        ++number;
+        if (!parser.Line(number, line)) {
+            error = parser.Error();
+            return std::nullopt;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    player._frameCount = parser.FrameCount();
+    return player;
+}
+
+std::optional<ScriptPlayer> ScriptPlayer::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "script '" + path + "' cannot be opened";
+        return std::nullopt;
+    }
+    std::string text(MAX_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MAX_BYTES) {
+        error = "script '" + path + "' is larger than " + std::to_string(MAX_BYTES) + " bytes";
+        return std::nullopt;
+    }
+    return Parse(text, path, error);
+}
+
+std::optional<Vec2> ScriptPlayer::UpcomingResize() const {
+    auto it = _frames.find(_next);
+    if (Finished() || it == _frames.end()) {
+        return std::nullopt;
+    }
+    return it->second.requests.resize;
+}
+
+ScriptPlayer::FrameRequests ScriptPlayer::Step(InputSink& input, const ScreenInfo& screen) {
+    if (Finished()) {
+        return {};
+    }
+    size_t index = _next++;
+    auto it = _frames.find(index);
+    if (it == _frames.end()) {
+        return {};
+    }
+    const Frame& frame = it->second;
+    auto w = static_cast<float>(screen.width);
+    auto h = static_cast<float>(screen.height);
+    if (frame.requests.resize) {
+        w = frame.requests.resize->x;
+        h = frame.requests.resize->y;
+    }
+    float shorter = std::min(w, h);
+    for (const Action& a : frame.actions) {
+        Vec2 p0{Resolve(a.x0, w), Resolve(a.y0, h)};
+        Vec2 p1{Resolve(a.x1, w), Resolve(a.y1, h)};
+        Vec2 p = p0 + (p1 - p0) * a.t;
+        if (a.side != 0) {
+            float d0 = Resolve(a.d0, shorter);
+            float d1 = Resolve(a.d1, shorter);
+            p.x += a.side * 0.5f * (d0 + (d1 - d0) * a.t);
+        }
+        switch (a.kind) {
+            case Kind::MouseMove:
+                input.MouseMove(p);
+                break;
+            case Kind::MouseDown:
+                input.MouseDown(a.button);
+                break;
+            case Kind::MouseUp:
+                input.MouseUp(a.button);
+                break;
+            case Kind::Wheel:
+                input.Wheel(a.amount);
+                break;
+            case Kind::KeyDown:
+                input.KeyDown(a.key);
+                break;
+            case Kind::FingerDown:
+                _fingers[a.finger] = p;
+                input.FingerDown(a.finger, p);
+                break;
+            case Kind::FingerMove:
+                _fingers[a.finger] = p;
+                input.FingerMove(a.finger, p);
+                break;
+            case Kind::FingerUp:
+                if (a.keepPosition) {
+                    p = _fingers[a.finger];
+                }
+                _fingers.erase(a.finger);
+                input.FingerUp(a.finger, p);
+                break;
+            case Kind::FingerCancel:
+                _fingers.erase(a.finger);
+                input.FingerCancel(a.finger);
+                break;
+            case Kind::Log:
+                Log::Info("Script: " + a.text);
+                break;
+        }
+    }
+    return frame.requests;
+}

@@ -1,0 +1,362 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "engine/PngWriter.h"
+#include "engine/Scene.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/script/ScriptPlayer.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlTextEngine.h"
+#include "engine/services/FileStore.h"
+
+namespace {
+
+// Set by the signal handler, read by the loop: the only thing a handler may safely do.
+volatile std::sig_atomic_t g_signal = 0;
+
+extern "C" void OnSignal(int signal) {
+    g_signal = signal;
+}
+
+struct SavedSignals {
+    struct sigaction term {};
+    struct sigaction interrupt {};
+} g_saved;
+
+void InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &g_saved.term);
+    sigaction(SIGINT, &action, &g_saved.interrupt);
+}
+
+void RestoreSignalHandlers() {
+    sigaction(SIGTERM, &g_saved.term, nullptr);
+    sigaction(SIGINT, &g_saved.interrupt, nullptr);
+}
+
+// Saves live as long as the program: components may still write while the scene shuts down,
+// after the backend is gone.
+PosixFileStore& Files() {
+    static PosixFileStore files;
+    return files;
+}
+
+std::string WithPngExtension(std::string path) {
+    if (std::filesystem::path(path).extension().empty()) {
+        path += ".png";
+    }
+    return path;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(Scene& scene, SdlBackendOptions options)
+    : _scene(scene), _options(std::move(options)) {
+    // Touches and the mouse stay apart: SDL must not make one out of the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Our own handlers send SIGTERM and SIGINT down the quit path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, _options.title.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        _error = std::string("SDL could not start: ") + SDL_GetError();
+        Log::Error(_error);
+        return;
+    }
+    _sdlStarted = true;
+    InstallSignalHandlers();
+
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool offscreen = driver && std::string(driver) == "offscreen";
+    if (offscreen) {
+        // No display: the software renderer, so screenshots are the same on every machine, and
+        // no attempt at a GPU behind the window's pixels (it would load EGL for nothing).
+        if (std::getenv("SDL_RENDER_DRIVER") == nullptr) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        }
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    int width = std::max(1, _options.width);
+    int height = std::max(1, _options.height);
+    _window =
+        SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (_window == nullptr) {
+        _error = std::string("The window could not be opened: ") + SDL_GetError();
+        Log::Error(_error);
+        return;
+    }
+    SDL_SetWindowMinimumSize(_window, 64, 64);
+    _sdlRenderer =
+        SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (_sdlRenderer == nullptr) {
+        Log::Info(
+            FormatText("No accelerated renderer ({0}); drawing in software", {SDL_GetError()}));
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (_sdlRenderer == nullptr) {
+        _error = std::string("No renderer could be made: ") + SDL_GetError();
+        Log::Error(_error);
+        return;
+    }
+    SDL_RendererInfo info;
+    bool vsync = SDL_GetRendererInfo(_sdlRenderer, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(_window);
+    // Vertical sync alone paces the loop only on a screen that is not faster than the target.
+    _vsyncPaces = vsync && !offscreen && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+                  mode.refresh_rate > 0 && mode.refresh_rate <= 61;
+
+    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
+    _frame = std::make_unique<FrameRenderer>(scene, *_renderer);
+    _platform =
+        std::make_unique<SdlPlatform>(_sdlRenderer, _quit, _options.language, !_options.scripted);
+    if (_options.audio) {
+        _audio = std::make_unique<SdlAudio>();
+    }
+    if (_options.text) {
+        _text = std::make_unique<SdlTextEngine>();
+    }
+
+    _dataPath = _options.dataDir;
+    if (_dataPath.empty()) {
+        if (char* pref = SDL_GetPrefPath("", "stitchbook")) {
+            _dataPath = pref;
+            SDL_free(pref);
+            while (_dataPath.size() > 1 && _dataPath.back() == '/') {
+                _dataPath.pop_back();
+            }
+        } else {
+            _dataPath = "stitchbook-data";
+            Log::Warning(FormatText("No per-user data folder ({0}); saving in '{1}'",
+                                    {SDL_GetError(), _dataPath}));
+        }
+    }
+    Services& services = scene.GetServices();
+    services.dataPath = _dataPath;
+    services.assetsPath = _options.assetsDir;
+    services.files = &Files();
+    services.platform = _platform.get();
+    services.quit = &_quit;
+    services.audio = _audio.get();
+    services.text = _text.get();
+    UpdateScreen();
+    _ready = true;
+}
+
+SdlBackend::~SdlBackend() {
+    Services& services = _scene.GetServices();
+    services.platform = nullptr;
+    services.quit = nullptr;
+    services.audio = nullptr;
+    services.text = nullptr;
+    _text.reset();
+    _audio.reset();
+    _platform.reset();
+    _frame.reset();
+    _renderer.reset();
+    if (_sdlRenderer) {
+        SDL_DestroyRenderer(_sdlRenderer);
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+    }
+    if (_sdlStarted) {
+        RestoreSignalHandlers();
+        SDL_Quit();
+    }
+}
+
+void SdlBackend::UpdateScreen() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    _renderer->OutputSize(pw, ph);
+    if (pw <= 0 || ph <= 0) {
+        pw = ww;
+        ph = wh;
+    }
+    _geometry.points = {static_cast<float>(ww), static_cast<float>(wh)};
+    _geometry.pixels = {static_cast<float>(pw), static_cast<float>(ph)};
+    ScreenInfo& screen = _scene.GetServices().screen;
+    screen.width = pw;
+    screen.height = ph;
+    screen.safeArea = {0, 0, pw, ph};
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) {
+        ddpi = 0;
+    }
+    // The display's figure is in points; on HiDPI screens a point is several pixels.
+    screen.dpi = ww > 0 ? ddpi * static_cast<float>(pw) / static_cast<float>(ww) : ddpi;
+}
+
+void SdlBackend::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            _quit.Request("the window was closed");
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            UpdateScreen();
+        }
+        _input.Handle(event, _geometry);
+    }
+    if (int signal = g_signal; signal != 0) {
+        g_signal = 0;
+        _quit.Request(signal == SIGTERM ? "SIGTERM received" : "SIGINT received");
+    }
+}
+
+void SdlBackend::Frame(float deltaSeconds) {
+    if (!_ready) {
+        return;
+    }
+    PumpEvents();
+    UpdateScreen();
+    _collector.Publish(_scene.GetInput());
+    if (!_screenshots.empty()) {
+        _renderer->CaptureNextFrame();
+    }
+    _scene.Frame(deltaSeconds);
+    WriteScreenshots();
+}
+
+void SdlBackend::ScreenshotNextFrame(std::string path) {
+    _screenshots.push_back(WithPngExtension(std::move(path)));
+}
+
+void SdlBackend::WriteScreenshots() {
+    if (_screenshots.empty()) {
+        return;
+    }
+    std::optional<Texture> frame = _renderer->ReadFrame();
+    for (const std::string& path : _screenshots) {
+        std::string error = "no frame was read back";
+        if (frame && PngWriter::Write(path, *frame, error)) {
+            Log::Info(FormatText("Screenshot written: {0}", {path}));
+        } else {
+            Log::Error(FormatText("Screenshot '{0}' could not be written: {1}", {path, error}));
+            _failedScreenshots += 1;
+        }
+    }
+    _screenshots.clear();
+}
+
+void SdlBackend::Resize(int width, int height) {
+    if (!_ready) {
+        return;
+    }
+    SDL_SetWindowSize(_window, std::max(1, width), std::max(1, height));
+    SDL_PumpEvents();
+    UpdateScreen();
+}
+
+void SdlBackend::Pace() {
+    int target = _platform->TargetFrameRate();
+    double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                 static_cast<double>(SDL_GetPerformanceFrequency());
+    if (target <= 0 || (_vsyncPaces && _platform->VSyncCount() > 0)) {
+        _nextDeadline = now;
+        return;
+    }
+    double period = 1.0 / target;
+    if (_nextDeadline <= 0 || now > _nextDeadline + period) {
+        _nextDeadline = now;  // fell behind: start counting again from here
+    }
+    _nextDeadline += period;
+    double wait = _nextDeadline - now;
+    if (wait > 0.001) {
+        // Sleep whole milliseconds; the deadline carries the remainder to the next frame.
+        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+}
+
+int SdlBackend::Run() {
+    if (!_ready) {
+        return 1;
+    }
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 previous = SDL_GetPerformanceCounter();
+    float delta = 1.0f / 60.0f;
+    while (!_quit.IsRequested()) {
+        Frame(delta);
+        Pace();
+        Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a debugger, a dragged window) does not make a huge step.
+        delta = std::min(0.25f, static_cast<float>(now - previous) / static_cast<float>(frequency));
+        previous = now;
+    }
+    return 0;
+}
+
+int SdlBackend::FinishFixedRun(const std::string& screenshot) {
+    if (!screenshot.empty()) {
+        // One more frame, drawn and kept.
+        ScreenshotNextFrame(screenshot);
+        Frame(1.0f / ScriptPlayer::FRAMES_PER_SECOND);
+    }
+    if (!_quit.IsRequested()) {
+        _quit.Request("the script ended");
+    }
+    return _failedScreenshots > 0 ? 1 : 0;
+}
+
+int SdlBackend::RunScript(ScriptPlayer& script, const std::string& finalScreenshot) {
+    if (!_ready) {
+        return 1;
+    }
+    const float step = 1.0f / ScriptPlayer::FRAMES_PER_SECOND;
+    while (!script.Finished() && !_quit.IsRequested()) {
+        if (std::optional<Vec2> size = script.UpcomingResize()) {
+            Resize(static_cast<int>(size->x), static_cast<int>(size->y));
+        }
+        ScriptPlayer::FrameRequests requests = script.Step(_injector, _scene.GetServices().screen);
+        for (const std::string& name : requests.screenshots) {
+            ScreenshotNextFrame(name);
+        }
+        if (requests.quit && !finalScreenshot.empty()) {
+            ScreenshotNextFrame(finalScreenshot);  // the script's last frame
+        }
+        Frame(step);
+        if (requests.quit) {
+            _quit.Request("the script said quit");
+            return _failedScreenshots > 0 ? 1 : 0;
+        }
+    }
+    if (_quit.IsRequested()) {
+        if (!finalScreenshot.empty()) {
+            Log::Info("The final screenshot is skipped: the run quit before the script's end");
+        }
+        return _failedScreenshots > 0 ? 1 : 0;
+    }
+    return FinishFixedRun(finalScreenshot);
+}
+
+int SdlBackend::RunFor(double seconds, const std::string& screenshot) {
+    if (!_ready) {
+        return 1;
+    }
+    const float step = 1.0f / ScriptPlayer::FRAMES_PER_SECOND;
+    double end = _scene.Time().realtimeSinceStartup + seconds;
+    while (_scene.Time().realtimeSinceStartup + 1e-9 < end && !_quit.IsRequested()) {
+        Frame(step);
+    }
+    if (_quit.IsRequested()) {
+        return _failedScreenshots > 0 ? 1 : 0;
+    }
+    return FinishFixedRun(screenshot);
+}

@@ -1,0 +1,207 @@
+#include "engine/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <optional>
+
+#include "engine/sdl/SdlKeyMap.h"
+
+namespace {
+
+// The touch device id injected scripted fingers come from.
+constexpr SDL_TouchID SCRIPT_TOUCH_DEVICE = 1;
+
+std::optional<MouseButton> ButtonFromSdl(uint8_t button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return std::nullopt;
+    }
+}
+
+uint8_t ButtonToSdl(MouseButton button) {
+    switch (button) {
+        case MouseButton::Right:
+            return SDL_BUTTON_RIGHT;
+        case MouseButton::Middle:
+            return SDL_BUTTON_MIDDLE;
+        default:
+            return SDL_BUTTON_LEFT;
+    }
+}
+
+// Window points (origin top-left, y down) to physical pixels (origin bottom-left, y up): the
+// pointer's pixel, counted from the bottom row.
+Vec2 PointsToPixels(float x, float y, const SdlWindowGeometry& w) {
+    float sx = w.points.x > 0 ? w.pixels.x / w.points.x : 1;
+    float sy = w.points.y > 0 ? w.pixels.y / w.points.y : 1;
+    return {x * sx, (w.points.y - 1 - y) * sy};
+}
+
+// The inverse, for injected events.
+void PixelsToPoints(Vec2 p, const SdlWindowGeometry& w, Sint32& x, Sint32& y) {
+    float sx = w.pixels.x > 0 ? w.points.x / w.pixels.x : 1;
+    float sy = w.pixels.y > 0 ? w.points.y / w.pixels.y : 1;
+    x = static_cast<Sint32>(std::lround(p.x * sx));
+    y = static_cast<Sint32>(std::lround(w.points.y - 1 - p.y * sy));
+}
+
+}  // namespace
+
+void SdlInput::Handle(const SDL_Event& event, const SdlWindowGeometry& window) {
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& f = event.tfinger;
+            if (f.touchId == SDL_MOUSE_TOUCHID) {
+                return;  // the mouse pretending to be a finger
+            }
+            // Normalised to the window, origin top-left.
+            Vec2 p{f.x * window.pixels.x, (1.0f - f.y) * window.pixels.y};
+            if (event.type == SDL_FINGERDOWN) {
+                _collector.FingerDown(static_cast<int64_t>(f.fingerId), p);
+            } else if (event.type == SDL_FINGERMOTION) {
+                _collector.FingerMove(static_cast<int64_t>(f.fingerId), p);
+            } else {
+                _collector.FingerUp(static_cast<int64_t>(f.fingerId), p);
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                _collector.MouseMove(PointsToPixels(static_cast<float>(event.motion.x),
+                                                    static_cast<float>(event.motion.y), window));
+            }
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& b = event.button;
+            if (b.which == SDL_TOUCH_MOUSEID) {
+                return;  // a finger pretending to be the mouse
+            }
+            std::optional<MouseButton> button = ButtonFromSdl(b.button);
+            if (!button) {
+                return;
+            }
+            _collector.MouseMove(
+                PointsToPixels(static_cast<float>(b.x), static_cast<float>(b.y), window));
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                _collector.MouseDown(*button);
+            } else {
+                _collector.MouseUp(*button);
+            }
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            const SDL_MouseWheelEvent& w = event.wheel;
+            if (w.which == SDL_TOUCH_MOUSEID) {
+                return;
+            }
+            float notches = w.preciseY;
+            if (w.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                notches = -notches;
+            }
+            if (notches != 0) {
+                _collector.Wheel(notches);
+            }
+            return;
+        }
+        case SDL_KEYDOWN:
+            if (std::optional<Key> key = SdlKeyMap::FromScancode(event.key.keysym.scancode)) {
+                _collector.KeyDown(*key, event.key.repeat != 0);
+            }
+            return;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Fingers and buttons held while the window goes away would never come up.
+                _collector.ReleaseAll();
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void SdlEventInjector::PushFinger(unsigned type, int64_t id, Vec2 position) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.timestamp = SDL_GetTicks();
+    e.tfinger.touchId = SCRIPT_TOUCH_DEVICE;
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(id);
+    e.tfinger.x = _window.pixels.x > 0 ? position.x / _window.pixels.x : 0;
+    e.tfinger.y = _window.pixels.y > 0 ? 1.0f - position.y / _window.pixels.y : 0;
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+    SDL_PushEvent(&e);
+}
+
+void SdlEventInjector::FingerDown(int64_t id, Vec2 position) {
+    PushFinger(SDL_FINGERDOWN, id, position);
+}
+void SdlEventInjector::FingerMove(int64_t id, Vec2 position) {
+    PushFinger(SDL_FINGERMOTION, id, position);
+}
+void SdlEventInjector::FingerUp(int64_t id, Vec2 position) {
+    PushFinger(SDL_FINGERUP, id, position);
+}
+
+void SdlEventInjector::FingerCancel(int64_t id) {
+    // SDL 2 has no cancelled touch; losing the focus cancels every finger, as a phone call does.
+    (void)id;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+
+void SdlEventInjector::MouseMove(Vec2 position) {
+    _mouse = position;
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    PixelsToPoints(position, _window, e.motion.x, e.motion.y);
+    SDL_PushEvent(&e);
+}
+
+void SdlEventInjector::PushButton(unsigned type, MouseButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = ButtonToSdl(button);
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    PixelsToPoints(_mouse, _window, e.button.x, e.button.y);
+    SDL_PushEvent(&e);
+}
+
+void SdlEventInjector::MouseDown(MouseButton button) {
+    PushButton(SDL_MOUSEBUTTONDOWN, button);
+}
+void SdlEventInjector::MouseUp(MouseButton button) {
+    PushButton(SDL_MOUSEBUTTONUP, button);
+}
+
+void SdlEventInjector::Wheel(float notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = notches;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+}
+
+void SdlEventInjector::KeyDown(Key key, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(SdlKeyMap::ToScancode(key));
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/InputCollector.h"
+
+namespace {
+
+struct Frames {
+    InputCollector in;
+    InputState state;
+    const InputState& Next() {
+        in.Publish(state);
+        return state;
+    }
+};
+
+std::vector<TouchPhase> Phases(const InputState& s) {
+    std::vector<TouchPhase> out;
+    for (const Touch& t : s.touches) {
+        out.push_back(t.phase);
+    }
+    return out;
+}
+
+using P = TouchPhase;
+
+}  // namespace
+
+TEST(InputCollector, TouchesGoThroughTheirPhasesAndAnEndedOneIsListedOnce) {
+    Frames f;
+    f.in.FingerDown(7, {10, 10});
+    EXPECT_EQ(Phases(f.Next()), (std::vector<P>{P::Began}));
+    EXPECT_EQ(f.state.touches[0].fingerId, 7);
+    EXPECT_EQ(Phases(f.Next()), (std::vector<P>{P::Stationary}));
+    f.in.FingerMove(7, {13, 6});
+    f.in.FingerMove(7, {15, 4});
+    const InputState& moved = f.Next();
+    EXPECT_EQ(Phases(moved), (std::vector<P>{P::Moved}));
+    EXPECT_EQ(moved.touches[0].deltaPosition, (Vec2{5, -6})) << "since the last frame";
+    f.in.FingerUp(7, {16, 4});
+    const InputState& ended = f.Next();
+    EXPECT_EQ(Phases(ended), (std::vector<P>{P::Ended}));
+    EXPECT_EQ(ended.touches[0].position, (Vec2{16, 4}));
+    EXPECT_TRUE(f.Next().touches.empty());
+}
+
+TEST(InputCollector, FingersKeepTheirStartOrderAndIdsCanComeBack) {
+    Frames f;
+    f.in.FingerDown(2, {0, 0});
+    f.Next();
+    f.in.FingerDown(1, {5, 5});
+    f.in.FingerCancel(2);
+    const InputState& s = f.Next();
+    ASSERT_EQ(s.touches.size(), 2u);
+    EXPECT_EQ(s.touches[0].fingerId, 2);
+    EXPECT_EQ(s.touches[0].phase, P::Cancelled);
+    EXPECT_EQ(s.touches[1].phase, P::Began);
+    f.in.FingerDown(2, {9, 9});  // the same id as a new finger
+    const InputState& again = f.Next();
+    ASSERT_EQ(again.touches.size(), 2u);
+    EXPECT_EQ(again.touches[0].fingerId, 1);
+    EXPECT_EQ(again.touches[1].phase, P::Began);
+}
+
+TEST(InputCollector, ATapWithinOneFrameIsStillSeenToBeginAndEnd) {
+    Frames f;
+    f.in.FingerDown(1, {3, 3});
+    f.in.FingerUp(1, {3, 3});
+    f.in.MouseMove({8, 8});
+    f.in.MouseDown(MouseButton::Left);
+    f.in.MouseUp(MouseButton::Left);
+    const InputState& first = f.Next();
+    EXPECT_EQ(Phases(first), (std::vector<P>{P::Began}));
+    EXPECT_TRUE(first.IsPressed(MouseButton::Left));
+    EXPECT_TRUE(first.IsHeld(MouseButton::Left));
+    EXPECT_FALSE(first.IsReleased(MouseButton::Left));
+    const InputState& second = f.Next();
+    EXPECT_EQ(Phases(second), (std::vector<P>{P::Ended}));
+    EXPECT_TRUE(second.IsReleased(MouseButton::Left));
+    EXPECT_FALSE(second.IsHeld(MouseButton::Left));
+    const InputState& third = f.Next();
+    EXPECT_TRUE(third.touches.empty());
+    EXPECT_FALSE(third.IsReleased(MouseButton::Left));
+}
+
+TEST(InputCollector, MouseButtonsWheelAndKeysLastOneFrame) {
+    Frames f;
+    f.in.MouseDown(MouseButton::Right);
+    f.in.MouseDown(MouseButton::Right);  // no second press while held
+    f.in.Wheel(1);
+    f.in.Wheel(0.5f);
+    f.in.KeyDown(Key::Escape);
+    f.in.KeyDown(Key::A, true);  // a repeat
+    const InputState& s = f.Next();
+    EXPECT_TRUE(s.IsPressed(MouseButton::Right));
+    EXPECT_FLOAT_EQ(s.wheel, 1.5f);
+    EXPECT_TRUE(s.IsKeyDown(Key::Escape));
+    EXPECT_FALSE(s.IsKeyDown(Key::A));
+    const InputState& n = f.Next();
+    EXPECT_FALSE(n.IsPressed(MouseButton::Right));
+    EXPECT_TRUE(n.IsHeld(MouseButton::Right));
+    EXPECT_EQ(n.wheel, 0);
+    EXPECT_FALSE(n.IsKeyDown(Key::Escape));
+    f.in.MouseUp(MouseButton::Right);
+    EXPECT_TRUE(f.Next().IsReleased(MouseButton::Right));
+}
+
+TEST(InputCollector, LosingTheFocusCancelsFingersAndLetsButtonsGo) {
+    Frames f;
+    f.in.FingerDown(1, {0, 0});
+    f.in.MouseDown(MouseButton::Left);
+    f.Next();
+    f.in.ReleaseAll();
+    const InputState& s = f.Next();
+    EXPECT_EQ(Phases(s), (std::vector<P>{P::Cancelled}));
+    EXPECT_TRUE(s.IsReleased(MouseButton::Left));
+    EXPECT_EQ(f.in.FingerCount(), 0u);
+}

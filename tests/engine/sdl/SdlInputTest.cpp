@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "SdlFixture.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlKeyMap.h"
+
+namespace {
+
+class SdlEvents : public ::testing::Test {
+protected:
+    // A HiDPI window: 270 x 480 points, 540 x 960 pixels.
+    SdlEvents() { window.points = {270, 480}, window.pixels = {540, 960}; }
+    const InputState& Publish() {
+        collector.Publish(state);
+        return state;
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 3) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        input.Handle(e, window);
+    }
+    void Button(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = which;
+        input.Handle(e, window);
+    }
+    SdlWindowGeometry window;
+    InputCollector collector;
+    SdlInput input{collector};
+    InputState state;
+};
+
+}  // namespace
+
+TEST_F(SdlEvents, FingersBecomeTouchesInPhysicalPixelsWithYUp) {
+    Finger(SDL_FINGERDOWN, 11, 0.25f, 0.25f);
+    Finger(SDL_FINGERDOWN, 12, 0.5f, 1.0f);
+    const InputState& s = Publish();
+    ASSERT_EQ(s.touches.size(), 2u);
+    EXPECT_EQ(s.touches[0].fingerId, 11);
+    EXPECT_EQ(s.touches[0].position, (Vec2{135, 720}));
+    EXPECT_EQ(s.touches[1].position, (Vec2{270, 0}));
+    Finger(SDL_FINGERMOTION, 11, 0.5f, 0.25f);
+    Finger(SDL_FINGERUP, 12, 0.5f, 1.0f);
+    const InputState& n = Publish();
+    EXPECT_EQ(n.touches[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(n.touches[0].deltaPosition, (Vec2{135, 0}));
+    EXPECT_EQ(n.touches[1].phase, TouchPhase::Ended);
+    EXPECT_FALSE(n.IsPressed(MouseButton::Left)) << "no mouse made from a finger";
+}
+
+TEST_F(SdlEvents, TheMouseIsScaledToPixelsAndTouchesNeverPassForIt) {
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 0);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5, SDL_TOUCH_MOUSEID);  // from a finger
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);                // from the mouse
+    const InputState& s = Publish();
+    EXPECT_TRUE(s.IsPressed(MouseButton::Left));
+    EXPECT_FALSE(s.IsPressed(MouseButton::Right));
+    EXPECT_TRUE(s.touches.empty());
+    EXPECT_EQ(s.mousePosition, (Vec2{20, 958})) << "the top row of points is near the top";
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 0);
+    EXPECT_TRUE(Publish().IsReleased(MouseButton::Left));
+}
+
+TEST_F(SdlEvents, WheelNotchesArePositiveAwayFromTheUser) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = 1.5f;
+    input.Handle(e, window);
+    e.wheel.preciseY = 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other way
+    input.Handle(e, window);
+    EXPECT_FLOAT_EQ(Publish().wheel, 0.5f);
+}
+
+TEST_F(SdlEvents, KeysArePhysicalAndRepeatsAreDropped) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_Q;
+    e.key.keysym.sym = SDLK_a;  // an AZERTY layout: the letter printed there does not matter
+    input.Handle(e, window);
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    e.key.repeat = 1;
+    input.Handle(e, window);
+    const InputState& s = Publish();
+    EXPECT_TRUE(s.IsKeyDown(Key::Q));
+    EXPECT_FALSE(s.IsKeyDown(Key::A));
+    EXPECT_FALSE(s.IsKeyDown(Key::Escape));
+}
+
+TEST_F(SdlEvents, LosingTheFocusCancelsTheFingers) {
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    Publish();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.Handle(e, window);
+    EXPECT_EQ(Publish().touches.at(0).phase, TouchPhase::Cancelled);
+}
+
+TEST(SdlKeys, EveryGameKeyHasAScancodeAndBack) {
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        Key key = static_cast<Key>(k);
+        int scancode = SdlKeyMap::ToScancode(key);
+        EXPECT_NE(scancode, SDL_SCANCODE_UNKNOWN) << k;
+        EXPECT_EQ(SdlKeyMap::FromScancode(scancode), key) << k;
+    }
+    EXPECT_EQ(SdlKeyMap::FromScancode(SDL_SCANCODE_AC_BACK), Key::Escape) << "the back button";
+    EXPECT_EQ(SdlKeyMap::FromScancode(SDL_SCANCODE_0), Key::Digit0);
+    EXPECT_EQ(SdlKeyMap::FromScancode(SDL_SCANCODE_1), Key::Digit1);
+    EXPECT_FALSE(SdlKeyMap::FromScancode(SDL_SCANCODE_F1));
+}
+
+TEST(SdlInjection, ScriptedEventsComeBackAsTheSameInput) {
+    UseHeadlessSdlDrivers();
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    SdlWindowGeometry window{{270, 480}, {540, 960}};
+    SdlEventInjector injector(window);
+    InputCollector collector;
+    SdlInput input(collector);
+    injector.MouseMove({100, 300});
+    injector.MouseDown(MouseButton::Left);
+    injector.FingerDown(4, {200, 800});
+    injector.Wheel(-1);
+    injector.KeyDown(Key::Digit2);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        input.Handle(e, window);
+    }
+    InputState s;
+    collector.Publish(s);
+    EXPECT_TRUE(s.IsPressed(MouseButton::Left));
+    EXPECT_EQ(s.mousePosition, (Vec2{100, 300}));
+    ASSERT_EQ(s.touches.size(), 1u);
+    EXPECT_EQ(s.touches[0].fingerId, 4);
+    EXPECT_NEAR(s.touches[0].position.x, 200, 1e-3f);
+    EXPECT_NEAR(s.touches[0].position.y, 800, 1e-3f);
+    EXPECT_EQ(s.wheel, -1);
+    EXPECT_TRUE(s.IsKeyDown(Key::Digit2));
+    SDL_Quit();
+}
