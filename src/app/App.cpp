@@ -11,6 +11,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/script/ScriptPlayer.h"
 #include "engine/sdl/SdlBackend.h"
+#include "game/GalleryScene.h"
 #include "game/GameScene.h"
 
 std::string App::DefaultDataDir() {
@@ -35,8 +36,11 @@ int RunHeadless(const AppOptions& options, const std::string& assetsDir,
         backend.GetPlatform().language = options.language;
     }
     std::optional<GameScene> game;
+    std::optional<GalleryScene> gallery;
     if (options.testPattern) {
         TestPattern::Build(scene);
+    } else if (options.gallery) {
+        gallery.emplace(scene);
     } else {
         game.emplace(scene);
     }
@@ -78,10 +82,6 @@ int App::Run(const AppOptions& options) {
             return 2;
         }
     }
-    if (options.gallery) {
-        // The gallery scene is built by its own module once it exists; until then the game runs.
-        Log::Info("Gallery requested");
-    }
     if (options.headless) {
         return RunHeadless(options, assetsDir, script);
     }
@@ -101,10 +101,13 @@ int App::Run(const AppOptions& options) {
         return 1;
     }
     Log::Info("Data folder: " + backend.DataPath());
-    // The test pattern stands alone, so what it draws is all there is to see.
+    // The test pattern and the gallery stand alone, so what they draw is all there is to see.
     std::optional<GameScene> game;
+    std::optional<GalleryScene> gallery;
     if (options.testPattern) {
         TestPattern::Build(scene);
+    } else if (options.gallery) {
+        gallery.emplace(scene);
     } else {
         game.emplace(scene);
     }

@@ -1,6 +1,7 @@
 // Runs the game the way the command line asked: the real window on the SDL backend (playing,
 // replaying a script, or taking a screenshot), or the model-only headless run. It builds the
-// game scene (and the test pattern when asked) between the backend and the first frame.
+// game scene (or, when asked, the UI gallery or the test pattern) between the backend and the
+// first frame.
 #pragma once
 
 #include "app/AppOptions.h"

@@ -12,9 +12,9 @@ const char* AppOptions::Usage() {
            "  --screenshot PATH  write the last frame drawn as a PNG to PATH, then quit\n"
            "  --seconds S        seconds to run with --headless or a lone --screenshot (1)\n"
            "  --headless         the game model only: no window, no sound, no drawing\n"
-           "  --gallery          show the gallery of the game's screens\n"
+           "  --gallery          show the UI gallery: every widget, all 16 languages\n"
            "  --test-pattern     show the renderer's test pattern instead of the game\n"
-           "  --help             this list\n";
+           "  --help             this list (also -h)\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,

@@ -1,15 +1,147 @@
 // The board: the pool of stitch cells, the layout of the current picture, painting and
-// completion. This is its least form so far (what pointer input calls); the board work
-// completes it.
+// completion. At creation it makes a fixed pool of cells from its cell template; every time a
+// level is opened ("LEVEL_SELECTED") or the tutorial starts ("CLICK_HELP") it lays out one cell
+// per opaque pixel of the current picture, restores the saved stitches, hands the runs of cells
+// to the grid lines and the hue-sorted palette to the palette bar. While a picture is on the
+// board it turns world points from pointer input into stitches, counts right stitches, records
+// them in the save data, announces every change of the count and detects completion; it clears
+// the picture on request, fades the labels with the zoom and hides itself when the menu is
+// reached. One per scene; the scene owns it and gives it its references and the cell template.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Vec.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/WorldSpace.h"
+
+class ColorsPanel;
+class GamePanel;
+class GridMesh;
+class ModelController;
+class PixelCross;
+class ProgressBar;
+class SceneObject;
 
 class PixelsController : public Component {
 public:
-    // Stitches the cell under `point` (world units) with the selected colour.
-    void DrawPixel(Vec3 point) { (void)point; }
-    // Fades every cell label to `alpha`.
-    void SetPixelsAlpha(float alpha) { (void)alpha; }
+    // A run of opaque cells: [x0, x1, y] in a row or [y0, y1, x] in a column (end exclusive).
+    using Run = std::array<int, 3>;
+    // Builds one fresh cell under `parent` (the pool parent); the pool calls it _dimension²
+    // times at creation. The object may come back inactive.
+    using CellTemplate = std::function<PixelCross*(SceneObject* parent)>;
+
+    static constexpr int DEFAULT_DIMENSION = 64;
+    // Label colours on light and on dark cells.
+    static constexpr Color ColorBlack{0, 0, 0, 1};
+    static constexpr Color ColorWhite{1, 1, 1, 1};
+
+    // What the scene gives the board.
+    struct Wiring {
+        int dimension = DEFAULT_DIMENSION;  // the pool holds dimension² cells
+        ModelController* modelController = nullptr;
+        GamePanel* gamePanel = nullptr;
+        ProgressBar* progressBar = nullptr;
+        ColorsPanel* colorsPanel = nullptr;
+        CellTemplate templatePixel;
+        SceneObject* parentPool = nullptr;  // parent of every cell; shown while a picture is on
+        GridMesh* gridMesh = nullptr;
+        SpritePtr cross;   // a stitched cell
+        SpritePtr square;  // an unstitched cell
+    };
+    // Sets the scene values; called by the scene builder before start-up.
+    void Wire(Wiring wiring);
+
+    // Lays out the current picture of the catalogue (on "LEVEL_SELECTED" and for the tutorial).
+    void OnLevelSelected();
+    // Makes every pool cell inactive.
+    void DisablePixels();
+    // Stitches the cell under the world point `point` (x, y) with the palette bar's selected
+    // colour; nothing without a selected entry or outside the picture.
+    void DrawPixel(Vec3 point);
+    // A cell was just stitched with its own colour: counts it, records it and may complete the
+    // picture. Called by the cell before it changes its look.
+    void SetPixel(int index);
+    // A stitched cell was erased: records it as unstitched.
+    void ErasePixel(int index);
+    // Fades every cell label to `alpha`; nothing before the first layout.
+    void SetPixelsAlpha(float alpha);
+
+    // Cells of the picture on the board.
+    float PixelCount() const { return _pixelCount; }
+    // Cells stitched with their own colour.
+    int PixelsReady() const { return _pixelsReady; }
+    // PixelsReady / PixelCount, and 0 for a picture without cells.
+    float Progress() const;
+    // Alpha of every cell label; 0 until first set.
+    float NumberAlpha() const { return _numberAlpha; }
+    const SpritePtr& SpriteCross() const { return _cross; }
+    const SpritePtr& SpriteSquare() const { return _square; }
+    // The pool parent and its world placement (read once per layout while one runs).
+    SceneObject* ParentPool() const { return _parentPool; }
+    WorldPlacement PoolPlacement() const;
+
+    // The pool, _dimension² cells in cell-index order.
+    int Dimension() const { return _dimension; }
+    const std::vector<PixelCross*>& Pixels() const { return _pixels; }
+    // Size of the picture on the board, in pixels.
+    int WidthImage() const { return _widthImage; }
+    int HeightImage() const { return _heightImage; }
+    // The cell of column x, row y (row 0 = bottom); null over a transparent pixel or outside.
+    PixelCross* CellAt(int x, int y) const;
+    // The palette of the picture on the board, in hue order.
+    const std::vector<Color>& PaletteColors() const { return _paletteColors; }
+    // The runs of the last layout, as given to the grid lines (edge copies last).
+    const std::vector<Run>& Horizontals() const { return _horizontals; }
+    const std::vector<Run>& Verticals() const { return _verticals; }
+
+protected:
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    // The cell under a world point, or null.
+    PixelCross* GetPixel(Vec3 point) const;
+    // Makes cells [count, end of the enabled prefix) inactive.
+    void DisablePixelsFrom(int count);
+    void OnClickClearYes();
+    void OnClickHelp();
+    void OnReachMenu();
+
+    int _dimension = DEFAULT_DIMENSION;
+    ModelController* _modelController = nullptr;
+    GamePanel* _gamePanel = nullptr;
+    ProgressBar* _progressBar = nullptr;
+    ColorsPanel* _colorsPanel = nullptr;
+    CellTemplate _templatePixel;
+    SceneObject* _parentPool = nullptr;
+    WorldPlacement _poolPlacement{};
+    GridMesh* _gridMesh = nullptr;
+    SpritePtr _cross;
+    SpritePtr _square;
+
+    int _widthImage = 0;
+    int _heightImage = 0;
+    std::vector<PixelCross*> _pixels;
+    // Cells [0, _enabledCount) of the pool may be active; every later one is inactive.
+    int _enabledCount = 0;
+    // _imagePixels[x * _heightImage + y]: the cell of each pixel, null where it is transparent.
+    std::vector<PixelCross*> _imagePixels;
+    bool _laidOut = false;
+    bool _inLayout = false;
+    // Whether the picture on the board has a save record (levels do, the tutorial does not).
+    bool _hasLevel = false;
+    std::vector<Color> _paletteColors;
+    std::unordered_set<Color, ColorHash> _rawPaletteColors;
+    std::vector<Run> _horizontals;
+    std::vector<Run> _verticals;
+    float _pixelCount = 0;
+    float _numberAlpha = 0;
+    int _pixelsReady = 0;
 };

@@ -11,6 +11,10 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/render/ParticleEffect.h"
+#include "screens/AnimationController.h"
+#include "screens/AudioController.h"
 #include "screens/SettingsPanel.h"
 
 std::vector<std::string> GameScene::FindCollections(const std::string& assetsPath) {
@@ -41,6 +45,8 @@ GameScene::GameScene(Scene& scene) {
     SceneObject* ui = scene.CreateObject("Canvas");
     SceneObject* gamePanel = scene.CreateObject("GamePanel", ui);
     SceneObject* settings = scene.CreateObject("SettingsPanel", ui);
+    // At the board's origin: the confetti is placed relative to the picture.
+    SceneObject* confettiObject = scene.CreateObject("Confetti");
 
     // Creation order.
     eventManager = model->AddComponent<EventManager>();
@@ -48,6 +54,9 @@ GameScene::GameScene(Scene& scene) {
     progressBar = scene.CreateObject("ProgressBar", gamePanel)->AddComponent<ProgressBar>();
     settingsPanel = settings->AddComponent<SettingsPanel>();
     modelController = model->AddComponent<ModelController>();
+    confetti = confettiObject->AddComponent<ParticleEffect>();
+    animationController = model->AddComponent<AnimationController>();
+    audioController = model->AddComponent<AudioController>();
 
     ModelController::Wiring wiring;
     wiring.adsController = adsController;
@@ -57,4 +66,23 @@ GameScene::GameScene(Scene& scene) {
     wiring.collections = FindCollections(assets);
     wiring.maxCellCount = POOL_SIZE;
     modelController->Wire(std::move(wiring));
+
+    confetti->SetSortingOrder(CONFETTI_SORTING_ORDER);
+    AnimationController::Wiring animation;
+    animation.confettiPS = confetti;
+    animation.mainCamera = nullptr;  // the board camera, once the scene has one
+    animation.easeIn = AnimationCurve::EaseIn();
+    animation.easeOut = AnimationCurve::EaseOut();
+    animation.easeInOut = AnimationCurve::EaseInOut();
+    animationController->Wire(std::move(animation));
+
+    AudioController::Wiring audio;
+    audio.modelController = modelController;
+    audio.audioSource = scene.GetServices().audio;
+    if (audio.audioSource) {
+        audio.clips = AudioController::LoadClips(*audio.audioSource, assets + "/sounds");
+    } else {
+        Log::Warning("No sound source: the game stays silent");
+    }
+    audioController->Wire(std::move(audio));
 }

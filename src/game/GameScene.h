@@ -10,6 +10,9 @@
 class Scene;
 class ModelController;
 class AdsController;
+class AnimationController;
+class AudioController;
+class ParticleEffect;
 class EventManager;
 class ProgressBar;
 class SettingsPanel;
@@ -18,6 +21,8 @@ class GameScene {
 public:
     // The board's cell pool: the largest picture the game can lay out.
     static constexpr int POOL_SIZE = 4096;
+    // The confetti flies in front of the board and its grid lines.
+    static constexpr int CONFETTI_SORTING_ORDER = 100;
 
     // Builds into `scene`; assets are read from the scene's assets path at start-up.
     explicit GameScene(Scene& scene);
@@ -27,6 +32,9 @@ public:
     AdsController* adsController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;
+    ParticleEffect* confetti = nullptr;
+    AnimationController* animationController = nullptr;
+    AudioController* audioController = nullptr;
 
     // The collection folders under the assets' collections/ folder, in collection order (their
     // names start with a two-digit number).

@@ -1,17 +1,186 @@
-// The game screen: top bar with the menu and clear buttons, the tools, the zoom buttons, the
-// palette bar and the clear dialog. This is its least form so far: the board tells it the
-// progress, which decides whether the clear button shows.
+// The game screen: the interface over the board while a picture is stitched. It holds the top
+// bar (menu button, clear button, progress bar), the pen and hand tools, the zoom buttons, the
+// palette bar's content and the clear dialog. It shows which tool is selected and raises the
+// tool events pointer input follows, runs the clear dialog, shows the clear button only for a
+// finished picture, mirrors the top bar for right-to-left languages, and gives the tutorial the
+// operations that reveal its controls one by one and make one pulse. One per scene; the screen
+// state machine switches its root on and off, the component itself stays active all the time.
 #pragma once
 
+#include <string_view>
+
+#include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Sequence.h"
+#include "engine/Vec.h"
+
+class AnimationController;
+class ButtonMinus;
+class ButtonPlus;
+class CanvasController;
+class CanvasGroup;
+class ColorsPanel;
+class LocalizationController;
+class ModelController;
+class MyButton;
+class RectTransform;
+class SceneObject;
+class UiButton;
+class UiImage;
 
 class GamePanel : public Component {
 public:
-    // Shows the clear button when `progress` is at least 1 (the picture is complete).
-    void SetRestartButton(float progress) { _restartProgress = progress; }
-    // The last progress the board reported (for tests).
+    // What the scene gives the panel; everything but the controllers is part of its own UI.
+    struct Wiring {
+        CanvasController* canvasController = nullptr;
+        ModelController* modelController = nullptr;
+        AnimationController* animationController = nullptr;
+        LocalizationController* localizationController = nullptr;
+        RectTransform* tPanel = nullptr;       // the root, fitted to the safe area
+        RectTransform* tPanelClear = nullptr;  // the clear dialog's box
+        CanvasGroup* canvasGroup = nullptr;
+        CanvasGroup* canvasGroupClear = nullptr;
+        MyButton* buttonMenu = nullptr;
+        MyButton* buttonPen = nullptr;
+        MyButton* buttonHand = nullptr;
+        MyButton* buttonClear = nullptr;
+        UiButton* buttonClearTint = nullptr;  // a click on the tint declines
+        MyButton* buttonClearYes = nullptr;
+        MyButton* buttonClearNo = nullptr;
+        ButtonPlus* buttonPlus = nullptr;
+        ButtonMinus* buttonMinus = nullptr;
+        UiImage* buttonPenImage = nullptr;
+        UiImage* buttonHandImage = nullptr;
+        UiImage* buttonPlusImage = nullptr;
+        UiImage* buttonMinusImage = nullptr;
+        SceneObject* panelClear = nullptr;
+        SceneObject* contentColorsPanel = nullptr;
+        ColorsPanel* colorsPanel = nullptr;
+        SceneObject* progressBar = nullptr;
+        RectTransform* tProgressBar = nullptr;
+        RectTransform* tButtonMenu = nullptr;
+        RectTransform* tButtonClear = nullptr;
+    };
+
+    static constexpr float DURATION_PANEL_ANIM = 0.25f;  // the clear dialog grows and shrinks
+    static constexpr float DURATION_TOOL_ANIM = 0.18f;   // a tool icon brightens or dims
+    static constexpr float PULSE_PHASE = 0.4f;           // half a tutorial pulse
+    static constexpr float REST_DURATION = 0.25f;        // a pulsing icon comes back to rest
+    static constexpr Color SELECTED{1, 1, 1, 1};
+    static constexpr Color UNSELECTED{1, 1, 1, 0.5f};
+    static constexpr Vec3 DEFAULT_SCALE{1, 1, 1};
+    static constexpr Vec3 MIN_SCALE{0.75f, 0.75f, 0.75f};
+
+    // Called by game/ before start-up.
+    void Wire(const Wiring& wiring);
+
+    CanvasGroup* Group() const { return _canvasGroup.Get(); }
+    ButtonPlus* GetButtonPlus() const { return _buttonPlus.Get(); }
+    ButtonMinus* GetButtonMinus() const { return _buttonMinus.Get(); }
+    MyButton* ButtonPen() const { return _buttonPen.Get(); }
+    MyButton* ButtonHand() const { return _buttonHand.Get(); }
+
+    // Switch the screen's root on and off (the screen state machine).
+    void EnablePanel();
+    void DisablePanel();
+    // Shows the clear button if and only if `progress` is at least 1.
+    void SetRestartButton(float progress);
+    // The last progress given to SetRestartButton.
     float RestartProgress() const { return _restartProgress; }
+    bool IsCurrentToolPen() const;
+    bool IsCurrentToolHand() const;
+
+    // The tutorial's operations: reveal controls, make them pulse, bring them back to rest.
+    void HelpShowPen();
+    void HelpShowHand();
+    void HelpShowLoupes();
+    void HelpShowContentColorsPanel();
+    void PlayPenToolAnim();
+    void PlayHandAnim();
+    void PlayLoupesAnim();
+    void PlayToolsAnim();
+    void StopPenToolAnim();
+    void StopPenToolAnim2();
+    void StopHandToolAnim();
+    void StopLoupesAnim();
+
+    // Button handlers (public so the keyboard can act like the buttons).
+    void OnClickMenu();
+    void OnClickPen();
+    void OnClickHand();
+    void OnClickClear();
+    void OnClickClearYes();
+    void OnClickClearNo();
 
 protected:
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnFirstFrame() override;
+    void OnDeactivated() override;
+
+private:
+    void UpdateAlignment();
+    void FitToSafeArea();
+    void SelectTool(UiImage* tool, std::string_view event);
+    void SetToolButtonsActive(bool active);
+
+    void OnLevelSelected();
+    void OnClickHelp();
+    void OnScreenSizeChanged();
+    void OnBannerLoaded();
+
+    Sequence SelectToolAnim(Ref<UiImage> selectedTool, Ref<UiImage> previousTool);
+    Sequence ClearPanelAnim(Vec3 targetScale, float targetAlpha, bool switchOffAfter);
+    Sequence ToolAnim(Ref<UiImage> tool);
+    Sequence FromToolAnim(Ref<UiImage> tool, float toAlpha);
+
+    Ref<CanvasController> _canvasController;
+    Ref<ModelController> _modelController;
+    Ref<AnimationController> _animationController;
+    Ref<LocalizationController> _localizationController;
+    Ref<RectTransform> _tPanel;
+    Ref<RectTransform> _tPanelClear;
+    Ref<CanvasGroup> _canvasGroup;
+    Ref<CanvasGroup> _canvasGroupClear;
+    Ref<MyButton> _buttonMenu;
+    Ref<MyButton> _buttonPen;
+    Ref<MyButton> _buttonHand;
+    Ref<MyButton> _buttonClear;
+    Ref<UiButton> _buttonClearTint;
+    Ref<MyButton> _buttonClearYes;
+    Ref<MyButton> _buttonClearNo;
+    Ref<ButtonPlus> _buttonPlus;
+    Ref<ButtonMinus> _buttonMinus;
+    Ref<UiImage> _buttonPenImage;
+    Ref<UiImage> _buttonHandImage;
+    Ref<UiImage> _buttonPlusImage;
+    Ref<UiImage> _buttonMinusImage;
+    Ref<SceneObject> _panelClear;
+    Ref<SceneObject> _contentColorsPanel;
+    Ref<ColorsPanel> _colorsPanel;
+    Ref<SceneObject> _progressBar;
+    Ref<RectTransform> _tProgressBar;
+    Ref<RectTransform> _tButtonMenu;
+    Ref<RectTransform> _tButtonClear;
+
+    bool _isToolsAnim = false;
+    float _elapsedTimePanelAnim = 0;
+    float _timePanelAnim = 0;
+    float _durationPanelAnim = DURATION_PANEL_ANIM;
+    float _elapsedTimeToolAnim = 0;
+    float _timeToolAnim = 0;
+    float _durationToolAnim = DURATION_TOOL_ANIM;
+    Color _selected = SELECTED;
+    Color _unselected = UNSELECTED;
+    Vec3 _defaultScale = DEFAULT_SCALE;
+    Vec3 _minScale = MIN_SCALE;
+    Ref<UiImage> _currentTool;
     float _restartProgress = 0;
+    SequenceHandle _selectToolAnim;
+    SequenceHandle _clearPanelAnim;
+    SequenceHandle _penToolAnim;
+    SequenceHandle _handToolAnim;
+    SequenceHandle _loupePlusAnim;
+    SequenceHandle _loupeMinusAnim;
 };

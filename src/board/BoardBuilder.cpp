@@ -1,0 +1,198 @@
+#include "board/BoardBuilder.h"
+
+#include "board/ColorPalette.h"
+#include "board/ColorsPanel.h"
+#include "board/GridMesh.h"
+#include "board/PixelCross.h"
+#include "board/ProgressBar.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/render/LineMesh.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+
+PixelCross* BoardBuilder::MakePixelCross(SceneObject* parent) {
+    Scene* scene = parent ? &parent->GetScene() : Scene::Current();
+    // Built inactive, so making thousands of cells runs no lifecycle until a picture needs them.
+    SceneObject* cell = scene->CreateObject("Pixel", parent, false);
+    auto* image = cell->AddComponent<SpriteRenderer>(nullptr, Color{1, 1, 1, 1}, CELL_ORDER);
+    SceneObject* number = scene->CreateObject("Number", cell);
+    auto* label = number->AddComponent<SpriteRenderer>(nullptr, Color{0, 0, 0, 0}, LABEL_ORDER);
+    auto* pixel = cell->AddComponent<PixelCross>();
+    pixel->Wire({image, label});
+    return pixel;
+}
+
+GridMesh* BoardBuilder::MakeGridMesh(Scene& scene, SceneObject* parent, Color color) {
+    SceneObject* root = scene.CreateObject("Grid", parent);
+    SceneObject* grids = scene.CreateObject("Grids", root);
+    auto mesh = [&](const char* name) {
+        LineMesh* line = scene.CreateObject(name, grids)->AddComponent<LineMesh>();
+        line->SetSortingOrder(GRID_ORDER);
+        return line;
+    };
+    GridMesh::Wiring wiring;
+    wiring.color = color;
+    wiring.grids = grids;
+    wiring.hRenderer = mesh("HorizontalA");
+    wiring.hRenderer2 = mesh("HorizontalB");
+    wiring.vRenderer = mesh("VerticalC");
+    wiring.vRenderer2 = mesh("VerticalD");
+    auto* grid = root->AddComponent<GridMesh>();
+    grid->Wire(wiring);
+    // Nothing to draw until the first picture.
+    grids->SetActive(false);
+    return grid;
+}
+
+ColorPalette* BoardBuilder::MakeColorPalette(RectTransform* parent, const PaletteLook& look) {
+    // Built inactive and switched on once wired, so the entry's components become active with
+    // their parts in place (the click handler goes onto the button then).
+    RectTransform* entry =
+        RectTransform::Create(parent ? &parent->Object() : nullptr, "ColorPalette", false);
+    entry->SetSizeDelta(look.entrySize);
+    // The whole entry takes the pointer; the parts inside are no hit targets of their own.
+    auto* hit = entry->Object().AddComponent<UiImage>();
+    hit->SetColor({1, 1, 1, 0});
+
+    RectTransform* scaled = RectTransform::Create(&entry->Object(), "Scaled");
+    scaled->StretchToParent();
+    RectTransform* swatch = RectTransform::Create(&scaled->Object(), "Value");
+    swatch->StretchToParent(look.entrySize.x * 0.06f);
+    auto* value = swatch->Object().AddComponent<UiImage>();
+    value->SetSprite(look.swatch);
+    value->SetHitTarget(false);
+
+    RectTransform* circle = RectTransform::Create(&scaled->Object(), "NumberCircle");
+    circle->SetSizeDelta({look.circleSize, look.circleSize});
+    auto* circleImage = circle->Object().AddComponent<UiImage>();
+    circleImage->SetSprite(look.circle);
+    circleImage->SetHitTarget(false);
+    RectTransform* labelRect = RectTransform::Create(&circle->Object(), "Label");
+    labelRect->StretchToParent();
+    auto* label = labelRect->Object().AddComponent<UiText>();
+    label->SetFontSize(look.labelSize);
+    label->SetBold(true);
+    label->SetWrap(false);
+    label->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
+    label->SetColor({0.15f, 0.15f, 0.15f, 1});
+    label->SetHitTarget(false);
+
+    auto* button = entry->Object().AddComponent<UiButton>();
+    auto* palette = entry->Object().AddComponent<ColorPalette>();
+    ColorPalette::Wiring wiring;
+    wiring.value = value;
+    wiring.button = button;
+    wiring.numberText = label;
+    wiring.numberCircle = circle;
+    wiring.transform = entry;
+    wiring.parent = scaled;
+    palette->Wire(wiring);
+    entry->Object().SetActive(true);
+    return palette;
+}
+
+BoardBuilder::ColorsPanelParts BoardBuilder::MakeColorsPanel(RectTransform* parent,
+                                                             const PaletteLook& look) {
+    ColorsPanelParts parts;
+    parts.strip = RectTransform::Create(parent ? &parent->Object() : nullptr, "ColorsPanel");
+    parts.strip->SetAnchors({0, 0}, {1, 0});
+    parts.strip->SetPivot({0.5f, 0});
+    parts.strip->SetAnchoredPosition({0, 0});
+    parts.strip->SetSizeDelta({0, look.stripHeight});
+    auto* background = parts.strip->Object().AddComponent<UiImage>();
+    background->SetSprite(look.strip);
+    background->SetColor(look.stripColor);
+    auto* scroll = parts.strip->Object().AddComponent<ScrollView>();
+    scroll->SetHorizontal(true);
+    scroll->SetVertical(false);
+
+    parts.content = RectTransform::Create(&parts.strip->Object(), "Content");
+    parts.content->SetAnchors({0, 0}, {0, 1});
+    parts.content->SetPivot({0, 0.5f});
+    parts.content->SetAnchoredPosition({0, 0});
+    parts.content->SetSizeDelta({0, 0});
+    auto* grid = parts.content->Object().AddComponent<GridLayout>();
+    grid->SetCellSize(look.entrySize);
+    grid->SetSpacing({look.spacing, 0});
+    float vertical = (look.stripHeight - look.entrySize.y) * 0.5f;
+    grid->SetPadding({look.padding, look.padding, vertical, vertical});
+    grid->SetConstraint(GridLayout::Constraint::FixedRowCount, 1);
+    grid->SetChildAlignment({0, 0.5f});
+    parts.content->Object().AddComponent<ContentSizeFitter>(ContentSizeFitter::Fit::PreferredSize,
+                                                            ContentSizeFitter::Fit::Unconstrained);
+    scroll->SetContent(parts.content);
+
+    parts.colorsPanel = parts.strip->Object().AddComponent<ColorsPanel>();
+    parts.wiring.templateColorPalette = [look](RectTransform* content) {
+        return MakeColorPalette(content, look);
+    };
+    parts.wiring.tContent = parts.content;
+    parts.wiring.colorsPanel = parts.strip;
+    parts.colorsPanel->Wire(parts.wiring);
+    return parts;
+}
+
+BoardBuilder::ProgressBarParts BoardBuilder::MakeProgressBar(RectTransform* parent,
+                                                             const ProgressLook& look) {
+    RectTransform* bar = RectTransform::Create(parent ? &parent->Object() : nullptr, "ProgressBar");
+    bar->SetAnchors({0, 1}, {0, 1});
+    bar->SetAnchoredPosition({300, -69});
+    bar->SetSizeDelta(look.size);
+    auto* background = bar->Object().AddComponent<UiImage>();
+    background->SetSprite(look.background);
+    background->SetColor(look.backgroundColor);
+    background->SetHitTarget(false);
+
+    RectTransform* fillRect = RectTransform::Create(&bar->Object(), "Fill");
+    fillRect->SetSizeDelta({look.size.x - 30, look.size.y - 24});
+    fillRect->SetAnchoredPosition({7.5f, 4.611f});
+    auto* fill = fillRect->Object().AddComponent<UiImage>();
+    fill->SetSprite(look.fill);
+    fill->SetColor(look.fillColor);
+    fill->SetType(UiImage::Type::Filled);
+    fill->SetFillAmount(0);
+    fill->SetHitTarget(false);
+
+    RectTransform* star = RectTransform::Create(&bar->Object(), "Star");
+    star->SetAnchors({0, 0.5f}, {0, 0.5f});
+    star->SetAnchoredPosition({17, 4});
+    star->SetSizeDelta({look.size.y * 1.3f, look.size.y * 1.3f});
+    auto* starImage = star->Object().AddComponent<UiImage>();
+    starImage->SetSprite(look.star);
+    starImage->SetHitTarget(false);
+
+    auto text = [&](const char* name, Color color, Vec2 offset) {
+        RectTransform* r = RectTransform::Create(&bar->Object(), name);
+        r->StretchToParent();
+        r->SetAnchoredPosition(offset);
+        auto* t = r->Object().AddComponent<UiText>();
+        t->SetFontSize(look.textSize);
+        t->SetBold(true);
+        t->SetWrap(false);
+        t->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
+        t->SetColor(color);
+        t->SetHitTarget(false);
+        t->SetText("0%");
+        return t;
+    };
+    // The dark copy a little lower as the light one's shadow.
+    UiText* dark = text("TextDark", {0.2f, 0.14f, 0.05f, 0.8f}, {2, -3});
+    UiText* light = text("TextLight", {1, 1, 1, 1}, {0, 0});
+
+    ProgressBarParts parts;
+    parts.rect = bar;
+    parts.progressBar = bar->Object().AddComponent<ProgressBar>();
+    parts.wiring.progressFill = fill;
+    parts.wiring.imageStar = star;
+    parts.wiring.textDark = dark;
+    parts.wiring.textLight = light;
+    parts.progressBar->Wire(parts.wiring);
+    return parts;
+}

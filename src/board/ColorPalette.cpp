@@ -1,0 +1,126 @@
+#include "board/ColorPalette.h"
+
+#include <algorithm>
+
+#include "board/ColorsPanel.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/AnimationCurve.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+
+void ColorPalette::Wire(Wiring wiring) {
+    _value = wiring.value;
+    _button = wiring.button;
+    _numberText = wiring.numberText;
+    _numberCircle = wiring.numberCircle;
+    _transform = wiring.transform;
+    _parent = wiring.parent;
+}
+
+void ColorPalette::Init(ColorsPanel* colorsPanel) {
+    _colorsPanel = colorsPanel;
+    if (colorsPanel) {
+        _easeIn = &colorsPanel->EaseIn();
+        _easeOut = &colorsPanel->EaseOut();
+    }
+}
+
+void ColorPalette::SetColor(Color color, const std::string& label) {
+    _color = color;
+    _grayscale = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+    _label = label;
+    if (_value) {
+        _value->SetColor(color);
+    }
+    if (_numberText) {
+        _numberText->SetText(label);
+    }
+}
+
+void ColorPalette::SetSelect(bool value) {
+    ColorsPanel* panel = _colorsPanel.Get();
+    if (_numberCircle == nullptr) {
+        return;
+    }
+    Vec3 at = value ? (panel ? panel->PositionNumberSelected() : ColorsPanel::NUMBER_SELECTED)
+                    : (panel ? panel->PositionNumberUnselected() : ColorsPanel::NUMBER_UNSELECTED);
+    _numberCircle->SetAnchoredPosition({at.x, at.y});
+}
+
+float ColorPalette::CurrentPositionX() const {
+    return _transform ? _transform->AnchoredPosition().x - _transform->Size().x : 0.0f;
+}
+
+Vec3 ColorPalette::CurrentScale() const {
+    return _parent ? _parent->LocalScale() : Vec3{1, 1, 1};
+}
+
+void ColorPalette::OnActivated() {
+    _isPressed = false;
+    if (_button) {
+        _button->onClick.Add<&ColorPalette::OnClick>(this);
+    }
+}
+
+void ColorPalette::OnDeactivated() {
+    _isPressed = false;
+    if (_button) {
+        _button->onClick.Remove<&ColorPalette::OnClick>(this);
+    }
+}
+
+void ColorPalette::OnClick() {
+    if (ColorsPanel* panel = _colorsPanel.Get()) {
+        panel->SetColorPalette(this);
+    }
+}
+
+void ColorPalette::OnPointerEnter(const PointerEvent&) {
+    if (!_isPressed) {
+        StartScale(_maxScale, _easeIn);
+    }
+}
+
+void ColorPalette::OnPointerExit(const PointerEvent&) {
+    if (!_isPressed) {
+        StartScale(_defaultScale, _easeOut);
+    }
+}
+
+void ColorPalette::OnPointerDown(const PointerEvent&) {
+    if (_isPressed) {
+        return;
+    }
+    _isPressed = true;
+    StartScale(_minScale, _easeOut);
+    EventManager::TriggerEvent(Events::BUTTON_PRESS);
+}
+
+void ColorPalette::OnPointerUp(const PointerEvent&) {
+    _isPressed = false;
+    StartScale(_defaultScale, _easeOut);
+}
+
+void ColorPalette::StartScale(Vec3 target, const AnimationCurve* curve) {
+    StopSequence(_animScale);
+    if (_parent && Object().ActiveInHierarchy()) {
+        _animScale = StartSequence(ScaleAnim(target, curve));
+    }
+}
+
+Sequence ColorPalette::ScaleAnim(Vec3 target, const AnimationCurve* curve) {
+    _startScale = _parent->LocalScale();
+    float elapsed = 0;
+    while (elapsed < DURATION) {
+        elapsed += Time().unscaledDeltaTime;
+        float t = std::clamp(elapsed / DURATION, 0.0f, 1.0f);
+        float s = std::clamp(curve ? curve->Evaluate(t) : t, 0.0f, 1.0f);
+        _parent->SetLocalScale(_startScale + (target - _startScale) * s);
+        co_await NextFrame{};
+    }
+    _parent->SetLocalScale(target);
+}

@@ -1,0 +1,341 @@
+#include "board/ColorsPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/ColorPalette.h"
+#include "board/PixelCross.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "localization/LocalizationController.h"
+#include "screens/AnimationController.h"
+
+void ColorsPanel::Wire(Wiring wiring) {
+    _animationController = wiring.animationController;
+    _localizationController = wiring.localizationController;
+    _canvas = wiring.canvas;
+    _templateColorPalette = std::move(wiring.templateColorPalette);
+    _tContent = wiring.tContent;
+    _colorsPanel = wiring.colorsPanel;
+}
+
+void ColorsPanel::OnCreated() {
+    // The Latin set is the default; the localization may replace it afterwards.
+    _numbersChar = LocalizationController::NumbersCharEN();
+    if (_localizationController) {
+        _numbers = _localizationController->NumbersEN();
+    }
+    if (_numbers.size() != _numbersChar.size()) {
+        Log::Warning(
+            FormatText("The palette has {0} label sprites for {1} labels; cells show no labels",
+                       {std::to_string(_numbers.size()), std::to_string(_numbersChar.size())}));
+        _numbers.assign(_numbersChar.size(), nullptr);
+    }
+    CheckSize();
+}
+
+const AnimationCurve& ColorsPanel::EaseIn() const {
+    return _animationController ? _animationController->EaseIn() : _ownEaseIn;
+}
+
+const AnimationCurve& ColorsPanel::EaseOut() const {
+    return _animationController ? _animationController->EaseOut() : _ownEaseOut;
+}
+
+Component* ColorsPanel::Host() {
+    if (_localizationController && _localizationController->Object().ActiveInHierarchy()) {
+        return _localizationController;
+    }
+    return this;
+}
+
+Color ColorsPanel::SelectedColor() const {
+    ColorPalette* current = _currentColorPalette.Get();
+    return current ? current->GetColor() : Color{1, 1, 1, 1};
+}
+
+float ColorsPanel::SelectedColorGrayscale() const {
+    ColorPalette* current = _currentColorPalette.Get();
+    return current ? current->Grayscale() : 1.0f;
+}
+
+ColorPalette* ColorsPanel::Entry(size_t index) const {
+    return index < _colorPalettes.size() ? _colorPalettes[index].Get() : nullptr;
+}
+
+const std::vector<PixelCross*>& ColorsPanel::CellsOf(const Color& color) const {
+    static const std::vector<PixelCross*> none;
+    auto it = _colorsList.find(color);
+    return it == _colorsList.end() ? none : it->second;
+}
+
+void ColorsPanel::ResetColorsList() {
+    for (auto& [color, cells] : _colorsList) {
+        cells.clear();
+    }
+    _colorsList.clear();
+    _lastList = nullptr;
+}
+
+void ColorsPanel::AddToColorList(PixelCross* cell) {
+    if (cell == nullptr) {
+        return;
+    }
+    // Cells come row by row, so runs of one colour reuse the last list.
+    const Color c = cell->GetColor();
+    if (_lastList == nullptr || !(c == _lastColor)) {
+        _lastList = &_colorsList[c];
+        _lastColor = c;
+    }
+    _lastList->push_back(cell);
+}
+
+void ColorsPanel::SetNumbers(std::vector<SpritePtr> numbers, std::vector<std::string> numbersChar) {
+    if (numbers.empty() || numbers.size() != numbersChar.size()) {
+        Log::Error(
+            FormatText("A label set needs as many sprites as labels ({0} and {1}); the "
+                       "palette keeps its labels",
+                       {std::to_string(numbers.size()), std::to_string(numbersChar.size())}));
+        return;
+    }
+    _numbers = std::move(numbers);
+    _numbersChar = std::move(numbersChar);
+}
+
+void ColorsPanel::SetColors(const std::vector<Color>& colors) {
+    // The old entries go at the end of the frame; nothing may keep pointing at them, even when
+    // the new palette is empty.
+    _previousColorPalette.Reset();
+    _currentColorPalette.Reset();
+    _isEnabled = true;
+    StopSequence(_selectColorAnim);
+    StopSequence(_scrollToAnim);
+    StopSequence(_placeContent);
+
+    if (_tContent) {
+        SceneObject& content = _tContent->Object();
+        for (size_t i = 0; i < content.ChildCount(); ++i) {
+            SceneObject* old = content.Child(i);
+            if (!old->IsDestroyPending()) {
+                // Off at once, so this frame's layout already leaves their places to the new ones.
+                old->SetActive(false);
+                GetScene().Destroy(old);
+            }
+        }
+    }
+
+    _colorPalettes.clear();
+    _colorPalettes.reserve(colors.size());
+    const size_t n = _numbersChar.size();
+    for (size_t k = 0; k < colors.size(); ++k) {
+        ColorPalette* entry =
+            _templateColorPalette && _tContent ? _templateColorPalette(_tContent) : nullptr;
+        if (entry == nullptr) {
+            Log::Error("The palette bar has no entry template; the picture has no palette");
+            _colorPalettes.clear();
+            break;
+        }
+        _colorPalettes.emplace_back(entry);
+        entry->Init(this);
+        entry->SetColor(colors[k], n > 0 ? _numbersChar[k % n] : std::string());
+        if (k == 0) {
+            _currentColorPalette = entry;
+            entry->SetSelect(true);
+        } else {
+            entry->SetSelect(false);
+        }
+        SpritePtr number = n > 0 ? _numbers[k % n] : nullptr;
+        auto it = _colorsList.find(colors[k]);
+        if (it != _colorsList.end()) {
+            for (PixelCross* cell : it->second) {
+                cell->SetNumber(number);
+            }
+        }
+    }
+
+    Component* host = Host();
+    if (host->Object().ActiveInHierarchy()) {
+        _placeContent = host->StartSequence(PlaceContentNextFrame());
+    } else {
+        PlaceContent();
+    }
+}
+
+Sequence ColorsPanel::PlaceContentNextFrame() {
+    co_await NextFrame{};
+    PlaceContent();
+}
+
+void ColorsPanel::PlaceContent() {
+    if (_tContent == nullptr) {
+        return;
+    }
+    bool ltr = _localizationController == nullptr || _localizationController->IsLTR();
+    if (!ltr) {
+        // The widths below must include the new entries even when no layout pass has run since
+        // they were made.
+        if (UiSystem* ui = UiSystem::ForScene(GetScene())) {
+            ui->UpdateLayout();
+        }
+    }
+    if (ltr) {
+        Vec2 at = _tContent->AnchoredPosition();
+        _tContent->SetAnchoredPosition({0, at.y});
+        return;
+    }
+    // The content's right end on the strip's right end: for content longer than the strip this
+    // shows its right end; a short palette hugs the right edge instead of hanging off the left.
+    float strip = _colorsPanel ? _colorsPanel->Size().x : 0.0f;
+    float content = _tContent->Size().x;
+    _tContent->SetAnchoredPosition({strip - content, 0});
+    // The first entry stands at the right end of the strip.
+    SceneObject& object = _tContent->Object();
+    std::vector<SceneObject*> children;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        children.push_back(object.Child(i));
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        children[i]->SetSiblingIndex(children.size() - 1 - i);
+    }
+}
+
+void ColorsPanel::Select(ColorPalette* entry) {
+    if (ColorPalette* previous = _previousColorPalette.Get()) {
+        previous->SetSelect(false);  // snaps an entry whose deselection was cut short
+    }
+    Ref<ColorPalette> old = _currentColorPalette;
+    StopSequence(_selectColorAnim);
+    Component* host = Host();
+    if (host->Object().ActiveInHierarchy()) {
+        _selectColorAnim = host->StartSequence(SelectColorAnim(old, Ref<ColorPalette>(entry)));
+    } else {
+        entry->SetSelect(true);
+        if (ColorPalette* o = old.Get()) {
+            o->SetSelect(false);
+        }
+    }
+    _previousColorPalette = old;
+    _currentColorPalette = entry;
+}
+
+void ColorsPanel::SetColorPalette(ColorPalette* entry) {
+    if (entry == nullptr || entry == _currentColorPalette.Get()) {
+        return;
+    }
+    EventManager::TriggerEvent(Events::CLICK_COLOR_PALETTE);
+    Select(entry);
+}
+
+void ColorsPanel::SetColorPalette(int index) {
+    if (!_isEnabled || index < 0 || _colorPalettes.empty() ||
+        static_cast<size_t>(index) >= _colorPalettes.size()) {
+        return;
+    }
+    ColorPalette* entry = _colorPalettes[static_cast<size_t>(index)].Get();
+    if (entry == nullptr) {
+        return;
+    }
+    EventManager::TriggerEvent(Events::BUTTON_PRESS);
+    EventManager::TriggerEvent(Events::CLICK_COLOR_PALETTE);
+    if (entry == _currentColorPalette.Get()) {
+        return;
+    }
+    Select(entry);
+    if (_tContent == nullptr || _colorsPanel == nullptr) {
+        return;
+    }
+    const float strip = _colorsPanel->Size().x;
+    const float content = _tContent->Size().x;
+    if (content > strip) {
+        float target = entry->CurrentPositionX() - SCROLL_TARGET_SHARE * strip;
+        float x = -std::clamp(target, 0.0f, content - strip);
+        StopSequence(_scrollToAnim);
+        Component* host = Host();
+        if (host->Object().ActiveInHierarchy()) {
+            _scrollToAnim = host->StartSequence(ScrollToAnim(x));
+        } else {
+            _tContent->SetAnchoredPosition({x, _tContent->AnchoredPosition().y});
+        }
+    }
+}
+
+Sequence ColorsPanel::SelectColorAnim(Ref<ColorPalette> previous, Ref<ColorPalette> current) {
+    auto circleOf = [](const Ref<ColorPalette>& entry) -> RectTransform* {
+        ColorPalette* e = entry.Get();
+        return e ? e->NumberCircle() : nullptr;
+    };
+    const Vec2 selected{NUMBER_SELECTED.x, NUMBER_SELECTED.y};
+    const Vec2 unselected{NUMBER_UNSELECTED.x, NUMBER_UNSELECTED.y};
+    RectTransform* newCircle = circleOf(current);
+    RectTransform* oldCircle = circleOf(previous);
+    const Vec2 newStart = newCircle ? newCircle->AnchoredPosition() : selected;
+    const Vec2 oldStart = oldCircle ? oldCircle->AnchoredPosition() : unselected;
+    float elapsed = 0;
+    while (elapsed < DURATION_ANIM) {
+        elapsed += Time().unscaledDeltaTime;
+        float t = std::clamp(elapsed / DURATION_ANIM, 0.0f, 1.0f);
+        if (RectTransform* c = circleOf(current)) {
+            c->SetAnchoredPosition(newStart + (selected - newStart) * t);
+        }
+        if (RectTransform* c = circleOf(previous)) {
+            c->SetAnchoredPosition(oldStart + (unselected - oldStart) * t);
+        }
+        co_await NextFrame{};
+    }
+    if (RectTransform* c = circleOf(current)) {
+        c->SetAnchoredPosition(selected);
+    }
+    if (RectTransform* c = circleOf(previous)) {
+        c->SetAnchoredPosition(unselected);
+    }
+}
+
+Sequence ColorsPanel::ScrollToAnim(float x) {
+    const Vec2 start = _tContent->AnchoredPosition();
+    const Vec2 end{x, start.y};
+    float elapsed = 0;
+    while (elapsed < DURATION_SCROLL_ANIM) {
+        elapsed += Time().unscaledDeltaTime;
+        float e = std::clamp(EaseOut().Evaluate(elapsed / DURATION_SCROLL_ANIM), 0.0f, 1.0f);
+        _tContent->SetAnchoredPosition(start + (end - start) * e);
+        co_await NextFrame{};
+    }
+    _tContent->SetAnchoredPosition(end);
+}
+
+void ColorsPanel::CheckSize() {
+    float scale = _canvas ? _canvas->ScaleFactor() : 1.0f;
+    _height = _colorsPanel ? _colorsPanel->SizeDelta().y * scale : 0.0f;
+}
+
+void ColorsPanel::SetTutorial() {
+    DisablePalette();
+    if (ColorPalette* first = Entry(0)) {
+        first->SetSelect(false);
+    }
+    _currentColorPalette.Reset();
+}
+
+void ColorsPanel::DisablePalette() {
+    _isEnabled = false;
+    for (const Ref<ColorPalette>& entry : _colorPalettes) {
+        if (ColorPalette* e = entry.Get()) {
+            e->SetEnabled(false);
+        }
+    }
+}
+
+void ColorsPanel::EnablePalette() {
+    _isEnabled = true;
+    for (const Ref<ColorPalette>& entry : _colorPalettes) {
+        if (ColorPalette* e = entry.Get()) {
+            e->SetEnabled(true);
+        }
+    }
+}

@@ -1,0 +1,205 @@
+#include "board/PixelCross.h"
+
+#include <algorithm>
+
+#include "board/PixelsController.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldSpace.h"
+
+void PixelCross::Wire(Wiring wiring) {
+    _pixelImage = wiring.pixelImage;
+    _number = wiring.number;
+}
+
+float PixelCross::GrayValue(const Color& c) {
+    // Single precision and this order of operations, so every platform shows the same greys.
+    float s = c.r * 0.299f + c.g * 0.587f;
+    s = s + c.b * 0.114f;
+    float v = s * 0.8f + 0.1f;
+    return std::clamp(v, 0.1f, 0.9f);
+}
+
+void PixelCross::Init(PixelsController* board) {
+    _pixelsController = board;
+}
+
+void PixelCross::EnablePixel() {
+    Object().SetActive(true);
+}
+
+void PixelCross::DisablePixel() {
+    Object().SetActive(false);
+}
+
+void PixelCross::SetPosition(Vec3 position) {
+    SceneObject& object = Object();
+    Vec3& local = object.GetTransform().localPosition;
+    if (_pixelsController && object.Parent() == _pixelsController->ParentPool() &&
+        object.Parent() != nullptr) {
+        // The board read the pool's placement once for the whole layout.
+        const WorldPlacement pool = _pixelsController->PoolPlacement();
+        auto solve = [](float world, float origin, float scale, float keep) {
+            return scale == 0 ? keep : (world - origin) / scale;
+        };
+        local = {solve(position.x, pool.position.x, pool.scale.x, local.x),
+                 solve(position.y, pool.position.y, pool.scale.y, local.y),
+                 solve(position.z, pool.position.z, pool.scale.z, local.z)};
+        return;
+    }
+    local = object.Parent() ? WorldSpace::LocalPositionFor(object, position) : position;
+}
+
+void PixelCross::SetPixelXY(int x, int y) {
+    _pixelX = x;
+    _pixelY = y;
+}
+
+void PixelCross::SetPixelIndex(int index) {
+    _pixelIndex = index;
+}
+
+Color PixelCross::LabelColorFor(float grey) const {
+    Color label =
+        grey > LABEL_DARK_LIMIT ? PixelsController::ColorBlack : PixelsController::ColorWhite;
+    label.a = _pixelsController ? _pixelsController->NumberAlpha() : 0.0f;
+    return label;
+}
+
+void PixelCross::ShowNumber(bool shown) {
+    _numberShown = shown;
+    ApplyNumberColor();
+}
+
+void PixelCross::ApplyNumberColor() {
+    if (_number) {
+        // A hidden label stays in its batch, drawn clear: showing and hiding labels while
+        // stitching then costs one quad each instead of a new draw order for the whole board.
+        Color drawn = _colorNumber;
+        if (!_numberShown) {
+            drawn.a = 0;
+        }
+        _number->SetColor(drawn);
+    }
+}
+
+void PixelCross::SetColor(Color c) {
+    StopCrossAnim();
+    _color = c;
+    float v = GrayValue(c);
+    _grayscale = {v, v, v, 1};
+    if (_pixelImage) {
+        _pixelImage->SetColor(_grayscale);
+        _pixelImage->SetSprite(_pixelsController ? _pixelsController->SpriteSquare() : nullptr);
+    }
+    _colorNumber = LabelColorFor(v);
+    ApplyNumberColor();
+    _status = PixelStatus::Empty;
+}
+
+void PixelCross::SetNumber(SpritePtr sprite) {
+    if (_number) {
+        _number->SetSprite(std::move(sprite));
+    }
+    if (_status != PixelStatus::Filled) {
+        ShowNumber(true);
+    }
+}
+
+void PixelCross::ShowCross(Color c) {
+    _status = PixelStatus::Filled;
+    if (_pixelImage) {
+        _pixelImage->SetSprite(_pixelsController ? _pixelsController->SpriteCross() : nullptr);
+        _pixelImage->SetColor(c);
+    }
+    ShowNumber(false);
+}
+
+void PixelCross::FillPixel(Color c, float grayscale) {
+    if (c == _color) {
+        if (_status == PixelStatus::Filled) {
+            return;
+        }
+        // The board counts first: for the last cell the completion handlers run while the cell
+        // still shows its previous look, and the cross follows them.
+        if (_pixelsController) {
+            _pixelsController->SetPixel(_pixelIndex);
+        }
+        ShowCross(c);
+        StopCrossAnim();
+        if (Object().ActiveInHierarchy()) {
+            _crossAnim = StartSequence(CrossAnim());
+        }
+        EventManager::TriggerEvent(Events::FILL_CROSS);
+        return;
+    }
+    if (_status == PixelStatus::Filled) {
+        return;  // a right stitch is never overwritten
+    }
+    _status = PixelStatus::Warning;
+    if (_pixelImage) {
+        _pixelImage->SetColor(c);
+    }
+    _colorNumber = LabelColorFor(grayscale);
+    ApplyNumberColor();
+}
+
+void PixelCross::PreFillPixel(Color c) {
+    StopCrossAnim();
+    ShowCross(c);
+}
+
+void PixelCross::SetErased() {
+    if (_status == PixelStatus::Empty) {
+        return;
+    }
+    if (_status == PixelStatus::Filled && _pixelsController) {
+        _pixelsController->ErasePixel(_pixelIndex);
+    }
+    StopCrossAnim();
+    if (_pixelImage) {
+        _pixelImage->SetColor(_grayscale);
+        _pixelImage->SetSprite(_pixelsController ? _pixelsController->SpriteSquare() : nullptr);
+    }
+    _status = PixelStatus::Empty;
+    // The label goes back to the colour that reads on the cell's own grey; a wrong stitch's
+    // label colour would otherwise stay on the grey square.
+    _colorNumber = LabelColorFor(_grayscale.r);
+    ShowNumber(true);
+}
+
+void PixelCross::UpdateAlpha() {
+    _colorNumber.a = _pixelsController ? _pixelsController->NumberAlpha() : 0.0f;
+    ApplyNumberColor();
+}
+
+void PixelCross::StopCrossAnim() {
+    if (_crossAnim) {
+        StopSequence(_crossAnim);
+    }
+    Vec3& scale = Object().GetTransform().localScale;
+    if (scale != Vec3{1, 1, 1}) {
+        scale = {1, 1, 1};
+    }
+}
+
+void PixelCross::OnDeactivated() {
+    // Leaving the hierarchy ends the sequence; the cell must not keep a half-grown cross.
+    StopCrossAnim();
+}
+
+Sequence PixelCross::CrossAnim() {
+    Vec3& scale = Object().GetTransform().localScale;
+    float elapsed = 0;
+    while (elapsed < CROSS_ANIM_DURATION) {
+        float t = std::clamp(elapsed / CROSS_ANIM_DURATION, 0.0f, 1.0f);
+        float eased = 1 - (1 - t) * (1 - t);  // ease-out: the thread pulls tight quickly
+        float s = CROSS_ANIM_START_SCALE + (1 - CROSS_ANIM_START_SCALE) * eased;
+        scale = {s, s, 1};
+        co_await NextFrame{};
+        elapsed += Time().unscaledDeltaTime;
+    }
+    scale = {1, 1, 1};
+}

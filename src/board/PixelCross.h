@@ -1,0 +1,113 @@
+// One stitch cell of the board. Unstitched it is a grey square showing the label of its colour;
+// stitched with its own colour it becomes a cross of that colour (with a short settle of the
+// thread) and its label goes; stitched with another colour it shows that colour as a warning and
+// keeps its label until it is stitched right or erased. The cell keeps its own state and look;
+// counting, saving and completion belong to the board, which the cell calls when it becomes
+// stitched or is erased from the stitched state. Every cell lives on a scene object of the
+// board's pool (made once by PixelsController from its cell template) and is owned by the scene.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Sequence.h"
+#include "engine/Vec.h"
+#include "engine/render/Sprite.h"
+
+class PixelsController;
+class SpriteRenderer;
+
+// The state of a cell (saved and compared as a 32-bit value).
+enum class PixelStatus : int32_t {
+    Empty = 0,    // not stitched
+    Warning = 1,  // stitched with a colour that is not its own
+    Filled = 2,   // stitched with its own colour
+};
+
+class PixelCross final : public Component {
+public:
+    // A label is black on cells whose grey is above this, white on darker ones.
+    static constexpr float LABEL_DARK_LIMIT = 0.3f;
+    // The cross settles in over this many seconds of real time, growing from this scale.
+    static constexpr float CROSS_ANIM_DURATION = 0.18f;
+    static constexpr float CROSS_ANIM_START_SCALE = 0.6f;
+
+    // The cell template's renderers.
+    struct Wiring {
+        SpriteRenderer* pixelImage = nullptr;  // the square or cross, on the cell's own object
+        SpriteRenderer* number = nullptr;      // the label, on a child object above the image
+    };
+    // Sets the scene values; called by the cell template.
+    void Wire(Wiring wiring);
+
+    // The grey value v of a colour: luminance scaled into 0.1 .. 0.9, so that an unstitched
+    // picture is a dimmed grey version of itself.
+    static float GrayValue(const Color& c);
+
+    // Remembers the owning board; called once when the pool is made.
+    void Init(PixelsController* board);
+    // Makes the cell's scene object active / inactive.
+    void EnablePixel();
+    void DisablePixel();
+    // Sets the cell's world position (whatever the pool parent's place).
+    void SetPosition(Vec3 position);
+    void SetPixelXY(int x, int y);
+    void SetPixelIndex(int index);
+
+    // Gives the cell its colour and the unstitched look (grey square, label colour for the grey);
+    // stops a settling cross. The label's visibility is left to SetNumber.
+    void SetColor(Color c);
+    // Shows `sprite` as the label; shows the label unless the cell is stitched.
+    void SetNumber(SpritePtr sprite);
+    // A stitch with the selected palette colour `c` whose luminance is `grayscale`: its own colour
+    // counts (through the board) and becomes a cross, another colour shows as a warning, and a
+    // stitched cell ignores both.
+    void FillPixel(Color c, float grayscale);
+    // Shows the cell stitched without counting it (stitches restored from the save).
+    void PreFillPixel(Color c);
+    // Undoes a stitch or a wrong stitch; a stitched cell tells the board.
+    void SetErased();
+    // Applies the board's label alpha to the label.
+    void UpdateAlpha();
+
+    Color GetColor() const { return _color; }
+    // (v, v, v, 1), the grey shown while the cell is unstitched.
+    Color Grayscale() const { return _grayscale; }
+    PixelStatus Status() const { return _status; }
+    int PixelX() const { return _pixelX; }
+    int PixelY() const { return _pixelY; }
+    int PixelIndex() const { return _pixelIndex; }
+    // The label's colour (its alpha is the board's label alpha).
+    Color NumberColor() const { return _colorNumber; }
+    // Whether the label is shown (hidden labels are drawn fully transparent).
+    bool IsNumberShown() const { return _numberShown; }
+    SpriteRenderer* PixelImage() const { return _pixelImage; }
+    SpriteRenderer* Number() const { return _number; }
+    // A cross is settling in.
+    bool IsCrossAnimating() const { return IsRunning(_crossAnim); }
+
+protected:
+    void OnDeactivated() override;
+
+private:
+    Color LabelColorFor(float grey) const;
+    void ShowNumber(bool shown);
+    void ApplyNumberColor();
+    void ShowCross(Color c);
+    void StopCrossAnim();
+    Sequence CrossAnim();
+
+    SpriteRenderer* _pixelImage = nullptr;
+    SpriteRenderer* _number = nullptr;
+    int _pixelX = 0;
+    int _pixelY = 0;
+    int _pixelIndex = 0;
+    PixelsController* _pixelsController = nullptr;
+    Color _colorNumber{0, 0, 0, 0};
+    Color _color{0, 0, 0, 0};
+    Color _grayscale{0, 0, 0, 1};
+    PixelStatus _status = PixelStatus::Empty;
+    bool _numberShown = false;
+    SequenceHandle _crossAnim;
+};

@@ -1,0 +1,346 @@
+#include "board/PixelsController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/ColorsPanel.h"
+#include "board/GridMesh.h"
+#include "board/PixelCross.h"
+#include "board/ProgressBar.h"
+#include "board/Utils.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/ModelController.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/render/WorldSpace.h"
+#include "screens/GamePanel.h"
+
+void PixelsController::Wire(Wiring wiring) {
+    _dimension = std::max(0, wiring.dimension);
+    _modelController = wiring.modelController;
+    _gamePanel = wiring.gamePanel;
+    _progressBar = wiring.progressBar;
+    _colorsPanel = wiring.colorsPanel;
+    _templatePixel = std::move(wiring.templatePixel);
+    _parentPool = wiring.parentPool;
+    _gridMesh = wiring.gridMesh;
+    _cross = std::move(wiring.cross);
+    _square = std::move(wiring.square);
+}
+
+void PixelsController::OnCreated() {
+    _rawPaletteColors.clear();
+    if (!_templatePixel) {
+        Log::Error("The board has no cell template; no picture can be laid out");
+        return;
+    }
+    const size_t poolSize = static_cast<size_t>(_dimension) * static_cast<size_t>(_dimension);
+    _pixels.reserve(poolSize);
+    for (size_t i = 0; i < poolSize; ++i) {
+        PixelCross* cell = _templatePixel(_parentPool);
+        if (cell == nullptr) {
+            Log::Error("The cell template made no cell; the pool stays smaller");
+            break;
+        }
+        cell->Init(this);
+        cell->DisablePixel();
+        _pixels.push_back(cell);
+    }
+    _enabledCount = 0;
+}
+
+void PixelsController::OnActivated() {
+    EventManager::AddListener(Events::LEVEL_SELECTED,
+                              Callback::Of<&PixelsController::OnLevelSelected>(this));
+    EventManager::AddListener(Events::CLICK_CLEAR_YES,
+                              Callback::Of<&PixelsController::OnClickClearYes>(this));
+    EventManager::AddListener(Events::CLICK_HELP,
+                              Callback::Of<&PixelsController::OnClickHelp>(this));
+    EventManager::AddListener(Events::REACH_MENU,
+                              Callback::Of<&PixelsController::OnReachMenu>(this));
+}
+
+void PixelsController::OnDeactivated() {
+    EventManager::RemoveListener(Events::LEVEL_SELECTED,
+                                 Callback::Of<&PixelsController::OnLevelSelected>(this));
+    EventManager::RemoveListener(Events::CLICK_CLEAR_YES,
+                                 Callback::Of<&PixelsController::OnClickClearYes>(this));
+    EventManager::RemoveListener(Events::CLICK_HELP,
+                                 Callback::Of<&PixelsController::OnClickHelp>(this));
+    EventManager::RemoveListener(Events::REACH_MENU,
+                                 Callback::Of<&PixelsController::OnReachMenu>(this));
+}
+
+float PixelsController::Progress() const {
+    // A picture without cells has nothing left to stitch and nothing stitched: 0, not 0 / 0.
+    return _pixelCount > 0 ? static_cast<float>(_pixelsReady) / _pixelCount : 0.0f;
+}
+
+WorldPlacement PixelsController::PoolPlacement() const {
+    if (_inLayout) {
+        return _poolPlacement;
+    }
+    return _parentPool ? WorldSpace::Of(*_parentPool) : WorldPlacement{};
+}
+
+PixelCross* PixelsController::CellAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _widthImage || y >= _heightImage) {
+        return nullptr;
+    }
+    return _imagePixels[static_cast<size_t>(x) * static_cast<size_t>(_heightImage) +
+                        static_cast<size_t>(y)];
+}
+
+void PixelsController::DisablePixels() {
+    DisablePixelsFrom(0);
+}
+
+void PixelsController::DisablePixelsFrom(int count) {
+    count = std::max(0, count);
+    for (int i = count; i < _enabledCount; ++i) {
+        _pixels[static_cast<size_t>(i)]->DisablePixel();
+    }
+    _enabledCount = std::min(_enabledCount, count);
+}
+
+void PixelsController::OnLevelSelected() {
+    LevelImage* level = _modelController ? _modelController->GetCurrentLevel() : nullptr;
+    const Texture* picture = _modelController && _modelController->ImageCurrent()
+                                 ? _modelController->ImageCurrent().get()
+                                 : nullptr;
+    int w = picture ? picture->width : 0;
+    int h = picture ? picture->height : 0;
+    int cellCount = 0;
+    if (picture == nullptr) {
+        Log::Error("There is no current picture to lay out; the board stays empty");
+    } else if (w <= 0 || h <= 0 || picture->pixels.size() != static_cast<size_t>(w) * h) {
+        Log::Error(FormatText("Picture '{0}' has no usable pixels; the board stays empty",
+                              {picture->name}));
+        w = h = 0;
+    } else {
+        // The pool is made once; a picture with more cells than it holds is refused whole
+        // rather than read past the pool's end.
+        for (const Color& c : picture->pixels) {
+            cellCount += c.a != 0 ? 1 : 0;
+        }
+        if (cellCount > static_cast<int>(_pixels.size())) {
+            Log::Error(FormatText(
+                "Picture '{0}' has {1} cells; the board holds at most {2}",
+                {picture->name, std::to_string(cellCount), std::to_string(_pixels.size())}));
+            w = h = 0;
+            cellCount = 0;
+        }
+    }
+
+    _widthImage = w;
+    _heightImage = h;
+    _laidOut = true;
+    _hasLevel = level != nullptr;
+    // Cells past this picture's count go inactive; the ones it reuses stay active and are
+    // recoloured and moved in place, which ends in the same state as switching the whole pool
+    // off and the used part on again, without two lifecycle passes over thousands of cells.
+    // Done before the pool is shown, so a pool coming back from the menu wakes only the cells
+    // this picture uses.
+    DisablePixelsFrom(cellCount);
+    if (_parentPool) {
+        _parentPool->SetActive(true);
+    }
+
+    std::vector<Run> horizontals;
+    std::vector<Run> verticals;
+    std::vector<char> verticalOpen(static_cast<size_t>(w), 0);
+    std::vector<size_t> verticalAt(static_cast<size_t>(w), 0);
+    _imagePixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), nullptr);
+
+    _rawPaletteColors.clear();
+    std::vector<Color> firstMet;
+    if (_colorsPanel) {
+        _colorsPanel->ResetColorsList();
+    }
+    _pixelsReady = 0;
+    int index = 0;
+
+    // Cells take world positions under the pool parent; its placement is read once, not per cell.
+    _poolPlacement = _parentPool ? WorldSpace::Of(*_parentPool) : WorldPlacement{};
+    _inLayout = true;
+    Color previousColor;
+    const float halfW = static_cast<float>(w - 1) * 0.5f;
+    const float halfH = static_cast<float>(h - 1) * 0.5f;
+    for (int y = 0; y < h; ++y) {
+        bool horizontalOpen = false;
+        for (int x = 0; x < w; ++x) {
+            const Color& c = picture->GetPixel(x, y);
+            if (c.a != 0) {
+                if (!horizontalOpen) {
+                    horizontals.push_back({x, w, y});
+                    horizontalOpen = true;
+                }
+                if (!verticalOpen[static_cast<size_t>(x)]) {
+                    verticals.push_back({y, h, x});
+                    verticalAt[static_cast<size_t>(x)] = verticals.size() - 1;
+                    verticalOpen[static_cast<size_t>(x)] = 1;
+                }
+                PixelCross* cell = _pixels[static_cast<size_t>(index)];
+                cell->SetPosition(
+                    {static_cast<float>(x) - halfW, static_cast<float>(y) - halfH, 0});
+                cell->SetColor(c);
+                cell->EnablePixel();
+                cell->SetPixelXY(x, y);
+                cell->SetPixelIndex(index);
+                if (_colorsPanel) {
+                    _colorsPanel->AddToColorList(cell);
+                }
+                if (level && level->GetPixel(index)) {
+                    _pixelsReady += 1;
+                    cell->PreFillPixel(c);
+                }
+                // Neighbouring pixels mostly share their colour; only a change needs the set.
+                if (index == 0 || !(c == previousColor)) {
+                    if (_rawPaletteColors.insert(c).second) {
+                        firstMet.push_back(c);
+                    }
+                    previousColor = c;
+                }
+                _imagePixels[static_cast<size_t>(x) * static_cast<size_t>(h) +
+                             static_cast<size_t>(y)] = cell;
+                index += 1;
+            } else {
+                if (horizontalOpen) {
+                    horizontals.back()[1] = x;
+                    horizontalOpen = false;
+                }
+                if (verticalOpen[static_cast<size_t>(x)]) {
+                    verticals[verticalAt[static_cast<size_t>(x)]][1] = y;
+                    verticalOpen[static_cast<size_t>(x)] = 0;
+                }
+            }
+        }
+    }
+    _inLayout = false;
+    _enabledCount = std::max(_enabledCount, index);
+    _pixelCount = static_cast<float>(index);
+
+    std::stable_sort(verticals.begin(), verticals.end(),
+                     [](const Run& a, const Run& b) { return a[2] < b[2]; });
+    // Edge copies mark the top and right borders; they come after every ordinary run.
+    const size_t ordinaryHorizontals = horizontals.size();
+    for (size_t i = 0; i < ordinaryHorizontals; ++i) {
+        if (horizontals[i][2] == h - 1) {
+            Run copy = horizontals[i];
+            copy[2] = h;
+            horizontals.push_back(copy);
+        }
+    }
+    const size_t ordinaryVerticals = verticals.size();
+    for (size_t i = 0; i < ordinaryVerticals; ++i) {
+        if (verticals[i][2] == w - 1) {
+            Run copy = verticals[i];
+            copy[2] = w;
+            verticals.push_back(copy);
+        }
+    }
+    _horizontals = std::move(horizontals);
+    _verticals = std::move(verticals);
+    if (_gridMesh) {
+        _gridMesh->SetGrid(_horizontals, _verticals, static_cast<float>(w), static_cast<float>(h));
+    }
+
+    // Hue alone is the key; colours of equal hue (every grey with pure red, shades of one hue)
+    // keep the order in which the picture first shows them.
+    _paletteColors = std::move(firstMet);
+    std::stable_sort(_paletteColors.begin(), _paletteColors.end(), Utils::ColorHComparer{});
+    if (_colorsPanel) {
+        _colorsPanel->SetColors(_paletteColors);
+    }
+    if (_progressBar) {
+        _progressBar->OnPixelsLeftChanged();
+    }
+    if (_gamePanel) {
+        _gamePanel->SetRestartButton(Progress());
+    }
+}
+
+PixelCross* PixelsController::GetPixel(Vec3 point) const {
+    // Cell centres lie on whole numbers after this shift; a point exactly halfway between two
+    // goes to the even one.
+    float column = std::nearbyint(point.x + static_cast<float>(_widthImage - 1) * 0.5f);
+    float row = std::nearbyint(point.y + static_cast<float>(_heightImage - 1) * 0.5f);
+    if (!(column >= 0 && column < static_cast<float>(_widthImage)) ||
+        !(row >= 0 && row < static_cast<float>(_heightImage))) {
+        return nullptr;  // also NaN and points far outside
+    }
+    return CellAt(static_cast<int>(column), static_cast<int>(row));
+}
+
+void PixelsController::DrawPixel(Vec3 point) {
+    if (_colorsPanel == nullptr || _colorsPanel->CurrentColorPalette() == nullptr) {
+        return;
+    }
+    if (PixelCross* cell = GetPixel(point)) {
+        cell->FillPixel(_colorsPanel->SelectedColor(), _colorsPanel->SelectedColorGrayscale());
+    }
+}
+
+void PixelsController::SetPixel(int index) {
+    _pixelsReady += 1;
+    EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
+    if (_hasLevel && _modelController) {
+        _modelController->Data().SetPixelInCurrentLevel(index, true, Progress());
+    }
+    if (_pixelCount <= static_cast<float>(_pixelsReady)) {
+        if (_gamePanel) {
+            _gamePanel->SetRestartButton(1);
+        }
+        EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
+    }
+}
+
+void PixelsController::ErasePixel(int index) {
+    if (_hasLevel && _modelController) {
+        _modelController->Data().SetPixelInCurrentLevel(index, false, Progress());
+    }
+}
+
+void PixelsController::SetPixelsAlpha(float alpha) {
+    if (!_laidOut) {
+        return;
+    }
+    if (alpha == _numberAlpha) {
+        return;  // every label already carries this alpha
+    }
+    _numberAlpha = alpha;
+    for (PixelCross* cell : _imagePixels) {
+        if (cell && cell->Object().ActiveSelf()) {
+            cell->UpdateAlpha();
+        }
+    }
+}
+
+void PixelsController::OnClickClearYes() {
+    _pixelsReady = 0;
+    // Column by column, each column bottom to top.
+    for (PixelCross* cell : _imagePixels) {
+        if (cell) {
+            cell->SetErased();
+        }
+    }
+    EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
+}
+
+void PixelsController::OnClickHelp() {
+    if (_modelController) {
+        _modelController->SelectTutorialLevel();
+    }
+    OnLevelSelected();
+    if (_colorsPanel) {
+        _colorsPanel->SetTutorial();
+    }
+}
+
+void PixelsController::OnReachMenu() {
+    if (_parentPool) {
+        _parentPool->SetActive(false);
+    }
+}

@@ -1,0 +1,563 @@
+#include "input/InputController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/ColorsPanel.h"
+#include "board/GridMesh.h"
+#include "board/PixelsController.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "input/BackgroundMover.h"
+#include "input/MainCamera.h"
+#include "localization/LocalizationController.h"
+
+namespace {
+
+// Movements below this squared length are no movement.
+constexpr float STILL = 1e-10f;
+
+float SquaredLength(Vec2 v) {
+    return v.x * v.x + v.y * v.y;
+}
+
+float Length(Vec2 v) {
+    return std::sqrt(SquaredLength(v));
+}
+
+float Clamp(float value, float low, float high) {
+    return std::max(low, std::min(value, high));
+}
+
+bool IsFinished(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+}
+
+}  // namespace
+
+void InputController::Wire(const Wiring& wiring) {
+    _mainCamera = wiring.mainCamera;
+    _pixelsController = wiring.pixelsController;
+    _gridMesh = wiring.gridMesh;
+    _colorsPanel = wiring.colorsPanel;
+    _backgroundMover = wiring.backgroundMover;
+    _localizationController = wiring.localizationController;
+    _buttonPen = wiring.buttonPen;
+    _buttonHand = wiring.buttonHand;
+    _scrollSpeed = wiring.scrollSpeed;
+    _scrollSensitivity = wiring.scrollSensitivity;
+}
+
+void InputController::OnCreated() {
+    _eventSystem = UiSystem::ForScene(GetScene());
+    _camera = _mainCamera ? _mainCamera->GetCamera() : nullptr;
+    if (!_camera) {
+        Log::Error("Pointer input has no board camera; touches and the mouse do nothing");
+    }
+    _currentTool = Tool::Pen;
+}
+
+void InputController::OnActivated() {
+    EventManager::AddListener(Events::CLICK_PEN, Callback::Of<&InputController::OnClickPen>(this));
+    EventManager::AddListener(Events::CLICK_HAND,
+                              Callback::Of<&InputController::OnClickHand>(this));
+    EventManager::AddListener(Events::CLICK_PLUS,
+                              Callback::Of<&InputController::OnClickPlus>(this));
+    EventManager::AddListener(Events::CLICK_MINUS,
+                              Callback::Of<&InputController::OnClickMinus>(this));
+    EventManager::AddListener(Events::CLICK_MENU,
+                              Callback::Of<&InputController::OnClickMenu>(this));
+    EventManager::AddListener(Events::CLICK_HELP,
+                              Callback::Of<&InputController::OnClickHelp>(this));
+}
+
+void InputController::OnDeactivated() {
+    EventManager::RemoveListener(Events::CLICK_PEN,
+                                 Callback::Of<&InputController::OnClickPen>(this));
+    EventManager::RemoveListener(Events::CLICK_HAND,
+                                 Callback::Of<&InputController::OnClickHand>(this));
+    EventManager::RemoveListener(Events::CLICK_PLUS,
+                                 Callback::Of<&InputController::OnClickPlus>(this));
+    EventManager::RemoveListener(Events::CLICK_MINUS,
+                                 Callback::Of<&InputController::OnClickMinus>(this));
+    EventManager::RemoveListener(Events::CLICK_MENU,
+                                 Callback::Of<&InputController::OnClickMenu>(this));
+    EventManager::RemoveListener(Events::CLICK_HELP,
+                                 Callback::Of<&InputController::OnClickHelp>(this));
+}
+
+void InputController::EnableInput() {
+    _wasLMBDown = false;
+    _wasRMBDown = false;
+    _isTouching = false;
+    SetEnabled(true);
+}
+
+void InputController::DisableInput() {
+    _wasLMBDown = false;
+    _wasRMBDown = false;
+    _isTouching = false;
+    SetEnabled(false);
+}
+
+void InputController::OnLevelSelected() {
+    _currentTool = Tool::Pen;
+}
+
+void InputController::UpdateTargetZoom() {
+    if (_camera) {
+        _targetZoom = _camera->Zoom();
+    }
+}
+
+void InputController::OnClickPen() {
+    _currentTool = Tool::Pen;
+}
+
+void InputController::OnClickHand() {
+    _currentTool = Tool::Hand;
+}
+
+void InputController::OnClickPlus() {
+    ZoomStep(-ZOOM_STEP);
+}
+
+void InputController::OnClickMinus() {
+    ZoomStep(ZOOM_STEP);
+}
+
+void InputController::OnClickMenu() {
+    // Leaving for the menu freezes the view: a wheel zoom still gliding would otherwise go on
+    // moving the hidden board's camera.
+    StopCameraSequences();
+}
+
+void InputController::OnClickHelp() {
+    _currentTool = Tool::Pen;
+}
+
+// The board ----------------------------------------------------------------------------------
+
+void InputController::DrawPixel(Vec3 point) {
+    if (_pixelsController) {
+        _pixelsController->DrawPixel(point);
+    }
+}
+
+void InputController::SetBoardAlpha(float alpha) {
+    if (_gridMesh) {
+        _gridMesh->SetAlpha(alpha);
+    }
+    if (_pixelsController) {
+        _pixelsController->SetPixelsAlpha(alpha);
+    }
+}
+
+void InputController::SetColorPalette(int index) {
+    if (_colorsPanel) {
+        _colorsPanel->SetColorPalette(index);
+    }
+}
+
+float InputController::PaletteHeight() const {
+    return _colorsPanel ? _colorsPanel->Height() : 0;
+}
+
+// Per frame ----------------------------------------------------------------------------------
+
+void InputController::OnFrame() {
+    const InputState& input = GetScene().GetInput();
+    if (_camera) {
+        if (input.touches.size() == 1) {
+            OneTouch(input);
+        } else if (input.touches.size() == 2) {
+            TwoTouches(input);
+        } else if (input.touches.size() > 2) {
+            // Three fingers are no gesture of the board.
+            _isTouching = false;
+        } else {
+            MouseControl(input);
+        }
+    }
+    KeyboardControl();
+}
+
+void InputController::OneTouch(const InputState& input) {
+    _touchFirst = input.touches[0];
+    const TouchPhase phase = _touchFirst.phase;
+    // After a pinch the finger left down is ignored until it is lifted (or lost) or a new touch
+    // begins.
+    if (_wasSecondTouch && phase != TouchPhase::Began && !IsFinished(phase)) {
+        return;
+    }
+    _wasSecondTouch = false;
+
+    const Vec2 position = _touchFirst.position;
+    const bool overUi = IsOverUi(_touchFirst.fingerId);
+    switch (phase) {
+        case TouchPhase::Began:
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            if (phase == TouchPhase::Began) {
+                if (!overUi && _currentTool == Tool::Hand) {
+                    StartTouchDrag();
+                }
+                _touchFirstPrev = position;
+            } else if (phase == TouchPhase::Moved) {
+                if (SquaredLength(_touchFirst.deltaPosition) >= STILL && _isTouching) {
+                    PanByFinger(position, _touchFirstPrev);
+                }
+            }
+            _touchFirstPrev = position;
+            if (_currentTool != Tool::Hand && !overUi) {
+                StitchAt(position);
+            }
+            break;
+        case TouchPhase::Ended: {
+            const double held = Time().realtimeSinceStartup - _touchFirstStartTime;
+            const float travelled = Length(position - _touchFirstStartPos);
+            if (held <= _maxDurationForTap && travelled <= _maxDistanceForTap && _isTouching &&
+                _currentTool != Tool::Hand && !overUi) {
+                StitchAt(position);
+            }
+            _isTouching = false;
+            FinishTouchRelease();
+            break;
+        }
+        case TouchPhase::Cancelled:
+            // A lost touch ends the gesture like a lifted one, so the next one starts clean.
+            _isTouching = false;
+            FinishTouchRelease();
+            break;
+    }
+}
+
+void InputController::TwoTouches(const InputState& input) {
+    _wasSecondTouch = true;
+    _touchFirst = input.touches[0];
+    _touchSecond = input.touches[1];
+    const Vec2 first = _touchFirst.position;
+    const Vec2 second = _touchSecond.position;
+
+    if (_touchFirst.phase == TouchPhase::Began || _touchSecond.phase == TouchPhase::Began) {
+        StartTouchDrag();
+        _touchFirstPrev = first;
+        _touchSecondPrev = second;
+    }
+
+    if ((_touchFirst.phase == TouchPhase::Moved || _touchSecond.phase == TouchPhase::Moved) &&
+        _isTouching) {
+        if (SquaredLength(_touchFirst.deltaPosition) >= STILL) {
+            PanByFinger(first, _touchFirstPrev);
+        } else if (SquaredLength(_touchSecond.deltaPosition) >= STILL) {
+            PanByFinger(second, _touchSecondPrev);
+        }
+    }
+
+    const bool firstDone = IsFinished(_touchFirst.phase);
+    const bool secondDone = IsFinished(_touchSecond.phase);
+    if (!firstDone && !secondDone) {
+        _isTouching = true;
+        const float previousDistance = Length(_touchFirstPrev - _touchSecondPrev);
+        const float currentDistance = Length(first - second);
+        if (previousDistance != currentDistance && currentDistance > 0) {
+            const Vec2 middle = (first + second) * 0.5f;
+            _pinchCenter = {middle.x, middle.y, 0};
+            _currentPinchPosition = ScreenToWorld(middle);
+            const float zoom = ClampScroll(_camera->Zoom() * previousDistance / currentDistance);
+            _camera->SetZoom(zoom);
+            _targetZoom = _camera->Zoom();
+            UpdateBackgroundSize();
+            ApplyZoomFade(_targetZoom);
+            // The world point between the fingers stays where it was on the screen.
+            _newPinchPosition = ScreenToWorld(middle);
+            CameraPosition() = CameraPosition() - (_newPinchPosition - _currentPinchPosition);
+            UpdateBackgroundPos();
+        }
+        _touchFirstPrev = first;
+        _touchSecondPrev = second;
+        return;
+    }
+
+    RestartZoomClamp();
+    if (_currentTool != Tool::Hand || (firstDone && secondDone)) {
+        _isTouching = false;
+        RestartMoveClamp();
+    }
+    EventManager::TriggerEvent(Events::POINTER_UP);
+}
+
+void InputController::StartTouchDrag() {
+    _touchFirstStartPos = _touchFirst.position;
+    _touchFirstStartTime = Time().realtimeSinceStartup;
+    _isTouching = true;
+    StopSequence(_moveClampAnim);
+}
+
+void InputController::FinishTouchRelease() {
+    if (_currentTool == Tool::Hand) {
+        RestartMoveClamp();
+    }
+    EventManager::TriggerEvent(Events::POINTER_UP);
+}
+
+void InputController::PanByFinger(Vec2 position, Vec2 previous) {
+    const Vec2 moved = position - previous;
+    const Vec3 worldMoved = ScreenToWorld(moved) - ScreenToWorld({0, 0});
+    CameraPosition() = CameraPosition() - worldMoved;
+    UpdateBackgroundPos();
+}
+
+void InputController::StitchAt(Vec2 screen) {
+    const Vec3 world = ScreenToWorld(screen);
+    if (_currentTool == Tool::Pen) {
+        DrawPixel({world.x, world.y, 0});
+    }
+}
+
+void InputController::MouseControl(const InputState& input) {
+    const Vec2 mouse = input.mousePosition;
+    const bool overUi = IsOverUi(UiSystem::MOUSE_POINTER_ID);
+    const bool hand = _currentTool == Tool::Hand;
+
+    if (input.IsPressed(MouseButton::Left) && !overUi) {
+        _wasLMBDown = true;
+        if (hand) {
+            StartMouseDrag(mouse);
+        }
+    }
+    if (input.IsReleased(MouseButton::Left)) {
+        const float dx = _mouseStartScreen.x - mouse.x;
+        const float dy = _mouseStartScreen.y - mouse.y;
+        if (_wasLMBDown && !overUi && dx * dx + dy * dy < CLICK_FAULTY && !hand) {
+            StitchAt(mouse);
+        }
+        _wasLMBDown = false;
+        if (hand) {
+            RestartMoveClamp();
+        }
+        EventManager::TriggerEvent(Events::POINTER_UP);
+    }
+    // The right button pans with either tool; the middle one does the same, as on most desktop
+    // drawing programs.
+    if ((input.IsPressed(MouseButton::Right) || input.IsPressed(MouseButton::Middle)) && !overUi) {
+        _wasRMBDown = true;
+        StartMouseDrag(mouse);
+    }
+    if (input.IsReleased(MouseButton::Right) || input.IsReleased(MouseButton::Middle)) {
+        _wasRMBDown = false;
+        RestartMoveClamp();
+    }
+    if (_wasRMBDown) {
+        MoveMouseDrag(mouse);
+    }
+    if (_wasLMBDown) {
+        if (hand) {
+            MoveMouseDrag(mouse);
+        } else {
+            StitchAt(mouse);
+        }
+    }
+
+    if (input.wheel != 0) {
+        _mousePosition = {mouse.x, mouse.y, 0};
+        const ScreenInfo& screen = GetScene().GetServices().screen;
+        const bool overBoard = mouse.x >= 0 && mouse.x <= static_cast<float>(screen.width) &&
+                               mouse.y >= PaletteHeight() &&
+                               mouse.y <= static_cast<float>(screen.height);
+        if (overBoard) {
+            StopCameraSequences();
+            _zoomAnim = StartSequence(ZoomAnim());
+        }
+    }
+}
+
+void InputController::StartMouseDrag(Vec2 mouse) {
+    _mousePosition = {mouse.x, mouse.y, 0};
+    _mouseStart = ScreenToWorld(mouse);
+    _mouseStartScreen = {mouse.x, mouse.y, 0};
+    StopSequence(_moveClampAnim);
+}
+
+void InputController::MoveMouseDrag(Vec2 mouse) {
+    // The world point grabbed at the press stays under the pointer.
+    _mousePosition = {mouse.x, mouse.y, 0};
+    _dragDirection = _mouseStart - ScreenToWorld(mouse);
+    CameraPosition() = CameraPosition() + _dragDirection;
+    UpdateBackgroundPos();
+}
+
+// Keys ---------------------------------------------------------------------------------------
+
+void InputController::KeyboardControl() {
+    const InputState& input = GetScene().GetInput();
+    if (std::none_of(input.keyDown.begin(), input.keyDown.end(), [](bool down) { return down; })) {
+        return;
+    }
+    const bool russian =
+        _localizationController && _localizationController->Lang() == Langugaes::ru;
+    const Key* keys = russian ? _myKeyCodes.KeyCodesRU().data() : _myKeyCodes.KeyCodesEN().data();
+    const int* index = russian ? _myKeyCodes.IndexRU().data() : _myKeyCodes.IndexEN().data();
+    const size_t count = russian ? MyKeyCodes::RU_COUNT : MyKeyCodes::EN_COUNT;
+    // One key a frame: the first of the table wins.
+    for (_tempI = 0; _tempI < count; ++_tempI) {
+        if (input.IsKeyDown(keys[_tempI])) {
+            KeyboardSelect(index[_tempI]);
+            return;
+        }
+    }
+}
+
+void InputController::KeyboardSelect(int index) {
+    if (index == MyKeyCodes::PEN_INDEX || index == MyKeyCodes::HAND_INDEX) {
+        const KeyButton& button = index == MyKeyCodes::PEN_INDEX ? _buttonPen : _buttonHand;
+        // A tool the tutorial has not offered yet has its button disabled: its key does nothing.
+        if (button.IsEnabled()) {
+            button.Click();
+            EventManager::TriggerEvent(Events::BUTTON_PRESS);
+        }
+        return;
+    }
+    SetColorPalette(index);
+}
+
+// Zoom ---------------------------------------------------------------------------------------
+
+void InputController::ZoomStep(float change) {
+    _targetZoom = ClampScroll(_targetZoom + change);
+    StopCameraSequences();
+    _zoomAnim = StartSequence(ZoomAnim());
+}
+
+void InputController::ApplyZoomFade(float zoom) {
+    _alpha = _mainCamera ? _mainCamera->FadeAlpha(zoom) : 1;
+    SetBoardAlpha(_alpha);
+}
+
+void InputController::AdjustTargetByWheel() {
+    _targetZoom = ClampScroll(_targetZoom - GetScene().GetInput().wheel * _scrollSensitivity);
+}
+
+void InputController::RestartZoomClamp() {
+    StopSequence(_zoomClampAnim);
+    _zoomClampAnim = StartSequence(ZoomClampAnim());
+}
+
+void InputController::RestartMoveClamp() {
+    StopSequence(_moveClampAnim);
+    _moveClampAnim = StartSequence(MoveClampAnim());
+}
+
+void InputController::StopCameraSequences() {
+    StopSequence(_zoomClampAnim);
+    StopSequence(_moveClampAnim);
+    StopSequence(_zoomAnim);
+}
+
+Sequence InputController::ZoomAnim() {
+    AdjustTargetByWheel();
+    while (_camera && _camera->Zoom() != _targetZoom) {
+        // The wheel may go on turning while the zoom glides.
+        AdjustTargetByWheel();
+        if (!(_targetZoom > 0)) {
+            break;  // no limits yet (nothing framed): nothing to glide to
+        }
+        const float zoom = _camera->Zoom();
+        const float rest = _targetZoom - zoom;
+        const float step = _scrollSpeed * Time().deltaTime;
+        _camera->SetZoom(std::fabs(rest) <= step ? _targetZoom : zoom + std::copysign(step, rest));
+        UpdateBackgroundSize();
+        ApplyZoomFade(_targetZoom);
+        co_await NextFrame{};
+    }
+    RestartZoomClamp();
+    RestartMoveClamp();
+}
+
+Sequence InputController::ZoomClampAnim() {
+    if (!_camera || !_mainCamera) {
+        co_return;
+    }
+    const float start = _camera->Zoom();
+    _zoomClampTime = 0;
+    float goal = start;
+    if (start > _mainCamera->MaxZoom()) {
+        goal = _mainCamera->MaxZoom();
+    } else if (start < _mainCamera->MinZoom()) {
+        goal = _mainCamera->MinZoom();
+    } else {
+        co_return;
+    }
+    while (_zoomClampTime < _zoomClampDuration) {
+        _zoomClampTime += Time().unscaledDeltaTime;
+        const float u = Clamp(_zoomClampTime / _zoomClampDuration, 0, 1);
+        // The last step lands on the limit itself.
+        _targetZoom = u >= 1 ? goal : start + (goal - start) * u;
+        _camera->SetZoom(_targetZoom);
+        UpdateBackgroundSize();
+        co_await NextFrame{};
+    }
+}
+
+Sequence InputController::MoveClampAnim() {
+    if (!_camera || !_mainCamera) {
+        co_return;
+    }
+    const float cx = _mainCamera->GetClampX();
+    const float cy = _mainCamera->GetClampY();
+    const Vec3 start = CameraPosition();
+    if (std::fabs(start.x) < cx && std::fabs(start.y) < cy) {
+        co_return;
+    }
+    const Vec3 goal{Clamp(start.x, -cx, cx), Clamp(start.y, -cy, cy), start.z};
+    float elapsed = 0;
+    while (elapsed < MOVE_CLAMP_DURATION) {
+        elapsed += Time().unscaledDeltaTime;
+        const float u = Clamp(elapsed / MOVE_CLAMP_DURATION, 0, 1);
+        CameraPosition() = u >= 1 ? goal : start + (goal - start) * u;
+        UpdateBackgroundPos();
+        co_await NextFrame{};
+    }
+}
+
+// Helpers ------------------------------------------------------------------------------------
+
+bool InputController::IsOverUi(int64_t pointerId) {
+    if (!_eventSystem) {
+        _eventSystem = UiSystem::ForScene(GetScene());
+    }
+    UiSystem* ui = _eventSystem.Get();
+    return ui != nullptr && ui->IsPointerOverUi(pointerId);
+}
+
+float InputController::ClampScroll(float zoom) const {
+    if (!_mainCamera) {
+        return zoom;
+    }
+    return Clamp(zoom, _mainCamera->MinZoomScroll(), _mainCamera->MaxZoomScroll());
+}
+
+Vec3 InputController::ScreenToWorld(Vec2 screen) const {
+    return _camera->ScreenToWorld({screen.x, screen.y, 0});
+}
+
+Vec3& InputController::CameraPosition() {
+    return _camera->Object().GetTransform().localPosition;
+}
+
+void InputController::UpdateBackgroundSize() {
+    if (_backgroundMover) {
+        _backgroundMover->UpdateSize();
+    }
+}
+
+void InputController::UpdateBackgroundPos() {
+    if (_backgroundMover) {
+        _backgroundMover->UpdatePos();
+    }
+}

@@ -1,0 +1,173 @@
+// The board's pointer input: turns touches and mouse actions over the board into stitches,
+// camera pans and camera zooms, and runs the palette and tool keys in the same per-frame call.
+// It holds the current tool (Pen stitches, Hand pans), zooms smoothly with the wheel and the
+// zoom buttons, and springs the view back inside the camera's limits after a gesture. It never
+// changes a cell itself: it asks the board to stitch at a world point. It is active only while
+// the game screen takes input; GameManager switches it on and off. The scene owns it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Sequence.h"
+#include "engine/Vec.h"
+#include "engine/input/InputState.h"
+#include "input/KeyButton.h"
+#include "input/MyKeyCodes.h"
+
+class BackgroundMover;
+class Camera;
+class ColorsPanel;
+class GridMesh;
+class LocalizationController;
+class MainCamera;
+class PixelsController;
+class UiSystem;
+
+enum class Tool : int32_t { Pen = 0, Hand = 1 };
+
+class InputController : public Component {
+public:
+    static constexpr int MOUSE_LEFT_BUTTON = 0;
+    static constexpr int MOUSE_RIGHT_BUTTON = 1;
+    // A left release within this squared distance (screen pixels) of its press is a click.
+    static constexpr float CLICK_FAULTY = 2.0f;
+    // One press of a zoom button changes the target half-height by this much.
+    static constexpr float ZOOM_STEP = 1.5f;
+    static constexpr float MOVE_CLAMP_DURATION = 0.3f;
+
+    // What the scene gives pointer input.
+    struct Wiring {
+        MainCamera* mainCamera = nullptr;
+        PixelsController* pixelsController = nullptr;
+        GridMesh* gridMesh = nullptr;
+        ColorsPanel* colorsPanel = nullptr;
+        BackgroundMover* backgroundMover = nullptr;
+        LocalizationController* localizationController = nullptr;
+        KeyButton buttonPen{};  // the game screen's tool buttons, which keys 1 and 2 stand for
+        KeyButton buttonHand{};
+        float scrollSpeed = 18;          // world units per second the wheel zoom moves at
+        float scrollSensitivity = 0.6f;  // target change per wheel notch
+    };
+    // Sets the scene values; called by game/ before start-up.
+    void Wire(const Wiring& wiring);
+
+    // The tool the board's pointer uses now; Pen at creation and for every opened level.
+    Tool CurrentTool() const { return _currentTool; }
+    // Forgets held buttons and gestures, then takes pointer, key and event input.
+    void EnableInput();
+    // Forgets held buttons and gestures, then takes no input; running animations go on.
+    void DisableInput();
+    // A level was opened: it starts with the Pen.
+    void OnLevelSelected();
+    // The camera keeper set the zoom itself: zooming now aims at it.
+    void UpdateTargetZoom();
+    // Stops the wheel or button zoom and both clamp slides (a new picture is framed).
+    void StopCameraSequences();
+
+    // The palette and tool keys, once per frame while active.
+    void KeyboardControl();
+    // The action of one key index: a tool button's click, or a palette entry.
+    void KeyboardSelect(int index);
+
+    // The half-height zooming aims at.
+    float TargetZoom() const { return _targetZoom; }
+    // A touch drag or pinch is in progress.
+    bool IsTouching() const { return _isTouching; }
+    // The alpha last given to the labels and grid lines.
+    float Alpha() const { return _alpha; }
+
+protected:
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnFrame() override;
+
+    // The calls into the board, one place each, so tests can stand in for the board.
+    virtual void DrawPixel(Vec3 point);
+    virtual void SetBoardAlpha(float alpha);
+    virtual void SetColorPalette(int index);
+    virtual float PaletteHeight() const;
+
+private:
+    void OnClickPen();
+    void OnClickHand();
+    void OnClickPlus();
+    void OnClickMinus();
+    void OnClickMenu();
+    void OnClickHelp();
+
+    void OneTouch(const InputState& input);
+    void TwoTouches(const InputState& input);
+    void MouseControl(const InputState& input);
+    void StartTouchDrag();
+    void FinishTouchRelease();
+    void PanByFinger(Vec2 position, Vec2 previous);
+    void StitchAt(Vec2 screen);
+    void StartMouseDrag(Vec2 mouse);
+    void MoveMouseDrag(Vec2 mouse);
+    void ZoomStep(float change);
+    void ApplyZoomFade(float zoom);
+    void AdjustTargetByWheel();
+    void RestartZoomClamp();
+    void RestartMoveClamp();
+    bool IsOverUi(int64_t pointerId);
+    float ClampScroll(float zoom) const;
+    Vec3 ScreenToWorld(Vec2 screen) const;
+    Vec3& CameraPosition();
+    void UpdateBackgroundSize();
+    void UpdateBackgroundPos();
+
+    Sequence ZoomAnim();
+    Sequence ZoomClampAnim();
+    Sequence MoveClampAnim();
+
+    // Scene references.
+    MainCamera* _mainCamera = nullptr;
+    PixelsController* _pixelsController = nullptr;
+    GridMesh* _gridMesh = nullptr;
+    ColorsPanel* _colorsPanel = nullptr;
+    BackgroundMover* _backgroundMover = nullptr;
+    LocalizationController* _localizationController = nullptr;
+    KeyButton _buttonPen;
+    KeyButton _buttonHand;
+
+    // Tuning.
+    float _scrollSpeed = 18;
+    float _scrollSensitivity = 0.6f;
+    float _maxDistanceForTap = 40;
+    float _maxDurationForTap = 0.4f;
+    float _zoomClampDuration = 0.3f;
+
+    // Set at creation.
+    Ref<UiSystem> _eventSystem;
+    Camera* _camera = nullptr;
+    MyKeyCodes _myKeyCodes;
+
+    Tool _currentTool = Tool::Pen;
+    bool _wasLMBDown = false;
+    bool _wasRMBDown = false;
+    bool _isTouching = false;
+    bool _wasSecondTouch = false;
+    float _targetZoom = 0;
+    double _touchFirstStartTime = 0;
+    Vec2 _touchFirstStartPos;
+    Touch _touchFirst;
+    Touch _touchSecond;
+    Vec2 _touchFirstPrev;
+    Vec2 _touchSecondPrev;
+    Vec3 _mousePosition;
+    Vec3 _mouseStart;
+    Vec3 _mouseStartScreen;
+    Vec3 _dragDirection;
+    Vec3 _pinchCenter;
+    Vec3 _currentPinchPosition;
+    Vec3 _newPinchPosition;
+    float _zoomClampTime = 0;
+    float _alpha = 1;
+    SequenceHandle _zoomAnim;
+    SequenceHandle _zoomClampAnim;
+    SequenceHandle _moveClampAnim;
+    size_t _tempI = 0;
+};

@@ -1,0 +1,51 @@
+#include "input/KeyboardInputController.h"
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Scene.h"
+#include "screens/CanvasController.h"
+
+void KeyboardInputController::Wire(const Wiring& wiring) {
+    _canvasController = wiring.canvasController;
+    _noButtonExit = wiring.noButtonExit;
+    _buttonClearNo = wiring.buttonClearNo;
+}
+
+void KeyboardInputController::OnFrame() {
+    if (GetScene().GetInput().IsKeyDown(Key::Escape)) {
+        OnBack();
+    }
+}
+
+void KeyboardInputController::OnBack() {
+    if (!_canvasController || _canvasController->IsPanelAnimating()) {
+        return;
+    }
+    // The dialogs' no buttons are clicked directly, without the press sound.
+    switch (_canvasController->CurrentPanel()) {
+        case PanelStates::Menu:
+            EventManager::TriggerEvent(Events::CLICK_EXIT);
+            break;
+        case PanelStates::Settings:
+            EventManager::TriggerEvent(Events::CLICK_BACK_SETTINGS);
+            break;
+        case PanelStates::Exit:
+            _noButtonExit.Click();
+            break;
+        case PanelStates::More:
+            EventManager::TriggerEvent(Events::CLICK_BACK_MORE);
+            break;
+        case PanelStates::Options:
+            EventManager::TriggerEvent(Events::HIDE_OPTIONS);
+            _canvasController->SetPanelState(PanelStates::Menu);
+            break;
+        case PanelStates::Game:
+            EventManager::TriggerEvent(Events::CLICK_MENU);
+            break;
+        case PanelStates::Clear:
+            _buttonClearNo.Click();
+            break;
+        case PanelStates::Help:
+            break;
+    }
+}

@@ -1,0 +1,33 @@
+// The back key (Escape, which is also how the device's back button arrives): does the back
+// action of whatever screen or dialog is shown. On the menu it opens the exit dialog, on a
+// dialog or panel it closes it, on the game screen it goes back to the menu; during a screen
+// transition and in the tutorial it does nothing. Always active, unlike the board's keys. The
+// scene owns it.
+#pragma once
+
+#include "engine/Component.h"
+#include "input/KeyButton.h"
+
+class CanvasController;
+
+class KeyboardInputController : public Component {
+public:
+    // What the scene gives the back key.
+    struct Wiring {
+        CanvasController* canvasController = nullptr;
+        KeyButton noButtonExit{};   // the exit dialog's no button
+        KeyButton buttonClearNo{};  // the clear dialog's no button
+    };
+    // Sets the scene values; called by game/ before start-up.
+    void Wire(const Wiring& wiring);
+
+protected:
+    void OnFrame() override;
+
+private:
+    void OnBack();
+
+    CanvasController* _canvasController = nullptr;
+    KeyButton _noButtonExit;
+    KeyButton _buttonClearNo;
+};

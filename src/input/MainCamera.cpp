@@ -1,0 +1,251 @@
+#include "input/MainCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/ColorsPanel.h"
+#include "board/GridMesh.h"
+#include "board/PixelsController.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/ModelController.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "input/BackgroundMover.h"
+#include "input/InputController.h"
+
+namespace {
+
+bool HasArea(Vec2 screen) {
+    return screen.x > 0 && screen.y > 0;
+}
+
+float Clamp01(float value) {
+    return std::max(0.0f, std::min(value, 1.0f));
+}
+
+}  // namespace
+
+void MainCamera::Wire(const Wiring& wiring) {
+    _camera = wiring.camera;
+    _modelController = wiring.modelController;
+    _inputController = wiring.inputController;
+    _pixelsController = wiring.pixelsController;
+    _gridMesh = wiring.gridMesh;
+    _backgroundMover = wiring.backgroundMover;
+    _colorsPanel = wiring.colorsPanel;
+}
+
+void MainCamera::OnActivated() {
+    EventManager::AddListener(Events::LEVEL_SELECTED,
+                              Callback::Of<&MainCamera::OnLevelSelected>(this));
+    EventManager::AddListener(Events::CLICK_HELP, Callback::Of<&MainCamera::OnClickHelp>(this));
+    EventManager::AddListener(Events::LEVEL_COMPLETED,
+                              Callback::Of<&MainCamera::OnLevelCompleted>(this));
+}
+
+void MainCamera::OnDeactivated() {
+    EventManager::RemoveListener(Events::LEVEL_SELECTED,
+                                 Callback::Of<&MainCamera::OnLevelSelected>(this));
+    EventManager::RemoveListener(Events::CLICK_HELP, Callback::Of<&MainCamera::OnClickHelp>(this));
+    EventManager::RemoveListener(Events::LEVEL_COMPLETED,
+                                 Callback::Of<&MainCamera::OnLevelCompleted>(this));
+}
+
+float MainCamera::Aspect() const {
+    if (_camera) {
+        Vec2 screen = _camera->ScreenSize();
+        if (HasArea(screen)) {
+            return screen.x / screen.y;
+        }
+    }
+    return HasArea(_lastScreen) ? _lastScreen.x / _lastScreen.y : 1.0f;
+}
+
+float MainCamera::GetImageZoom() const {
+    const float aspect = Aspect();
+    const float h = _imageHeight * 0.5f + 1;
+    if (_imageWidth > h * aspect * 2) {
+        return (_imageWidth * 0.5f + 1) / aspect;
+    }
+    return h;
+}
+
+float MainCamera::GetClampX() const {
+    const float zoom = _camera ? _camera->Zoom() : 0;
+    return zoom * Aspect() * 0.5f + _imageWidth * 0.5f;
+}
+
+float MainCamera::GetClampY() const {
+    const float zoom = _camera ? _camera->Zoom() : 0;
+    return zoom * 0.5f + _imageHeight * 0.5f;
+}
+
+float MainCamera::FadeAlpha(float zoom, float minAppear, float maxAppear) {
+    if (maxAppear == minAppear) {
+        return 1;
+    }
+    return 1 - Clamp01((zoom - minAppear) / (maxAppear - minAppear));
+}
+
+float MainCamera::PaletteHeight() const {
+    return _colorsPanel ? _colorsPanel->Height() : 0;
+}
+
+void MainCamera::SetBoardAlpha(float alpha) {
+    if (_gridMesh) {
+        _gridMesh->SetAlpha(alpha);
+    }
+    if (_pixelsController) {
+        _pixelsController->SetPixelsAlpha(alpha);
+    }
+}
+
+void MainCamera::ComputeLimits() {
+    Vec2 screen = _camera ? _camera->ScreenSize() : Vec2{};
+    if (HasArea(screen)) {
+        _lastScreen = screen;
+    } else {
+        // A minimised window reports no area; the limits keep to the last real screen.
+        Log::Warning(
+            FormatText("The screen has no area ({0} x {1}); the zoom limits use the last "
+                       "screen with one",
+                       {std::to_string(static_cast<int>(screen.x)),
+                        std::to_string(static_cast<int>(screen.y))}));
+        screen = HasArea(_lastScreen) ? _lastScreen : Vec2{1, 1};
+    }
+    _framingScreen = screen;
+    const float aspect = screen.x / screen.y;
+
+    _defaultZoom = GetImageZoom();
+    _maxZoom = std::max(_defaultZoom * MAX_ZOOM_FACTOR, MAX_ZOOM_FLOOR);
+    // A square screen counts as portrait.
+    _minZoom = screen.y < screen.x ? MIN_ZOOM : MIN_ZOOM / aspect;
+    _minZoomScroll = _minZoom * MIN_ZOOM_SCROLL_FACTOR;
+    _maxZoomScroll = _maxZoom * MAX_ZOOM_SCROLL_FACTOR;
+    _minZoomAppear = MIN_ZOOM_APPEAR;
+    _maxZoomAppear = MAX_ZOOM_APPEAR;
+}
+
+void MainCamera::StopCameraSequences() {
+    // A completion zoom or a wheel zoom and its clamps still running from the last picture
+    // would pull the new one away from its framing.
+    StopSequence(_zoomAnim);
+    if (_inputController) {
+        _inputController->StopCameraSequences();
+    }
+}
+
+void MainCamera::SetZoom(float zoom) {
+    if (_camera) {
+        _camera->SetZoom(zoom);
+    }
+}
+
+Vec3 MainCamera::CameraPosition() const {
+    return _camera ? _camera->Object().GetTransform().localPosition : Vec3{};
+}
+
+void MainCamera::SetCameraPosition(Vec3 position) {
+    if (_camera) {
+        _camera->Object().GetTransform().localPosition = position;
+    }
+}
+
+void MainCamera::OnLevelSelected() {
+    if (!_camera) {
+        Log::Error("The board camera is missing; the picture is not framed");
+        return;
+    }
+    StopCameraSequences();
+    if (_modelController) {
+        _imageWidth = static_cast<float>(_modelController->ImageWidth());
+        _imageHeight = static_cast<float>(_modelController->ImageHeight());
+    }
+    ComputeLimits();
+    const float progress = _modelController ? _modelController->Data().CurrentImageProgress() : 0;
+    SetZoom(progress == 1.0f ? _maxZoom : _defaultZoom * OPEN_ZOOM_FACTOR);
+    if (_inputController) {
+        _inputController->UpdateTargetZoom();
+    }
+    if (_backgroundMover) {
+        _backgroundMover->UpdateSize();
+    }
+
+    // The picture's centre goes half a palette-bar height above the screen's centre: the middle
+    // of the area the bar leaves free.
+    const Vec3 position = CameraPosition();
+    const float zoom = _camera->Zoom();
+    const Vec3 bottom = Camera::ScreenToWorld({0, 0, 0}, position, zoom, _framingScreen);
+    const Vec3 barMiddle =
+        Camera::ScreenToWorld({0, PaletteHeight() * 0.5f, 0}, position, zoom, _framingScreen);
+    SetCameraPosition({0, -std::fabs(barMiddle.y - bottom.y), position.z});
+
+    StartSequence(FadeNextFrame());
+}
+
+void MainCamera::OnClickHelp() {
+    if (!_camera) {
+        Log::Error("The board camera is missing; the tutorial picture is not framed");
+        return;
+    }
+    StopCameraSequences();
+    _imageWidth = TUTORIAL_WIDTH;
+    _imageHeight = TUTORIAL_HEIGHT;
+    ComputeLimits();
+    const float aspect = Aspect();
+    SetZoom(aspect > TUTORIAL_WIDE_ASPECT ? TUTORIAL_WIDE_ZOOM : TUTORIAL_NARROW_WIDTH / aspect);
+    if (_inputController) {
+        _inputController->UpdateTargetZoom();
+    }
+    if (_backgroundMover) {
+        _backgroundMover->UpdateSize();
+    }
+    SetCameraPosition({0, TUTORIAL_CAMERA_Y, CameraPosition().z});
+    StartSequence(FadeNextFrame());
+}
+
+void MainCamera::OnLevelCompleted() {
+    StopSequence(_zoomAnim);
+    _zoomAnim = StartSequence(ToCompleteZoom());
+}
+
+Sequence MainCamera::FadeNextFrame() {
+    co_await NextFrame{};
+    if (_camera) {
+        SetBoardAlpha(FadeAlpha(_camera->Zoom()));
+    }
+}
+
+Sequence MainCamera::ToCompleteZoom() {
+    if (!_camera) {
+        co_return;
+    }
+    const float start = _camera->Zoom();
+    const Vec3 startPos = CameraPosition();
+    const Vec3 end{0, 0, startPos.z};
+    _elapsedTimeZoom = 0;
+    while (_elapsedTimeZoom < COMPLETE_ZOOM_DURATION) {
+        _elapsedTimeZoom += Time().unscaledDeltaTime;
+        _timeZoom = _elapsedTimeZoom / COMPLETE_ZOOM_DURATION;
+        const float u = Clamp01(_timeZoom);
+        SetZoom(start + u * (_maxZoom - start));
+        SetCameraPosition(startPos + (end - startPos) * u);
+        if (_backgroundMover) {
+            _backgroundMover->UpdateSize();
+        }
+        SetBoardAlpha(FadeAlpha(_camera->Zoom()));
+        co_await NextFrame{};
+    }
+    SetZoom(_maxZoom);
+    SetCameraPosition(end);
+    if (_backgroundMover) {
+        _backgroundMover->UpdateSize();
+    }
+    if (_inputController) {
+        _inputController->UpdateTargetZoom();
+    }
+}

@@ -1,0 +1,163 @@
+#include "screens/CanvasController.h"
+
+#include <algorithm>
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/AnimationCurve.h"
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "input/GameManager.h"
+#include "input/MainCamera.h"
+#include "screens/AnimationController.h"
+#include "screens/GamePanel.h"
+
+void CanvasController::Wire(const Wiring& wiring) {
+    _animationController = wiring.animationController;
+    _gameManager = wiring.gameManager;
+    _gamePanel = wiring.gamePanel;
+    _canvasScaler = wiring.canvasScaler;
+    _mainCamera = wiring.mainCamera;
+}
+
+void CanvasController::SetSafeArea(RectTransform* rectTransform) const {
+    if (rectTransform == nullptr) {
+        return;
+    }
+    const ScreenInfo& screen = GetScene().GetServices().screen;
+    if (screen.width <= 0 || screen.height <= 0) {
+        return;  // a minimised window: keep the last fit
+    }
+    const float w = static_cast<float>(screen.width);
+    const float h = static_cast<float>(screen.height);
+    const ScreenRect& safe = screen.safeArea;
+    const float bottom = static_cast<float>(safe.y);  // the banner raises this once ads show
+    rectTransform->SetAnchorMin({static_cast<float>(safe.x) / w, bottom / h});
+    rectTransform->SetAnchorMax({static_cast<float>(safe.x + safe.width) / w,
+                                 static_cast<float>(safe.y + safe.height) / h});
+}
+
+void CanvasController::OnCreated() {
+    if (_gamePanel) {
+        _gamePanel->EnablePanel();
+    }
+}
+
+void CanvasController::OnActivated() {
+    EventManager::AddListener(Events::SCREEN_SIZE_CHANGED,
+                              Callback::Of<&CanvasController::OnScreenSizeChanged>(this));
+    EventManager::AddListener(Events::CLICK_MENU,
+                              Callback::Of<&CanvasController::OnClickMenu>(this));
+    EventManager::AddListener(Events::LEVEL_SELECTED,
+                              Callback::Of<&CanvasController::OnLevelSelected>(this));
+    EventManager::AddListener(Events::SAVE_LOADED,
+                              Callback::Of<&CanvasController::OnSaveLoaded>(this));
+}
+
+void CanvasController::OnDeactivated() {
+    EventManager::RemoveListener(Events::SCREEN_SIZE_CHANGED,
+                                 Callback::Of<&CanvasController::OnScreenSizeChanged>(this));
+    EventManager::RemoveListener(Events::CLICK_MENU,
+                                 Callback::Of<&CanvasController::OnClickMenu>(this));
+    EventManager::RemoveListener(Events::LEVEL_SELECTED,
+                                 Callback::Of<&CanvasController::OnLevelSelected>(this));
+    EventManager::RemoveListener(Events::SAVE_LOADED,
+                                 Callback::Of<&CanvasController::OnSaveLoaded>(this));
+}
+
+void CanvasController::StopPanelAnimation() {
+    _isPanelAnimating = false;
+    StopSequence(_panelAnimation);
+}
+
+void CanvasController::OnSaveLoaded() {
+    // The first screen is the menu; the game screen waits for a picture.
+    if (_gamePanel) {
+        _gamePanel->DisablePanel();
+    }
+}
+
+void CanvasController::OnLevelSelected() {
+    StopPanelAnimation();
+    _panelAnimation = StartSequence(ShowGamePanel());
+    EventManager::TriggerEvent(Events::TRANSITION_IN);
+    _currentPanel = PanelStates::Game;
+}
+
+void CanvasController::OnClickMenu() {
+    StopPanelAnimation();
+    _panelAnimation = StartSequence(ShowMenuPanel());
+    EventManager::TriggerEvent(Events::TRANSITION_OUT);
+    _currentPanel = PanelStates::Menu;
+}
+
+void CanvasController::OnScreenSizeChanged() {
+    if (!_mainCamera || !_canvasScaler) {
+        return;
+    }
+    const float aspect = _mainCamera->Aspect();
+    if (aspect < 0.8f) {
+        _canvasScaler->SetMatch(std::clamp(aspect + 0.1f, 0.0f, 1.0f));
+    }
+}
+
+Sequence CanvasController::ShowGamePanel() {
+    _isPanelAnimating = true;
+    Ref<CanvasGroup> group(_gamePanel ? _gamePanel->Group() : nullptr);
+    const AnimationCurve curve =
+        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
+    if (_gamePanel) {
+        _gamePanel->EnablePanel();
+    }
+    if (group) {
+        group->SetBlocksRaycasts(false);
+    }
+    _elapsedTimePanel = 0;
+    while (_elapsedTimePanel < _durationPanel2) {
+        _elapsedTimePanel += GetScene().Time().unscaledDeltaTime;
+        _timePanel = curve.Evaluate(_elapsedTimePanel / _durationPanel2);
+        if (group) {
+            group->SetAlpha(std::clamp(_timePanel, 0.0f, 1.0f));
+        }
+        co_await NextFrame{};
+    }
+    if (group) {
+        group->SetAlpha(1);
+        group->SetBlocksRaycasts(true);
+    }
+    if (_gameManager) {
+        _gameManager->EnableInput();
+    }
+    _isPanelAnimating = false;
+}
+
+Sequence CanvasController::ShowMenuPanel() {
+    _isPanelAnimating = true;
+    Ref<CanvasGroup> group(_gamePanel ? _gamePanel->Group() : nullptr);
+    const AnimationCurve curve =
+        _animationController ? _animationController->EaseIn() : AnimationCurve::EaseIn();
+    if (group) {
+        group->SetBlocksRaycasts(false);
+    }
+    _elapsedTimePanel = 0;
+    while (_elapsedTimePanel < _durationPanel2) {
+        _elapsedTimePanel += GetScene().Time().unscaledDeltaTime;
+        _timePanel = curve.Evaluate(_elapsedTimePanel / _durationPanel2);
+        if (group) {
+            group->SetAlpha(1 - std::clamp(_timePanel, 0.0f, 1.0f));
+        }
+        co_await NextFrame{};
+    }
+    if (group) {
+        group->SetAlpha(0);
+        group->SetBlocksRaycasts(true);
+    }
+    if (_gamePanel) {
+        _gamePanel->DisablePanel();
+    }
+    EventManager::TriggerEvent(Events::REACH_MENU);
+    _isPanelAnimating = false;
+}

@@ -1,0 +1,491 @@
+#include "screens/GamePanel.h"
+
+#include <algorithm>
+
+#include "board/ColorsPanel.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/ModelController.h"
+#include "engine/AnimationCurve.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "input/ButtonMinus.h"
+#include "input/ButtonPlus.h"
+#include "localization/LocalizationController.h"
+#include "screens/AnimationController.h"
+#include "screens/CanvasController.h"
+#include "screens/MyButton.h"
+
+namespace {
+
+Color Lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+
+float Clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
+
+void SetActive(SceneObject* object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+void SetActive(Component* component, bool active) {
+    if (component) {
+        component->Object().SetActive(active);
+    }
+}
+
+void SetScale(UiImage* image, Vec3 scale) {
+    if (image && image->Rect()) {
+        image->Rect()->SetLocalScale(scale);
+    }
+}
+
+void SetColor(UiImage* image, Color color) {
+    if (image) {
+        image->SetColor(color);
+    }
+}
+
+}  // namespace
+
+void GamePanel::Wire(const Wiring& w) {
+    _canvasController = w.canvasController;
+    _modelController = w.modelController;
+    _animationController = w.animationController;
+    _localizationController = w.localizationController;
+    _tPanel = w.tPanel;
+    _tPanelClear = w.tPanelClear;
+    _canvasGroup = w.canvasGroup;
+    _canvasGroupClear = w.canvasGroupClear;
+    _buttonMenu = w.buttonMenu;
+    _buttonPen = w.buttonPen;
+    _buttonHand = w.buttonHand;
+    _buttonClear = w.buttonClear;
+    _buttonClearTint = w.buttonClearTint;
+    _buttonClearYes = w.buttonClearYes;
+    _buttonClearNo = w.buttonClearNo;
+    _buttonPlus = w.buttonPlus;
+    _buttonMinus = w.buttonMinus;
+    _buttonPenImage = w.buttonPenImage;
+    _buttonHandImage = w.buttonHandImage;
+    _buttonPlusImage = w.buttonPlusImage;
+    _buttonMinusImage = w.buttonMinusImage;
+    _panelClear = w.panelClear;
+    _contentColorsPanel = w.contentColorsPanel;
+    _colorsPanel = w.colorsPanel;
+    _progressBar = w.progressBar;
+    _tProgressBar = w.tProgressBar;
+    _tButtonMenu = w.tButtonMenu;
+    _tButtonClear = w.tButtonClear;
+}
+
+void GamePanel::OnCreated() {
+    FitToSafeArea();
+    _currentTool = _buttonPenImage;
+}
+
+void GamePanel::OnActivated() {
+    _isToolsAnim = false;
+    EventManager::AddListener(Events::LEVEL_SELECTED,
+                              Callback::Of<&GamePanel::OnLevelSelected>(this));
+    EventManager::AddListener(Events::SCREEN_SIZE_CHANGED,
+                              Callback::Of<&GamePanel::OnScreenSizeChanged>(this));
+    EventManager::AddListener(Events::CLICK_HELP, Callback::Of<&GamePanel::OnClickHelp>(this));
+    EventManager::AddListener(Events::BANNER_LOADED,
+                              Callback::Of<&GamePanel::OnBannerLoaded>(this));
+    if (_buttonMenu)
+        _buttonMenu->onClick.Add<&GamePanel::OnClickMenu>(this);
+    if (_buttonPen)
+        _buttonPen->onClick.Add<&GamePanel::OnClickPen>(this);
+    if (_buttonHand)
+        _buttonHand->onClick.Add<&GamePanel::OnClickHand>(this);
+    if (_buttonClear)
+        _buttonClear->onClick.Add<&GamePanel::OnClickClear>(this);
+    if (_buttonClearYes)
+        _buttonClearYes->onClick.Add<&GamePanel::OnClickClearYes>(this);
+    if (_buttonClearNo)
+        _buttonClearNo->onClick.Add<&GamePanel::OnClickClearNo>(this);
+    if (_buttonClearTint)
+        _buttonClearTint->onClick.Add<&GamePanel::OnClickClearNo>(this);
+}
+
+void GamePanel::OnDeactivated() {
+    _isToolsAnim = false;
+    EventManager::RemoveListener(Events::LEVEL_SELECTED,
+                                 Callback::Of<&GamePanel::OnLevelSelected>(this));
+    EventManager::RemoveListener(Events::SCREEN_SIZE_CHANGED,
+                                 Callback::Of<&GamePanel::OnScreenSizeChanged>(this));
+    EventManager::RemoveListener(Events::CLICK_HELP, Callback::Of<&GamePanel::OnClickHelp>(this));
+    EventManager::RemoveListener(Events::BANNER_LOADED,
+                                 Callback::Of<&GamePanel::OnBannerLoaded>(this));
+    if (_buttonMenu)
+        _buttonMenu->onClick.Remove<&GamePanel::OnClickMenu>(this);
+    if (_buttonPen)
+        _buttonPen->onClick.Remove<&GamePanel::OnClickPen>(this);
+    if (_buttonHand)
+        _buttonHand->onClick.Remove<&GamePanel::OnClickHand>(this);
+    if (_buttonClear)
+        _buttonClear->onClick.Remove<&GamePanel::OnClickClear>(this);
+    if (_buttonClearYes)
+        _buttonClearYes->onClick.Remove<&GamePanel::OnClickClearYes>(this);
+    if (_buttonClearNo)
+        _buttonClearNo->onClick.Remove<&GamePanel::OnClickClearNo>(this);
+    if (_buttonClearTint)
+        _buttonClearTint->onClick.Remove<&GamePanel::OnClickClearNo>(this);
+}
+
+void GamePanel::OnFirstFrame() {
+    UpdateAlignment();
+}
+
+void GamePanel::FitToSafeArea() {
+    if (_canvasController) {
+        _canvasController->SetSafeArea(_tPanel.Get());
+    }
+}
+
+void GamePanel::UpdateAlignment() {
+    const bool ltr = !_localizationController || _localizationController->IsLTR();
+    struct Place {
+        RectTransform* rect;
+        Vec2 anchorLtr, positionLtr, anchorRtl, positionRtl;
+    };
+    const Place places[] = {
+        {_tButtonMenu.Get(), {1, 1}, {-64.5f, -64.5f}, {0, 1}, {64.5f, -64.5f}},
+        {_tButtonClear.Get(), {1, 1}, {-176.5f, -64.5f}, {0, 1}, {176.5f, -64.5f}},
+        {_tProgressBar.Get(), {0, 1}, {300, -69}, {1, 1}, {-300, -69}},
+    };
+    for (const Place& p : places) {
+        if (p.rect == nullptr) {
+            continue;
+        }
+        p.rect->SetAnchorMin(ltr ? p.anchorLtr : p.anchorRtl);
+        p.rect->SetAnchorMax(ltr ? p.anchorLtr : p.anchorRtl);
+        p.rect->SetAnchoredPosition(ltr ? p.positionLtr : p.positionRtl);
+    }
+}
+
+void GamePanel::EnablePanel() {
+    _isToolsAnim = false;
+    if (_tPanel) {
+        _tPanel->Object().SetActive(true);
+    }
+    SetScale(_buttonPenImage.Get(), {1, 1, 1});
+    SetScale(_buttonHandImage.Get(), {1, 1, 1});
+    SetScale(_buttonPlusImage.Get(), {1, 1, 1});
+    SetScale(_buttonMinusImage.Get(), {1, 1, 1});
+    SetColor(_buttonPlusImage.Get(), {1, 1, 1, 1});
+    SetColor(_buttonMinusImage.Get(), {1, 1, 1, 1});
+}
+
+void GamePanel::DisablePanel() {
+    _isToolsAnim = false;
+    if (_tPanel) {
+        _tPanel->Object().SetActive(false);
+    }
+    StopSequence(_penToolAnim);
+    StopSequence(_handToolAnim);
+    StopSequence(_loupePlusAnim);
+    StopSequence(_loupeMinusAnim);
+}
+
+void GamePanel::SetRestartButton(float progress) {
+    _restartProgress = progress;
+    SetActive(_buttonClear.Get(), progress >= 1.0f);
+}
+
+bool GamePanel::IsCurrentToolPen() const {
+    return _currentTool && _currentTool.Get() == _buttonPenImage.Get();
+}
+
+bool GamePanel::IsCurrentToolHand() const {
+    return _currentTool && _currentTool.Get() == _buttonHandImage.Get();
+}
+
+void GamePanel::SetToolButtonsActive(bool active) {
+    SetActive(_progressBar.Get(), active);
+    SetActive(_buttonMenu.Get(), active);
+    SetActive(_contentColorsPanel.Get(), active);
+    SetActive(_buttonPen.Get(), active);
+    SetActive(_buttonHand.Get(), active);
+    SetActive(static_cast<Component*>(_buttonPlus.Get()), active);
+    SetActive(static_cast<Component*>(_buttonMinus.Get()), active);
+    // The buttons' own components decide whether they take pointer input.
+    for (Component* c :
+         {static_cast<Component*>(_buttonPen.Get()), static_cast<Component*>(_buttonHand.Get()),
+          static_cast<Component*>(_buttonPlus.Get()),
+          static_cast<Component*>(_buttonMinus.Get())}) {
+        if (c) {
+            c->SetEnabled(active);
+        }
+    }
+}
+
+void GamePanel::OnLevelSelected() {
+    SetToolButtonsActive(true);
+    _currentTool = _buttonPenImage;
+    SetColor(_buttonPenImage.Get(), _selected);
+    SetColor(_buttonHandImage.Get(), _unselected);
+}
+
+void GamePanel::OnClickHelp() {
+    SetToolButtonsActive(false);
+    SetActive(_buttonClear.Get(), false);
+    _currentTool.Reset();
+    SetColor(_buttonPenImage.Get(), _unselected);
+    SetColor(_buttonHandImage.Get(), _unselected);
+}
+
+void GamePanel::OnScreenSizeChanged() {
+    if (_colorsPanel) {
+        _colorsPanel->CheckSize();
+    }
+}
+
+void GamePanel::OnBannerLoaded() {
+    FitToSafeArea();
+}
+
+void GamePanel::OnClickMenu() {
+    EventManager::TriggerEvent(Events::CLICK_MENU);
+}
+
+void GamePanel::OnClickPen() {
+    SelectTool(_buttonPenImage.Get(), Events::CLICK_PEN);
+}
+
+void GamePanel::OnClickHand() {
+    SelectTool(_buttonHandImage.Get(), Events::CLICK_HAND);
+}
+
+void GamePanel::SelectTool(UiImage* tool, std::string_view event) {
+    if (tool == nullptr || (_currentTool && _currentTool.Get() == tool)) {
+        return;
+    }
+    EventManager::TriggerEvent(event);
+    StopSequence(_selectToolAnim);
+    Ref<UiImage> previous = _currentTool;
+    _selectToolAnim = StartSequence(SelectToolAnim(Ref<UiImage>(tool), previous));
+    _currentTool = tool;
+}
+
+Sequence GamePanel::SelectToolAnim(Ref<UiImage> selectedTool, Ref<UiImage> previousTool) {
+    const Color selectedStart = selectedTool ? selectedTool->GetColor() : _selected;
+    const Color previousStart = previousTool ? previousTool->GetColor() : _unselected;
+    SetColor(_buttonPenImage.Get(), _unselected);
+    SetColor(_buttonHandImage.Get(), _unselected);
+    _elapsedTimeToolAnim = 0;
+    while (_elapsedTimeToolAnim < _durationToolAnim) {
+        _elapsedTimeToolAnim += GetScene().Time().unscaledDeltaTime;
+        _timeToolAnim = Clamp01(_elapsedTimeToolAnim / _durationToolAnim);
+        SetColor(selectedTool.Get(), Lerp(selectedStart, _selected, _timeToolAnim));
+        if (previousTool) {
+            SetColor(previousTool.Get(), Lerp(previousStart, _unselected, _timeToolAnim));
+        }
+        co_await NextFrame{};
+    }
+    SetColor(selectedTool.Get(), _selected);
+    if (previousTool) {
+        SetColor(previousTool.Get(), _unselected);
+    }
+}
+
+void GamePanel::OnClickClear() {
+    SetActive(_panelClear.Get(), true);
+    if (_tPanelClear) {
+        _tPanelClear->SetLocalScale(_minScale);
+    }
+    if (_canvasGroupClear) {
+        _canvasGroupClear->SetAlpha(0);
+    }
+    StopSequence(_clearPanelAnim);
+    _clearPanelAnim = StartSequence(ClearPanelAnim(_defaultScale, 1, false));
+    EventManager::TriggerEvent(Events::CLICK_CLEAR);
+    EventManager::TriggerEvent(Events::MAXIMIZE);
+    if (_canvasController) {
+        _canvasController->SetPanelState(PanelStates::Clear);
+    }
+}
+
+void GamePanel::OnClickClearYes() {
+    StopSequence(_clearPanelAnim);
+    _clearPanelAnim = StartSequence(ClearPanelAnim(_minScale, 0, true));
+    EventManager::TriggerEvent(Events::CLICK_CLEAR_YES);
+    SetActive(_buttonClear.Get(), false);
+    EventManager::TriggerEvent(Events::MINIMIZE);
+    if (_canvasController) {
+        _canvasController->SetPanelState(PanelStates::Game);
+    }
+}
+
+void GamePanel::OnClickClearNo() {
+    StopSequence(_clearPanelAnim);
+    _clearPanelAnim = StartSequence(ClearPanelAnim(_minScale, 0, true));
+    EventManager::TriggerEvent(Events::CLICK_CLEAR_NO);
+    EventManager::TriggerEvent(Events::MINIMIZE);
+    if (_canvasController) {
+        _canvasController->SetPanelState(PanelStates::Game);
+    }
+}
+
+Sequence GamePanel::ClearPanelAnim(Vec3 targetScale, float targetAlpha, bool switchOffAfter) {
+    const Vec3 startScale = _tPanelClear ? _tPanelClear->LocalScale() : targetScale;
+    const float startAlpha = _canvasGroupClear ? _canvasGroupClear->Alpha() : targetAlpha;
+    _elapsedTimePanelAnim = 0;
+    while (_elapsedTimePanelAnim < _durationPanelAnim) {
+        _elapsedTimePanelAnim += GetScene().Time().unscaledDeltaTime;
+        _timePanelAnim = Clamp01(_elapsedTimePanelAnim / _durationPanelAnim);
+        if (_tPanelClear) {
+            _tPanelClear->SetLocalScale(Lerp(startScale, targetScale, _timePanelAnim));
+        }
+        if (_canvasGroupClear) {
+            _canvasGroupClear->SetAlpha(startAlpha + (targetAlpha - startAlpha) * _timePanelAnim);
+        }
+        co_await NextFrame{};
+    }
+    if (_tPanelClear) {
+        _tPanelClear->SetLocalScale(targetScale);
+    }
+    if (_canvasGroupClear) {
+        _canvasGroupClear->SetAlpha(targetAlpha);
+    }
+    if (switchOffAfter) {
+        SetActive(_panelClear.Get(), false);
+    }
+}
+
+// The tutorial's pulse: grows and brightens on ease-in, shrinks and dims on ease-out, for as long
+// as _isToolsAnim stays set (tested before every cycle).
+Sequence GamePanel::ToolAnim(Ref<UiImage> tool) {
+    const AnimationCurve easeIn =
+        _animationController ? _animationController->EaseIn() : AnimationCurve::EaseIn();
+    const AnimationCurve easeOut =
+        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
+    const Vec3 small{1, 1, 1};
+    const Vec3 large{1.2f, 1.2f, 1.2f};
+    const Color dim{1, 1, 1, 0.5f};
+    const Color bright{1, 1, 1, 1};
+    while (_isToolsAnim && tool) {
+        for (int phase = 0; phase < 2; ++phase) {
+            float elapsed = 0;
+            while (elapsed < PULSE_PHASE) {
+                elapsed += GetScene().Time().unscaledDeltaTime;
+                const float t = elapsed / PULSE_PHASE;
+                const float c = Clamp01(phase == 0 ? easeIn.Evaluate(t) : easeOut.Evaluate(t));
+                SetScale(tool.Get(), phase == 0 ? Lerp(small, large, c) : Lerp(large, small, c));
+                SetColor(tool.Get(), phase == 0 ? Lerp(dim, bright, c) : Lerp(bright, dim, c));
+                co_await NextFrame{};
+            }
+        }
+    }
+}
+
+Sequence GamePanel::FromToolAnim(Ref<UiImage> tool, float toAlpha) {
+    if (!tool || !tool->Rect()) {
+        co_return;
+    }
+    const AnimationCurve easeOut =
+        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
+    const Vec3 startScale = tool->Rect()->LocalScale();
+    const Color startColor = tool->GetColor();
+    const Color endColor{1, 1, 1, toAlpha};
+    float elapsed = 0;
+    do {
+        elapsed += GetScene().Time().unscaledDeltaTime;
+        const float c = Clamp01(easeOut.Evaluate(elapsed / REST_DURATION));
+        SetScale(tool.Get(), Lerp(startScale, {1, 1, 1}, c));
+        SetColor(tool.Get(), Lerp(startColor, endColor, c));
+        co_await NextFrame{};
+    } while (elapsed < REST_DURATION && tool);
+    SetScale(tool.Get(), {1, 1, 1});
+    SetColor(tool.Get(), endColor);
+}
+
+void GamePanel::HelpShowPen() {
+    SetActive(_buttonPen.Get(), true);
+}
+
+void GamePanel::HelpShowHand() {
+    SetActive(_buttonHand.Get(), true);
+}
+
+void GamePanel::HelpShowLoupes() {
+    SetActive(static_cast<Component*>(_buttonPlus.Get()), true);
+    SetActive(static_cast<Component*>(_buttonMinus.Get()), true);
+}
+
+void GamePanel::HelpShowContentColorsPanel() {
+    SetActive(_contentColorsPanel.Get(), true);
+}
+
+void GamePanel::PlayPenToolAnim() {
+    StopSequence(_penToolAnim);
+    _isToolsAnim = true;
+    _penToolAnim = StartSequence(ToolAnim(_buttonPenImage));
+}
+
+void GamePanel::PlayHandAnim() {
+    StopSequence(_handToolAnim);
+    _isToolsAnim = true;
+    _handToolAnim = StartSequence(ToolAnim(_buttonHandImage));
+}
+
+void GamePanel::PlayLoupesAnim() {
+    StopSequence(_loupePlusAnim);
+    StopSequence(_loupeMinusAnim);
+    _isToolsAnim = true;
+    _loupePlusAnim = StartSequence(ToolAnim(_buttonPlusImage));
+    _loupeMinusAnim = StartSequence(ToolAnim(_buttonMinusImage));
+}
+
+void GamePanel::PlayToolsAnim() {
+    StopSequence(_penToolAnim);
+    StopSequence(_handToolAnim);
+    _isToolsAnim = true;
+    _penToolAnim = StartSequence(ToolAnim(_buttonPenImage));
+    _handToolAnim = StartSequence(ToolAnim(_buttonHandImage));
+}
+
+void GamePanel::StopPenToolAnim2() {
+    if (!_isToolsAnim) {
+        return;
+    }
+    StopSequence(_penToolAnim);
+    StartSequence(FromToolAnim(_buttonPenImage, 1));
+    _isToolsAnim = false;
+}
+
+void GamePanel::StopHandToolAnim() {
+    if (!_isToolsAnim) {
+        return;
+    }
+    StopSequence(_handToolAnim);
+    StartSequence(FromToolAnim(_buttonHandImage, 1));
+    _isToolsAnim = false;
+}
+
+void GamePanel::StopLoupesAnim() {
+    StopSequence(_loupePlusAnim);
+    StopSequence(_loupeMinusAnim);
+    StartSequence(FromToolAnim(_buttonPlusImage, 1));
+    StartSequence(FromToolAnim(_buttonMinusImage, 1));
+    _isToolsAnim = false;
+}
+
+void GamePanel::StopPenToolAnim() {
+    StopSequence(_penToolAnim);
+    StartSequence(FromToolAnim(_buttonPenImage, 0.5f));
+}
