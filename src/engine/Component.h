@@ -52,5 +52,8 @@ private:
     bool _created = false;
     bool _active = false;
     bool _firstFrameDone = false;
+    // Whether the component's class has per-frame or first-frame work of its own; components
+    // without either stay out of the scene's per-frame loops.
+    bool _hasFrameWork = true;
     bool _destroyed = false;
 };

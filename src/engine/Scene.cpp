@@ -35,13 +35,17 @@ Scene::~Scene() {
         }
     }
     _components.clear();
+    _frameComponents.clear();
+    _firstFramePending.clear();
     _root.reset();
     if (g_current == this) {
         g_current = _previousCurrent;
     }
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    return g_current;
+}
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent, bool active) {
     if (parent == nullptr) {
@@ -66,6 +70,10 @@ void Scene::Destroy(SceneObject* object) {
 
 void Scene::Register(Component* component) {
     _components.push_back(component);
+    if (component->_hasFrameWork) {
+        _frameComponents.push_back(component);
+        _firstFramePending.push_back(component);
+    }
     if (_started) {
         Refresh(*component);
     }
@@ -150,18 +158,20 @@ void Scene::Frame(float unscaledDeltaTime) {
 
     StartUp();
 
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (size_t i = 0; i < _firstFramePending.size(); ++i) {
+        Component* c = _firstFramePending[i];
         if (c && c->_active && !c->_firstFrameDone) {
             c->_firstFrameDone = true;
             c->OnFirstFrame();
         }
     }
+    std::erase_if(_firstFramePending,
+                  [](Component* c) { return c == nullptr || c->_firstFrameDone || c->_destroyed; });
 
     RunStage(FrameStage::PointerDispatch);
 
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (size_t i = 0; i < _frameComponents.size(); ++i) {
+        Component* c = _frameComponents[i];
         // A component activated during this frame gets its first-frame call next frame, and
         // no per-frame call before it.
         if (c && c->_active && c->_firstFrameDone) {
@@ -184,7 +194,10 @@ void Scene::Frame(float unscaledDeltaTime) {
             }
         }
         // One pass drops every destroyed component from the frame list before any is freed.
-        std::erase_if(_components, [](Component* c) { return c == nullptr || c->_destroyed; });
+        auto gone = [](Component* c) { return c == nullptr || c->_destroyed; };
+        std::erase_if(_components, gone);
+        std::erase_if(_frameComponents, gone);
+        std::erase_if(_firstFramePending, gone);
         for (auto& ref : queue) {
             if (SceneObject* object = ref.Get(); object && object->_parent) {
                 object->DetachFromParent();  // the returned owner frees the subtree here

@@ -79,6 +79,10 @@ private:
 
     std::unique_ptr<SceneObject> _root;
     std::vector<Component*> _components;  // creation order
+    // The components with first-frame or per-frame work, in creation order; those still
+    // waiting for their first frame.
+    std::vector<Component*> _frameComponents;
+    std::vector<Component*> _firstFramePending;
     std::vector<Ref<SceneObject>> _destroyQueue;
     std::function<void()> _stages[3];
     Clock _clock;

@@ -54,6 +54,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->_hasFrameWork = DeclaresOwn<T>();
         Attach(std::move(component));
         return raw;
     }
@@ -73,6 +74,22 @@ public:
 
 private:
     friend class Scene;
+
+    // False when looking up OnFrame and OnFirstFrame from T finds Component's own empty ones.
+    // An override declared in a class below Component is protected there and out of reach from
+    // here: that counts as work too.
+    template <class T>
+    static constexpr bool DeclaresOwn() {
+        bool frame = true;
+        bool first = true;
+        if constexpr (requires { &T::OnFrame; }) {
+            frame = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+        }
+        if constexpr (requires { &T::OnFirstFrame; }) {
+            first = !std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>;
+        }
+        return frame || first;
+    }
 
     void Attach(std::unique_ptr<Component> component);
     void UpdateHierarchyFlags();

@@ -144,3 +144,36 @@ TEST(SceneClock, SamplesRealAndFrameTimeOncePerFrame) {
     EXPECT_FLOAT_EQ(scene.Time().deltaTime, 0.125f);
     EXPECT_EQ(scene.Time().frameCount, 2u);
 }
+
+namespace {
+
+// Per-frame work declared two classes down, and hidden (protected) as the game's components do:
+// the scene must still call it, though it skips classes that have no frame work at all.
+class FrameCounterBase : public Component {
+public:
+    int frames = 0;
+    int firstFrames = 0;
+
+protected:
+    void OnFirstFrame() override { ++firstFrames; }
+    void OnFrame() override { ++frames; }
+};
+class InheritsFrameWork : public FrameCounterBase {};
+class NoFrameWork : public Component {};
+
+}  // namespace
+
+TEST(SceneLifecycle, InheritedFrameWorkIsCalledAndComponentsWithoutAnyStayOutOfTheLoop) {
+    Scene scene;
+    SceneObject* object = scene.CreateObject("o");
+    auto* counter = object->AddComponent<InheritsFrameWork>();
+    object->AddComponent<NoFrameWork>();
+    scene.Frame(0.016f);
+    scene.Frame(0.016f);
+    object->SetActive(false);
+    scene.Frame(0.016f);
+    object->SetActive(true);
+    scene.Frame(0.016f);
+    EXPECT_EQ(counter->firstFrames, 1);
+    EXPECT_EQ(counter->frames, 3);
+}
