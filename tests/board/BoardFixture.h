@@ -36,6 +36,7 @@
 #include "engine/ui/UiSystem.h"
 #include "localization/LocalizationController.h"
 #include "screens/GamePanel.h"
+#include "support/EventRecorder.h"
 #include "support/TempFolder.h"
 
 namespace board_test {
@@ -81,47 +82,11 @@ inline std::shared_ptr<Texture> Solid(int w, int h, Color c = RED) {
 }
 
 // Writes down every board event it hears, in raise order, and runs a hook on each.
-class EventJournal : public Component {
+class EventJournal : public EventRecorder {
 public:
-    std::vector<std::string> raised;
-    std::function<void(std::string_view)> onEvent;
-
-    int Count(std::string_view name) const {
-        int n = 0;
-        for (const std::string& e : raised) {
-            n += e == name ? 1 : 0;
-        }
-        return n;
-    }
-
-protected:
-    void OnActivated() override {
-        for (std::string_view name :
-             {Events::PIXELS_LEFT_CHANGED, Events::LEVEL_COMPLETED, Events::FILL_CROSS,
-              Events::CLICK_COLOR_PALETTE, Events::BUTTON_PRESS}) {
-            _thunks.push_back(std::make_unique<Thunk>(Thunk{this, std::string(name)}));
-            EventManager::AddListener(name, Callback::Of<&Thunk::Heard>(_thunks.back().get()));
-        }
-    }
-    void OnDeactivated() override {
-        for (const auto& thunk : _thunks) {
-            EventManager::RemoveListener(thunk->name, Callback::Of<&Thunk::Heard>(thunk.get()));
-        }
-        _thunks.clear();
-    }
-
-private:
-    struct Thunk {
-        EventJournal* owner;
-        std::string name;
-        void Heard() {
-            owner->raised.push_back(name);
-            if (owner->onEvent) {
-                owner->onEvent(name);
-            }
-        }
-    };
-    std::vector<std::unique_ptr<Thunk>> _thunks;
+    EventJournal()
+        : EventRecorder({Events::PIXELS_LEFT_CHANGED, Events::LEVEL_COMPLETED, Events::FILL_CROSS,
+                         Events::CLICK_COLOR_PALETTE, Events::BUTTON_PRESS}) {}
 };
 
 struct BoardOptions {

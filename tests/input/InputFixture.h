@@ -34,53 +34,34 @@
 #include "input/MainCamera.h"
 #include "localization/LocalizationController.h"
 #include "screens/CanvasController.h"
+#include "support/EventRecorder.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 
 // Kept apart from the helpers of other test folders: they share one test program.
 namespace input_test {
 
-// Writes down, in order, every event of the list it watches.
-class EventLog : public Component {
+// Writes down, in order, every event of the list input's tests watch.
+class EventLog : public EventRecorder {
 public:
-    std::vector<std::string> raised;
-
-    int Count(std::string_view name) const {
-        int n = 0;
-        for (const std::string& e : raised) {
-            n += e == name ? 1 : 0;
-        }
-        return n;
-    }
-
-protected:
-    void OnActivated() override {
-        for (std::string_view name : WATCHED) {
-            _thunks.push_back(std::make_unique<Thunk>(Thunk{this, std::string(name)}));
-            EventManager::AddListener(name, Callback::Of<&Thunk::Heard>(_thunks.back().get()));
-        }
-    }
-    void OnDeactivated() override {
-        for (const auto& thunk : _thunks) {
-            EventManager::RemoveListener(thunk->name, Callback::Of<&Thunk::Heard>(thunk.get()));
-        }
-        _thunks.clear();
-    }
-
-private:
-    struct Thunk {
-        EventLog* owner;
-        std::string name;
-        void Heard() { owner->raised.push_back(name); }
-    };
-    static constexpr std::string_view WATCHED[] = {
-        Events::POINTER_UP,          Events::BUTTON_PRESS,        Events::BUTTON_RELEASE,
-        Events::CLICK_PEN,           Events::CLICK_HAND,          Events::CLICK_PLUS,
-        Events::CLICK_MINUS,         Events::CLICK_LOUPE,         Events::CLICK_EXIT,
-        Events::CLICK_BACK_SETTINGS, Events::CLICK_BACK_MORE,     Events::HIDE_OPTIONS,
-        Events::CLICK_MENU,          Events::SCREEN_SIZE_CHANGED, Events::CLICK_CLEAR_NO,
-    };
-    std::vector<std::unique_ptr<Thunk>> _thunks;
+    EventLog()
+        : EventRecorder({
+              Events::POINTER_UP,
+              Events::BUTTON_PRESS,
+              Events::BUTTON_RELEASE,
+              Events::CLICK_PEN,
+              Events::CLICK_HAND,
+              Events::CLICK_PLUS,
+              Events::CLICK_MINUS,
+              Events::CLICK_LOUPE,
+              Events::CLICK_EXIT,
+              Events::CLICK_BACK_SETTINGS,
+              Events::CLICK_BACK_MORE,
+              Events::HIDE_OPTIONS,
+              Events::CLICK_MENU,
+              Events::SCREEN_SIZE_CHANGED,
+              Events::CLICK_CLEAR_NO,
+          }) {}
 };
 
 // Pointer input with the board's calls written down instead of made.

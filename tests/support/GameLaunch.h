@@ -16,45 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/GameScene.h"
-
-// Writes down the name of every game event it hears, in order.
-class EventRecorder : public Component {
-public:
-    std::vector<std::string> raised;
-
-    int Count(std::string_view name) const {
-        int n = 0;
-        for (const std::string& e : raised) {
-            n += e == name ? 1 : 0;
-        }
-        return n;
-    }
-
-protected:
-    void OnActivated() override {
-        for (std::string_view name : Watched()) {
-            _thunks.push_back(std::make_unique<Thunk>(Thunk{this, std::string(name)}));
-            EventManager::AddListener(name, Callback::Of<&Thunk::Heard>(_thunks.back().get()));
-        }
-    }
-    void OnDeactivated() override {
-        for (const auto& thunk : _thunks) {
-            EventManager::RemoveListener(thunk->name, Callback::Of<&Thunk::Heard>(thunk.get()));
-        }
-        _thunks.clear();
-    }
-
-private:
-    struct Thunk {
-        EventRecorder* owner;
-        std::string name;
-        void Heard() { owner->raised.push_back(name); }
-    };
-    static std::vector<std::string_view> Watched() {
-        return {Events::SAVE_LOADED, Events::SHOW_RATE_PANEL, Events::PASS_FIRST_START};
-    }
-    std::vector<std::unique_ptr<Thunk>> _thunks;
-};
+#include "support/EventRecorder.h"
 
 struct GameLaunch {
     Scene scene;
@@ -64,7 +26,9 @@ struct GameLaunch {
 
     GameLaunch(const std::string& dataPath, const std::string& assetsPath, FileStore* files)
         : backend(scene, dataPath, assetsPath, files),
-          events(scene.CreateObject("EventRecorder")->AddComponent<EventRecorder>()),
+          events(scene.CreateObject("EventRecorder")
+                     ->AddComponent<EventRecorder>(std::vector<std::string_view>{
+                         Events::SAVE_LOADED, Events::SHOW_RATE_PANEL, Events::PASS_FIRST_START})),
           game(scene) {}
 
     ModelController& Model() { return *game.modelController; }
@@ -76,5 +40,7 @@ struct GameLaunch {
         Raise(Events::LEVEL_SELECTED);
     }
     // Stitches cell `cell` of the open level right, as the board records it.
-    void Stitch(int cell, float percentage) { Data().SetPixelInCurrentLevel(cell, true, percentage); }
+    void Stitch(int cell, float percentage) {
+        Data().SetPixelInCurrentLevel(cell, true, percentage);
+    }
 };
