@@ -43,6 +43,9 @@ int RunHeadless(const AppOptions& options, const std::string& assetsDir,
         gallery.emplace(scene);
     } else {
         game.emplace(scene);
+        if (options.openCollection >= 0) {
+            game->OpenOnStart(options.openCollection, options.openLevel);
+        }
     }
     if (!script) {
         backend.RunFor(options.seconds);
@@ -110,6 +113,9 @@ int App::Run(const AppOptions& options) {
         gallery.emplace(scene);
     } else {
         game.emplace(scene);
+        if (options.openCollection >= 0) {
+            game->OpenOnStart(options.openCollection, options.openLevel);
+        }
     }
     if (script) {
         return backend.RunScript(*script, options.screenshot);

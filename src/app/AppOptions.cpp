@@ -11,6 +11,7 @@ const char* AppOptions::Usage() {
            "  --script FILE      replay the input script FILE at a simulated 60 fps, then quit\n"
            "  --screenshot PATH  write the last frame drawn as a PNG to PATH, then quit\n"
            "  --seconds S        seconds to run with --headless or a lone --screenshot (1)\n"
+           "  --open C:L         open level L of collection C on start (both from 0)\n"
            "  --headless         the game model only: no window, no sound, no drawing\n"
            "  --gallery          show the UI gallery: every widget, all 16 languages\n"
            "  --test-pattern     show the renderer's test pattern instead of the game\n"
@@ -80,6 +81,24 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             }
             options.width = static_cast<int>(w);
             options.height = static_cast<int>(h);
+        } else if (arg == "--open") {
+            if (!value(text))
+                return std::nullopt;
+            char* end = nullptr;
+            long c = std::strtol(text.c_str(), &end, 10);
+            long l = -1;
+            bool ok = end != text.c_str() && *end == ':';
+            if (ok) {
+                const char* rest = end + 1;
+                l = std::strtol(rest, &end, 10);
+                ok = end != rest && *end == '\0';
+            }
+            if (!ok || c < 0 || l < 0 || c > 999 || l > 9999) {
+                error = "--open needs COLLECTION:LEVEL, two numbers from 0, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.openCollection = static_cast<int>(c);
+            options.openLevel = static_cast<int>(l);
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--gallery") {

@@ -16,7 +16,9 @@ struct AppOptions {
     bool headless = false;     // the game model only: no window, no sound
     bool gallery = false;      // show the gallery of screens instead of the game
     bool testPattern = false;  // show the renderer's test pattern instead of the game
-    int width = 540;           // window size in points
+    int openCollection = -1;   // --open C:L: open level L of collection C on start
+    int openLevel = -1;
+    int width = 540;  // window size in points
     int height = 960;
 
     // Parses `args` (without the program name); nothing and a message on bad usage.

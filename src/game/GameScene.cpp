@@ -5,16 +5,43 @@
 #include <system_error>
 
 #include "ads/AdsController.h"
+#include "board/BoardArt.h"
+#include "board/BoardBuilder.h"
+#include "board/ColorsPanel.h"
+#include "board/GridMesh.h"
+#include "board/PixelsController.h"
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "core/ModelController.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/render/BackgroundQuad.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/services/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameScreen.h"
+#include "input/BackgroundMover.h"
+#include "input/ButtonLoupe.h"
+#include "input/ButtonMinus.h"
+#include "input/ButtonPlus.h"
+#include "input/CameraFitter.h"
+#include "input/GameManager.h"
+#include "input/InputController.h"
+#include "input/KeyboardInputController.h"
+#include "input/MainCamera.h"
+#include "localization/LocalizationController.h"
 #include "screens/AnimationController.h"
 #include "screens/AudioController.h"
+#include "screens/CanvasController.h"
+#include "screens/GamePanel.h"
+#include "screens/MyButton.h"
 #include "screens/SettingsPanel.h"
 
 std::vector<std::string> GameScene::FindCollections(const std::string& assetsPath) {
@@ -29,7 +56,8 @@ std::vector<std::string> GameScene::FindCollections(const std::string& assetsPat
     }
     for (const fs::directory_entry& entry : it) {
         std::string name = entry.path().filename().string();
-        if (entry.is_directory(ec) && name.size() > 2 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+        if (entry.is_directory(ec) && name.size() > 2 &&
+            std::isdigit(static_cast<unsigned char>(name[0])) &&
             std::isdigit(static_cast<unsigned char>(name[1]))) {
             folders.push_back("collections/" + name);
         }
@@ -38,26 +66,84 @@ std::vector<std::string> GameScene::FindCollections(const std::string& assetsPat
     return folders;
 }
 
-GameScene::GameScene(Scene& scene) {
-    const std::string& assets = scene.GetServices().assetsPath;
+namespace {
 
+// One repeat of the Aida cloth behind the board: a warm linen square per stitch with a small
+// darker hole at its corner and a faint weave.
+std::shared_ptr<Texture> AidaTile() {
+    constexpr int SIDE = 16;
+    auto tile = std::make_shared<Texture>();
+    tile->name = "aida";
+    tile->width = SIDE;
+    tile->height = SIDE;
+    tile->pixels.resize(SIDE * SIDE);
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            const int cx = x % 8;
+            const int cy = y % 8;
+            float shade = 0.95f - 0.015f * static_cast<float>((x + y) % 2);
+            if ((cx == 0 || cx == 7) && (cy == 0 || cy == 7)) {
+                shade = 0.80f;  // the hole between four stitches
+            } else if (cx == 0 || cy == 0 || cx == 7 || cy == 7) {
+                shade = 0.90f;
+            }
+            tile->pixels[static_cast<size_t>(y * SIDE + x)] = {shade, shade * 0.965f, shade * 0.9f,
+                                                               1};
+        }
+    }
+    return tile;
+}
+
+}  // namespace
+
+GameScene::GameScene(Scene& scene) {
+    Services& services = scene.GetServices();
+    const std::string& assets = services.assetsPath;
+    art = std::make_unique<BoardArt>(services.renderer, services.text,
+                                     LocalizationController::NumbersCharEN(),
+                                     LocalizationController::NumbersCharRU());
+    uiAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Linear);
+
+    // Objects.
     SceneObject* model = scene.CreateObject("Model");
-    SceneObject* ui = scene.CreateObject("Canvas");
-    SceneObject* gamePanel = scene.CreateObject("GamePanel", ui);
-    SceneObject* settings = scene.CreateObject("SettingsPanel", ui);
+    SceneObject* cameraObject = scene.CreateObject("BoardCamera");
+    cameraObject->GetTransform().localPosition = {0, 0, -10};
+    SceneObject* backgroundObject = scene.CreateObject("Background", cameraObject);
+    backgroundObject->GetTransform().localPosition = {0, 0, 20};
+    SceneObject* pool = scene.CreateObject("Pool");
     // At the board's origin: the confetti is placed relative to the picture.
     SceneObject* confettiObject = scene.CreateObject("Confetti");
+    Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, 0);
+    SceneObject* settings = scene.CreateObject("SettingsPanel", &canvas->Object());
+    GameScreen::Parts screen = GameScreen::Build(scene, *canvas, *uiAtlas, assets);
 
-    // Creation order.
+    // Creation order: who hears an event raised during another component's creation depends
+    // on it, so it is one list.
     eventManager = model->AddComponent<EventManager>();
+    uiSystem = scene.CreateObject("EventSystem")->AddComponent<UiSystem>();
     adsController = model->AddComponent<AdsController>();
-    progressBar = scene.CreateObject("ProgressBar", gamePanel)->AddComponent<ProgressBar>();
+    camera = cameraObject->AddComponent<Camera>();
+    background = backgroundObject->AddComponent<BackgroundQuad>();
+    backgroundMover = backgroundObject->AddComponent<BackgroundMover>();
+    gridMesh = BoardBuilder::MakeGridMesh(scene);
+    progressBar = screen.progress.progressBar;
+    colorsPanel = screen.palette.colorsPanel;
+    gamePanel = screen.gamePanel;
     settingsPanel = settings->AddComponent<SettingsPanel>();
     modelController = model->AddComponent<ModelController>();
+    localizationController = model->AddComponent<LocalizationController>();
+    pixelsController = scene.CreateObject("Board")->AddComponent<PixelsController>();
+    mainCamera = cameraObject->AddComponent<MainCamera>();
+    cameraFitter = cameraObject->AddComponent<CameraFitter>();
+    inputController = model->AddComponent<InputController>();
+    gameManager = model->AddComponent<GameManager>();
+    canvasController = model->AddComponent<CanvasController>();
+    keyboardInputController = model->AddComponent<KeyboardInputController>();
     confetti = confettiObject->AddComponent<ParticleEffect>();
     animationController = model->AddComponent<AnimationController>();
     audioController = model->AddComponent<AudioController>();
 
+    // Scene values.
     ModelController::Wiring wiring;
     wiring.adsController = adsController;
     wiring.tutorialImage = Resources::LoadPicture(assets + "/tutorial.png");
@@ -67,10 +153,87 @@ GameScene::GameScene(Scene& scene) {
     wiring.maxCellCount = POOL_SIZE;
     modelController->Wire(std::move(wiring));
 
+    if (services.platform) {
+        localizationController->SetLanguage(LanguageOf(services.platform->DeviceLanguage()));
+    }
+    localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
+
+    background->SetTexture(AidaTile(), TextureFilter::Nearest);
+    backgroundMover->Wire({.camera = camera, .background = background});
+
+    screen.palette.wiring.animationController = animationController;
+    screen.palette.wiring.localizationController = localizationController;
+    screen.palette.wiring.canvas = canvas;
+    colorsPanel->Wire(screen.palette.wiring);
+    screen.progress.wiring.localizationController = localizationController;
+    screen.progress.wiring.pixelsController = pixelsController;
+    progressBar->Wire(screen.progress.wiring);
+
+    PixelsController::Wiring board;
+    board.dimension = 64;
+    board.modelController = modelController;
+    board.gamePanel = gamePanel;
+    board.progressBar = progressBar;
+    board.colorsPanel = colorsPanel;
+    board.templatePixel = &BoardBuilder::MakePixelCross;
+    board.parentPool = pool;
+    board.gridMesh = gridMesh;
+    board.cross = art->Cross();
+    board.square = art->Square();
+    pixelsController->Wire(std::move(board));
+
+    mainCamera->Wire({.camera = camera,
+                      .modelController = modelController,
+                      .inputController = inputController,
+                      .pixelsController = pixelsController,
+                      .gridMesh = gridMesh,
+                      .backgroundMover = backgroundMover,
+                      .colorsPanel = colorsPanel});
+    InputController::Wiring input;
+    input.mainCamera = mainCamera;
+    input.pixelsController = pixelsController;
+    input.gridMesh = gridMesh;
+    input.colorsPanel = colorsPanel;
+    input.backgroundMover = backgroundMover;
+    input.localizationController = localizationController;
+    input.buttonPen = KeyButton::Of(screen.panelWiring.buttonPen);
+    input.buttonHand = KeyButton::Of(screen.panelWiring.buttonHand);
+    inputController->Wire(input);
+    gameManager->Wire({.inputController = inputController, .modelController = modelController});
+    keyboardInputController->Wire(
+        {.canvasController = canvasController,
+         .buttonClearNo = KeyButton::Of(screen.panelWiring.buttonClearNo)});
+
+    GamePanel::Wiring panel = screen.panelWiring;
+    panel.canvasController = canvasController;
+    panel.modelController = modelController;
+    panel.animationController = animationController;
+    panel.localizationController = localizationController;
+    gamePanel->Wire(panel);
+    for (MyButton* button : {panel.buttonMenu, panel.buttonPen, panel.buttonHand, panel.buttonClear,
+                             panel.buttonClearYes, panel.buttonClearNo}) {
+        button->Wire(animationController, nullptr);
+    }
+    for (ButtonLoupe* button : {static_cast<ButtonLoupe*>(panel.buttonPlus),
+                                static_cast<ButtonLoupe*>(panel.buttonMinus)}) {
+        button->Wire({.image = button == static_cast<ButtonLoupe*>(panel.buttonPlus)
+                                   ? panel.buttonPlusImage
+                                   : panel.buttonMinusImage,
+                      .animationController = animationController});
+    }
+    CanvasController::Wiring screens;
+    screens.animationController = animationController;
+    screens.gameManager = gameManager;
+    screens.gamePanel = gamePanel;
+    screens.canvasScaler = canvas->Object().GetComponent<CanvasScaler>();
+    screens.mainCamera = mainCamera;
+    canvasController->Wire(screens);
+    panel.panelClear->SetActive(false);
+
     confetti->SetSortingOrder(CONFETTI_SORTING_ORDER);
     AnimationController::Wiring animation;
     animation.confettiPS = confetti;
-    animation.mainCamera = nullptr;  // the board camera, once the scene has one
+    animation.mainCamera = mainCamera;
     animation.easeIn = AnimationCurve::EaseIn();
     animation.easeOut = AnimationCurve::EaseOut();
     animation.easeInOut = AnimationCurve::EaseInOut();
@@ -78,11 +241,62 @@ GameScene::GameScene(Scene& scene) {
 
     AudioController::Wiring audio;
     audio.modelController = modelController;
-    audio.audioSource = scene.GetServices().audio;
+    audio.audioSource = services.audio;
     if (audio.audioSource) {
         audio.clips = AudioController::LoadClips(*audio.audioSource, assets + "/sounds");
     } else {
         Log::Warning("No sound source: the game stays silent");
     }
     audioController->Wire(std::move(audio));
+}
+
+GameScene::~GameScene() = default;
+
+Langugaes GameScene::LanguageOf(const std::string& code) {
+    static const char* const CODES[] = {"en", "ru", "tr", "zh", "es", "hi", "bn", "pt",
+                                        "ja", "ko", "fr", "de", "ms", "vi", "it", "ar"};
+    const std::string lower = code.substr(0, 2);
+    for (int i = 0; i < 16; ++i) {
+        if (lower == CODES[i]) {
+            return static_cast<Langugaes>(i);
+        }
+    }
+    return Langugaes::en;
+}
+
+namespace {
+
+// Opens a chosen level at its first frame, after the model's "SAVE_LOADED" (it is created last).
+class StartLevel final : public Component {
+public:
+    StartLevel(GameScene& game, int collection, int level)
+        : _game(game), _collection(collection), _level(level) {}
+
+protected:
+    void OnFirstFrame() override { _game.OpenLevel(_collection, _level); }
+
+private:
+    GameScene& _game;
+    int _collection;
+    int _level;
+};
+
+}  // namespace
+
+void GameScene::OpenOnStart(int collection, int level) {
+    modelController->Object().AddComponent<StartLevel>(*this, collection, level);
+}
+
+void GameScene::OpenLevel(int collection, int level) {
+    SaveData& data = modelController->Data();
+    const int count = static_cast<int>(modelController->Images().size());
+    if (collection < 0 || collection >= count ||
+        modelController->Images()[static_cast<size_t>(collection)].empty()) {
+        Log::Error(
+            FormatText("No collection {0} with pictures to open", {std::to_string(collection)}));
+        return;
+    }
+    data.CollectionIndex = collection;
+    modelController->LoadLevelImage(level);
+    EventManager::TriggerEvent(Events::LEVEL_SELECTED);
 }

@@ -4,8 +4,11 @@
 // order in which they subscribe to events: keep it one visible list.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "localization/Langugaes.h"
 
 class Scene;
 class ModelController;
@@ -16,6 +19,23 @@ class ParticleEffect;
 class EventManager;
 class ProgressBar;
 class SettingsPanel;
+class BackgroundMover;
+class BackgroundQuad;
+class BoardArt;
+class Camera;
+class CameraFitter;
+class CanvasController;
+class ColorsPanel;
+class GameManager;
+class GamePanel;
+class GridMesh;
+class InputController;
+class KeyboardInputController;
+class LocalizationController;
+class MainCamera;
+class PixelsController;
+class SpriteAtlas;
+class UiSystem;
 
 class GameScene {
 public:
@@ -26,6 +46,16 @@ public:
 
     // Builds into `scene`; assets are read from the scene's assets path at start-up.
     explicit GameScene(Scene& scene);
+    ~GameScene();
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+
+    // Opens level `level` of collection `collection` as the menu does (after start-up).
+    void OpenLevel(int collection, int level);
+    // Opens that level at the first frame, once the save is loaded (before start-up).
+    void OpenOnStart(int collection, int level);
+    // The interface language for a device language code ("en" for any other).
+    static Langugaes LanguageOf(const std::string& code);
 
     EventManager* eventManager = nullptr;
     ModelController* modelController = nullptr;
@@ -35,7 +65,28 @@ public:
     ParticleEffect* confetti = nullptr;
     AnimationController* animationController = nullptr;
     AudioController* audioController = nullptr;
+    UiSystem* uiSystem = nullptr;
+    Camera* camera = nullptr;
+    BackgroundQuad* background = nullptr;
+    BackgroundMover* backgroundMover = nullptr;
+    GridMesh* gridMesh = nullptr;
+    ColorsPanel* colorsPanel = nullptr;
+    GamePanel* gamePanel = nullptr;
+    LocalizationController* localizationController = nullptr;
+    PixelsController* pixelsController = nullptr;
+    MainCamera* mainCamera = nullptr;
+    CameraFitter* cameraFitter = nullptr;
+    InputController* inputController = nullptr;
+    GameManager* gameManager = nullptr;
+    CanvasController* canvasController = nullptr;
+    KeyboardInputController* keyboardInputController = nullptr;
 
+private:
+    // The board's and the interface's sprites; they live as long as the scene.
+    std::unique_ptr<BoardArt> art;
+    std::unique_ptr<SpriteAtlas> uiAtlas;
+
+public:
     // The collection folders under the assets' collections/ folder, in collection order (their
     // names start with a two-digit number).
     static std::vector<std::string> FindCollections(const std::string& assetsPath);

@@ -30,7 +30,7 @@ TEST(AppOptions, EveryFlagIsReadAndTheDefaultsArePortraitAndWindowed) {
 
     auto o = Parse({"--data-dir", "/d", "--assets", "/a", "--seconds", "2.5", "--script", "s.txt",
                     "--screenshot", "out.png", "--lang", "ar", "--gallery", "--test-pattern",
-                    "--size", "1280x720"});
+                    "--size", "1280x720", "--open", "2:14"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->dataDir, "/d");
     EXPECT_EQ(o->assetsDir, "/a");
@@ -42,6 +42,9 @@ TEST(AppOptions, EveryFlagIsReadAndTheDefaultsArePortraitAndWindowed) {
     EXPECT_TRUE(o->testPattern);
     EXPECT_EQ(o->width, 1280);
     EXPECT_EQ(o->height, 720);
+    EXPECT_EQ(o->openCollection, 2);
+    EXPECT_EQ(o->openLevel, 14);
+    EXPECT_EQ(defaults->openCollection, -1) << "no picture is opened unless asked";
     EXPECT_TRUE(Parse({"--headless", "--script", "s.txt"})->headless);
 }
 
@@ -55,6 +58,10 @@ TEST(AppOptions, BadUsageIsRefusedWithAReason) {
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "800x"}, "--size needs WIDTHxHEIGHT"},
         {{"--lang", ""}, "--lang needs a language code"},
+        {{"--open", "3"}, "--open needs COLLECTION:LEVEL"},
+        {{"--open", "3:"}, "--open needs COLLECTION:LEVEL"},
+        {{"--open", "-1:2"}, "--open needs COLLECTION:LEVEL"},
+        {{"--open", "1:2x"}, "--open needs COLLECTION:LEVEL"},
         {{"--headless", "--screenshot", "x.png"}, "--headless draws nothing"},
     };
     for (const auto& [args, message] : cases) {
@@ -68,7 +75,7 @@ TEST(AppOptions, HelpListsEveryFlagOnOneLineEach) {
     std::string usage = AppOptions::Usage();
     for (const char* flag :
          {"--data-dir", "--assets", "--size", "--lang", "--script", "--screenshot", "--seconds",
-          "--headless", "--gallery", "--test-pattern", "--help"}) {
+          "--open", "--headless", "--gallery", "--test-pattern", "--help"}) {
         size_t at = usage.find(std::string("  ") + flag + " ");
         ASSERT_NE(at, std::string::npos) << flag;
         size_t end = usage.find('\n', at);

@@ -463,6 +463,25 @@ TEST_F(SaveLifeCycleTest, QuittingWritesEveryFileOnce) {
     EXPECT_TRUE((*(*Launch().Data().Collections[0].Levels)[0]->Pixels)[4]);
 }
 
+// "--open C:L": the level is opened at the first frame, recorded and saved like one opened from
+// the menu.
+TEST_F(SaveLifeCycleTest, OpeningALevelOnStartRecordsItsStitches) {
+    game.reset();
+    game = std::make_unique<GameLaunch>(data.Path(), assets.Path(), &files);
+    game->game.OpenOnStart(1, 1);
+    game->backend.Step();
+    EXPECT_EQ(game->Data().CollectionIndex, 1);
+    EXPECT_EQ(game->Data().LevelIndex, 1);
+    EXPECT_EQ(game->Model().ImageWidth(), 5);
+    game->Stitch(3, 0.05f);
+    game->Raise(Events::CLICK_MENU);
+    EXPECT_TRUE((*(*Launch().Data().Collections[1].Levels)[1]->Pixels)[3]);
+
+    log.Clear();
+    Launch().game.OpenLevel(9, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "No collection 9 with pictures to open"), 1);
+}
+
 TEST_F(SaveLifeCycleTest, ReadOnlyDataFolderStillStartsTheGame) {
     fs::remove_all(data.Path());
     std::ofstream(data.Path()) << "a file where the folder should be";

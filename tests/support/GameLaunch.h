@@ -4,6 +4,7 @@
 // test can launch again on the same folders to see what a restart reads back.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct GameLaunch {
     Scene scene;
     HeadlessBackend backend;
     EventRecorder* events;
+    bool interfaceAssets;  // the game's own icons, so the game screen is built as in the game
     GameScene game;
 
     GameLaunch(const std::string& dataPath, const std::string& assetsPath, FileStore* files)
@@ -29,7 +31,19 @@ struct GameLaunch {
           events(scene.CreateObject("EventRecorder")
                      ->AddComponent<EventRecorder>(std::vector<std::string_view>{
                          Events::SAVE_LOADED, Events::SHOW_RATE_PANEL, Events::PASS_FIRST_START})),
+          interfaceAssets(LinkInterfaceAssets(assetsPath)),
           game(scene) {}
+
+    // Tests build small assets folders of their own; the interface's icons come from the game's.
+    static bool LinkInterfaceAssets(const std::string& assetsPath) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path ui = fs::path(assetsPath) / "ui";
+        if (!assetsPath.empty() && !fs::exists(ui, ec)) {
+            fs::create_directory_symlink(fs::path(STITCH_ASSETS_DIR) / "ui", ui, ec);
+        }
+        return !ec;
+    }
 
     ModelController& Model() { return *game.modelController; }
     SaveData& Data() { return game.modelController->Data(); }
