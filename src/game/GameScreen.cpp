@@ -74,10 +74,17 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.canvasGroup = panel->Object().AddComponent<CanvasGroup>();
 
     // The palette strip along the bottom, the progress bar in the top bar.
-    parts.palette = BoardBuilder::MakeColorsPanel(panel, {});
+    BoardBuilder::PaletteLook paletteLook;
+    paletteLook.swatch = atlas.Find("rounded_rect");
+    paletteLook.circle = atlas.Find("circle");
+    parts.palette = BoardBuilder::MakeColorsPanel(panel, paletteLook);
     w.colorsPanel = parts.palette.colorsPanel;
     w.contentColorsPanel = &parts.palette.strip->Object();
-    parts.progress = BoardBuilder::MakeProgressBar(panel, {});
+    BoardBuilder::ProgressLook progressLook;
+    progressLook.star = atlas.Find("star");
+    progressLook.background = atlas.Find("rounded_rect");
+    progressLook.fill = atlas.Find("rounded_rect");
+    parts.progress = BoardBuilder::MakeProgressBar(panel, progressLook);
     w.progressBar = &parts.progress.rect->Object();
     w.tProgressBar = parts.progress.rect;
 
