@@ -158,15 +158,20 @@ void Scene::Frame(float unscaledDeltaTime) {
 
     StartUp();
 
+    // One pass: first-frame calls, and the list keeps only those still waiting (components a
+    // call adds are appended and seen in the same pass).
+    size_t waiting = 0;
     for (size_t i = 0; i < _firstFramePending.size(); ++i) {
         Component* c = _firstFramePending[i];
         if (c && c->_active && !c->_firstFrameDone) {
             c->_firstFrameDone = true;
             c->OnFirstFrame();
         }
+        if (c && !c->_firstFrameDone && !c->_destroyed) {
+            _firstFramePending[waiting++] = c;
+        }
     }
-    std::erase_if(_firstFramePending,
-                  [](Component* c) { return c == nullptr || c->_firstFrameDone || c->_destroyed; });
+    _firstFramePending.resize(waiting);
 
     RunStage(FrameStage::PointerDispatch);
 

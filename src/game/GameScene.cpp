@@ -154,7 +154,8 @@ GameScene::GameScene(Scene& scene) {
     modelController->Wire(std::move(wiring));
 
     if (services.platform) {
-        localizationController->SetLanguage(LanguageOf(services.platform->DeviceLanguage()));
+        localizationController->SetLanguage(
+            LocalizationController::LanguageOf(services.platform->DeviceLanguage()));
     }
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
 
@@ -251,18 +252,6 @@ GameScene::GameScene(Scene& scene) {
 }
 
 GameScene::~GameScene() = default;
-
-Langugaes GameScene::LanguageOf(const std::string& code) {
-    static const char* const CODES[] = {"en", "ru", "tr", "zh", "es", "hi", "bn", "pt",
-                                        "ja", "ko", "fr", "de", "ms", "vi", "it", "ar"};
-    const std::string lower = code.substr(0, 2);
-    for (int i = 0; i < 16; ++i) {
-        if (lower == CODES[i]) {
-            return static_cast<Langugaes>(i);
-        }
-    }
-    return Langugaes::en;
-}
 
 namespace {
 

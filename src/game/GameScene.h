@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "localization/Langugaes.h"
-
 class Scene;
 class ModelController;
 class AdsController;
@@ -54,8 +52,6 @@ public:
     void OpenLevel(int collection, int level);
     // Opens that level at the first frame, once the save is loaded (before start-up).
     void OpenOnStart(int collection, int level);
-    // The interface language for a device language code ("en" for any other).
-    static Langugaes LanguageOf(const std::string& code);
 
     EventManager* eventManager = nullptr;
     ModelController* modelController = nullptr;

@@ -3,6 +3,9 @@
 // by the scene; choosing from the device language comes with the localization work.
 #pragma once
 
+#include <iterator>
+#include <string_view>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +20,19 @@ public:
     Langugaes Lang() const { return _lang; }
     // Left to right for every language but Arabic.
     bool IsLTR() const { return _lang != Langugaes::ar; }
+    // The interface language for a device language code ("pt-BR" → pt; en for any other).
+    static Langugaes LanguageOf(std::string_view code) {
+        static constexpr std::string_view CODES[] = {"en", "ru", "tr", "zh", "es", "hi",
+                                                     "bn", "pt", "ja", "ko", "fr", "de",
+                                                     "ms", "vi", "it", "ar"};
+        const std::string_view lang = code.substr(0, 2);
+        for (size_t i = 0; i < std::size(CODES); ++i) {
+            if (lang == CODES[i]) {
+                return static_cast<Langugaes>(i);
+            }
+        }
+        return Langugaes::en;
+    }
     // Chooses the language (until the device language is read here).
     void SetLanguage(Langugaes lang) { _lang = lang; }
 

@@ -82,14 +82,14 @@ void CanvasController::OnSaveLoaded() {
 
 void CanvasController::OnLevelSelected() {
     StopPanelAnimation();
-    _panelAnimation = StartSequence(ShowGamePanel());
+    _panelAnimation = StartSequence(CrossFadeGamePanel(true));
     EventManager::TriggerEvent(Events::TRANSITION_IN);
     _currentPanel = PanelStates::Game;
 }
 
 void CanvasController::OnClickMenu() {
     StopPanelAnimation();
-    _panelAnimation = StartSequence(ShowMenuPanel());
+    _panelAnimation = StartSequence(CrossFadeGamePanel(false));
     EventManager::TriggerEvent(Events::TRANSITION_OUT);
     _currentPanel = PanelStates::Menu;
 }
@@ -104,12 +104,16 @@ void CanvasController::OnScreenSizeChanged() {
     }
 }
 
-Sequence CanvasController::ShowGamePanel() {
+// The cross-fade between the menu and the game screen, in (ease-out, then board input goes on) or
+// out (ease-in, then the game screen goes off and the board hides on "REACH_MENU").
+Sequence CanvasController::CrossFadeGamePanel(bool gameIn) {
     _isPanelAnimating = true;
     Ref<CanvasGroup> group(_gamePanel ? _gamePanel->Group() : nullptr);
-    const AnimationCurve curve =
-        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
-    if (_gamePanel) {
+    AnimationCurve curve = gameIn ? AnimationCurve::EaseOut() : AnimationCurve::EaseIn();
+    if (_animationController) {
+        curve = gameIn ? _animationController->EaseOut() : _animationController->EaseIn();
+    }
+    if (gameIn && _gamePanel) {
         _gamePanel->EnablePanel();
     }
     if (group) {
@@ -119,45 +123,25 @@ Sequence CanvasController::ShowGamePanel() {
     while (_elapsedTimePanel < _durationPanel2) {
         _elapsedTimePanel += GetScene().Time().unscaledDeltaTime;
         _timePanel = curve.Evaluate(_elapsedTimePanel / _durationPanel2);
+        const float c = std::clamp(_timePanel, 0.0f, 1.0f);
         if (group) {
-            group->SetAlpha(std::clamp(_timePanel, 0.0f, 1.0f));
+            group->SetAlpha(gameIn ? c : 1 - c);
         }
         co_await NextFrame{};
     }
     if (group) {
-        group->SetAlpha(1);
+        group->SetAlpha(gameIn ? 1.0f : 0.0f);
         group->SetBlocksRaycasts(true);
     }
-    if (_gameManager) {
-        _gameManager->EnableInput();
-    }
-    _isPanelAnimating = false;
-}
-
-Sequence CanvasController::ShowMenuPanel() {
-    _isPanelAnimating = true;
-    Ref<CanvasGroup> group(_gamePanel ? _gamePanel->Group() : nullptr);
-    const AnimationCurve curve =
-        _animationController ? _animationController->EaseIn() : AnimationCurve::EaseIn();
-    if (group) {
-        group->SetBlocksRaycasts(false);
-    }
-    _elapsedTimePanel = 0;
-    while (_elapsedTimePanel < _durationPanel2) {
-        _elapsedTimePanel += GetScene().Time().unscaledDeltaTime;
-        _timePanel = curve.Evaluate(_elapsedTimePanel / _durationPanel2);
-        if (group) {
-            group->SetAlpha(1 - std::clamp(_timePanel, 0.0f, 1.0f));
+    if (gameIn) {
+        if (_gameManager) {
+            _gameManager->EnableInput();
         }
-        co_await NextFrame{};
+    } else {
+        if (_gamePanel) {
+            _gamePanel->DisablePanel();
+        }
+        EventManager::TriggerEvent(Events::REACH_MENU);
     }
-    if (group) {
-        group->SetAlpha(0);
-        group->SetBlocksRaycasts(true);
-    }
-    if (_gamePanel) {
-        _gamePanel->DisablePanel();
-    }
-    EventManager::TriggerEvent(Events::REACH_MENU);
     _isPanelAnimating = false;
 }

@@ -53,8 +53,8 @@ private:
     void OnClickMenu();
     void OnSaveLoaded();
     void OnScreenSizeChanged();
-    Sequence ShowGamePanel();
-    Sequence ShowMenuPanel();
+    // ShowGamePanel (true) and ShowMenuPanel (false): one sequence, mirrored.
+    Sequence CrossFadeGamePanel(bool gameIn);
 
     Ref<AnimationController> _animationController;
     Ref<GameManager> _gameManager;

@@ -93,12 +93,7 @@ void BackgroundQuad::Refresh(WorldFrameStats& stats) {
     if (_textureDirty) {
         Upload();
     }
-    WorldPlacement placement = WorldSpace::Of(Object());
-    if (placement.position.z != _placement.position.z) {
-        MarkSortDirty();
-    }
-    if (placement != _placement) {
-        _placement = placement;
+    if (UpdatePlacement(_placement)) {
         _dirty = true;
     }
     if (_dirty) {
@@ -171,17 +166,5 @@ void BackgroundQuad::BuildGeometry() {
 }
 
 void BackgroundQuad::Submit(Renderer& renderer, const ViewTransform& view, WorldFrameStats& stats) {
-    if (_world.empty()) {
-        return;
-    }
-    DrawBatch batch;
-    batch.texture = _texture;
-    batch.vertices = _world.data();
-    batch.vertexCount = _world.size();
-    batch.indices = _indices.data();
-    batch.indexCount = _indices.size();
-    batch.view = view;
-    renderer.Draw(batch);
-    stats.drawCalls += 1;
-    stats.vertices += _world.size();
+    DrawOwnBatch(renderer, view, stats, _texture, Primitive::Triangles, _world, _indices);
 }

@@ -39,12 +39,7 @@ void LineMesh::SetColor(Color color) {
 }
 
 void LineMesh::Refresh(WorldFrameStats& stats) {
-    WorldPlacement placement = WorldSpace::Of(Object());
-    if (placement.position.z != _placement.position.z) {
-        MarkSortDirty();
-    }
-    if (placement != _placement) {
-        _placement = placement;
+    if (UpdatePlacement(_placement)) {
         _dirty = true;
     }
     if (_dirty) {
@@ -66,17 +61,8 @@ void LineMesh::Refresh(WorldFrameStats& stats) {
 }
 
 void LineMesh::Submit(Renderer& renderer, const ViewTransform& view, WorldFrameStats& stats) {
-    if (_indices.empty() || _color.a <= 0) {
+    if (_color.a <= 0) {
         return;
     }
-    DrawBatch batch;
-    batch.primitive = Primitive::Lines;
-    batch.vertices = _world.data();
-    batch.vertexCount = _world.size();
-    batch.indices = _indices.data();
-    batch.indexCount = _indices.size();
-    batch.view = view;
-    renderer.Draw(batch);
-    stats.drawCalls += 1;
-    stats.vertices += _world.size();
+    DrawOwnBatch(renderer, view, stats, 0, Primitive::Lines, _world, _indices);
 }

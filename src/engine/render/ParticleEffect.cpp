@@ -81,12 +81,7 @@ void ParticleEffect::Simulate(float seconds) {
 }
 
 void ParticleEffect::Refresh(WorldFrameStats& stats) {
-    WorldPlacement placement = WorldSpace::Of(Object());
-    if (placement.position.z != _placement.position.z) {
-        MarkSortDirty();
-    }
-    if (placement != _placement) {
-        _placement = placement;
+    if (UpdatePlacement(_placement)) {
         _built = false;
     }
     if (_built) {
@@ -132,17 +127,5 @@ void ParticleEffect::Refresh(WorldFrameStats& stats) {
 }
 
 void ParticleEffect::Submit(Renderer& renderer, const ViewTransform& view, WorldFrameStats& stats) {
-    if (_world.empty()) {
-        return;
-    }
-    DrawBatch batch;
-    batch.texture = SortTexture();
-    batch.vertices = _world.data();
-    batch.vertexCount = _world.size();
-    batch.indices = _indices.data();
-    batch.indexCount = _indices.size();
-    batch.view = view;
-    renderer.Draw(batch);
-    stats.drawCalls += 1;
-    stats.vertices += _world.size();
+    DrawOwnBatch(renderer, view, stats, SortTexture(), Primitive::Triangles, _world, _indices);
 }

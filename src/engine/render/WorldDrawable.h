@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldSpace.h"
 
 class WorldRenderer;
 struct WorldFrameStats;
@@ -41,6 +43,15 @@ protected:
     virtual TextureId SortTexture() const { return 0; }
     // Draws the cached geometry with `view`; adds to `stats`.
     virtual void Submit(Renderer&, const ViewTransform&, WorldFrameStats&) {}
+
+    // Reads this frame's world placement into `cached` (a new depth re-sorts the world); true
+    // when it changed, so the cached geometry must be rebuilt.
+    bool UpdatePlacement(WorldPlacement& cached);
+    // Draws a drawable's own geometry as one batch and counts it; nothing when it is empty.
+    static void DrawOwnBatch(Renderer& renderer, const ViewTransform& view, WorldFrameStats& stats,
+                             TextureId texture, Primitive primitive,
+                             const std::vector<Vertex>& vertices,
+                             const std::vector<uint32_t>& indices);
 
 private:
     friend class WorldRenderer;
