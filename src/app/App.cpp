@@ -46,6 +46,9 @@ int RunHeadless(const AppOptions& options, const std::string& assetsDir,
         if (options.openCollection >= 0) {
             game->OpenOnStart(options.openCollection, options.openLevel);
         }
+        if (options.reportLayout) {
+            game->ReportLayout();
+        }
     }
     if (!script) {
         backend.RunFor(options.seconds);
@@ -115,6 +118,9 @@ int App::Run(const AppOptions& options) {
         game.emplace(scene);
         if (options.openCollection >= 0) {
             game->OpenOnStart(options.openCollection, options.openLevel);
+        }
+        if (options.reportLayout) {
+            game->ReportLayout();
         }
     }
     if (script) {

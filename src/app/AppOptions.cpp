@@ -12,6 +12,7 @@ const char* AppOptions::Usage() {
            "  --screenshot PATH  write the last frame drawn as a PNG to PATH, then quit\n"
            "  --seconds S        seconds to run with --headless or a lone --screenshot (1)\n"
            "  --open C:L         open level L of collection C on start (both from 0)\n"
+           "  --report-layout    log where the board and its controls are (for test scripts)\n"
            "  --headless         the game model only: no window, no sound, no drawing\n"
            "  --gallery          show the UI gallery: every widget, all 16 languages\n"
            "  --test-pattern     show the renderer's test pattern instead of the game\n"
@@ -99,6 +100,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             }
             options.openCollection = static_cast<int>(c);
             options.openLevel = static_cast<int>(l);
+        } else if (arg == "--report-layout") {
+            options.reportLayout = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--gallery") {

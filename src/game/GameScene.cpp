@@ -27,6 +27,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameScreen.h"
+#include "game/LayoutReporter.h"
 #include "input/BackgroundMover.h"
 #include "input/ButtonLoupe.h"
 #include "input/ButtonMinus.h"
@@ -113,7 +114,7 @@ GameScene::GameScene(Scene& scene) {
     SceneObject* pool = scene.CreateObject("Pool");
     // At the board's origin: the confetti is placed relative to the picture.
     SceneObject* confettiObject = scene.CreateObject("Confetti");
-    Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, 0);
+    Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, CANVAS_MATCH);
     SceneObject* settings = scene.CreateObject("SettingsPanel", &canvas->Object());
     GameScreen::Parts screen = GameScreen::Build(scene, *canvas, *uiAtlas, assets);
 
@@ -169,6 +170,7 @@ GameScene::GameScene(Scene& scene) {
     screen.progress.wiring.localizationController = localizationController;
     screen.progress.wiring.pixelsController = pixelsController;
     progressBar->Wire(screen.progress.wiring);
+    progressBarRect = screen.progress.rect;
 
     PixelsController::Wiring board;
     board.dimension = 64;
@@ -274,6 +276,14 @@ private:
 
 void GameScene::OpenOnStart(int collection, int level) {
     modelController->Object().AddComponent<StartLevel>(*this, collection, level);
+}
+
+void GameScene::ReportLayout() {
+    modelController->Object().AddComponent<LayoutReporter>()->Wire(
+        {.camera = camera,
+         .pixelsController = pixelsController,
+         .colorsPanel = colorsPanel,
+         .progressBar = progressBarRect});
 }
 
 void GameScene::OpenLevel(int collection, int level) {

@@ -32,6 +32,7 @@ class KeyboardInputController;
 class LocalizationController;
 class MainCamera;
 class PixelsController;
+class RectTransform;
 class SpriteAtlas;
 class UiSystem;
 
@@ -39,6 +40,10 @@ class GameScene {
 public:
     // The board's cell pool: the largest picture the game can lay out.
     static constexpr int POOL_SIZE = 4096;
+    // The interface follows the screen's height on square and landscape screens, so a desktop
+    // window gets phone-sized controls along its edges; portrait screens blend towards the
+    // width (CanvasController).
+    static constexpr float CANVAS_MATCH = 1;
     // The confetti flies in front of the board and its grid lines.
     static constexpr int CONFETTI_SORTING_ORDER = 100;
 
@@ -52,6 +57,9 @@ public:
     void OpenLevel(int collection, int level);
     // Opens that level at the first frame, once the save is loaded (before start-up).
     void OpenOnStart(int collection, int level);
+    // Logs where the board and the game screen's controls are whenever they settle, for test
+    // scripts aimed at them.
+    void ReportLayout();
 
     EventManager* eventManager = nullptr;
     ModelController* modelController = nullptr;
@@ -76,6 +84,7 @@ public:
     GameManager* gameManager = nullptr;
     CanvasController* canvasController = nullptr;
     KeyboardInputController* keyboardInputController = nullptr;
+    RectTransform* progressBarRect = nullptr;
 
 private:
     // The board's and the interface's sprites; they live as long as the scene.

@@ -30,7 +30,7 @@ TEST(AppOptions, EveryFlagIsReadAndTheDefaultsArePortraitAndWindowed) {
 
     auto o = Parse({"--data-dir", "/d", "--assets", "/a", "--seconds", "2.5", "--script", "s.txt",
                     "--screenshot", "out.png", "--lang", "ar", "--gallery", "--test-pattern",
-                    "--size", "1280x720", "--open", "2:14"});
+                    "--size", "1280x720", "--open", "2:14", "--report-layout"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->dataDir, "/d");
     EXPECT_EQ(o->assetsDir, "/a");
@@ -44,6 +44,8 @@ TEST(AppOptions, EveryFlagIsReadAndTheDefaultsArePortraitAndWindowed) {
     EXPECT_EQ(o->height, 720);
     EXPECT_EQ(o->openCollection, 2);
     EXPECT_EQ(o->openLevel, 14);
+    EXPECT_TRUE(o->reportLayout);
+    EXPECT_FALSE(defaults->reportLayout);
     EXPECT_EQ(defaults->openCollection, -1) << "no picture is opened unless asked";
     EXPECT_TRUE(Parse({"--headless", "--script", "s.txt"})->headless);
 }

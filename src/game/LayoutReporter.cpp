@@ -1,0 +1,113 @@
+#include "game/LayoutReporter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "board/ColorPalette.h"
+#include "board/ColorsPanel.h"
+#include "board/PixelCross.h"
+#include "board/PixelsController.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+std::string Hex(const Color& c) {
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::fmin(1, std::fmax(0, v)) * 255));
+    };
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return text;
+}
+
+void PutRect(std::ostringstream& out, const RectTransform& rect) {
+    const UiRect r = rect.ScreenRect();
+    out << ' ' << std::lround(r.x) << ' ' << std::lround(r.y) << ' ' << std::lround(r.width) << ' '
+        << std::lround(r.height);
+}
+
+}  // namespace
+
+std::string LayoutReporter::Describe() const {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    if (_w.camera) {
+        const Vec2 screen = _w.camera->ScreenSize();
+        out << "screen " << std::lround(screen.x) << ' ' << std::lround(screen.y) << '\n';
+    }
+    if (_w.camera && _w.pixelsController) {
+        const PixelsController& board = *_w.pixelsController;
+        const int w = board.WidthImage();
+        const int h = board.HeightImage();
+        // Cells sit one world unit apart around the pool's centre.
+        const WorldPlacement pool = board.PoolPlacement();
+        const Vec3 first = pool.ToWorld({-(w - 1) * 0.5f, -(h - 1) * 0.5f, 0});
+        const Vec3 next = pool.ToWorld({-(w - 1) * 0.5f + 1, -(h - 1) * 0.5f, 0});
+        const Vec3 at = _w.camera->WorldToScreen(first);
+        const Vec3 step = _w.camera->WorldToScreen(next);
+        out << "board " << w << ' ' << h << ' ' << at.x << ' ' << at.y << ' ' << step.x - at.x
+            << '\n';
+        // Which palette entry each cell wants, row by row from the bottom; "-" where the
+        // picture is transparent.
+        const std::vector<Color>& palette = board.PaletteColors();
+        for (int y = 0; y < h; ++y) {
+            out << "row " << y;
+            for (int x = 0; x < w; ++x) {
+                const PixelCross* cell = board.CellAt(x, y);
+                const auto wanted =
+                    cell ? std::find(palette.begin(), palette.end(), cell->GetColor())
+                         : palette.end();
+                out << ' ';
+                if (wanted == palette.end()) {
+                    out << '-';
+                } else {
+                    out << wanted - palette.begin();
+                }
+            }
+            out << '\n';
+        }
+    }
+    if (_w.colorsPanel) {
+        for (size_t i = 0; i < _w.colorsPanel->EntryCount(); ++i) {
+            const ColorPalette* entry = _w.colorsPanel->Entry(i);
+            if (entry == nullptr || entry->Transform() == nullptr ||
+                !entry->Object().ActiveInHierarchy()) {
+                continue;
+            }
+            out << "colour " << i << ' ' << Hex(entry->GetColor());
+            PutRect(out, *entry->Transform());
+            out << '\n';
+        }
+    }
+    if (_w.progressBar) {
+        out << "progress";
+        PutRect(out, *_w.progressBar);
+        out << '\n';
+    }
+    return out.str();
+}
+
+void LayoutReporter::OnFrame() {
+    std::string now = Describe();
+    if (now != _seen) {
+        _seen = std::move(now);
+        _stillFor = 0;
+        return;
+    }
+    if (++_stillFor < STILL_FRAMES || _seen == _written) {
+        return;
+    }
+    _written = _seen;
+    std::istringstream lines(_written);
+    std::string line;
+    while (std::getline(lines, line)) {
+        Log::Info("Layout: " + line);
+    }
+    Log::Info("Layout: end");
+}

@@ -1,0 +1,47 @@
+// Writes where the game screen put the board and its controls into the log, so the end-to-end
+// tests that play the real binary know where to tap (`stitchbook --report-layout`). Each time the
+// board's view or the palette bar changes and then stands still for a few frames, it writes one
+// block, in screen pixels with the origin at the bottom-left corner (as input scripts use them):
+//
+//   Layout: screen W H
+//   Layout: board W H X Y STEP     picture size in cells, centre of cell (0, 0), pixels per cell
+//   Layout: row Y I I - I ...      the palette entry each cell of row Y wants ("-": no cell)
+//   Layout: colour I RRGGBB X Y W H   palette entry I (hue order) and its colour
+//   Layout: progress X Y W H
+//   Layout: end
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+
+class Camera;
+class ColorsPanel;
+class PixelsController;
+class RectTransform;
+
+class LayoutReporter final : public Component {
+public:
+    // Frames the view must stand still before a block is written.
+    static constexpr int STILL_FRAMES = 6;
+
+    struct Wiring {
+        Camera* camera = nullptr;
+        PixelsController* pixelsController = nullptr;
+        ColorsPanel* colorsPanel = nullptr;
+        RectTransform* progressBar = nullptr;
+    };
+    void Wire(const Wiring& wiring) { _w = wiring; }
+
+protected:
+    void OnFrame() override;
+
+private:
+    // Everything a block says, one line after another.
+    std::string Describe() const;
+
+    Wiring _w;
+    std::string _written;  // the last block written
+    std::string _seen;     // the block as it stood last frame
+    int _stillFor = 0;
+};

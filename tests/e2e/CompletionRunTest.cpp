@@ -1,0 +1,361 @@
+// Stitching a whole picture in the real binary, in a phone-shaped and a desktop-shaped window:
+// a first run opens the heart (--open 0:0) and reads where the board, its cells and the palette
+// are (--report-layout); a second one stitches every cell with mouse taps, mouse drags, finger
+// taps and swipes, picking colours by palette tap and by key; its screenshots show grey cells
+// turning into crosses of their own colour, the progress bar filling to its end, the view zooming
+// out and confetti flying. A third run opens the picture again: still complete.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "E2eRunner.h"
+
+namespace {
+
+using e2e::Outcome;
+using e2e::Rgb;
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    int Cx() const { return x + w / 2; }
+    int Cy() const { return y + h / 2; }
+};
+
+// One block the game logged with --report-layout.
+struct BoardLayout {
+    int screenW = 0, screenH = 0;
+    int w = 0, h = 0;
+    double x = 0, y = 0, step = 0;  // centre of cell (0, 0) and pixels per cell
+    std::vector<std::vector<int>>
+        rows;  // palette entry per cell, -1 for none; rows from the bottom
+    std::vector<Box> entries;
+    std::vector<Rgb> colours;
+    Box progress;
+
+    double CellX(int cx) const { return x + cx * step; }
+    double CellY(int cy) const { return y + cy * step; }
+    int Want(int cx, int cy) const {
+        return rows[static_cast<size_t>(cy)][static_cast<size_t>(cx)];
+    }
+};
+
+std::vector<BoardLayout> LayoutsIn(const std::string& log) {
+    std::vector<BoardLayout> blocks;
+    BoardLayout now;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string level, tag, kind;
+        words >> level >> tag >> kind;
+        if (tag != "Layout:") {
+            continue;
+        }
+        if (kind == "screen") {
+            words >> now.screenW >> now.screenH;
+        } else if (kind == "board") {
+            words >> now.w >> now.h >> now.x >> now.y >> now.step;
+        } else if (kind == "row") {
+            int y = 0;
+            words >> y;
+            std::vector<int> row;
+            std::string cell;
+            while (words >> cell) {
+                row.push_back(cell == "-" ? -1 : std::stoi(cell));
+            }
+            now.rows.push_back(row);
+        } else if (kind == "colour") {
+            int index = 0;
+            std::string hex;
+            Box b;
+            words >> index >> hex >> b.x >> b.y >> b.w >> b.h;
+            const unsigned long rgb = std::stoul(hex, nullptr, 16);
+            now.colours.push_back({static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8 & 255),
+                                   static_cast<int>(rgb & 255)});
+            now.entries.push_back(b);
+        } else if (kind == "progress") {
+            words >> now.progress.x >> now.progress.y >> now.progress.w >> now.progress.h;
+        } else if (kind == "end") {
+            blocks.push_back(now);
+            now = BoardLayout{};
+        }
+    }
+    return blocks;
+}
+
+Rgb At(const std::shared_ptr<const Texture>& shot, double x, double y) {
+    const int px = std::clamp(static_cast<int>(std::lround(x)), 0, shot->width - 1);
+    const int py = std::clamp(static_cast<int>(std::lround(y)), 0, shot->height - 1);
+    const Color& c = shot->GetPixel(px, py);
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+            static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+int Distance(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+bool IsGrey(Rgb c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12;
+}
+
+// The cells whose thread shows its own palette colour: a point on the cross's diagonal, a third
+// of a cell from the centre (clear of the label), shows that colour (an unstitched cell shows
+// a grey square there, even for white).
+struct Stitched {
+    int crosses = 0;
+    int cells = 0;
+    std::string firstMiss;
+};
+Stitched CountCrosses(const std::shared_ptr<const Texture>& shot, const BoardLayout& board) {
+    Stitched s;
+    for (int cy = 0; cy < board.h; ++cy) {
+        for (int cx = 0; cx < board.w; ++cx) {
+            const int want = board.Want(cx, cy);
+            if (want < 0) {
+                continue;
+            }
+            ++s.cells;
+            const Rgb seen =
+                At(shot, board.CellX(cx) - board.step / 3, board.CellY(cy) - board.step / 3);
+            bool nearest = true;
+            for (size_t k = 0; k < board.colours.size(); ++k) {
+                if (static_cast<int>(k) != want &&
+                    Distance(seen, board.colours[k]) <=
+                        Distance(seen, board.colours[static_cast<size_t>(want)])) {
+                    nearest = false;
+                }
+            }
+            if (nearest && Distance(seen, board.colours[static_cast<size_t>(want)]) < 30) {
+                ++s.crosses;
+            } else if (s.firstMiss.empty()) {
+                std::ostringstream m;
+                m << "cell " << cx << "," << cy << " shows " << seen.r << " " << seen.g << " "
+                  << seen.b;
+                s.firstMiss = m.str();
+            }
+        }
+    }
+    return s;
+}
+
+// Unstitched cells show a grey square with a label.
+int CountGreyCells(const std::shared_ptr<const Texture>& shot, const BoardLayout& board) {
+    int grey = 0;
+    for (int cy = 0; cy < board.h; ++cy) {
+        for (int cx = 0; cx < board.w; ++cx) {
+            if (board.Want(cx, cy) >= 0 && IsGrey(At(shot, board.CellX(cx) - board.step / 3,
+                                                     board.CellY(cy) - board.step / 3))) {
+                ++grey;
+            }
+        }
+    }
+    return grey;
+}
+
+// Confetti: strongly coloured pixels of one screenshot where a later one of the same view,
+// once the confetti has gone, shows something else.
+int ConfettiPixels(const std::shared_ptr<const Texture>& shot,
+                   const std::shared_ptr<const Texture>& after) {
+    int count = 0;
+    for (int y = 0; y < shot->height; y += 2) {
+        for (int x = 0; x < shot->width; x += 2) {
+            const Rgb c = At(shot, x, y);
+            const bool coloured = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 90;
+            count += coloured && Distance(c, At(after, x, y)) > 100 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// How far right the progress bar's fill reaches along its middle line, in pixels from the bar's
+// left edge.
+int FillEnd(const std::shared_ptr<const Texture>& shot, const Box& bar, Rgb fill) {
+    int end = 0;
+    for (int x = bar.x; x < bar.x + bar.w; ++x) {
+        if (Distance(At(shot, x, bar.y + bar.h / 2.0), fill) < 40) {
+            end = x - bar.x + 1;
+        }
+    }
+    return end;
+}
+
+struct Shape {
+    const char* name;
+    const char* size;
+};
+
+void PrintTo(const Shape& shape, std::ostream* os) {
+    *os << shape.name;
+}
+
+class CompletionRun : public e2e::Stitchbook, public ::testing::WithParamInterface<Shape> {
+protected:
+    Outcome Play(const std::string& name, const std::string& text) {
+        std::string path = (out / name).string();
+        std::ofstream(path) << text;
+        return Start(
+            {"--open", "0:0", "--report-layout", "--size", GetParam().size, "--script", path});
+    }
+};
+
+std::string Point(double x, double y) {
+    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
+}
+
+// The runs of entry `want` in each row: [first, last] cell columns.
+struct CellRun {
+    int y, x0, x1;
+};
+std::vector<CellRun> RunsOf(const BoardLayout& board, int want) {
+    std::vector<CellRun> runs;
+    for (int cy = 0; cy < board.h; ++cy) {
+        for (int cx = 0; cx < board.w; ++cx) {
+            if (board.Want(cx, cy) != want) {
+                continue;
+            }
+            int end = cx;
+            while (end + 1 < board.w && board.Want(end + 1, cy) == want) {
+                ++end;
+            }
+            runs.push_back({cy, cx, end});
+            cx = end;
+        }
+    }
+    return runs;
+}
+
+}  // namespace
+
+TEST_P(CompletionRun, StitchingEveryCellCompletesThePictureAndItStaysComplete) {
+    Outcome look = Play("look.txt", "wait 1.5\nquit\n");
+    ASSERT_EQ(look.exitCode, 0) << look.log;
+    std::vector<BoardLayout> looked = LayoutsIn(look.log);
+    ASSERT_FALSE(looked.empty()) << look.log;
+    const BoardLayout board = looked.back();
+    ASSERT_EQ(board.w, 8);
+    ASSERT_EQ(board.h, 8);
+    ASSERT_EQ(board.rows.size(), 8u);
+    ASSERT_EQ(board.colours.size(), 3u) << "the heart has three colours";
+    for (const std::vector<int>& row : board.rows) {
+        ASSERT_EQ(row.size(), 8u);
+    }
+
+    // Colour A by palette tap and mouse taps, B by key and mouse drags, C by key and fingers;
+    // the last cell of C is stitched alone, so the screenshots bracket the completion.
+    std::ostringstream s;
+    s << "wait 1.0\nscreenshot opened\n";
+    s << "tap " << Point(board.entries[0].Cx(), board.entries[0].Cy()) << "\n";
+    for (const CellRun& r : RunsOf(board, 0)) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+            s << "tap " << Point(board.CellX(x), board.CellY(r.y)) << "\n";
+        }
+    }
+    s << "wait 0.3\nscreenshot tapped\nkey b\n";
+    for (const CellRun& r : RunsOf(board, 1)) {
+        if (r.x0 == r.x1) {
+            s << "tap " << Point(board.CellX(r.x0), board.CellY(r.y)) << "\n";
+        } else {
+            // Three frames a cell: the pen stitches the cell under the pointer every frame.
+            s << "drag " << Point(board.CellX(r.x0), board.CellY(r.y)) << " "
+              << Point(board.CellX(r.x1), board.CellY(r.y)) << " " << (r.x1 - r.x0 + 1) * 3 / 60.0
+              << "\n";
+        }
+    }
+    s << "key c\n";
+    const std::vector<CellRun> runsOfC = RunsOf(board, 2);
+    ASSERT_FALSE(runsOfC.empty());
+    auto byFinger = [&](const CellRun& r) {
+        if (r.x0 == r.x1) {
+            s << "touch-tap " << Point(board.CellX(r.x0), board.CellY(r.y)) << "\n";
+        } else {
+            s << "swipe " << Point(board.CellX(r.x0), board.CellY(r.y)) << " "
+              << Point(board.CellX(r.x1), board.CellY(r.y)) << " " << (r.x1 - r.x0 + 1) * 3 / 60.0
+              << "\n";
+        }
+    };
+    // The top row of C comes last, so the screenshots bracket the completion.
+    const int lastRow = runsOfC.back().y;
+    int heldBack = 0;
+    for (const CellRun& r : runsOfC) {
+        if (r.y != lastRow) {
+            byFinger(r);
+        } else {
+            heldBack += r.x1 - r.x0 + 1;
+        }
+    }
+    s << "wait 0.5\nscreenshot almost\n";
+    for (const CellRun& r : runsOfC) {
+        if (r.y == lastRow) {
+            byFinger(r);
+        }
+    }
+    s << "screenshot done\n";
+    s << "wait 0.6\nscreenshot zoomed\n";
+    s << "wait 0.6\nscreenshot celebrated\n";
+    s << "wait 5\nscreenshot settled\nquit\n";
+    Outcome play = Play("play.txt", s.str());
+    ASSERT_EQ(play.exitCode, 0) << play.log;
+    EXPECT_EQ(play.Count("[error]"), 0) << play.log;
+
+    auto opened = Shot("opened.png"), tapped = Shot("tapped.png"), almost = Shot("almost.png"),
+         done = Shot("done.png"), zoomed = Shot("zoomed.png"), celebrated = Shot("celebrated.png"),
+         settled = Shot("settled.png");
+    ASSERT_TRUE(opened && tapped && almost && done && zoomed && celebrated && settled);
+
+    // Grey squares at first; the taps turned exactly colour A's cells into crosses, and every
+    // stitch but the last left a cross of its own colour.
+    const Stitched none = CountCrosses(opened, board);
+    EXPECT_EQ(none.crosses, 0);
+    EXPECT_EQ(CountGreyCells(opened, board), none.cells);
+    int cellsOfA = 0;
+    for (const CellRun& r : RunsOf(board, 0)) {
+        cellsOfA += r.x1 - r.x0 + 1;
+    }
+    EXPECT_EQ(CountCrosses(tapped, board).crosses, cellsOfA);
+    const Stitched nearly = CountCrosses(almost, board);
+    EXPECT_EQ(nearly.crosses, nearly.cells - heldBack) << nearly.firstMiss;
+
+    // The bar reaches its end only with the last stitch.
+    const Box& bar = board.progress;
+    const Rgb fill = At(done, bar.x + bar.w * 0.75, bar.y + bar.h / 2.0);
+    const int full = FillEnd(done, bar, fill);
+    EXPECT_GE(full, bar.w * 0.97) << "a full bar";
+    EXPECT_LT(FillEnd(almost, bar, fill), full - bar.w * heldBack / nearly.cells / 2)
+        << "a bar short of its end";
+
+    // The view zooms out: the whole picture smaller, every cell a cross of its colour, and
+    // confetti flying over it that has gone a few seconds later.
+    std::vector<BoardLayout> played = LayoutsIn(play.log);
+    ASSERT_FALSE(played.empty());
+    BoardLayout wide = played.back();
+    EXPECT_LT(wide.step, board.step * 0.95) << "the view zooms out after the completion";
+    const Stitched all = CountCrosses(settled, wide);
+    EXPECT_EQ(all.crosses, all.cells) << all.firstMiss;
+    EXPECT_EQ(all.cells, none.cells);
+    EXPECT_GT(std::max(ConfettiPixels(zoomed, settled), ConfettiPixels(celebrated, settled)), 200)
+        << "confetti";
+
+    // Opened again: complete, at the wide view, with the bar full.
+    Outcome again = Play("again.txt", "wait 1.0\nscreenshot again\nquit\n");
+    ASSERT_EQ(again.exitCode, 0) << again.log;
+    std::vector<BoardLayout> reopened = LayoutsIn(again.log);
+    ASSERT_FALSE(reopened.empty()) << again.log;
+    BoardLayout back = reopened.back();
+    auto shot = Shot("again.png");
+    ASSERT_TRUE(shot);
+    const Stitched kept = CountCrosses(shot, back);
+    EXPECT_EQ(kept.crosses, kept.cells) << kept.firstMiss;
+    EXPECT_EQ(kept.cells, all.cells);
+    EXPECT_NEAR(back.step, wide.step, 0.5) << "a complete picture opens at the wide view";
+    EXPECT_GE(FillEnd(shot, back.progress, fill), back.progress.w * 0.97);
+}
+
+INSTANTIATE_TEST_SUITE_P(completion, CompletionRun,
+                         ::testing::Values(Shape{"Phone", "540x960"}, Shape{"Desktop", "1280x720"}),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             return param.param.name;
+                         });
