@@ -228,6 +228,19 @@ std::vector<CellRun> RunsOf(const BoardLayout& board, int want) {
     return runs;
 }
 
+// One run of cells stitched in one go: a tap on a lone cell, else a stroke from its first cell to
+// its last at three frames a cell (the pen stitches the cell under the pointer every frame).
+void Stroke(std::ostream& s, const BoardLayout& board, const CellRun& r, const char* tap,
+            const char* stroke) {
+    const std::string from = Point(board.CellX(r.x0), board.CellY(r.y));
+    if (r.x0 == r.x1) {
+        s << tap << " " << from << "\n";
+    } else {
+        s << stroke << " " << from << " " << Point(board.CellX(r.x1), board.CellY(r.y)) << " "
+          << (r.x1 - r.x0 + 1) * 3 / 60.0 << "\n";
+    }
+}
+
 }  // namespace
 
 TEST_P(CompletionRun, StitchingEveryCellCompletesThePictureAndItStaysComplete) {
@@ -256,27 +269,12 @@ TEST_P(CompletionRun, StitchingEveryCellCompletesThePictureAndItStaysComplete) {
     }
     s << "wait 0.3\nscreenshot tapped\nkey b\n";
     for (const CellRun& r : RunsOf(board, 1)) {
-        if (r.x0 == r.x1) {
-            s << "tap " << Point(board.CellX(r.x0), board.CellY(r.y)) << "\n";
-        } else {
-            // Three frames a cell: the pen stitches the cell under the pointer every frame.
-            s << "drag " << Point(board.CellX(r.x0), board.CellY(r.y)) << " "
-              << Point(board.CellX(r.x1), board.CellY(r.y)) << " " << (r.x1 - r.x0 + 1) * 3 / 60.0
-              << "\n";
-        }
+        Stroke(s, board, r, "tap", "drag");
     }
     s << "key c\n";
     const std::vector<CellRun> runsOfC = RunsOf(board, 2);
     ASSERT_FALSE(runsOfC.empty());
-    auto byFinger = [&](const CellRun& r) {
-        if (r.x0 == r.x1) {
-            s << "touch-tap " << Point(board.CellX(r.x0), board.CellY(r.y)) << "\n";
-        } else {
-            s << "swipe " << Point(board.CellX(r.x0), board.CellY(r.y)) << " "
-              << Point(board.CellX(r.x1), board.CellY(r.y)) << " " << (r.x1 - r.x0 + 1) * 3 / 60.0
-              << "\n";
-        }
-    };
+    auto byFinger = [&](const CellRun& r) { Stroke(s, board, r, "touch-tap", "swipe"); };
     // The top row of C comes last, so the screenshots bracket the completion.
     const int lastRow = runsOfC.back().y;
     int heldBack = 0;

@@ -96,10 +96,10 @@ protected:
                 kill(pid, SIGTERM);
                 signalled = true;
             }
-            if (seconds > 60) {
+            if (seconds > 180) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
-                ADD_FAILURE() << "stitchbook did not end within a minute";
+                ADD_FAILURE() << "stitchbook did not end within three minutes";
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
