@@ -1,5 +1,7 @@
 #include "board/BoardBuilder.h"
 
+#include <algorithm>
+
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
 #include "board/GridMesh.h"
@@ -16,6 +18,16 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+
+namespace {
+
+// The palette entries' looks: corner scale of a sliced swatch per unit of the entry's side, and
+// the shadow and rim every swatch and label disc sits on.
+constexpr float SWATCH_CORNERS = 1.0f / 80;
+constexpr Color SWATCH_SHADOW{0.30f, 0.22f, 0.15f, 0.16f};
+constexpr Color SWATCH_RIM{0.30f, 0.22f, 0.15f, 0.26f};
+
+}  // namespace
 
 PixelCross* BoardBuilder::MakePixelCross(SceneObject* parent) {
     Scene* scene = parent ? &parent->GetScene() : Scene::Current();
@@ -63,17 +75,42 @@ ColorPalette* BoardBuilder::MakeColorPalette(RectTransform* parent, const Palett
 
     RectTransform* scaled = RectTransform::Create(&entry->Object(), "Scaled");
     scaled->StretchToParent();
-    RectTransform* swatch = RectTransform::Create(&scaled->Object(), "Value");
-    swatch->StretchToParent(look.entrySize.x * 0.06f);
-    auto* value = swatch->Object().AddComponent<UiImage>();
-    value->SetSprite(look.swatch);
-    value->SetHitTarget(false);
+    // A swatch shape with borders is nine-sliced, so its corners stay round at any size.
+    const float inset = look.entrySize.x * 0.06f;
+    const bool sliced = look.swatch && (look.swatch->borderLeft > 0 || look.swatch->borderTop > 0);
+    const float corners = std::min(look.entrySize.x, look.entrySize.y) * SWATCH_CORNERS;
+    auto shape = [&](const char* name, float grow, Vec2 offset, Color color) {
+        RectTransform* r = RectTransform::Create(&scaled->Object(), name);
+        r->StretchToParent(inset - grow);
+        r->SetAnchoredPosition(offset);
+        auto* image = r->Object().AddComponent<UiImage>();
+        image->SetSprite(look.swatch);
+        image->SetColor(color);
+        if (sliced) {
+            image->SetType(UiImage::Type::Sliced);
+            image->SetBorderScale(corners);
+        }
+        image->SetHitTarget(false);
+        return image;
+    };
+    // A soft shadow and a fine rim under every swatch, so that white and very light colours
+    // still read as swatches on the light strip.
+    shape("Shadow", 0, {0, -look.entrySize.y * 0.03f}, SWATCH_SHADOW);
+    shape("Rim", look.entrySize.x * 0.02f, {0, 0}, SWATCH_RIM);
+    UiImage* value = shape("Value", 0, {0, 0}, {1, 1, 1, 1});
 
+    // The label's disc has a rim of the same kind, for the same reason.
     RectTransform* circle = RectTransform::Create(&scaled->Object(), "NumberCircle");
     circle->SetSizeDelta({look.circleSize, look.circleSize});
     auto* circleImage = circle->Object().AddComponent<UiImage>();
     circleImage->SetSprite(look.circle);
+    circleImage->SetColor(SWATCH_RIM);
     circleImage->SetHitTarget(false);
+    RectTransform* disc = RectTransform::Create(&circle->Object(), "Disc");
+    disc->StretchToParent(look.circleSize * 0.04f);
+    auto* discImage = disc->Object().AddComponent<UiImage>();
+    discImage->SetSprite(look.circle);
+    discImage->SetHitTarget(false);
     RectTransform* labelRect = RectTransform::Create(&circle->Object(), "Label");
     labelRect->StretchToParent();
     auto* label = labelRect->Object().AddComponent<UiText>();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +27,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/GalleryScreen.h"
+#include "game/UiKit.h"
 #include "input/MainCamera.h"
 #include "screens/AnimationController.h"
 #include "screens/AudioController.h"
@@ -54,9 +54,6 @@ const std::array<GalleryScene::Sample, 16> GalleryScene::SAMPLES{{
 
 namespace {
 
-// The nine-slice border of the rounded sprite, in its pixels.
-constexpr float ROUNDED_BORDER = 20;
-
 // Sizes of the page, in canvas units.
 constexpr float PAD = 20;           // inside a panel
 constexpr float SECTION_TOP = 84;   // below a panel's title and subtitle
@@ -75,40 +72,6 @@ struct TilePick {
 constexpr TilePick TILE_PICKS[] = {{"03-animals", 1, 5},       {"04-sea-life", 1, 4},
                                    {"06-fruit-and-veg", 1, 4}, {"07-treats", 1, 3},
                                    {"08-garden", 1, 3},        {"13-fantasy", 1, 4}};
-
-// `picture` made `factor` times smaller by averaging each factor x factor block (alpha-weighted),
-// so that icons drawn at a fraction of their size keep smooth edges.
-Texture Shrunk(const Texture& picture, int factor, const std::string& name) {
-    Texture t;
-    t.name = name;
-    t.width = std::max(1, picture.width / factor);
-    t.height = std::max(1, picture.height / factor);
-    t.pixels.resize(static_cast<size_t>(t.width * t.height));
-    for (int y = 0; y < t.height; ++y) {
-        for (int x = 0; x < t.width; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            int n = 0;
-            for (int dy = 0; dy < factor; ++dy) {
-                for (int dx = 0; dx < factor; ++dx) {
-                    int sx = x * factor + dx, sy = y * factor + dy;
-                    if (sx >= picture.width || sy >= picture.height) {
-                        continue;
-                    }
-                    const Color& c = picture.GetPixel(sx, sy);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                    ++n;
-                }
-            }
-            Color& out = t.pixels[static_cast<size_t>(y * t.width + x)];
-            out = a > 0 ? Color{r / a, g / a, b / a, a / static_cast<float>(std::max(1, n))}
-                        : Color{1, 1, 1, 0};
-        }
-    }
-    return t;
-}
 
 // Twisted embroidery floss, white so that a fill can tint it: diagonal strands with a light
 // crest and a shaded underside.
@@ -132,98 +95,16 @@ Texture FlossTexture() {
     return t;
 }
 
-// The builder's tools: sprites, the reading direction and the elements to log. Every placement
-// goes through Place, which mirrors it for a right-to-left page.
-struct Kit {
-    bool rtl = false;
-    SpritePtr rounded;      // nine-sliced rounded rectangle
-    SpritePtr circle;       // for discs of about 40 to 70 units
-    SpritePtr smallCircle;  // for smaller ones
-    SpritePtr floss;
-    std::map<std::string, SpritePtr> icons;
-    AnimationController* animation = nullptr;
+// The shared kit with the gallery's own pieces: bands and panels of the page's layout, and the
+// elements it logs.
+struct Kit : UiKit {
+    using UiKit::UiKit;
     std::vector<GalleryScreen::Probe> probes;
 
-    SpritePtr Icon(const std::string& name) const {
-        auto it = icons.find(name);
-        return it == icons.end() ? nullptr : it->second;
-    }
-
-    // A rectangle under `parent`; x of the anchors, pivot and position mirror right to left.
-    RectTransform* Place(RectTransform* parent, const std::string& name, Vec2 anchorMin,
-                         Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 sizeDelta,
-                         bool active = true) const {
-        RectTransform* r = RectTransform::Create(&parent->Object(), name, active);
-        if (rtl) {
-            float minX = 1 - anchorMax.x;
-            anchorMax.x = 1 - anchorMin.x;
-            anchorMin.x = minX;
-            pivot.x = 1 - pivot.x;
-            position.x = -position.x;
-        }
-        r->SetAnchors(anchorMin, anchorMax);
-        r->SetPivot(pivot);
-        r->SetAnchoredPosition(position);
-        r->SetSizeDelta(sizeDelta);
-        return r;
-    }
     // A full-width band of a panel, `top` below its top edge, inset by the panel padding.
     RectTransform* Band(RectTransform* panel, const std::string& name, float top, float height,
                         float inset = PAD) const {
         return Place(panel, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * inset, height});
-    }
-    // A box of `size` whose centre sits at fraction `x` of `parent`'s width, `y` below its top.
-    RectTransform* At(RectTransform* parent, const std::string& name, float x, float y,
-                      Vec2 size) const {
-        return Place(parent, name, {x, 1}, {x, 1}, {0.5f, 1}, {0, -y}, size);
-    }
-    // Covers `parent` less `inset` on every side.
-    RectTransform* Fill(RectTransform* parent, const std::string& name, float inset = 0) const {
-        return Place(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset});
-    }
-
-    UiImage* Image(RectTransform* r, Color color, SpritePtr sprite = nullptr, float cornerScale = 0,
-                   bool hitTarget = false) const {
-        auto* image = r->Object().AddComponent<UiImage>();
-        image->SetColor(color);
-        image->SetSprite(std::move(sprite));
-        if (cornerScale > 0) {
-            image->SetType(UiImage::Type::Sliced);
-            image->SetBorderScale(cornerScale);
-        }
-        image->SetHitTarget(hitTarget);
-        return image;
-    }
-    // A rounded surface with a soft two-step shadow under it; returns the surface's image. The
-    // shadows are strips along the bottom edge, since the surface hides the rest of them (and
-    // software renderers pay for every hidden pixel).
-    UiImage* Card(RectTransform* r, Color color, float cornerScale, float lift) const {
-        if (lift > 0) {
-            const float strip = 2 * ROUNDED_BORDER * cornerScale + lift;
-            const Color& shade = GalleryScene::SHADOW;
-            Image(
-                Place(r, "ShadowFar", {0, 0}, {1, 0}, {0.5f, 0}, {0, -lift * 1.6f}, {lift, strip}),
-                {shade.r, shade.g, shade.b, shade.a * 0.45f}, rounded, cornerScale);
-            Image(Place(r, "ShadowNear", {0, 0}, {1, 0}, {0.5f, 0}, {0, -lift * 0.5f}, {0, strip}),
-                  shade, rounded, cornerScale);
-        }
-        return Image(Fill(r, "Face"), color, rounded, cornerScale);
-    }
-    UiText* Text(RectTransform* r, const std::string& text, float size, Color color,
-                 TextAlign align, const std::string& language = "en", bool bold = false) const {
-        auto* t = r->Object().AddComponent<UiText>();
-        t->SetText(text);
-        t->SetFontSize(size);
-        t->SetColor(color);
-        if (rtl && align != TextAlign::Center) {
-            align = align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
-        }
-        t->SetAlignment(align, TextVerticalAlign::Middle);
-        t->SetWrap(false);
-        t->SetLanguage(language);
-        t->SetBold(bold);
-        t->SetHitTarget(false);
-        return t;
     }
     // A panel with its title and subtitle; the caller places it on the page.
     RectTransform* Panel(RectTransform* content, const std::string& name, const std::string& title,
@@ -235,29 +116,23 @@ struct Kit {
         Text(Band(panel, "Subtitle", 48, 22), subtitle, 15, GalleryScene::MUTED, TextAlign::Left);
         return panel;
     }
-    // A rounded icon button with its click animation; `face` and `icon` report its images.
-    MyButton* IconButton(RectTransform* r, const std::string& icon, Color faceColor,
+    // A rounded icon button of the page; `face` and `icon` report its images.
+    MyButton* PageButton(RectTransform* r, const std::string& icon, Color faceColor,
                          Color iconColor, UiImage** face = nullptr, UiImage** iconImage = nullptr,
                          float lift = 3) const {
-        UiImage* f = Card(r, faceColor, 1.1f, lift);
-        // The button's own element takes the pointer; its shadow and icon only draw.
-        auto* hit = r->Object().AddComponent<UiImage>();
-        hit->SetColor({1, 1, 1, 0});
-        auto* button = r->Object().AddComponent<MyButton>();
-        button->Wire(animation, r);
-        UiImage* i = nullptr;
-        if (!icon.empty()) {
-            i = Image(
-                Place(r, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {ICON, ICON}),
-                iconColor, Icon(icon));
-        }
+        ButtonLook look;
+        look.face = faceColor;
+        look.icon = iconColor;
+        look.iconSize = ICON;
+        look.lift = lift;
+        Button b = IconButton(r, icon, look);
         if (face) {
-            *face = f;
+            *face = b.face;
         }
         if (iconImage) {
-            *iconImage = i;
+            *iconImage = b.icon;
         }
-        return button;
+        return b.button;
     }
     void Probe(const std::string& name, RectTransform* r) { probes.push_back({name, r}); }
 };
@@ -314,22 +189,10 @@ GalleryScene::GalleryScene(Scene& scene) {
     GalleryScreen::Wiring w;
     w.uiAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Linear);
     w.tileAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Nearest);
-    Kit kit;
-    kit.rtl = rightToLeft;
-    kit.animation = animationController;
-    // The icons are drawn at about half their size, the circle at a quarter or less: smaller
-    // copies keep the edges smooth (the renderer does not blend between sizes).
-    for (const auto& picture : Resources::LoadAll(assets + "/ui/icons")) {
-        if (picture->name == "rounded_rect" || picture->name == "confetti") {
-            kit.icons[picture->name] = w.uiAtlas->Add(*picture);
-        } else if (picture->name == "circle") {
-            kit.icons["circle"] = w.uiAtlas->Add(Shrunk(*picture, 2, "circle"));
-            kit.icons["circle_small"] = w.uiAtlas->Add(Shrunk(*picture, 4, "circle_small"));
-        } else {
-            kit.icons[picture->name] = w.uiAtlas->Add(Shrunk(*picture, 2, picture->name));
-        }
-    }
-    SpritePtr floss = w.uiAtlas->Add(FlossTexture());
+    // The icons are drawn at half their size, the circle at a half or a quarter.
+    Kit kit(*w.uiAtlas, assets + "/ui/icons", UiKit::Sizes{ICON, 64, 32}, rightToLeft,
+            animationController);
+    SpritePtr floss = kit.Add(FlossTexture());
     struct TilePicture {
         SpritePtr sprite;
         Vec2 size;
@@ -346,19 +209,8 @@ GalleryScene::GalleryScene(Scene& scene) {
             }
         }
     }
-    w.uiAtlas->Build();
+    kit.Build();
     w.tileAtlas->Build();
-    if (SpritePtr rounded = kit.Icon("rounded_rect")) {
-        auto sliced = std::make_shared<Sprite>(*rounded);
-        sliced->borderLeft = sliced->borderRight = sliced->borderBottom = sliced->borderTop =
-            ROUNDED_BORDER;
-        kit.rounded = sliced;
-    } else {
-        Log::Warning("The rounded panel sprite is missing; the gallery's panels are square");
-    }
-    kit.circle = kit.Icon("circle");
-    kit.smallCircle = kit.Icon("circle_small");
-    kit.floss = floss;
 
     // The page: linen behind everything, then the scrolling content.
     RectTransform* root = canvas->Rect();
@@ -382,7 +234,7 @@ GalleryScene::GalleryScene(Scene& scene) {
         kit.Card(header, PANEL, 0.75f, 4);
         RectTransform* badge =
             kit.Place(header, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {PAD, 0}, {60, 60});
-        kit.Image(badge, ROSE, kit.circle);
+        kit.Image(badge, ROSE, kit.Icon("circle"));
         kit.Image(kit.Fill(badge, "Icon", 12), WHITE, kit.Icon("pen"));
         RectTransform* titles = kit.Place(header, "Titles", {0, 0}, {1, 1}, {0, 0.5f},
                                           {PAD + 60 + 16, 0}, {-(PAD + 60 + 16) - 100, 0});
@@ -392,7 +244,7 @@ GalleryScene::GalleryScene(Scene& scene) {
                  "Every widget of the interface toolkit", 15, MUTED, TextAlign::Left);
         RectTransform* chip =
             kit.Place(header, "Language", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-PAD, 0}, {64, 30});
-        kit.Image(chip, ROSE_PALE, kit.rounded, 0.7f);
+        kit.Image(chip, ROSE_PALE, kit.Rounded(), 0.7f);
         std::string code = language;
         std::transform(code.begin(), code.end(), code.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -417,7 +269,7 @@ GalleryScene::GalleryScene(Scene& scene) {
             RectTransform* button = ButtonCell(kit, samples, std::string("Sample-") + looks[i][0],
                                                (static_cast<float>(i) + 0.5f) / 4, looks[i][1]);
             // The disabled one is see-through: flat, so no shadow shows through it.
-            kit.IconButton(button, icons[i], ROSE, WHITE, nullptr, nullptr, i == 3 ? 0.0f : 3.0f);
+            kit.PageButton(button, icons[i], ROSE, WHITE, nullptr, nullptr, i == 3 ? 0.0f : 3.0f);
             kit.Probe(std::string("sample-") + looks[i][0], button);
             if (i == 1) {
                 w.highlightedSample = button;
@@ -435,19 +287,19 @@ GalleryScene::GalleryScene(Scene& scene) {
                  TextAlign::Left, "en", true);
         RectTransform* live = kit.Band(panel, "Live", SECTION_TOP + 162, 112);
         RectTransform* pen = ButtonCell(kit, live, "Pen", 0.125f, "Pen");
-        w.pen = kit.IconButton(pen, "pen", ROSE, WHITE, &w.penFace, &w.penIcon);
+        w.pen = kit.PageButton(pen, "pen", ROSE, WHITE, &w.penFace, &w.penIcon);
         RectTransform* hand = ButtonCell(kit, live, "Hand", 0.375f, "Hand");
-        w.hand = kit.IconButton(hand, "hand", ROSE, WHITE, &w.handFace, &w.handIcon);
+        w.hand = kit.PageButton(hand, "hand", ROSE, WHITE, &w.handFace, &w.handIcon);
         w.selectedFace = ROSE;
         w.selectedIcon = WHITE;
         w.idleFace = ROSE_PALE;
         w.idleIcon = ROSE;
         RectTransform* sound = ButtonCell(kit, live, "Sound", 0.625f, "Sound");
-        w.sound = kit.IconButton(sound, "sound_on", SAGE, WHITE, nullptr, &w.soundIcon);
+        w.sound = kit.PageButton(sound, "sound_on", SAGE, WHITE, nullptr, &w.soundIcon);
         w.soundOn = kit.Icon("sound_on");
         w.soundOff = kit.Icon("sound_off");
         RectTransform* counter = ButtonCell(kit, live, "Counter", 0.875f, "Tap count");
-        w.counter = kit.IconButton(counter, "", MUSTARD, WHITE);
+        w.counter = kit.PageButton(counter, "", MUSTARD, WHITE);
         w.counterText =
             kit.Text(kit.Fill(counter, "Count"), "0", 30, WHITE, TextAlign::Center, "en", true);
         kit.Probe("pen", pen);
@@ -466,11 +318,11 @@ GalleryScene::GalleryScene(Scene& scene) {
             RectTransform* row = kit.Band(panel, std::string("Row-") + s.code, top, ROW_HEIGHT);
             if (s.code == language) {
                 kit.Image(kit.Place(row, "Current", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {12, 2}),
-                          ROSE_PALE, kit.rounded, 0.5f);
+                          ROSE_PALE, kit.Rounded(), 0.5f);
             }
             RectTransform* chip =
                 kit.Place(row, "Code", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {40, 24});
-            kit.Image(chip, s.code == language ? ROSE : ROSE_PALE, kit.rounded, 0.55f);
+            kit.Image(chip, s.code == language ? ROSE : ROSE_PALE, kit.Rounded(), 0.55f);
             std::string code = s.code;
             std::transform(code.begin(), code.end(), code.begin(),
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -499,7 +351,7 @@ GalleryScene::GalleryScene(Scene& scene) {
         RectTransform* panel = kit.Panel(w.content, "Tiles", "Picture tiles",
                                          "A grid in a scroll view; the pixels stay crisp");
         RectTransform* view = kit.Band(panel, "View", SECTION_TOP, TILES_VIEW);
-        kit.Image(view, INSET, kit.rounded, 0.6f, true);
+        kit.Image(view, INSET, kit.Rounded(), 0.6f, true);
         auto* scroll = view->Object().AddComponent<ScrollView>();
         RectTransform* grid = kit.Place(view, "Grid", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
         auto* layout = grid->Object().AddComponent<GridLayout>();
@@ -521,7 +373,7 @@ GalleryScene::GalleryScene(Scene& scene) {
                 RectTransform::Create(&grid->Object(), "Tile" + std::to_string(i + 1));
             GalleryScreen::Tile t;
             // Flat on the view's inset, so the grid stays light to draw.
-            t.button = kit.IconButton(tile, "", WHITE, WHITE, nullptr, nullptr, 0);
+            t.button = kit.PageButton(tile, "", WHITE, WHITE, nullptr, nullptr, 0);
             RectTransform* frame = kit.At(tile, "Frame", 0.5f, 8, {TILE_PICTURE, TILE_PICTURE});
             RectTransform* picture = kit.Place(frame, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f},
                                                {0.5f, 0.5f}, {0, 0}, {TILE_PICTURE, TILE_PICTURE});
@@ -541,7 +393,7 @@ GalleryScene::GalleryScene(Scene& scene) {
             if (i % 5 == 4) {
                 RectTransform* lock =
                     kit.Place(tile, "Lock", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, -14}, {26, 26});
-                kit.Image(lock, INK, kit.smallCircle);
+                kit.Image(lock, INK, kit.Icon("circle_small"));
                 kit.Image(kit.Fill(lock, "Icon", 5), WHITE, kit.Icon("lock"));
             }
             RectTransform* star = kit.Place(tile, "Favourite", {0, 1}, {0, 1}, {0.5f, 0.5f},
@@ -567,16 +419,16 @@ GalleryScene::GalleryScene(Scene& scene) {
         w.slider = sliderRect->Object().AddComponent<UiSlider>();
         kit.Image(
             kit.Place(sliderRect, "Track", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 10}),
-            INSET, kit.rounded, 0.3f);
+            INSET, kit.Rounded(), 0.3f);
         RectTransform* sliderFill =
             kit.Place(sliderRect, "Fill", {0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 10});
-        kit.Image(sliderFill, ROSE, kit.rounded, 0.3f);
+        kit.Image(sliderFill, ROSE, kit.Rounded(), 0.3f);
         RectTransform* handle = kit.Place(sliderRect, "Handle", {0.5f, 0.5f}, {0.5f, 0.5f},
                                           {0.5f, 0.5f}, {0, 0}, {30, 30});
         kit.Image(kit.Place(handle, "Shadow", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -2}, {2, 2}),
-                  SHADOW, kit.smallCircle);
-        kit.Image(kit.Fill(handle, "Knob"), WHITE, kit.smallCircle);
-        kit.Image(kit.Fill(handle, "Dot", 9), ROSE, kit.smallCircle);
+                  SHADOW, kit.Icon("circle_small"));
+        kit.Image(kit.Fill(handle, "Knob"), WHITE, kit.Icon("circle_small"));
+        kit.Image(kit.Fill(handle, "Dot", 9), ROSE, kit.Icon("circle_small"));
         w.slider->SetReversed(rightToLeft);
         w.slider->SetFillRect(sliderFill);
         w.slider->SetHandleRect(handle);
@@ -588,8 +440,8 @@ GalleryScene::GalleryScene(Scene& scene) {
                           UiImage::FillOrigin origin) {
             kit.Text(kit.Band(panel, name + "Label", top, 22), label, 15, MUTED, TextAlign::Left);
             RectTransform* bar = kit.Band(panel, name, top + 26, 20);
-            kit.Image(bar, INSET, kit.rounded, 0.3f);
-            UiImage* fill = kit.Image(kit.Fill(bar, "Thread", 3), color, kit.floss);
+            kit.Image(bar, INSET, kit.Rounded(), 0.3f);
+            UiImage* fill = kit.Image(kit.Fill(bar, "Thread", 3), color, floss);
             fill->SetType(UiImage::Type::Filled);
             fill->SetFillOrigin(origin);
             kit.Probe(name == "FillLeft" ? "fill-left" : "fill-right", bar);
@@ -616,7 +468,7 @@ GalleryScene::GalleryScene(Scene& scene) {
             kit.Panel(w.content, "Confetti", "Confetti", "What every finished picture gets");
         RectTransform* button = kit.Place(panel, "Celebrate", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                                           {0, -SECTION_TOP}, {230, 58});
-        w.celebrate = kit.IconButton(button, "", MUSTARD, WHITE);
+        w.celebrate = kit.PageButton(button, "", MUSTARD, WHITE);
         kit.Image(kit.Place(button, "Star", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {34, 34}),
                   WHITE, kit.Icon("star"));
         kit.Text(kit.Place(button, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {22, 0}, {-70, 0}),

@@ -1,6 +1,5 @@
 #include "game/GameScreen.h"
 
-#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/render/SpriteAtlas.h"
@@ -16,44 +15,36 @@
 
 namespace {
 
-constexpr float BUTTON = 110;  // every round button, in UI units
-constexpr float ICON = 64;
+constexpr float BUTTON_CORNERS = 1.45f;  // corners of about a fifth of a button
+constexpr float LIFT = 6;                // buttons over their shadows
+constexpr float STRIP_GAP = 20;          // between the palette strip and the buttons above it
 
-RectTransform* Rect(RectTransform* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                    Vec2 size) {
-    RectTransform* r = RectTransform::Create(&parent->Object(), name);
-    r->SetAnchors(anchor, anchor);
-    r->SetPivot({0.5f, 0.5f});
-    r->SetAnchoredPosition(position);
-    r->SetSizeDelta(size);
-    return r;
+// The progress bar: the track reaches this far around the fill, both rounded almost to pills.
+constexpr float TRACK_PAD = 9;
+constexpr float TRACK_CORNERS = 1.6f;
+constexpr float FILL_CORNERS = 1.15f;
+constexpr float STAR_OUTLINE = 7;  // the star's dark rim, so it reads on the cloth
+
+// The clear dialog's card.
+constexpr Vec2 CARD{760, 460};
+constexpr float CARD_CORNERS = 2.2f;
+constexpr float CARD_LIFT = 12;
+constexpr float DIALOG_BUTTON = 120;
+
+UiKit::ButtonLook Look(Color face) {
+    UiKit::ButtonLook look;
+    look.face = face;
+    look.icon = UiKit::WHITE;
+    look.iconSize = GameScreen::ICON;
+    look.cornerScale = BUTTON_CORNERS;
+    look.lift = LIFT;
+    return look;
 }
 
-UiImage* Image(RectTransform* r, Color color, SpritePtr sprite, bool hitTarget) {
-    UiImage* image = r->Object().AddComponent<UiImage>();
-    image->SetColor(color);
-    image->SetSprite(std::move(sprite));
-    image->SetHitTarget(hitTarget);
-    return image;
-}
-
-// A round face that takes the pointer, with a white icon inside that does not.
-struct RoundButton {
-    RectTransform* rect;
-    UiImage* icon;
-};
-
-RoundButton Round(RectTransform* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                  const SpriteAtlas& atlas, const std::string& icon, Color face) {
-    RectTransform* r = Rect(parent, name, anchor, position, {BUTTON, BUTTON});
-    Image(r, face, atlas.Find("circle"), true);
-    RectTransform* i = Rect(r, "Icon", {0.5f, 0.5f}, {0, 0}, {ICON, ICON});
-    return {r, Image(i, {1, 1, 1, 1}, atlas.Find(icon), false)};
-}
-
-MyButton* Animated(const RoundButton& b) {
-    MyButton* button = b.rect->Object().AddComponent<MyButton>();
-    return button;
+// A button's square, centred at `position` from `anchor`.
+RectTransform* Square(const UiKit& kit, RectTransform* parent, const std::string& name, Vec2 anchor,
+                      Vec2 position, float side = GameScreen::BUTTON) {
+    return kit.Place(parent, name, anchor, anchor, {0.5f, 0.5f}, position, {side, side});
 }
 
 }  // namespace
@@ -61,10 +52,19 @@ MyButton* Animated(const RoundButton& b) {
 GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& atlas,
                                     const std::string& assetsPath) {
     (void)scene;
-    for (const auto& picture : Resources::LoadAll(assetsPath + "/ui/icons")) {
-        atlas.Add(*picture);
-    }
-    atlas.Build();
+    BoardBuilder::PaletteLook paletteLook;
+    BoardBuilder::ProgressLook progressLook;
+    const float starSide = progressLook.size.y * 1.3f;  // as the progress bar sizes its star
+
+    // The icons are resampled for the canvas's scale at start, so they are drawn about one to
+    // one on this screen; a later resize draws them a little larger or smaller.
+    const float scale = canvas.ScaleFactor();
+    UiKit kit(atlas, assetsPath + "/ui/icons",
+              UiKit::Sizes{ICON * scale, paletteLook.circleSize * scale,
+                           paletteLook.circleSize * 0.5f * scale});
+    kit.AddIcon("star", starSide * scale, "star_large");
+    kit.AddIcon("star", (starSide - 2 * STAR_OUTLINE) * scale, "star_face");
+    kit.Build();
 
     Parts parts;
     GamePanel::Wiring& w = parts.panelWiring;
@@ -73,68 +73,86 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.tPanel = panel;
     w.canvasGroup = panel->Object().AddComponent<CanvasGroup>();
 
-    // The palette strip along the bottom, the progress bar in the top bar.
-    BoardBuilder::PaletteLook paletteLook;
-    paletteLook.swatch = atlas.Find("rounded_rect");
-    paletteLook.circle = atlas.Find("circle");
+    // The palette strip along the bottom: a cream band under a fine rule, rounded swatches.
+    paletteLook.swatch = kit.Rounded();
+    paletteLook.circle = kit.Icon("circle");
+    paletteLook.stripColor = {UiKit::PANEL.r, UiKit::PANEL.g, UiKit::PANEL.b, 0.97f};
+    paletteLook.stripHeight = STRIP;
     parts.palette = BoardBuilder::MakeColorsPanel(panel, paletteLook);
     w.colorsPanel = parts.palette.colorsPanel;
     w.contentColorsPanel = &parts.palette.strip->Object();
-    BoardBuilder::ProgressLook progressLook;
-    progressLook.star = atlas.Find("star");
-    progressLook.background = atlas.Find("rounded_rect");
-    progressLook.fill = atlas.Find("rounded_rect");
+    kit.Image(kit.Place(parts.palette.strip, "Rule", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3}),
+              {UiKit::SHADOW.r, UiKit::SHADOW.g, UiKit::SHADOW.b, 0.3f});
+
+    // The progress bar in the top bar. Its own images draw nothing: a rounded dark track and a
+    // rounded fill that follows the bar's filled image are drawn in their place, under the star
+    // and the percentage.
+    progressLook.star = kit.Icon("star_large");
+    progressLook.backgroundColor = {0, 0, 0, 0};
+    progressLook.fillColor = {1, 1, 1, 0};
     parts.progress = BoardBuilder::MakeProgressBar(panel, progressLook);
     w.progressBar = &parts.progress.rect->Object();
     w.tProgressBar = parts.progress.rect;
+    if (UiImage* fill = parts.progress.wiring.progressFill; fill && fill->Rect()) {
+        kit.Card(kit.Fill(fill->Rect(), "Track", -TRACK_PAD), FACE_DARK, TRACK_CORNERS, LIFT);
+        kit.RoundedFillOn(kit.Fill(fill->Rect(), "Thread"), fill, FACE, FILL_CORNERS);
+    }
+    if (RectTransform* star = parts.progress.wiring.imageStar) {
+        if (auto* rim = star->Object().GetComponent<UiImage>()) {
+            rim->SetColor(FACE_DARK);
+        }
+        kit.Image(kit.Fill(star, "Face", STAR_OUTLINE), UiKit::MUSTARD, kit.Icon("star_face"));
+    }
 
     // Top bar: the positions are set by reading direction at the panel's first frame.
-    RoundButton menu = Round(panel, "ButtonMenu", {1, 1}, {-64.5f, -64.5f}, atlas, "menu", FACE);
-    RoundButton clear =
-        Round(panel, "ButtonClear", {1, 1}, {-176.5f, -64.5f}, atlas, "clear", FACE);
-    w.buttonMenu = Animated(menu);
-    w.buttonClear = Animated(clear);
-    w.tButtonMenu = menu.rect;
-    w.tButtonClear = clear.rect;
+    RectTransform* menu = Square(kit, panel, "ButtonMenu", {1, 1}, {-EDGE, -EDGE});
+    RectTransform* clear = Square(kit, panel, "ButtonClear", {1, 1}, {-EDGE - STEP, -EDGE});
+    w.buttonMenu = kit.IconButton(menu, "menu", Look(FACE)).button;
+    w.buttonClear = kit.IconButton(clear, "clear", Look(FACE)).button;
+    w.tButtonMenu = menu;
+    w.tButtonClear = clear;
 
-    // Tools on the right and zoom buttons on the left, just above the palette strip.
-    const float above = 200 + 90;
-    RoundButton pen =
-        Round(panel, "ButtonPen", {1, 0}, {-90, above + 130}, atlas, "pen", FACE_DARK);
-    RoundButton hand = Round(panel, "ButtonHand", {1, 0}, {-90, above}, atlas, "hand", FACE_DARK);
-    w.buttonPen = Animated(pen);
-    w.buttonHand = Animated(hand);
-    w.buttonPenImage = pen.icon;
-    w.buttonHandImage = hand.icon;
-    RoundButton plus =
-        Round(panel, "ButtonPlus", {0, 0}, {90, above + 130}, atlas, "zoom_in", FACE);
-    RoundButton minus = Round(panel, "ButtonMinus", {0, 0}, {90, above}, atlas, "zoom_out", FACE);
-    w.buttonPlus = plus.rect->Object().AddComponent<ButtonPlus>();
-    w.buttonMinus = minus.rect->Object().AddComponent<ButtonMinus>();
-    w.buttonPlusImage = plus.icon;
-    w.buttonMinusImage = minus.icon;
+    // Tools on the right and zoom buttons on the left, just above the palette strip, in the
+    // same columns as the corner buttons.
+    const float lower = STRIP + STRIP_GAP + BUTTON * 0.5f;
+    const float upper = lower + STEP;
+    RectTransform* pen = Square(kit, panel, "ButtonPen", {1, 0}, {-EDGE, upper});
+    RectTransform* hand = Square(kit, panel, "ButtonHand", {1, 0}, {-EDGE, lower});
+    UiKit::Button penButton = kit.IconButton(pen, "pen", Look(FACE_DARK));
+    UiKit::Button handButton = kit.IconButton(hand, "hand", Look(FACE_DARK));
+    w.buttonPen = penButton.button;
+    w.buttonHand = handButton.button;
+    w.buttonPenImage = penButton.icon;
+    w.buttonHandImage = handButton.icon;
+    RectTransform* plus = Square(kit, panel, "ButtonPlus", {0, 0}, {EDGE, upper});
+    RectTransform* minus = Square(kit, panel, "ButtonMinus", {0, 0}, {EDGE, lower});
+    w.buttonPlusImage = kit.ButtonFace(plus, "zoom_in", Look(FACE)).icon;
+    w.buttonMinusImage = kit.ButtonFace(minus, "zoom_out", Look(FACE)).icon;
+    w.buttonPlus = plus->Object().AddComponent<ButtonPlus>();
+    w.buttonMinus = minus->Object().AddComponent<ButtonMinus>();
 
     // The clear dialog: a tint that declines when tapped, and a card with yes and no.
     RectTransform* dialog = RectTransform::Create(&panel->Object(), "ClearPanel");
     dialog->StretchToParent();
     w.panelClear = &dialog->Object();
     w.canvasGroupClear = dialog->Object().AddComponent<CanvasGroup>();
-    Image(dialog, TINT, nullptr, true);
+    kit.Image(dialog, TINT, nullptr, 0, true);
     w.buttonClearTint = dialog->Object().AddComponent<UiButton>();
-    RectTransform* card = Rect(dialog, "Card", {0.5f, 0.5f}, {0, 0}, {720, 440});
-    Image(card, DIALOG, atlas.Find("rounded_rect"), true);
+    RectTransform* card =
+        kit.Place(dialog, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, CARD);
+    kit.Card(card, DIALOG, CARD_CORNERS, CARD_LIFT);
+    // The card takes the taps that miss its buttons, so they do not reach the tint.
+    kit.Image(card, {1, 1, 1, 0}, nullptr, 0, true);
     w.tPanelClear = card;
-    RectTransform* question = Rect(card, "Question", {0.5f, 1}, {0, -120}, {640, 140});
-    UiText* text = question->Object().AddComponent<UiText>();
-    text->SetText("Clear every stitch and start this picture again?");
-    text->SetFontSize(40);
-    text->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
-    text->SetColor(FACE_DARK);
-    text->SetHitTarget(false);
-    RoundButton yes = Round(card, "Yes", {0.5f, 0}, {-110, 110}, atlas, "clear", FACE);
-    RoundButton no = Round(card, "No", {0.5f, 0}, {110, 110}, atlas, "back", FACE_DARK);
-    w.buttonClearYes = Animated(yes);
-    w.buttonClearNo = Animated(no);
+    RectTransform* question = kit.Place(card, "Question", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
+                                        {0, -130}, {CARD.x - 100, 150});
+    UiText* text = kit.Text(question, "Clear every stitch and start this picture again?", 40,
+                            UiKit::INK, TextAlign::Center);
+    text->SetWrap(true);
+    RectTransform* yes = Square(kit, card, "Yes", {0.5f, 0}, {-STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
+    RectTransform* no = Square(kit, card, "No", {0.5f, 0}, {STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
+    w.buttonClearYes = kit.IconButton(yes, "clear", Look(FACE)).button;
+    w.buttonClearNo = kit.IconButton(no, "back", Look(FACE_DARK)).button;
 
     parts.gamePanel = panel->Object().AddComponent<GamePanel>();
     return parts;

@@ -1,13 +1,16 @@
 // Builds the game screen's interface under the canvas: the top bar (menu button, clear button,
 // progress bar), the pen and hand tools, the zoom buttons, the palette strip and the clear
-// dialog, with their looks (icons from assets/ui/icons in one atlas). GameScene calls it once
-// and wires the parts into GamePanel, ColorsPanel, ProgressBar and the input components.
+// dialog, dressed by the UiKit the gallery uses too (rounded buttons on soft shadows, a rounded
+// progress track and fill, a cream dialog card, icons resampled for the screen). GameScene
+// calls it once and wires the parts into GamePanel, ColorsPanel, ProgressBar and the input
+// components.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "board/BoardBuilder.h"
+#include "game/UiKit.h"
 #include "screens/GamePanel.h"
 
 class Canvas;
@@ -25,10 +28,17 @@ public:
     };
 
     // The look of the screen's controls.
-    static constexpr Color FACE{0.85f, 0.42f, 0.40f, 1};       // button faces: a soft rose
-    static constexpr Color FACE_DARK{0.27f, 0.22f, 0.25f, 1};  // the tools' faces
-    static constexpr Color TINT{0.1f, 0.08f, 0.1f, 0.55f};     // behind the clear dialog
-    static constexpr Color DIALOG{0.99f, 0.97f, 0.93f, 1};     // the dialog's card
+    static constexpr Color FACE = UiKit::ROSE;      // the action buttons' faces
+    static constexpr Color FACE_DARK = UiKit::INK;  // the tools' faces and the progress track
+    static constexpr Color TINT{0.16f, 0.12f, 0.10f, 0.5f};  // behind the clear dialog
+    static constexpr Color DIALOG = UiKit::PANEL;            // the dialog's card
+
+    // Sizes in canvas units (the canvas is 1080 x 1920 for a phone).
+    static constexpr float BUTTON = 100;  // every button's side: 50 pixels on a 540-pixel phone
+    static constexpr float ICON = 64;     // the icons on them
+    static constexpr float EDGE = 64.5f;  // from the screen's edges to a corner button's centre
+    static constexpr float STEP = 112;    // between the centres of neighbouring buttons
+    static constexpr float STRIP = 200;   // the palette strip's height
 
     // Loads the icons into `atlas` (built here) and builds the screen under `canvas`.
     static Parts Build(Scene& scene, Canvas& canvas, SpriteAtlas& atlas,
