@@ -159,6 +159,7 @@ GameScene::GameScene(Scene& scene) {
             LocalizationController::LanguageOf(services.platform->DeviceLanguage()));
     }
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
+    localizationController->Wire({.colorsPanel = colorsPanel});
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});

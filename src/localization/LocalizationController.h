@@ -1,9 +1,10 @@
 // The interface language and what follows from it (texts, label set, keyboard layout, reading
-// direction). This is its least form so far: the chosen language and the reading direction, set
-// by the scene; choosing from the device language comes with the localization work.
+// direction). This is its least form so far: the scene sets the language from the device's, and
+// at its creation the palette bar gets the label set of that language (Cyrillic for Russian, so
+// the labels match the keys that select them, Latin otherwise); the texts come with the
+// localization work.
 #pragma once
 
-#include <iterator>
 #include <string_view>
 
 #include <string>
@@ -14,25 +15,22 @@
 #include "engine/render/Sprite.h"
 #include "localization/Langugaes.h"
 
+class ColorsPanel;
+
 class LocalizationController : public Component {
 public:
+    struct Wiring {
+        ColorsPanel* colorsPanel = nullptr;
+    };
+    void Wire(const Wiring& wiring) { _colorsPanel = wiring.colorsPanel; }
+
     // The chosen language.
     Langugaes Lang() const { return _lang; }
     // Left to right for every language but Arabic.
     bool IsLTR() const { return _lang != Langugaes::ar; }
-    // The interface language for a device language code ("pt-BR" → pt; en for any other).
-    static Langugaes LanguageOf(std::string_view code) {
-        static constexpr std::string_view CODES[] = {"en", "ru", "tr", "zh", "es", "hi",
-                                                     "bn", "pt", "ja", "ko", "fr", "de",
-                                                     "ms", "vi", "it", "ar"};
-        const std::string_view lang = code.substr(0, 2);
-        for (size_t i = 0; i < std::size(CODES); ++i) {
-            if (lang == CODES[i]) {
-                return static_cast<Langugaes>(i);
-            }
-        }
-        return Langugaes::en;
-    }
+    // The interface language for a device language code ("pt-BR" → pt; the languages of
+    // Russian-reading countries → ru; en for any other).
+    static Langugaes LanguageOf(std::string_view code);
     // Chooses the language (until the device language is read here).
     void SetLanguage(Langugaes lang) { _lang = lang; }
 
@@ -58,6 +56,9 @@ public:
     }
 
 protected:
+    void OnCreated() override;
+
+    ColorsPanel* _colorsPanel = nullptr;
     Langugaes _lang = Langugaes::en;
     std::vector<SpritePtr> _numbersEN;
     std::vector<SpritePtr> _numbersRU;
