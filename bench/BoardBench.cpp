@@ -1,9 +1,10 @@
 // The board's costs on the headless backend, with the model, the palette bar, the progress bar
 // and the grid lines wired as the game wires them: laying out a fully opaque picture (64 x 64 in
-// the default pool, 256 x 256 in a pool raised to 256 x 256), one stitch through DrawPixel with
-// every handler it reaches, a 1,000-cell drag, and whole frames (per-frame calls, sequences, UI
-// layout and building what is drawn, recorded by the headless renderer) with the whole board in
-// view, idle and with one stitch per frame.
+// the default pool, 128 x 128 and 256 x 256 in pools raised to match), opening a picture with
+// the frame that first draws it, one stitch through DrawPixel with every handler it reaches, a
+// 1,000-cell drag, and whole frames (per-frame calls, sequences, UI layout and building what is
+// drawn, recorded by the headless renderer) with the whole board in view, idle and with one
+// stitch per frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -45,16 +46,17 @@ private:
     LogSink* _previous;
 };
 
-// A fully opaque `side` x `side` picture in `colours` colours laid out in stripes.
-Texture Opaque(int side, int colours) {
+// A fully opaque `side` x `side` picture in `colours` colours laid out in stripes; `shift`
+// moves the stripes, so that two pictures of one size differ in every cell's colour.
+Texture Opaque(int side, int colours, int shift = 0) {
     Texture t;
-    t.name = "1";
+    t.name = std::to_string(shift + 1);
     t.width = side;
     t.height = side;
     t.pixels.resize(static_cast<size_t>(side) * side);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            int k = (x / 4 + y / 8) % colours;
+            int k = (x / 4 + y / 8 + shift) % colours;
             t.pixels[static_cast<size_t>(y * side + x)] =
                 Color::FromBytes(static_cast<uint8_t>(k * 15), static_cast<uint8_t>(255 - k * 15),
                                  static_cast<uint8_t>((k * 53) % 256), 255);
@@ -82,6 +84,8 @@ struct Board {
         std::filesystem::create_directories(assets / "collections/01-bench");
         std::string error;
         PngWriter::Write(assets / "collections/01-bench/1.png", Opaque(pictureSide, colours),
+                         error);
+        PngWriter::Write(assets / "collections/01-bench/2.png", Opaque(pictureSide, colours, 1),
                          error);
         art = std::make_unique<BoardArt>(&backend.GetRenderer(), nullptr,
                                          LocalizationController::NumbersCharEN(),
@@ -136,8 +140,9 @@ struct Board {
         backend.Step();
     }
 
-    void Open() {
-        model->LoadLevelImage(0);
+    // Opens picture `index` of the collection (0 and 1 are the same size, in other colours).
+    void Open(int index = 0) {
+        model->LoadLevelImage(index);
         EventManager::TriggerEvent(Events::LEVEL_SELECTED);
     }
     // Opens the picture, shows the labels and settles the first frames.
@@ -204,14 +209,50 @@ BENCHMARK(BM_LayoutOpaque)
     ->Args({64, 0})
     ->Args({64, 1})
     ->Args({128, 0})
+    ->Args({128, 1})
+    ->Args({256, 0})
+    ->Args({256, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// What a player waits for when a picture opens: the layout of the other picture of the same size
+// (every cell changes colour) and the frame that first draws it. Range 1: 1 when the board comes
+// back from the menu, which was shown for a frame with the board hidden; 0 when the board is
+// laid out again while shown.
+void BM_OpenAndFirstFrame(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const bool fromMenu = state.range(1) != 0;
+    Board b(side, side, 16);
+    b.OpenAndSettle();
+    int picture = 0;
+    for (auto _ : state) {
+        if (fromMenu) {
+            state.PauseTiming();
+            EventManager::TriggerEvent(Events::REACH_MENU);
+            b.backend.Step();
+            state.ResumeTiming();
+        }
+        picture = 1 - picture;
+        b.Open(picture);
+        b.backend.Step();
+    }
+    const WorldFrameStats& world = b.backend.GetFrameRenderer().World().LastFrame();
+    state.counters["cells"] = b.board->PixelCount();
+    state.counters["rebuilds"] = static_cast<double>(world.spriteRebuilds);
+}
+BENCHMARK(BM_OpenAndFirstFrame)
+    ->Args({64, 0})
+    ->Args({64, 1})
+    ->Args({128, 0})
+    ->Args({128, 1})
     ->Args({256, 0})
     ->Args({256, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // One right stitch: the cell, the board's count and save record, "PIXELS_LEFT_CHANGED" (the
-// progress bar's text and pop), the cross and "FILL_CROSS".
+// progress bar's text and pop), the cross and "FILL_CROSS". Range 0: picture side.
 void BM_Stitch(benchmark::State& state) {
-    Board b(64, 64, 1);
+    const int side = static_cast<int>(state.range(0));
+    Board b(side, side, 1);
     b.OpenAndSettle();
     int sinceFrame = 0;
     for (auto _ : state) {
@@ -225,11 +266,13 @@ void BM_Stitch(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Stitch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Stitch)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
-// A drag over 1,000 cells, one DrawPixel per cell, as pointer input sends it.
+// A drag over 1,000 cells, one DrawPixel per cell, as pointer input sends it. Range 0: picture
+// side.
 void BM_Drag1000(benchmark::State& state) {
-    Board b(64, 64, 1);
+    const int side = static_cast<int>(state.range(0));
+    Board b(side, side, 1);
     b.OpenAndSettle();
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
@@ -241,7 +284,7 @@ void BM_Drag1000(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Drag1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Drag1000)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 // Whole frames with the whole board in view: idle (range 1 = 0) or one stitch per frame.
 void BM_Frame(benchmark::State& state) {
@@ -267,6 +310,7 @@ BENCHMARK(BM_Frame)
     ->Args({64, 0})
     ->Args({64, 1})
     ->Args({128, 0})
+    ->Args({128, 1})
     ->Args({256, 0})
     ->Args({256, 1})
     ->Unit(benchmark::kMicrosecond);

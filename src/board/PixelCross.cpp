@@ -35,8 +35,9 @@ void PixelCross::DisablePixel() {
 }
 
 void PixelCross::SetPosition(Vec3 position) {
-    SceneObject& object = Object();
-    Vec3& local = object.GetTransform().localPosition;
+    const SceneObject& object = Object();
+    const Vec3& local = object.GetTransform().localPosition;
+    Vec3 wanted;
     if (_pixelsController && object.Parent() == _pixelsController->ParentPool() &&
         object.Parent() != nullptr) {
         // The board read the pool's placement once for the whole layout.
@@ -44,12 +45,16 @@ void PixelCross::SetPosition(Vec3 position) {
         auto solve = [](float world, float origin, float scale, float keep) {
             return scale == 0 ? keep : (world - origin) / scale;
         };
-        local = {solve(position.x, pool.position.x, pool.scale.x, local.x),
-                 solve(position.y, pool.position.y, pool.scale.y, local.y),
-                 solve(position.z, pool.position.z, pool.scale.z, local.z)};
-        return;
+        wanted = {solve(position.x, pool.position.x, pool.scale.x, local.x),
+                  solve(position.y, pool.position.y, pool.scale.y, local.y),
+                  solve(position.z, pool.position.z, pool.scale.z, local.z)};
+    } else {
+        wanted = object.Parent() ? WorldSpace::LocalPositionFor(object, position) : position;
     }
-    local = object.Parent() ? WorldSpace::LocalPositionFor(object, position) : position;
+    // A cell laid out where it already is (the same picture again) is not marked as moved.
+    if (wanted != local) {
+        Object().GetTransform().localPosition = wanted;
+    }
 }
 
 void PixelCross::SetPixelXY(int x, int y) {
@@ -99,9 +104,9 @@ void PixelCross::SetColor(Color c) {
     _status = PixelStatus::Empty;
 }
 
-void PixelCross::SetNumber(SpritePtr sprite) {
+void PixelCross::SetNumber(const SpritePtr& sprite) {
     if (_number) {
-        _number->SetSprite(std::move(sprite));
+        _number->SetSprite(sprite);
     }
     if (_status != PixelStatus::Filled) {
         ShowNumber(true);
@@ -175,13 +180,28 @@ void PixelCross::UpdateAlpha() {
     ApplyNumberColor();
 }
 
+void PixelCross::PrefetchParts() const {
+    const SceneObject& object = Object();
+    __builtin_prefetch(&object.GetTransform());
+    for (const void* part :
+         {static_cast<const void*>(_pixelImage), static_cast<const void*>(_number)}) {
+        if (part) {
+            const char* bytes = static_cast<const char*>(part);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+            __builtin_prefetch(bytes + 128);
+        }
+    }
+}
+
 void PixelCross::StopCrossAnim() {
     if (_crossAnim) {
         StopSequence(_crossAnim);
     }
-    Vec3& scale = Object().GetTransform().localScale;
-    if (scale != Vec3{1, 1, 1}) {
-        scale = {1, 1, 1};
+    // Read through the const object: a cell that was never scaled is not marked as moved.
+    const SceneObject& object = Object();
+    if (object.GetTransform().localScale != Vec3{1, 1, 1}) {
+        Object().GetTransform().localScale = {1, 1, 1};
     }
 }
 
@@ -191,15 +211,16 @@ void PixelCross::OnDeactivated() {
 }
 
 Sequence PixelCross::CrossAnim() {
-    Vec3& scale = Object().GetTransform().localScale;
+    // The transform is taken again for every write, so that each frame's scale is seen as a
+    // move by the renderer.
     float elapsed = 0;
     while (elapsed < CROSS_ANIM_DURATION) {
         float t = std::clamp(elapsed / CROSS_ANIM_DURATION, 0.0f, 1.0f);
         float eased = 1 - (1 - t) * (1 - t);  // ease-out: the thread pulls tight quickly
         float s = CROSS_ANIM_START_SCALE + (1 - CROSS_ANIM_START_SCALE) * eased;
-        scale = {s, s, 1};
+        Object().GetTransform().localScale = {s, s, 1};
         co_await NextFrame{};
         elapsed += Time().unscaledDeltaTime;
     }
-    scale = {1, 1, 1};
+    Object().GetTransform().localScale = {1, 1, 1};
 }

@@ -59,7 +59,7 @@ public:
     // stops a settling cross. The label's visibility is left to SetNumber.
     void SetColor(Color c);
     // Shows `sprite` as the label; shows the label unless the cell is stitched.
-    void SetNumber(SpritePtr sprite);
+    void SetNumber(const SpritePtr& sprite);
     // A stitch with the selected palette colour `c` whose luminance is `grayscale`: its own colour
     // counts (through the board) and becomes a cross, another colour shows as a warning, and a
     // stitched cell ignores both.
@@ -70,6 +70,9 @@ public:
     void SetErased();
     // Applies the board's label alpha to the label.
     void UpdateAlpha();
+    // Asks for the memory of the cell's object and renderers ahead of a layout that will touch
+    // them (the cell itself should be in cache already).
+    void PrefetchParts() const;
 
     Color GetColor() const { return _color; }
     // (v, v, v, 1), the grey shown while the cell is unstitched.

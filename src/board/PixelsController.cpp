@@ -182,6 +182,15 @@ void PixelsController::OnLevelSelected() {
                     verticalAt[static_cast<size_t>(x)] = verticals.size() - 1;
                     verticalOpen[static_cast<size_t>(x)] = 1;
                 }
+                // Thousands of cells, each spread over a few objects: the loop waits on
+                // memory, so the cells a few steps ahead are asked for early.
+                const size_t ahead = static_cast<size_t>(index) + PREFETCH_AHEAD;
+                if (ahead < _pixels.size()) {
+                    __builtin_prefetch(_pixels[ahead]);
+                }
+                if (ahead - PREFETCH_AHEAD / 2 < _pixels.size()) {
+                    _pixels[ahead - PREFETCH_AHEAD / 2]->PrefetchParts();
+                }
                 PixelCross* cell = _pixels[static_cast<size_t>(index)];
                 cell->SetPosition(
                     {static_cast<float>(x) - halfW, static_cast<float>(y) - halfH, 0});

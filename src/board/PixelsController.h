@@ -37,6 +37,8 @@ public:
     using CellTemplate = std::function<PixelCross*(SceneObject* parent)>;
 
     static constexpr int DEFAULT_DIMENSION = 64;
+    // How many cells ahead a layout asks for the next cells' memory.
+    static constexpr size_t PREFETCH_AHEAD = 16;
     // Label colours on light and on dark cells.
     static constexpr Color ColorBlack{0, 0, 0, 1};
     static constexpr Color ColorWhite{1, 1, 1, 1};

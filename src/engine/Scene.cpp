@@ -6,7 +6,9 @@
 
 namespace {
 Scene* g_current = nullptr;
-}
+// How many components ahead a lifecycle pass asks for memory.
+constexpr size_t PREFETCH_AHEAD = 16;
+}  // namespace
 
 Scene::Scene() : _root(std::make_unique<SceneObject>(*this, "<scene>")) {
     _previousCurrent = g_current;
@@ -103,22 +105,34 @@ void Scene::Refresh(Component& c) {
     }
 }
 
-void Scene::RefreshSubtree(SceneObject& object) {
+void Scene::RefreshComponents(const std::vector<Component*>& components, bool entered) {
     if (!_started) {
         return;
     }
-    std::vector<Component*> affected;
-    object.CollectComponents(affected);
-    std::vector<Ref<Component>> refs(affected.begin(), affected.end());
-    for (auto& ref : refs) {
-        if (Component* c = ref.Get()) {
-            Refresh(*c);
+    // Plain pointers hold: components are freed only by the deferred destruction at the end of
+    // a frame or with the scene, never inside the lifecycle calls made here. A pool of
+    // thousands of cells waits on memory here, so components and their objects are asked for
+    // ahead.
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + PREFETCH_AHEAD < count) {
+            __builtin_prefetch(components[i + PREFETCH_AHEAD]);
         }
+        if (i + PREFETCH_AHEAD / 2 < count) {
+            __builtin_prefetch(components[i + PREFETCH_AHEAD / 2]->_object);
+        }
+        Refresh(*components[i]);
+    }
+    if (entered) {
+        // Objects that came into the hierarchy: any of them that a handler took out again did
+        // so through a call of its own, which already stopped its sequences (and none can start
+        // on an inactive object).
+        return;
     }
     // Sequences end when their host's object leaves the hierarchy, whether or not the host
     // component itself was enabled.
-    for (auto& ref : refs) {
-        if (Component* c = ref.Get(); c && !c->_object->ActiveInHierarchy()) {
+    for (Component* c : components) {
+        if (!c->_object->ActiveInHierarchy()) {
             _sequences.StopHostedBy(c);
         }
     }
@@ -139,6 +153,16 @@ void Scene::StartUp() {
 
 void Scene::SetStage(FrameStage stage, std::function<void()> work) {
     _stages[static_cast<int>(stage)] = std::move(work);
+}
+
+void Scene::TakeMarkedTransforms(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(_markedTransforms);
+    for (SceneObject* object : out) {
+        if (object) {
+            object->_transformMarked = false;
+        }
+    }
 }
 
 void Scene::RunStage(FrameStage stage) {

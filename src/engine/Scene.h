@@ -54,6 +54,11 @@ public:
 
     void SetStage(FrameStage stage, std::function<void()> work);
 
+    // The objects marked as possibly moved (their writable transform was handed out or their
+    // parent changed) since the last call, in marking order, into `out`; their marks are
+    // cleared. The world renderer re-places what is below them.
+    void TakeMarkedTransforms(std::vector<SceneObject*>& out);
+
     // The first component of type T that is enabled on an object active in the hierarchy.
     template <class T>
     T* FindActive() const {
@@ -73,10 +78,15 @@ private:
 
     void Register(Component* component);
     void Refresh(Component& component);
-    void RefreshSubtree(SceneObject& object);
+    // Runs the lifecycle of `components` (those of the objects whose active-in-hierarchy flag
+    // just changed, in tree order; `entered`: they all came into the hierarchy) and stops the
+    // sequences of the ones that left.
+    void RefreshComponents(const std::vector<Component*>& components, bool entered);
     void DestroyNow(SceneObject& object);
     void RunStage(FrameStage stage);
 
+    // Before _root, so that objects freed with the scene can still leave the list.
+    std::vector<SceneObject*> _markedTransforms;  // null where a marked object was freed
     std::unique_ptr<SceneObject> _root;
     std::vector<Component*> _components;  // creation order
     // The components with first-frame or per-frame work, in creation order; those still

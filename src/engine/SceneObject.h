@@ -1,8 +1,12 @@
 // A node of the scene tree: a name, a transform, components and children. It has its own active
 // flag and is active in the hierarchy when it and all its parents are. Flag changes and
 // re-parenting take effect at once; destruction is deferred to the end of the frame.
+// Transforms are written directly by game code, so the object marks itself in the scene's list
+// whenever its writable transform is handed out or its parent changes: renderers that keep
+// geometry made from world placements look at the marked objects instead of every object.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,6 +25,20 @@ struct Transform {
     Vec3 localScale{1, 1, 1};
 };
 
+// Something that keeps data made from an object's world placement (a sprite renderer's cached
+// corners) and is told when that object or one of its parents may have moved. It registers
+// with the object and must leave it before either goes.
+class PlacementWatcher {
+public:
+    virtual ~PlacementWatcher() = default;
+    // The object or a parent may have moved. Must not add or remove watchers.
+    virtual void OnPlacementMarked() = 0;
+
+private:
+    friend class SceneObject;
+    PlacementWatcher* _nextWatcher = nullptr;
+};
+
 class SceneObject : public RefTarget {
 public:
     SceneObject(Scene& scene, std::string name) : _scene(scene), _name(std::move(name)) {}
@@ -28,8 +46,27 @@ public:
 
     const std::string& Name() const { return _name; }
     Scene& GetScene() const { return _scene; }
-    Transform& GetTransform() { return _transform; }
+    // The writable transform, for writing now: handing it out marks the object as possibly
+    // moved. Take it again in a later frame rather than keeping the reference.
+    Transform& GetTransform() {
+        if (!_transformMarked) {
+            MarkTransform();
+        }
+        return _transform;
+    }
+    // Reading through a const object marks nothing.
     const Transform& GetTransform() const { return _transform; }
+    // Whether the object is in the scene's list of possibly moved objects.
+    bool IsTransformMarked() const { return _transformMarked; }
+
+    // Watchers of this object's world placement; one may watch one object at a time.
+    void AddPlacementWatcher(PlacementWatcher* watcher);
+    void RemovePlacementWatcher(PlacementWatcher* watcher);
+    // The watchers on this object and on every object below it.
+    uint32_t PlacementWatchersBelow() const { return _placementWatchersBelow; }
+    // Tells every watcher on this object and below it that it may have moved; branches without
+    // watchers are skipped.
+    void NotifyPlacementWatchers();
 
     SceneObject* Parent() const { return _parent; }
     size_t ChildCount() const { return _children.size(); }
@@ -92,17 +129,30 @@ private:
     }
 
     void Attach(std::unique_ptr<Component> component);
-    void UpdateHierarchyFlags();
+    void MarkTransform();
+    // Adds `delta` to the below counts of this object and every parent.
+    void ChangeWatchersBelow(int64_t delta);
+    // Recomputes the active-in-hierarchy flags from here down, and adds to `changed` (if given)
+    // the components of every object whose flag changed, this object's first, then its
+    // children's in order.
+    void UpdateHierarchyFlags(std::vector<Component*>* changed = nullptr);
     void CollectComponents(std::vector<Component*>& out);
     std::unique_ptr<SceneObject> DetachFromParent();
 
-    Scene& _scene;
-    std::string _name;
-    Transform _transform;
+    // In order of use: what the walks over thousands of cells read (flags, parent, children,
+    // components, transform) comes first and together, the name last.
     SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    uint32_t _markSlot = 0;  // place in the scene's list of marked objects while marked
+    bool _transformMarked = false;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
+    std::vector<std::unique_ptr<Component>> _components;
+    Transform _transform;
+    Scene& _scene;
+    uint32_t _placementWatchers = 0;
+    uint32_t _placementWatchersBelow = 0;
+    PlacementWatcher* _firstWatcher = nullptr;  // a list through the watchers
+    std::string _name;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardFixture.h"
+#include "engine/SceneObject.h"
 
 namespace {
 
@@ -170,6 +171,25 @@ TEST_F(PixelCrossStates, TheCrossSettlesInAndEndsExactlyAtFullSize) {
     f.Steps(10, 1.0f / 60);
     EXPECT_EQ(scale, (Vec3{1, 1, 1}));
     EXPECT_FALSE(light->IsCrossAnimating());
+}
+
+TEST_F(PixelCrossStates, EveryFrameDrawsTheSettlingCrossAtThatFramesSize) {
+    f.Step();
+    const auto width = [&] {
+        const auto& corners = light->PixelImage()->CachedVertices();
+        return corners[1].position.x - corners[0].position.x;
+    };
+    const float full = width();
+    f.StitchWith(1, 1, 0);
+    for (int frame = 0; light->IsCrossAnimating(); ++frame) {
+        ASSERT_LT(frame, 20);
+        f.Step();
+        // The renderer's quad follows the scale the cell has after this frame's step (read
+        // through the const object, which marks nothing).
+        const SceneObject& cell = light->Object();
+        EXPECT_FLOAT_EQ(width(), full * cell.GetTransform().localScale.x) << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(width(), full);
 }
 
 TEST_F(PixelCrossStates, LeavingTheBoardMidStitchLeavesNoHalfGrownCross) {

@@ -177,3 +177,58 @@ TEST(SceneLifecycle, InheritedFrameWorkIsCalledAndComponentsWithoutAnyStayOutOfT
     EXPECT_EQ(counter->firstFrames, 1);
     EXPECT_EQ(counter->frames, 3);
 }
+
+TEST(SceneLifecycle, ABranchSwitchedOffOnItsOwnStaysSilentWhileItsParentSwitches) {
+    Journal j;  // outlives the scene, whose shutdown still writes to it
+    Scene scene;
+    SceneObject* parent = scene.CreateObject("parent");
+    SceneObject* off = scene.CreateObject("off", parent, false);
+    scene.CreateObject("below", off)->AddComponent<LifecycleRecorder>(j, "B");
+    scene.CreateObject("on", parent)->AddComponent<LifecycleRecorder>(j, "O");
+    scene.Frame(0.016f);
+    j.Clear();
+
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(j.entries, (Entries{"O.inactive", "O.active"}));
+    EXPECT_FALSE(off->Child(0)->ActiveInHierarchy());
+    off->SetActive(true);
+    EXPECT_TRUE(off->Child(0)->ActiveInHierarchy());
+    EXPECT_EQ(j.entries, (Entries{"O.inactive", "O.active", "B.created", "B.active"}));
+    // Switched on below a hidden parent: still out of the hierarchy, and silent.
+    parent->SetActive(false);
+    j.Clear();
+    off->SetActive(false);
+    off->SetActive(true);
+    EXPECT_TRUE(j.entries.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(j.entries, (Entries{"B.active", "O.active"})) << "tree order";
+}
+
+TEST(SceneTransformMarks, WritableTransformsAndNewParentsAreListedOnceUntilTaken) {
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b");
+    SceneObject* c = scene.CreateObject("c");
+    std::vector<SceneObject*> marked;
+    scene.TakeMarkedTransforms(marked);
+    ASSERT_TRUE(marked.empty());
+
+    b->GetTransform().localPosition.x = 1;
+    b->GetTransform().localScale.y = 2;
+    const SceneObject& readOnly = *a;
+    EXPECT_EQ(readOnly.GetTransform().localPosition.x, 0) << "a const read marks nothing";
+    c->SetParent(a);
+    scene.TakeMarkedTransforms(marked);
+    EXPECT_EQ(marked, (std::vector<SceneObject*>{b, c}));
+    EXPECT_FALSE(b->IsTransformMarked());
+    scene.TakeMarkedTransforms(marked);
+    EXPECT_TRUE(marked.empty()) << "taking clears the marks";
+
+    // A marked object that is freed leaves an empty place, not a dangling one.
+    a->GetTransform().localPosition.y = 3;
+    scene.Destroy(a);  // c goes with it
+    scene.Frame(0.016f);
+    scene.TakeMarkedTransforms(marked);
+    EXPECT_EQ(marked, (std::vector<SceneObject*>{nullptr}));
+}

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 
 FrameRenderer::FrameRenderer(Scene& scene, Renderer& renderer)
-    : _scene(scene), _renderer(renderer) {
+    : _scene(scene), _renderer(renderer), _world(scene) {
     Services& services = scene.GetServices();
     services.renderer = &renderer;
     services.frame = this;

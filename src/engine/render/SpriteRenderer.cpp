@@ -7,11 +7,11 @@ SpriteRenderer::SpriteRenderer(SpritePtr sprite, Color color, int sortingOrder)
     SetSortingOrder(sortingOrder);
 }
 
-void SpriteRenderer::SetSprite(SpritePtr sprite) {
+void SpriteRenderer::SetSprite(const SpritePtr& sprite) {
     if (sprite == _sprite) {
         return;
     }
-    _sprite = std::move(sprite);
+    _sprite = sprite;
     MarkChanged();
 }
 
@@ -20,24 +20,48 @@ void SpriteRenderer::SetColor(Color color) {
         return;
     }
     _color = color;
-    MarkChanged();
-}
-
-void SpriteRenderer::MarkChanged() {
-    _dirty = true;
+    _colorDirty = true;
     if (WorldRenderer* world = World()) {
         world->QueueSprite(this);
     }
 }
 
-bool SpriteRenderer::RefreshQuad(const WorldPlacement& placement) {
-    if (!_dirty && placement == _placement) {
-        return false;
+void SpriteRenderer::MarkChanged() {
+    _shapeDirty = true;
+    if (WorldRenderer* world = World()) {
+        world->QueueSprite(this);
     }
-    _placement = placement;
-    _dirty = false;
-    BuildQuad();
-    return true;
+}
+
+void SpriteRenderer::OnPlacementMarked() {
+    _placementStale = true;
+    if (WorldRenderer* world = World()) {
+        world->QueueSprite(this);
+    }
+}
+
+bool SpriteRenderer::RefreshQuad(const WorldPlacement* placement) {
+    const bool moved = placement && !(*placement == _placement);
+    if (moved) {
+        _placement = *placement;
+    }
+    if (moved || _shapeDirty) {
+        _shapeDirty = false;
+        _colorDirty = false;
+        BuildQuad();
+        return true;
+    }
+    if (_colorDirty) {
+        // Only the tint changed: the corners stay.
+        _colorDirty = false;
+        if (_sprite) {
+            for (Vertex& v : _quad) {
+                v.color = _color;
+            }
+        }
+        return true;
+    }
+    return false;
 }
 
 void SpriteRenderer::BuildQuad() {

@@ -2,24 +2,29 @@
 // local positions and scales; the sprite's pivot sits there and one sprite pixel is
 // 1 / pixelsPerUnit world units, times the world scale, so a negative scale mirrors it). Its four
 // vertices are cached and rebuilt only when the sprite, the colour or the world placement
-// changed; the WorldRenderer merges every sprite renderer that shares order, depth and texture
-// into one draw call. The board's thousands of cells are sprite renderers.
+// changed; it watches its object's placement, so the world is re-read only after the scene
+// marked the object or a parent as moved. The WorldRenderer merges every sprite renderer that
+// shares order, depth and texture into one draw call. The board's thousands of cells are sprite
+// renderers.
 #pragma once
 
 #include <array>
 
 #include "engine/Color.h"
+#include "engine/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/render/WorldSpace.h"
 
-class SpriteRenderer : public WorldDrawable {
+struct WorldSpriteBatch;
+
+class SpriteRenderer : public WorldDrawable, public PlacementWatcher {
 public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(SpritePtr sprite, Color color = {1, 1, 1, 1}, int sortingOrder = 0);
 
     // Null draws nothing.
-    void SetSprite(SpritePtr sprite);
+    void SetSprite(const SpritePtr& sprite);
     const SpritePtr& GetSprite() const { return _sprite; }
     // Multiplies the sprite's texels; alpha 0 hides it without leaving its batch.
     void SetColor(Color color);
@@ -32,25 +37,30 @@ public:
 private:
     friend class WorldRenderer;
     bool IsSpriteRenderer() const override { return true; }
+    // Its object or a parent may have moved: looked at before the next frame.
+    void OnPlacementMarked() override;
     float SortDepth() const override { return _placement.position.z; }
     TextureId SortTexture() const override { return _sprite ? _sprite->texture : 0; }
 
-    // Rebuilds the cached corners if the sprite, the colour or `placement` (this frame's world
-    // placement) changed; true when it did.
-    bool RefreshQuad(const WorldPlacement& placement);
+    // Brings the cached corners up to date after a change of sprite or colour, or of the world
+    // placement: `placement` is this frame's, or null when neither the object nor a parent was
+    // marked as moved since the last call. True when the corners changed.
+    bool RefreshQuad(const WorldPlacement* placement);
     void BuildQuad();
     void MarkChanged();
 
     SpritePtr _sprite;
     Color _color{1, 1, 1, 1};
+    // The world renderer's bookkeeping, kept together so that registering thousands of cells
+    // touches few cache lines of each: the batch the quad is in and its place there (null while
+    // not drawn), and the place in the list of sprites to look at before the next frame.
+    WorldSpriteBatch* _batch = nullptr;
+    size_t _slot = 0;
+    size_t _queueSlot = 0;
+    bool _queued = false;
+    bool _shapeDirty = true;   // the sprite changed (or the renderer is new) since the last build
+    bool _colorDirty = false;  // the colour changed since the last build
+    bool _placementStale = true;  // the object or a parent was marked since the last placement
     WorldPlacement _placement{};
     std::array<Vertex, 4> _quad{};
-    bool _dirty = true;  // sprite or colour changed since the last build
-    // Where the WorldRenderer put the quad at its last sort, and the key it sorted by.
-    int _group = -1;
-    size_t _slot = 0;
-    float _sortedDepth = 0;
-    TextureId _sortedTexture = 0;
-    bool _sortedVisible = false;
-    bool _queued = false;  // in the world renderer's list of changed sprites
 };

@@ -8,12 +8,14 @@ void WorldDrawable::SetSortingOrder(int order) {
         return;
     }
     _sortingOrder = order;
-    MarkSortDirty();
+    if (_world) {
+        _world->SortKeyChanged(this);
+    }
 }
 
 void WorldDrawable::MarkSortDirty() {
-    if (WorldRenderer* world = _world.Get()) {
-        world->MarkSortDirty();
+    if (_world) {
+        _world->SortKeyChanged(this);
     }
 }
 
@@ -51,7 +53,6 @@ void WorldDrawable::DrawOwnBatch(Renderer& renderer, const ViewTransform& view,
 
 void WorldDrawable::OnActivated() {
     if (WorldRenderer* world = GetScene().GetServices().world) {
-        _world = world;
         world->Add(this);
     }
     OnDrawableActivated();
@@ -59,8 +60,7 @@ void WorldDrawable::OnActivated() {
 
 void WorldDrawable::OnDeactivated() {
     OnDrawableDeactivated();
-    if (WorldRenderer* world = _world.Get()) {
-        world->Remove(this);
+    if (_world) {
+        _world->Remove(this);
     }
-    _world.Reset();
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldSpace.h"
 
@@ -31,7 +30,7 @@ protected:
     virtual void OnDrawableDeactivated() {}
 
     // The world renderer this drawable is registered with, or null.
-    WorldRenderer* World() const { return _world.Get(); }
+    WorldRenderer* World() const { return _world; }
     // The sort key changed (depth, texture): the world renderer sorts again before drawing.
     void MarkSortDirty();
 
@@ -58,7 +57,8 @@ private:
     virtual bool IsSpriteRenderer() const { return false; }
 
     int _sortingOrder = 0;
-    Ref<WorldRenderer> _world;
+    // Set while registered; a world renderer that goes first clears it for everyone it holds.
+    WorldRenderer* _world = nullptr;
     size_t _registryIndex = 0;  // place in the world renderer's list, for O(1) removal
     uint64_t _sequence = 0;     // registration order, the last tie-breaker
 };

@@ -2,22 +2,38 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldDrawable.h"
 
-namespace {
+WorldRenderer::WorldRenderer(Scene& scene) : _scene(scene) {}
 
-// How many sprites ahead the sweep asks for memory.
-constexpr size_t PREFETCH_AHEAD = 16;
+WorldRenderer::~WorldRenderer() {
+    // Drawables may outlive the renderer (the backend goes before the scene): they must not
+    // call into it afterwards, and their objects must not count them as watchers any more.
+    for (SpriteRenderer* s : _sprites) {
+        s->_world = nullptr;
+        s->_batch = nullptr;
+        s->_queued = false;
+        s->Object().RemovePlacementWatcher(s);
+    }
+    for (WorldDrawable* d : _others) {
+        d->_world = nullptr;
+    }
+}
 
-}  // namespace
-
-WorldRenderer::~WorldRenderer() = default;
+size_t WorldRenderer::KeyHash::operator()(const WorldBatchKey& k) const {
+    uint64_t h = static_cast<uint32_t>(k.order);
+    h = h * 0x9E3779B97F4A7C15ull ^ k.depthBits;
+    h = h * 0x9E3779B97F4A7C15ull ^ k.texture;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
 
 void WorldRenderer::SetMainCamera(Camera* camera) {
     _mainCamera = Ref<Camera>(camera);
@@ -41,23 +57,24 @@ void WorldRenderer::RemoveCamera(Camera* camera) {
 }
 
 void WorldRenderer::Add(WorldDrawable* drawable) {
+    assert(drawable->_world == nullptr && "a drawable registered twice");
+    drawable->_world = this;
     drawable->_sequence = _nextSequence++;
     if (drawable->IsSpriteRenderer()) {
         auto* sprite = static_cast<SpriteRenderer*>(drawable);
         drawable->_registryIndex = _sprites.size();
         _sprites.push_back(sprite);
-        SweepEntry entry;
-        entry.object = &sprite->Object();
-        // Never equal to a real placement, so the first sweep builds it.
-        entry.placement.position.x = std::numeric_limits<float>::quiet_NaN();
-        _sweep.push_back(entry);
-        sprite->_group = -1;
-        sprite->_dirty = true;  // its sprite or colour may have changed while it was away
+        sprite->_batch = nullptr;
+        // Its sprite, colour or place may have changed while it was away.
+        sprite->_shapeDirty = true;
+        sprite->_placementStale = true;
+        sprite->Object().AddPlacementWatcher(sprite);
+        QueueSprite(sprite);
     } else {
         drawable->_registryIndex = _others.size();
         _others.push_back(drawable);
+        _itemsDirty = true;
     }
-    _sortDirty = true;
 }
 
 void WorldRenderer::Remove(WorldDrawable* drawable) {
@@ -66,34 +83,47 @@ void WorldRenderer::Remove(WorldDrawable* drawable) {
         size_t index = drawable->_registryIndex;
         assert(index < list.size() && list[index] == drawable);
         if (index >= list.size() || list[index] != drawable) {
-            return;
+            return false;
         }
         list[index] = list.back();
         list[index]->_registryIndex = index;
         list.pop_back();
+        return true;
     };
     if (drawable->IsSpriteRenderer()) {
         auto* sprite = static_cast<SpriteRenderer*>(drawable);
-        size_t index = drawable->_registryIndex;
-        if (index < _sweep.size()) {
-            _sweep[index] = _sweep.back();
-            _sweep.pop_back();
+        if (!removeFrom(_sprites)) {
+            return;
         }
-        removeFrom(_sprites);
-        sprite->_group = -1;
         if (sprite->_queued) {
             sprite->_queued = false;
-            std::erase(_queued, sprite);
+            _queued[sprite->_queueSlot] = nullptr;
         }
+        if (sprite->_batch) {
+            LeaveBatch(sprite);
+        }
+        sprite->Object().RemovePlacementWatcher(sprite);
     } else {
-        removeFrom(_others);
+        if (!removeFrom(_others)) {
+            return;
+        }
+        _itemsDirty = true;
     }
-    _sortDirty = true;
+    drawable->_world = nullptr;
+}
+
+void WorldRenderer::SortKeyChanged(WorldDrawable* drawable) {
+    if (drawable->IsSpriteRenderer()) {
+        QueueSprite(static_cast<SpriteRenderer*>(drawable));
+    } else {
+        _itemsDirty = true;
+    }
 }
 
 void WorldRenderer::QueueSprite(SpriteRenderer* sprite) {
     if (!sprite->_queued) {
         sprite->_queued = true;
+        sprite->_queueSlot = _queued.size();
         _queued.push_back(sprite);
     }
 }
@@ -114,19 +144,128 @@ WorldPlacement WorldRenderer::PlacementOf(const SceneObject* object) {
     return placement;
 }
 
-void WorldRenderer::Rebuilt(SpriteRenderer* s) {
-    _stats.spriteRebuilds += 1;
-    if (_sortDirty) {
-        return;  // the sort copies every quad anyway
+WorldBatchKey WorldRenderer::KeyOf(const SpriteRenderer* s) {
+    float depth = s->SortDepth() + 0.0f;  // -0 becomes 0
+    if (std::isnan(depth)) {
+        depth = std::numeric_limits<float>::quiet_NaN();
     }
-    bool visible = s->_sprite != nullptr;
-    if (visible != s->_sortedVisible || s->SortDepth() != s->_sortedDepth ||
-        s->SortTexture() != s->_sortedTexture) {
-        _sortDirty = true;
-    } else if (s->_group >= 0) {
-        std::memcpy(&_groups[static_cast<size_t>(s->_group)].vertices[s->_slot * 4],
-                    s->_quad.data(), sizeof(Vertex) * 4);
+    WorldBatchKey key;
+    key.order = s->SortingOrder();
+    std::memcpy(&key.depthBits, &depth, sizeof depth);
+    key.texture = s->SortTexture();
+    return key;
+}
+
+void WorldRenderer::Place(SpriteRenderer* s) {
+    _stats.spritesVisited += 1;
+    // The transforms are read only when the object or a parent was marked: a sprite that only
+    // changed its look keeps its placement.
+    WorldPlacement placement;
+    bool moved = false;
+    if (s->_placementStale) {
+        s->_placementStale = false;
+        const SceneObject& object = s->Object();
+        const Transform& local = object.GetTransform();
+        placement =
+            WorldSpace::Child(PlacementOf(object.Parent()), local.localPosition, local.localScale);
+        moved = true;
     }
+    const bool rebuilt = s->RefreshQuad(moved ? &placement : nullptr);
+    if (rebuilt) {
+        _stats.spriteRebuilds += 1;
+    }
+    WorldSpriteBatch* batch = s->_batch;
+    const bool visible = s->_sprite != nullptr;
+    if (batch && visible && batch->key == KeyOf(s)) {
+        // Same place in the draw order: the new corners go into the batch in place (a batch
+        // about to be compacted copies every quad anyway).
+        if (rebuilt && !batch->changed) {
+            std::memcpy(&batch->vertices[s->_slot * 4], s->_quad.data(), sizeof(Vertex) * 4);
+        }
+        return;
+    }
+    if (batch) {
+        LeaveBatch(s);
+    }
+    if (visible) {
+        JoinBatch(s);
+    }
+}
+
+void WorldRenderer::JoinBatch(SpriteRenderer* s) {
+    const WorldBatchKey key = KeyOf(s);
+    // Sprites join in runs of one kind (a pool of cells, their labels): the last batch first.
+    WorldSpriteBatch* batch = _lastJoined;
+    if (batch == nullptr || !(batch->key == key)) {
+        std::unique_ptr<WorldSpriteBatch>& owned = _batches[key];
+        if (!owned) {
+            owned = std::make_unique<WorldSpriteBatch>();
+            owned->key = key;
+            owned->depth = s->SortDepth();
+        }
+        batch = owned.get();
+        _lastJoined = batch;
+    }
+    if (s->_sequence < batch->lastSequence) {
+        // An older sprite came back to this batch (its key changed back): it belongs before
+        // later ones.
+        batch->unsorted = true;
+        MarkBatchChanged(batch);
+    }
+    batch->lastSequence = std::max(batch->lastSequence, s->_sequence);
+    s->_batch = batch;
+    s->_slot = batch->members.size();
+    batch->members.push_back(s);
+    batch->vertices.insert(batch->vertices.end(), s->_quad.begin(), s->_quad.end());
+    batch->live += 1;
+    _itemsDirty = true;
+}
+
+void WorldRenderer::LeaveBatch(SpriteRenderer* s) {
+    WorldSpriteBatch* batch = s->_batch;
+    batch->members[s->_slot] = nullptr;
+    batch->live -= 1;
+    s->_batch = nullptr;
+    MarkBatchChanged(batch);
+    _itemsDirty = true;
+}
+
+void WorldRenderer::MarkBatchChanged(WorldSpriteBatch* batch) {
+    if (!batch->changed) {
+        batch->changed = true;
+        _changedBatches.push_back(batch);
+    }
+}
+
+void WorldRenderer::CompactChangedBatches() {
+    for (WorldSpriteBatch* batch : _changedBatches) {
+        batch->changed = false;
+        std::erase(batch->members, nullptr);
+        if (batch->members.empty()) {
+            if (_lastJoined == batch) {
+                _lastJoined = nullptr;
+            }
+            _batches.erase(batch->key);  // frees the batch
+            continue;
+        }
+        if (batch->unsorted) {
+            std::sort(batch->members.begin(), batch->members.end(),
+                      [](const SpriteRenderer* a, const SpriteRenderer* b) {
+                          return a->_sequence < b->_sequence;
+                      });
+            batch->unsorted = false;
+        }
+        batch->live = batch->members.size();
+        batch->lastSequence = batch->members.back()->_sequence;
+        batch->vertices.resize(batch->members.size() * 4);
+        Vertex* out = batch->vertices.data();
+        for (size_t i = 0; i < batch->members.size(); ++i) {
+            SpriteRenderer* s = batch->members[i];
+            s->_slot = i;
+            std::memcpy(out + i * 4, s->_quad.data(), sizeof(Vertex) * 4);
+        }
+    }
+    _changedBatches.clear();
 }
 
 void WorldRenderer::EnsureQuadIndices(size_t quads) {
@@ -143,30 +282,26 @@ void WorldRenderer::EnsureQuadIndices(size_t quads) {
     }
 }
 
-void WorldRenderer::Sort() {
+void WorldRenderer::BuildItems() {
     struct Entry {
         int order;
         float depth;
         TextureId texture;
         uint64_t sequence;
+        WorldSpriteBatch* batch;
         WorldDrawable* drawable;
-        bool sprite;
     };
     std::vector<Entry> entries;
-    entries.reserve(_sprites.size() + _others.size());
-    for (SpriteRenderer* s : _sprites) {
-        s->_sortedDepth = s->SortDepth();
-        s->_sortedTexture = s->SortTexture();
-        s->_sortedVisible = s->_sprite != nullptr;
-        s->_group = -1;
-        if (s->_sortedVisible) {
-            entries.push_back(
-                {s->SortingOrder(), s->_sortedDepth, s->_sortedTexture, s->_sequence, s, true});
-        }
+    entries.reserve(_batches.size() + _others.size());
+    size_t largest = 0;
+    for (const auto& [key, batch] : _batches) {
+        entries.push_back({key.order, batch->depth, key.texture, batch->members.front()->_sequence,
+                           batch.get(), nullptr});
+        largest = std::max(largest, batch->members.size());
     }
     for (WorldDrawable* d : _others) {
         entries.push_back(
-            {d->SortingOrder(), d->SortDepth(), d->SortTexture(), d->_sequence, d, false});
+            {d->SortingOrder(), d->SortDepth(), d->SortTexture(), d->_sequence, nullptr, d});
     }
     // Lower orders first; within an order far (larger z) before near; equal places grouped by
     // texture so they batch; registration order last, so the result does not depend on the
@@ -181,42 +316,42 @@ void WorldRenderer::Sort() {
         return a.sequence < b.sequence;
     });
 
-    size_t groupCount = 0;
     _items.clear();
-    const Entry* previous = nullptr;
-    for (const Entry& e : entries) {
-        if (!e.sprite) {
-            _items.push_back({-1, e.drawable});
-            previous = &e;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.drawable) {
+            _items.push_back({nullptr, 0, 0, e.drawable});
             continue;
         }
-        bool joins = previous && previous->sprite && previous->order == e.order &&
-                     previous->depth == e.depth && previous->texture == e.texture;
-        if (!joins) {
-            if (groupCount == _groups.size()) {
-                _groups.emplace_back();
+        // Another drawable at the batch's very place, registered between two of its sprites,
+        // is drawn between them: the batch is split around it.
+        const auto& members = e.batch->members;
+        size_t start = 0;
+        size_t j = i + 1;
+        for (; j < entries.size(); ++j) {
+            const Entry& next = entries[j];
+            if (!next.drawable || next.order != e.order || next.depth != e.depth ||
+                next.texture != e.texture) {
+                break;
             }
-            SpriteGroup& g = _groups[groupCount];
-            g.texture = e.texture;
-            g.vertices.clear();
-            g.spriteCount = 0;
-            _items.push_back({static_cast<int>(groupCount), nullptr});
-            ++groupCount;
+            auto at = std::lower_bound(
+                members.begin() + static_cast<std::ptrdiff_t>(start), members.end(), next.sequence,
+                [](const SpriteRenderer* s, uint64_t sequence) { return s->_sequence < sequence; });
+            auto split = static_cast<size_t>(at - members.begin());
+            if (split >= members.size()) {
+                break;  // after the whole batch: the main loop takes it
+            }
+            if (split > start) {
+                _items.push_back({e.batch, start, split - start, nullptr});
+            }
+            _items.push_back({nullptr, 0, 0, next.drawable});
+            start = split;
         }
-        SpriteGroup& g = _groups[groupCount - 1];
-        auto* s = static_cast<SpriteRenderer*>(e.drawable);
-        s->_group = static_cast<int>(groupCount - 1);
-        s->_slot = g.spriteCount++;
-        g.vertices.insert(g.vertices.end(), s->_quad.begin(), s->_quad.end());
-        previous = &e;
-    }
-    _groups.resize(groupCount);
-    size_t largest = 0;
-    for (const SpriteGroup& g : _groups) {
-        largest = std::max(largest, g.spriteCount);
+        _items.push_back({e.batch, start, members.size() - start, nullptr});
+        i = j - 1;
     }
     EnsureQuadIndices(largest);
-    _sortDirty = false;
+    _itemsDirty = false;
     _stats.sorts += 1;
 }
 
@@ -224,44 +359,34 @@ void WorldRenderer::Draw(Renderer& renderer, const ScreenInfo& screen) {
     _stats = {};
     _stats.drawables = _sprites.size() + _others.size();
 
-    // The sweep: every sprite's world placement is checked, because game code writes
-    // transforms directly. It reads only the objects' transforms and a dense list of the last
-    // placements; parents shared by many sprites are placed once per frame; the transforms
-    // ahead are fetched early, since this loop waits on memory, not on arithmetic. Only
-    // sprites that moved are rebuilt; then those whose sprite or colour changed.
+    // Objects the scene marked as possibly moved: every sprite on or below them is looked at.
+    // Then the queue: sprites marked, changed or newly registered. Nothing else is visited.
     for (CachedPlacement& slot : _placements) {
         slot.object = nullptr;
     }
-    const size_t count = _sweep.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + PREFETCH_AHEAD < count) {
-            __builtin_prefetch(&_sweep[i + PREFETCH_AHEAD].object->GetTransform());
-        }
-        SweepEntry& entry = _sweep[i];
-        const Transform& local = entry.object->GetTransform();
-        WorldPlacement placement = WorldSpace::Child(PlacementOf(entry.object->Parent()),
-                                                     local.localPosition, local.localScale);
-        if (placement == entry.placement) {
-            continue;
-        }
-        entry.placement = placement;
-        SpriteRenderer* s = _sprites[i];
-        if (s->RefreshQuad(placement)) {
-            Rebuilt(s);
+    _scene.TakeMarkedTransforms(_marked);
+    for (SceneObject* object : _marked) {
+        if (object && object->PlacementWatchersBelow() > 0) {
+            object->NotifyPlacementWatchers();
         }
     }
-    for (SpriteRenderer* s : _queued) {
-        s->_queued = false;
-        if (s->RefreshQuad(_sweep[s->_registryIndex].placement)) {
-            Rebuilt(s);
+    // Index loop: a null entry is a sprite that left after it was queued.
+    for (size_t i = 0; i < _queued.size(); ++i) {
+        if (SpriteRenderer* s = _queued[i]) {
+            s->_queued = false;
+            Place(s);
         }
     }
     _queued.clear();
     for (WorldDrawable* d : _others) {
         d->Refresh(_stats);
     }
-    if (_sortDirty) {
-        Sort();
+    if (!_changedBatches.empty()) {
+        CompactChangedBatches();
+        _itemsDirty = true;
+    }
+    if (_itemsDirty) {
+        BuildItems();
     }
 
     Camera* camera = MainCamera();
@@ -274,13 +399,12 @@ void WorldRenderer::Draw(Renderer& renderer, const ScreenInfo& screen) {
             item.drawable->Submit(renderer, view, _stats);
             continue;
         }
-        const SpriteGroup& g = _groups[static_cast<size_t>(item.group)];
         DrawBatch batch;
-        batch.texture = g.texture;
-        batch.vertices = g.vertices.data();
-        batch.vertexCount = g.vertices.size();
+        batch.texture = item.batch->key.texture;
+        batch.vertices = item.batch->vertices.data() + item.first * 4;
+        batch.vertexCount = item.count * 4;
         batch.indices = _quadIndices.data();
-        batch.indexCount = g.spriteCount * 6;
+        batch.indexCount = item.count * 6;
         batch.view = view;
         renderer.Draw(batch);
         _stats.drawCalls += 1;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "engine/render/LineMesh.h"
 
@@ -209,4 +215,225 @@ TEST_F(WorldBatching, LineMeshesAndSpritesShareTheDrawOrder) {
     EXPECT_EQ(frame.batches[0].texture, square->texture);
     EXPECT_EQ(frame.batches[1].primitive, Primitive::Lines);
     EXPECT_EQ(frame.batches[2].texture, label->texture);
+}
+
+namespace {
+
+// A board-like tree (board > two rows > cells, each cell with a label on a child object), for
+// the changes an idle board can see. After each change the next frame's batches must hold
+// exactly the quads worked out from scratch from the scene as it is now.
+class WorldChanges : public WorldBatching {
+protected:
+    WorldChanges() {
+        board = scene.CreateObject("board");
+        for (int r = 0; r < 2; ++r) {
+            rows[r] = scene.CreateObject("row", board);
+            rows[r]->GetTransform().localPosition = {0, static_cast<float>(r) * 2, 0};
+            for (int i = 0; i < 8; ++i) {
+                SpriteRenderer* cell = AddSprite(square, {static_cast<float>(i), 0, 0}, 0, rows[r]);
+                SceneObject* labelObject = scene.CreateObject("label", &cell->Object());
+                auto* text = labelObject->AddComponent<SpriteRenderer>(label, Color{0, 0, 0, 1}, 1);
+                cells.push_back(cell);
+                all.emplace_back(cell);
+                all.emplace_back(text);
+            }
+        }
+        Frame();
+        Frame();
+    }
+
+    struct Quad {
+        TextureId texture;
+        Vec2 first, third;  // bottom-left and top-right corners as built
+        Vec2 uv;
+        Color color;
+        auto Key() const {
+            return std::tuple(texture, first.x, first.y, third.x, third.y, uv.x, uv.y, color.r,
+                              color.g, color.b, color.a);
+        }
+    };
+    static void Sort(std::vector<Quad>& quads) {
+        std::sort(quads.begin(), quads.end(),
+                  [](const Quad& a, const Quad& b) { return a.Key() < b.Key(); });
+    }
+    // Every drawn sprite renderer's quad, from the scene's current state.
+    std::vector<Quad> Expected() const {
+        std::vector<Quad> quads;
+        for (const Ref<SpriteRenderer>& ref : all) {
+            SpriteRenderer* s = ref.Get();
+            if (!s || !s->IsActive() || !s->GetSprite()) {
+                continue;
+            }
+            const Sprite& sprite = *s->GetSprite();
+            const WorldPlacement at = WorldSpace::Of(s->Object());
+            const Vec2 size = sprite.WorldSize();
+            const Vec2 low{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
+            quads.push_back(
+                {sprite.texture,
+                 {at.position.x + low.x * at.scale.x, at.position.y + low.y * at.scale.y},
+                 {at.position.x + (low.x + size.x) * at.scale.x,
+                  at.position.y + (low.y + size.y) * at.scale.y},
+                 sprite.uvMin,
+                 s->GetColor()});
+        }
+        Sort(quads);
+        return quads;
+    }
+    static std::vector<Quad> Drawn(const HeadlessRenderer::FrameRecord& frame) {
+        std::vector<Quad> quads;
+        for (const auto& batch : frame.batches) {
+            for (size_t q = 0; q + 3 < batch.vertices.size(); q += 4) {
+                const Vertex* v = &batch.vertices[q];
+                quads.push_back({batch.texture, v[0].position, v[2].position, v[0].uv, v[0].color});
+            }
+        }
+        Sort(quads);
+        return quads;
+    }
+    void ExpectDrawnAsScene(const char* change) {
+        const std::vector<Quad> expected = Expected();
+        const std::vector<Quad> drawn = Drawn(Frame());
+        ASSERT_EQ(drawn.size(), expected.size()) << change;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].Key(), expected[i].Key()) << change << ", quad " << i;
+        }
+    }
+
+    SceneObject* board = nullptr;
+    SceneObject* rows[2] = {};
+    std::vector<SpriteRenderer*> cells;
+    std::vector<Ref<SpriteRenderer>> all;
+};
+
+}  // namespace
+
+TEST_F(WorldChanges, AnIdleFrameLooksAtNoSprite) {
+    EXPECT_EQ(Stats().spritesVisited, 0u);
+    EXPECT_EQ(Stats().spriteRebuilds, 0u);
+    EXPECT_EQ(Stats().sorts, 0u);
+    EXPECT_EQ(Stats().drawCalls, 2u);
+    // Reading transforms through const objects is no change.
+    const SceneObject& readOnly = *board;
+    EXPECT_EQ(readOnly.GetTransform().localScale, (Vec3{1, 1, 1}));
+    Frame();
+    EXPECT_EQ(Stats().spritesVisited, 0u);
+}
+
+TEST_F(WorldChanges, EveryKindOfChangeShowsInTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        size_t mostVisited;  // sprites the last frame may look at for it
+        // A second change one frame later (the first one's frame already drawn).
+        std::function<void()> afterAFrame = nullptr;
+    };
+    const std::vector<Case> cases = {
+        {"colour",
+         [this] {
+             cells[3]->SetColor({1, 0, 0, 1});
+         },
+         1},
+        {"sprite of the same atlas", [this] { cells[4]->SetSprite(cross); }, 1},
+        {"sprite of another texture", [this] { cells[5]->SetSprite(label); }, 1},
+        {"no sprite", [this] { cells[6]->SetSprite(nullptr); }, 1},
+        {"sprite again", [this] { cells[6]->SetSprite(square); }, 1},
+        {"own transform", [this] { cells[7]->Object().GetTransform().localPosition.x += 0.25f; },
+         2},
+        {"mirrored", [this] { cells[2]->Object().GetTransform().localScale.x = -1; }, 2},
+        {"parent moved", [this] { rows[1]->GetTransform().localPosition.y += 3; }, 16},
+        {"grandparent scaled",
+         [this] {
+             board->GetTransform().localScale = {2, 2, 1};
+         },
+         32},
+        {"re-parented", [this] { cells[1]->Object().SetParent(rows[1]); }, 2},
+        {"object hidden", [this] { cells[9]->Object().SetActive(false); }, 0},
+        {"renderer disabled", [this] { cells[10]->SetEnabled(false); }, 0},
+        {"moved while hidden, shown a frame later",
+         [this] { cells[9]->Object().GetTransform().localPosition.y = -4; }, 2,
+         [this] { cells[9]->Object().SetActive(true); }},
+        {"recoloured while disabled, enabled a frame later",
+         [this] {
+             cells[10]->SetColor({0, 1, 0, 1});
+         },
+         1, [this] { cells[10]->SetEnabled(true); }},
+        {"parent hidden", [this] { rows[0]->SetActive(false); }, 0},
+        {"parent moved while hidden, shown a frame later",
+         [this] { rows[0]->GetTransform().localPosition.x = 20; }, 16,
+         [this] { rows[0]->SetActive(true); }},
+        {"parent moved and shown in one frame",
+         [this] {
+             rows[0]->SetActive(false);
+             rows[0]->GetTransform().localPosition.x = -20;
+             rows[0]->SetActive(true);
+         },
+         16},
+        {"order changed", [this] { cells[11]->SetSortingOrder(3); }, 1},
+        {"order back", [this] { cells[11]->SetSortingOrder(0); }, 1},
+        {"depth changed", [this] { cells[12]->Object().GetTransform().localPosition.z = -2; }, 2},
+        {"moved, then destroyed",
+         [this] {
+             cells[13]->Object().GetTransform().localPosition.x = 40;
+             scene.Destroy(&cells[13]->Object());
+         },
+         0, [] {}},  // freed at the end of the first frame
+    };
+    for (const Case& c : cases) {
+        c.change();
+        if (c.afterAFrame) {
+            Frame();
+            c.afterAFrame();
+        }
+        ExpectDrawnAsScene(c.name);
+        EXPECT_LE(Stats().spritesVisited, c.mostVisited) << c.name;
+        Frame();
+        EXPECT_EQ(Stats().spritesVisited, 0u) << c.name << ": idle again";
+    }
+}
+
+TEST_F(WorldChanges, ChangedOrderAndDepthMoveAnIdleSpriteInTheDrawOrder) {
+    cells[0]->SetColor({1, 0, 0, 1});
+    Frame();
+    cells[0]->SetSortingOrder(5);
+    const auto& raised = Frame();
+    ASSERT_EQ(raised.drawCalls, 3u);
+    EXPECT_EQ(raised.batches[2].vertexCount, 4u) << "drawn last, over the labels";
+    EXPECT_EQ(raised.batches[2].vertices[0].color, (Color{1, 0, 0, 1}));
+
+    cells[0]->SetSortingOrder(0);
+    cells[0]->Object().GetTransform().localPosition.z = 1;  // further away: before the others
+    const auto& behind = Frame();
+    ASSERT_EQ(behind.drawCalls, 4u) << "the cell and its label each behind their layer";
+    EXPECT_EQ(behind.batches[0].vertexCount, 4u);
+    EXPECT_EQ(behind.batches[0].vertices[0].color, (Color{1, 0, 0, 1}));
+
+    // Back at the others' place it rejoins their batch in registration order (first).
+    cells[0]->Object().GetTransform().localPosition.z = 0;
+    const auto& rejoined = Frame();
+    ASSERT_EQ(rejoined.drawCalls, 2u);
+    EXPECT_EQ(rejoined.batches[0].vertices[0].color, (Color{1, 0, 0, 1}));
+}
+
+TEST_F(WorldBatching, ADrawableAtTheSamePlaceRegisteredBetweenSpritesIsDrawnBetweenThem) {
+    auto white = std::make_shared<Sprite>();  // texture 0, like the line mesh
+    SpriteRenderer* first = AddSprite(white, {0, 0, 0});
+    SceneObject* lineObject = scene.CreateObject("line");
+    auto* line = lineObject->AddComponent<LineMesh>();
+    line->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1});
+    SpriteRenderer* second = AddSprite(white, {1, 0, 0});
+    first->SetColor({1, 0, 0, 1});
+    second->SetColor({0, 0, 1, 1});
+    const auto& split = Frame();
+    ASSERT_EQ(split.drawCalls, 3u);
+    EXPECT_EQ(split.batches[0].vertices[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(split.batches[1].primitive, Primitive::Lines);
+    EXPECT_EQ(split.batches[2].vertices[0].color, (Color{0, 0, 1, 1}));
+
+    // Registered again, the line comes after both sprites, which batch together.
+    line->SetEnabled(false);
+    line->SetEnabled(true);
+    const auto& joined = Frame();
+    ASSERT_EQ(joined.drawCalls, 2u);
+    EXPECT_EQ(joined.batches[0].vertexCount, 8u);
+    EXPECT_EQ(joined.batches[1].primitive, Primitive::Lines);
 }
