@@ -11,92 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "E2eRunner.h"
+#include "ReportedLayout.h"
 
 namespace {
 
+using e2e::At;
+using e2e::BoardLayout;
+using e2e::Box;
+using e2e::Distance;
+using e2e::LayoutsIn;
 using e2e::Outcome;
 using e2e::Rgb;
-
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-    int Cx() const { return x + w / 2; }
-    int Cy() const { return y + h / 2; }
-};
-
-// One block the game logged with --report-layout.
-struct BoardLayout {
-    int screenW = 0, screenH = 0;
-    int w = 0, h = 0;
-    double x = 0, y = 0, step = 0;  // centre of cell (0, 0) and pixels per cell
-    std::vector<std::vector<int>>
-        rows;  // palette entry per cell, -1 for none; rows from the bottom
-    std::vector<Box> entries;
-    std::vector<Rgb> colours;
-    Box progress;
-
-    double CellX(int cx) const { return x + cx * step; }
-    double CellY(int cy) const { return y + cy * step; }
-    int Want(int cx, int cy) const {
-        return rows[static_cast<size_t>(cy)][static_cast<size_t>(cx)];
-    }
-};
-
-std::vector<BoardLayout> LayoutsIn(const std::string& log) {
-    std::vector<BoardLayout> blocks;
-    BoardLayout now;
-    std::istringstream lines(log);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string level, tag, kind;
-        words >> level >> tag >> kind;
-        if (tag != "Layout:") {
-            continue;
-        }
-        if (kind == "screen") {
-            words >> now.screenW >> now.screenH;
-        } else if (kind == "board") {
-            words >> now.w >> now.h >> now.x >> now.y >> now.step;
-        } else if (kind == "row") {
-            int y = 0;
-            words >> y;
-            std::vector<int> row;
-            std::string cell;
-            while (words >> cell) {
-                row.push_back(cell == "-" ? -1 : std::stoi(cell));
-            }
-            now.rows.push_back(row);
-        } else if (kind == "colour") {
-            int index = 0;
-            std::string hex;
-            Box b;
-            words >> index >> hex >> b.x >> b.y >> b.w >> b.h;
-            const unsigned long rgb = std::stoul(hex, nullptr, 16);
-            now.colours.push_back({static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8 & 255),
-                                   static_cast<int>(rgb & 255)});
-            now.entries.push_back(b);
-        } else if (kind == "progress") {
-            words >> now.progress.x >> now.progress.y >> now.progress.w >> now.progress.h;
-        } else if (kind == "end") {
-            blocks.push_back(now);
-            now = BoardLayout{};
-        }
-    }
-    return blocks;
-}
-
-Rgb At(const std::shared_ptr<const Texture>& shot, double x, double y) {
-    const int px = std::clamp(static_cast<int>(std::lround(x)), 0, shot->width - 1);
-    const int py = std::clamp(static_cast<int>(std::lround(y)), 0, shot->height - 1);
-    const Color& c = shot->GetPixel(px, py);
-    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-            static_cast<int>(c.b * 255 + 0.5f)};
-}
-
-int Distance(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
 
 bool IsGrey(Rgb c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12;

@@ -8,64 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "E2eRunner.h"
+#include "ReportedLayout.h"
 
 namespace {
 
+using e2e::At;
+using e2e::Box;
+using e2e::Distance;
 using e2e::Outcome;
 using e2e::Rgb;
-
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-struct Layout {
-    std::vector<Rgb> colours;
-    std::vector<Box> entries;
-    Box progress;
-};
-
-// The last block the game logged with --report-layout.
-Layout LastLayout(const std::string& log) {
-    Layout last, now;
-    std::istringstream lines(log);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string level, tag, kind;
-        words >> level >> tag >> kind;
-        if (tag != "Layout:") {
-            continue;
-        }
-        if (kind == "colour") {
-            int index = 0;
-            std::string hex;
-            Box b;
-            words >> index >> hex >> b.x >> b.y >> b.w >> b.h;
-            const unsigned long rgb = std::stoul(hex, nullptr, 16);
-            now.colours.push_back({static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8 & 255),
-                                   static_cast<int>(rgb & 255)});
-            now.entries.push_back(b);
-        } else if (kind == "progress") {
-            words >> now.progress.x >> now.progress.y >> now.progress.w >> now.progress.h;
-        } else if (kind == "end") {
-            last = now;
-            now = Layout{};
-        }
-    }
-    return last;
-}
-
-Rgb At(const std::shared_ptr<const Texture>& shot, int x, int y) {
-    const Color& c =
-        shot->GetPixel(std::clamp(x, 0, shot->width - 1), std::clamp(y, 0, shot->height - 1));
-    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-            static_cast<int>(c.b * 255 + 0.5f)};
-}
-
-int Distance(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
 
 class GameScreenRun : public e2e::Stitchbook, public ::testing::WithParamInterface<const char*> {};
 
@@ -78,7 +29,9 @@ TEST_P(GameScreenRun, EverySwatchStandsOutFromTheStripAndTheEmptyBarFromTheCloth
                          GetParam(), "--script", script});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(run.Count("[error]"), 0) << run.log;
-    const Layout layout = LastLayout(run.log);
+    const std::vector<e2e::BoardLayout> layouts = e2e::LayoutsIn(run.log);
+    ASSERT_FALSE(layouts.empty()) << run.log;
+    const e2e::BoardLayout& layout = layouts.back();
     ASSERT_EQ(layout.entries.size(), 3u) << run.log;
     ASSERT_EQ(layout.colours[0].r + layout.colours[0].g + layout.colours[0].b, 3 * 255)
         << "the heart's first colour is white";
