@@ -185,6 +185,18 @@ struct Board {
     }
 };
 
+// The board sides every board benchmark runs at, in microseconds.
+void Sides(benchmark::internal::Benchmark* b) {
+    b->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
+}
+// The same, each without (0) and with (1) the benchmark's variant as its second argument.
+void SidesWithAndWithout(benchmark::internal::Benchmark* b) {
+    for (int side : {64, 128, 256}) {
+        b->Args({side, 0})->Args({side, 1});
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
 // Range 0: picture side (the pool is as large); range 1: 1 when the board comes back from the
 // menu (hidden pool), as when the player opens a picture, 0 when the same board is laid out again.
 void BM_LayoutOpaque(benchmark::State& state) {
@@ -205,14 +217,7 @@ void BM_LayoutOpaque(benchmark::State& state) {
     }
     state.counters["cells"] = b.board->PixelCount();
 }
-BENCHMARK(BM_LayoutOpaque)
-    ->Args({64, 0})
-    ->Args({64, 1})
-    ->Args({128, 0})
-    ->Args({128, 1})
-    ->Args({256, 0})
-    ->Args({256, 1})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutOpaque)->Apply(SidesWithAndWithout);
 
 // What a player waits for when a picture opens: the layout of the other picture of the same size
 // (every cell changes colour) and the frame that first draws it. Range 1: 1 when the board comes
@@ -239,14 +244,7 @@ void BM_OpenAndFirstFrame(benchmark::State& state) {
     state.counters["cells"] = b.board->PixelCount();
     state.counters["rebuilds"] = static_cast<double>(world.spriteRebuilds);
 }
-BENCHMARK(BM_OpenAndFirstFrame)
-    ->Args({64, 0})
-    ->Args({64, 1})
-    ->Args({128, 0})
-    ->Args({128, 1})
-    ->Args({256, 0})
-    ->Args({256, 1})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenAndFirstFrame)->Apply(SidesWithAndWithout);
 
 // One right stitch: the cell, the board's count and save record, "PIXELS_LEFT_CHANGED" (the
 // progress bar's text and pop), the cross and "FILL_CROSS". Range 0: picture side.
@@ -266,7 +264,7 @@ void BM_Stitch(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Stitch)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Stitch)->Apply(Sides);
 
 // A drag over 1,000 cells, one DrawPixel per cell, as pointer input sends it. Range 0: picture
 // side.
@@ -284,7 +282,7 @@ void BM_Drag1000(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Drag1000)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Drag1000)->Apply(Sides);
 
 // Whole frames with the whole board in view: idle (range 1 = 0) or one stitch per frame.
 void BM_Frame(benchmark::State& state) {
@@ -306,13 +304,6 @@ void BM_Frame(benchmark::State& state) {
     state.counters["sprites"] = static_cast<double>(world.drawables);
     state.counters["rebuilds"] = static_cast<double>(world.spriteRebuilds);
 }
-BENCHMARK(BM_Frame)
-    ->Args({64, 0})
-    ->Args({64, 1})
-    ->Args({128, 0})
-    ->Args({128, 1})
-    ->Args({256, 0})
-    ->Args({256, 1})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Apply(SidesWithAndWithout);
 
 }  // namespace

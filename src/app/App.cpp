@@ -26,6 +26,29 @@ std::string App::DefaultDataDir() {
 
 namespace {
 
+// What the command line asked to show: the game (maybe opening a picture at once), the gallery
+// or the test pattern, built into the scene and kept as long as it runs.
+struct ChosenScene {
+    std::optional<GameScene> game;
+    std::optional<GalleryScene> gallery;
+
+    void Build(Scene& scene, const AppOptions& options) {
+        if (options.testPattern) {
+            TestPattern::Build(scene);
+        } else if (options.gallery) {
+            gallery.emplace(scene);
+        } else {
+            game.emplace(scene);
+            if (options.openCollection >= 0) {
+                game->OpenOnStart(options.openCollection, options.openLevel);
+            }
+            if (options.reportLayout) {
+                game->ReportLayout();
+            }
+        }
+    }
+};
+
 int RunHeadless(const AppOptions& options, const std::string& assetsDir,
                 std::optional<ScriptPlayer>& script) {
     std::string dataDir = options.dataDir.empty() ? App::DefaultDataDir() : options.dataDir;
@@ -35,21 +58,8 @@ int RunHeadless(const AppOptions& options, const std::string& assetsDir,
     if (!options.language.empty()) {
         backend.GetPlatform().language = options.language;
     }
-    std::optional<GameScene> game;
-    std::optional<GalleryScene> gallery;
-    if (options.testPattern) {
-        TestPattern::Build(scene);
-    } else if (options.gallery) {
-        gallery.emplace(scene);
-    } else {
-        game.emplace(scene);
-        if (options.openCollection >= 0) {
-            game->OpenOnStart(options.openCollection, options.openLevel);
-        }
-        if (options.reportLayout) {
-            game->ReportLayout();
-        }
-    }
+    ChosenScene chosen;
+    chosen.Build(scene, options);
     if (!script) {
         backend.RunFor(options.seconds);
         return 0;
@@ -108,21 +118,8 @@ int App::Run(const AppOptions& options) {
     }
     Log::Info("Data folder: " + backend.DataPath());
     // The test pattern and the gallery stand alone, so what they draw is all there is to see.
-    std::optional<GameScene> game;
-    std::optional<GalleryScene> gallery;
-    if (options.testPattern) {
-        TestPattern::Build(scene);
-    } else if (options.gallery) {
-        gallery.emplace(scene);
-    } else {
-        game.emplace(scene);
-        if (options.openCollection >= 0) {
-            game->OpenOnStart(options.openCollection, options.openLevel);
-        }
-        if (options.reportLayout) {
-            game->ReportLayout();
-        }
-    }
+    ChosenScene chosen;
+    chosen.Build(scene, options);
     if (script) {
         return backend.RunScript(*script, options.screenshot);
     }
