@@ -93,6 +93,7 @@ void InputController::OnDeactivated() {
 
 void InputController::EnableInput() {
     _wasLMBDown = false;
+    _lastTouchCount = 0;
     _wasRMBDown = false;
     _isTouching = false;
     SetEnabled(true);
@@ -100,6 +101,7 @@ void InputController::EnableInput() {
 
 void InputController::DisableInput() {
     _wasLMBDown = false;
+    _lastTouchCount = 0;
     _wasRMBDown = false;
     _isTouching = false;
     SetEnabled(false);
@@ -183,6 +185,7 @@ void InputController::OnFrame() {
         } else {
             MouseControl(input);
         }
+        _lastTouchCount = input.touches.size();
     }
     KeyboardControl();
 }
@@ -244,7 +247,10 @@ void InputController::TwoTouches(const InputState& input) {
     const Vec2 first = _touchFirst.position;
     const Vec2 second = _touchSecond.position;
 
-    if (_touchFirst.phase == TouchPhase::Began || _touchSecond.phase == TouchPhase::Began) {
+    // Any other count of fingers in the last frame (a third one lifted, one of two lifted and
+    // put back) makes this a new beginning: the positions kept from then are stale.
+    if (_touchFirst.phase == TouchPhase::Began || _touchSecond.phase == TouchPhase::Began ||
+        _lastTouchCount != 2) {
         StartTouchDrag();
         _touchFirstPrev = first;
         _touchSecondPrev = second;

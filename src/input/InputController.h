@@ -150,6 +150,7 @@ private:
     bool _wasRMBDown = false;
     bool _isTouching = false;
     bool _wasSecondTouch = false;
+    size_t _lastTouchCount = 0;  // touches of the last frame input was taken
     float _targetZoom = 0;
     double _touchFirstStartTime = 0;
     Vec2 _touchFirstStartPos;

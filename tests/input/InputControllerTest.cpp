@@ -5,6 +5,8 @@
 // palette bar covers the bottom 300 pixels.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "input/InputFixture.h"
 
 namespace {
@@ -133,6 +135,47 @@ TEST_F(InputControllerTest, ThirdFingerClearsATwoFingerDrag) {
     f.backend.FingerDown(3, {900, 1000});
     f.Step();
     EXPECT_FALSE(f.input->IsTouching());
+}
+
+// After a third finger lifts (whichever of the three), the first frame of the two left is a new
+// beginning: it compares their own positions, not those from before the third came.
+TEST(InputThreeFingers, LiftingAnyOfThreeLeavesAPinchThatStartsAfresh) {
+    const Vec2 down[3] = {{300, 1000}, {600, 1000}, {900, 1000}};
+    const Vec2 moved[3] = {{250, 1000}, {650, 1000}, {1000, 1000}};
+    for (int lifted = 0; lifted < 3; ++lifted) {
+        SCOPED_TRACE(lifted + 1);
+        InputFixture f;
+        f.Play();
+        f.backend.FingerDown(1, down[0]);
+        f.backend.FingerDown(2, down[1]);
+        f.Step();
+        f.backend.FingerDown(3, down[2]);
+        f.Step();
+        for (int i = 0; i < 3; ++i) {
+            f.backend.FingerMove(i + 1, moved[i]);
+        }
+        f.Step();
+        f.backend.FingerUp(lifted + 1, moved[lifted]);
+        f.Step();
+        f.Step();  // both fingers left rest: the first two-finger frame
+        EXPECT_EQ(f.Zoom(), f.openZoom);
+        EXPECT_EQ(f.CameraPos(), (Vec3{0, -2, -10}));
+
+        // The pair spreads to twice its distance about its midpoint: the zoom halves.
+        std::vector<int> left;
+        for (int i = 0; i < 3; ++i) {
+            if (i != lifted) {
+                left.push_back(i);
+            }
+        }
+        const Vec2 a = moved[left[0]];
+        const Vec2 b = moved[left[1]];
+        const Vec2 middle = (a + b) * 0.5f;
+        f.backend.FingerMove(left[0] + 1, middle + (a - middle) * 2.0f);
+        f.backend.FingerMove(left[1] + 1, middle + (b - middle) * 2.0f);
+        f.Step();
+        EXPECT_NEAR(f.Zoom(), f.openZoom * 0.5f, 1e-3);
+    }
 }
 
 TEST_F(InputControllerTest, HandTapStitchesNothingAndADragPansTheBoardWithTheFinger) {
