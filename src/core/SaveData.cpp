@@ -1,5 +1,7 @@
 #include "core/SaveData.h"
 
+#include <limits>
+
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
@@ -104,8 +106,9 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
 
     const int collectionCount = static_cast<int>(images.size());
     if (CollectionIndex < 0 || (CollectionIndex >= collectionCount && collectionCount > 0)) {
-        Log::Warning(FormatText("Saved collection index ({0}) is outside the catalogue; using collection 0",
-                                {std::to_string(CollectionIndex)}));
+        Log::Warning(
+            FormatText("Saved collection index ({0}) is outside the catalogue; using collection 0",
+                       {std::to_string(CollectionIndex)}));
         CollectionIndex = 0;
         ok = false;
     }
@@ -212,7 +215,11 @@ void SaveData::IncLaunchCount() {
     if (LaunchCount == -1) {
         return;
     }
-    LaunchCount += 1;
+    // The count stops at its largest value: one more would overflow, and the prompt that asks
+    // from the second launch on would never come again.
+    if (LaunchCount < std::numeric_limits<int32_t>::max()) {
+        LaunchCount += 1;
+    }
     if (LaunchCount > 1) {
         EventManager::TriggerEvent(Events::SHOW_RATE_PANEL);
     }
@@ -230,7 +237,8 @@ void SaveData::SetPassFirstStart() {
 
 LevelImage* SaveData::TryGetLevel(int index) {
     SaveCollection* collection = SelectedCollection();
-    const int length = collection && collection->Levels ? static_cast<int>(collection->Levels->size()) : 0;
+    const int length =
+        collection && collection->Levels ? static_cast<int>(collection->Levels->size()) : 0;
     if (index >= 0 && index < length) {
         std::optional<LevelImage>& record = (*collection->Levels)[static_cast<size_t>(index)];
         if (record) {
@@ -286,6 +294,7 @@ float SaveData::CurrentImageProgress() const {
         static_cast<size_t>(LevelIndex) >= collection->Levels->size()) {
         return 0;
     }
-    const std::optional<LevelImage>& record = (*collection->Levels)[static_cast<size_t>(LevelIndex)];
+    const std::optional<LevelImage>& record =
+        (*collection->Levels)[static_cast<size_t>(LevelIndex)];
     return record ? record->Percentage : 0;
 }
