@@ -35,6 +35,15 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
+// How many lines at `level` contain `text`.
+int Mentions(const LogCapture& log, LogLevel level, const std::string& text) {
+    int n = 0;
+    for (const LogCapture::Line& l : log.Lines()) {
+        n += l.level == level && l.text.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
 class SaveLifeCycleTest : public ::testing::Test {
 protected:
     TempFolder assets;
@@ -307,6 +316,58 @@ TEST_F(SaveLifeCycleTest, UnreadableFilesAreKeptBesideTheFreshOnes) {
     EXPECT_TRUE((*(*g.Data().Collections[0].Levels)[0]->Pixels)[3]) << "progress survives it";
     EXPECT_EQ(ReadBack("save.dat").kind, Kind::SaveData);
     EXPECT_EQ(ReadBack("save_collection_1.dat").kind, Kind::SaveCollection);
+}
+
+// A file that exists but cannot be read at all (over the size limit, an I/O error) is renamed
+// aside without a read, and a fresh one takes its place; the other files keep their progress.
+TEST_F(SaveLifeCycleTest, FilesThatCannotBeReadAreMovedAsideByRenaming) {
+    GameLaunch& first = Launch();
+    first.Model().LoadLevelImage(0);
+    first.Stitch(3, 0.1f);
+    first.Data().SaveCurrentCollection();
+    // Larger than any save file may be (a sparse file: no disk is spent).
+    constexpr uintmax_t OVERSIZED = (64u << 20) + 1;
+    fs::resize_file(data / "save.dat", OVERSIZED);
+    const std::vector<uint8_t> second = ReadBytes(data / "save_collection_1.dat");
+    files.failReadsOf = {"save_collection_1.dat"};
+
+    GameLaunch& g = Launch();
+    files.failReadsOf.clear();
+    EXPECT_EQ(fs::file_size(data / "save.dat.corrupt"), OVERSIZED);
+    EXPECT_EQ(ReadBytes(data / "save_collection_1.dat.corrupt"), second);
+    EXPECT_EQ(ReadBack("save.dat").kind, Kind::SaveData);
+    EXPECT_EQ(ReadBack("save_collection_1.dat").kind, Kind::SaveCollection);
+    EXPECT_EQ(Mentions(log, LogLevel::Warning, "save.dat' is unreadable"), 1);
+    EXPECT_EQ(Mentions(log, LogLevel::Warning, "save_collection_1.dat' is unreadable"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE((*(*g.Data().Collections[0].Levels)[0]->Pixels)[3]) << "progress survives it";
+}
+
+// When even the rename fails, the file is left alone: the game plays on without writing it and
+// says so once; the other files are written as usual.
+TEST_F(SaveLifeCycleTest, AnUnreadableFileThatCannotBeMovedIsLeftAlone) {
+    Launch().Data().SaveCurrentCollection();
+    const std::vector<uint8_t> kept = ReadBytes(data / "save_collection_1.dat");
+    files.failReadsOf = {"save_collection_1.dat"};
+    files.failMoves = true;
+
+    GameLaunch& g = Launch();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(Mentions(log, LogLevel::Error, "save_collection_1.dat"), 1);
+    EXPECT_GT(Writes("save.dat"), 0) << "the main file is still written";
+    EXPECT_GT(Writes("save_collection_0.dat"), 0);
+    g.Data().CollectionIndex = 1;
+    g.Data().SaveCurrentCollection();
+    g.Data().SaveAll();
+    EXPECT_EQ(Writes("save_collection_1.dat"), 0);
+    EXPECT_EQ(ReadBytes(data / "save_collection_1.dat"), kept);
+    EXPECT_FALSE(fs::exists(data / "save_collection_1.dat.corrupt"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one error, not one per save";
+
+    files.failReadsOf.clear();
+    files.failMoves = false;
+    Launch();
+    EXPECT_EQ(Mentions(log, LogLevel::Warning, "unreadable"), 0) << "readable again: used as it is";
 }
 
 TEST_F(SaveLifeCycleTest, LevelQueriesGuardTheirIndices) {
