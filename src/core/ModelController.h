@@ -38,7 +38,7 @@ public:
         ProgressBar* progressBar = nullptr;
         SettingsPanel* settingsPanel = nullptr;
         std::vector<std::string> collections;  // resource folders, in collection order
-        int maxCellCount = 4096;                // the board's pool: larger pictures are refused
+        int maxCellCount = 4096;               // the board's pool: larger pictures are refused
     };
 
     // Sets the scene values; called by game/ before start-up.
@@ -54,6 +54,9 @@ public:
     bool IsTutorial = false;
     SaveData& Data() { return _data; }
     const std::vector<std::vector<Picture>>& Images() const { return _images; }
+    // False when picture `level` of collection `collection` is missing or its file cannot be
+    // used (broken, or too many cells for the board): the menu shows it as unavailable.
+    bool IsPictureUsable(int collection, int level) const;
     const Picture& ImageCurrent() const { return _imageCurrent; }
     int ImageWidth() const { return _imageCurrent ? _imageCurrent->width : 0; }
     int ImageHeight() const { return _imageCurrent ? _imageCurrent->height : 0; }

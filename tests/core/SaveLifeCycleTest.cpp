@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -93,6 +94,7 @@ protected:
 };
 
 TEST_F(SaveLifeCycleTest, CatalogueOrdersNumberedPicturesNumericallyAndSkipsWhatIsNoPicture) {
+    // A picture file that cannot be used keeps its place but cannot be opened.
     for (int n = 1; n <= 12; ++n) {
         AddPicture("03-numbers", std::to_string(n), n, 1, 1);
     }
@@ -102,10 +104,13 @@ TEST_F(SaveLifeCycleTest, CatalogueOrdersNumberedPicturesNumericallyAndSkipsWhat
 
     GameLaunch& g = Launch();
     const auto& numbers = g.Model().Images().at(2);
-    ASSERT_EQ(numbers.size(), 12u);
-    for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(numbers.size(), 14u);
+    for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(numbers[static_cast<size_t>(i)]->name, std::to_string(i + 1));
-        EXPECT_EQ(numbers[static_cast<size_t>(i)]->width, i + 1);
+        EXPECT_EQ(g.Model().IsPictureUsable(2, i), i < 12) << i;
+        if (i < 12) {
+            EXPECT_EQ(numbers[static_cast<size_t>(i)]->width, i + 1);
+        }
     }
     int warningsNamingFiles = 0;
     for (const auto& line : log.Lines()) {
@@ -368,6 +373,80 @@ TEST_F(SaveLifeCycleTest, AnUnreadableFileThatCannotBeMovedIsLeftAlone) {
     files.failMoves = false;
     Launch();
     EXPECT_EQ(Mentions(log, LogLevel::Warning, "unreadable"), 0) << "readable again: used as it is";
+}
+
+// Replacing picture 5 of a 12-picture collection: a picture that cannot be used keeps its slot
+// (the indices of the saved records stay those of the files), cannot be opened, and its record
+// waits untouched on disk for a usable file; a picture with other colours but the same size and
+// cell count keeps its progress. The other levels keep their stitches and unlocks throughout.
+TEST_F(SaveLifeCycleTest, APictureThatCannotBeUsedKeepsItsSlotAndItsRecord) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> replace;
+        bool usable;
+        const char* warning;  // a part of the warning that names the file
+    };
+    const Case cases[] = {
+        {"too many cells", [](const std::string& p) { TestPictures::WritePng(p, 65, 64, 65 * 64); },
+         false, "5.png' has 4160 cells"},
+        {"undecodable",
+         [](const std::string& p) {
+             WriteBytes(p, {1, 2, 3, 4, 5});
+         },
+         false, "5.png' could not be decoded"},
+        {"new colours, same size and count",
+         [](const std::string& p) { TestPictures::WritePng(p, 4, 4, 9, 90); }, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        for (const fs::directory_entry& e : fs::directory_iterator(data.Path())) {
+            fs::remove_all(e.path());
+        }
+        const std::string folder = "03-twelve";
+        for (int i = 1; i <= 12; ++i) {
+            AddPicture(folder, std::to_string(i), 4, 4, 9);
+        }
+        const std::string picture = assets / ("collections/" + folder + "/5.png");
+        const int collection = 2;
+        GameLaunch& first = Launch();
+        first.Data().CollectionIndex = collection;
+        for (int level : {0, 4, 7}) {
+            first.Model().LoadLevelImage(level);
+            first.Stitch(level % 9, 1.0f / 9);
+        }
+        first.Data().SetImageUnlocked(8);
+        first.Data().SaveAll();
+        const SaveFileFormat::ReadResult before = ReadBack("save_collection_2.dat");
+
+        c.replace(picture);
+        GameLaunch& g = Launch();
+        if (c.warning) {
+            EXPECT_EQ(Mentions(log, LogLevel::Warning, c.warning), 1);
+        }
+        ASSERT_EQ(g.Model().Images()[collection].size(), 12u) << "the slot stays";
+        EXPECT_EQ(g.Model().IsPictureUsable(collection, 4), c.usable);
+        EXPECT_TRUE(g.Model().IsPictureUsable(collection, 5));
+        g.Data().SaveAll();
+        const SaveFileFormat::ReadResult after = ReadBack("save_collection_2.dat");
+        ASSERT_EQ(after.kind, Kind::SaveCollection);
+        EXPECT_EQ(after.collection, before.collection) << "every record as it was, level 5 too";
+        g.Data().CollectionIndex = collection;
+        for (int level : {0, 4, 7}) {
+            EXPECT_TRUE((*(*g.Data().Collections[collection].Levels)[level]->Pixels)[level % 9])
+                << level;
+        }
+        EXPECT_FALSE(g.Data().IsImageLocked(8));
+
+        // The usable picture is back: its progress with it.
+        AddPicture(folder, "5", 4, 4, 9);
+        GameLaunch& back = Launch();
+        EXPECT_TRUE(back.Model().IsPictureUsable(collection, 4));
+        EXPECT_TRUE((*(*back.Data().Collections[collection].Levels)[4]->Pixels)[4]);
+        EXPECT_EQ(Mentions(log, LogLevel::Warning, "different"), 0);
+        fs::remove_all(assets / ("collections/" + folder));
+        game.reset();
+    }
 }
 
 TEST_F(SaveLifeCycleTest, LevelQueriesGuardTheirIndices) {
