@@ -570,6 +570,49 @@ TEST_F(SaveLifeCycleTest, AutosaveRunsEveryThirtySecondsOfRealTimeWhileALevelIsO
     EXPECT_EQ(log.Count(LogLevel::Info, "Auto save"), 2) << "the menu stops it";
 }
 
+// An autosave that fails (full disk) does not count as saved: the way to the menu still writes
+// the stitches.
+TEST_F(SaveLifeCycleTest, AFailedAutosaveLeavesTheStitchesForTheMenuToSave) {
+    GameLaunch& g = Started();
+    g.OpenLevel(1);
+    g.Stitch(5, 1.0f / 12);
+    files.failWrites = true;
+    g.backend.RunFor(31);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Auto save"), 1);
+    files.failWrites = false;
+    g.Raise(Events::CLICK_MENU);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 1);
+    EXPECT_TRUE((*(*Launch().Data().Collections[0].Levels)[1]->Pixels)[5]);
+}
+
+// Files that are readable but hold the other kind of record, through a whole launch: each is
+// reported, replaced by a fresh one of the right kind, and the sound files keep their progress.
+TEST_F(SaveLifeCycleTest, FilesOfTheWrongRecordKindAreReplacedAtLaunch) {
+    GameLaunch& first = Launch();
+    first.Model().LoadLevelImage(2);
+    first.Stitch(7, 0.1f);
+    first.Data().IsSoundOn = false;
+    first.Data().SaveAll();
+    const std::vector<uint8_t> mainBytes = ReadBytes(data / "save.dat");
+    WriteBytes(data / "save.dat", ReadBytes(data / "save_collection_1.dat"));
+    WriteBytes(data / "save_collection_1.dat", mainBytes);
+
+    GameLaunch& g = Launch();
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "Save file '" + data / "save.dat" + "' holds no main save record"),
+              1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Save file '" + data / "save_collection_1.dat" +
+                                               "' holds no collection record"),
+              1);
+    EXPECT_TRUE(g.Data().IsSoundOn) << "the main values start over";
+    EXPECT_TRUE((*(*g.Data().Collections[0].Levels)[2]->Pixels)[7]) << "collection 0 is sound";
+    EXPECT_EQ(ReadBack("save.dat").kind, Kind::SaveData);
+    EXPECT_EQ(ReadBack("save_collection_1.dat").kind, Kind::SaveCollection);
+    g.backend.Steps(3);
+    EXPECT_EQ(Launch().events->Count(Events::SAVE_LOADED), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Save successfully loaded!"), 1);
+}
+
 TEST_F(SaveLifeCycleTest, ReopeningALevelStartsAFreshWait) {
     GameLaunch& g = Started();
     g.OpenLevel(0);
