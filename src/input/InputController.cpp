@@ -92,6 +92,7 @@ void InputController::OnDeactivated() {
 }
 
 void InputController::EnableInput() {
+    _ignoreHeldTouches = true;
     _wasLMBDown = false;
     _strokeOpen = false;
     _lastTouchCount = 0;
@@ -176,7 +177,15 @@ float InputController::PaletteHeight() const {
 
 void InputController::OnFrame() {
     const InputState& input = GetScene().GetInput();
-    if (_camera) {
+    if (_ignoreHeldTouches &&
+        (input.touches.empty() ||
+         std::any_of(input.touches.begin(), input.touches.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Began; }))) {
+        _ignoreHeldTouches = false;
+    }
+    if (_camera && _ignoreHeldTouches) {
+        _lastTouchCount = input.touches.size();
+    } else if (_camera) {
         if (input.touches.size() == 1) {
             OneTouch(input);
         } else if (input.touches.size() == 2) {

@@ -154,10 +154,13 @@ private:
     bool _wasRMBDown = false;
     bool _isTouching = false;
     bool _wasSecondTouch = false;
-    size_t _lastTouchCount = 0;
+    size_t _lastTouchCount = 0;  // touches of the last frame input was taken
+    // Fingers already down when input came on do nothing until all are lifted or a new one
+    // begins, as a held mouse button does nothing until pressed again.
+    bool _ignoreHeldTouches = false;
     // A Pen stroke's last sample (world point): the next one stitches the segment from it.
     bool _strokeOpen = false;
-    Vec3 _strokeLast;  // touches of the last frame input was taken
+    Vec3 _strokeLast;
     float _targetZoom = 0;
     double _touchFirstStartTime = 0;
     Vec2 _touchFirstStartPos;

@@ -486,4 +486,62 @@ TEST_F(InputControllerTest, DisabledInputTakesNoTouchMouseOrZoomEvent) {
     EXPECT_EQ(f.input->CurrentTool(), Tool::Pen);
 }
 
+// The spring backs are linear over 0.3 seconds: half way after 0.15 seconds. The slide's first
+// step runs in the frame the finger lifts.
+TEST_F(InputControllerTest, SpringBacksAreHalfWayAfterHalfTheirDuration) {
+    f.Raise(Events::CLICK_HAND);
+    f.backend.FingerDown(1, ON_BOARD);
+    f.Step();
+    f.backend.FingerMove(1, {-360, 1000});
+    f.Step();
+    const float start = f.CameraPos().x;
+    const float goal = f.mainCamera->GetClampX();
+    ASSERT_GT(start, goal);
+    f.backend.FingerUp(1, {-360, 1000});
+    f.Step();
+    f.Steps(8);  // 9 frames of 1/60 s
+    EXPECT_NEAR(f.CameraPos().x, start + (goal - start) * 0.5f, 1e-3);
+    f.Steps(30);
+
+    // Squeezed past the widest view: the zoom slides back to it the same way.
+    f.backend.FingerDown(2, {40, 1000});
+    f.backend.FingerDown(3, {1040, 1000});
+    f.Step();
+    f.backend.FingerMove(2, {490, 1000});
+    f.backend.FingerMove(3, {590, 1000});
+    f.Step();
+    const float wide = f.Zoom();
+    const float limit = f.mainCamera->MaxZoom();
+    ASSERT_GT(wide, limit);
+    f.backend.FingerUp(2, {490, 1000});
+    f.backend.FingerUp(3, {590, 1000});
+    f.Step();
+    f.Steps(8);
+    EXPECT_NEAR(f.Zoom(), wide + (limit - wide) * 0.5f, 1e-3);
+}
+
+// A button or finger held while input goes off and on again does nothing until it is pressed
+// again.
+TEST_F(InputControllerTest, InputHeldAcrossAPauseDoesNothingUntilPressedAgain) {
+    f.backend.MouseMove(ON_BOARD);
+    f.backend.MouseDown();
+    f.backend.FingerDown(1, {300, 1200});
+    f.Step();
+    f.input->stitches.clear();
+    f.input->DisableInput();
+    f.Step();
+    f.input->EnableInput();
+    f.backend.MouseMove({700, 1100});
+    f.Step();
+    f.backend.MouseUp();
+    f.backend.FingerUp(1, {300, 1200});
+    f.Step();
+    f.Step();
+    EXPECT_TRUE(f.input->stitches.empty());
+
+    f.backend.MouseDown();
+    f.Step();
+    EXPECT_EQ(f.input->stitches.size(), 1u) << "a new press stitches again";
+}
+
 }  // namespace
