@@ -397,7 +397,7 @@ TEST(BoardLayoutTest, ReachingTheMenuHidesTheBoardAndReopeningRestoresFromTheSav
 }
 
 TEST(BoardLayoutTest, LabelAlphaFollowsTheZoomOnlyOnceAPictureIsOn) {
-    BoardFixture f({.levels = {Solid(2, 1)}});
+    BoardFixture f({.levels = {Solid(2, 1), Solid(3, 3, BLUE)}});
     f.board->SetPixelsAlpha(0.5f);
     EXPECT_EQ(f.board->NumberAlpha(), 0);
 
@@ -411,6 +411,17 @@ TEST(BoardLayoutTest, LabelAlphaFollowsTheZoomOnlyOnceAPictureIsOn) {
     EXPECT_EQ(open->Number()->GetColor().a, 0.5f);
     // A stitched cell's label stays hidden whatever the zoom.
     EXPECT_EQ(stitched->Number()->GetColor().a, 0);
+
+    // The next picture's labels, on reused and on newly woken cells, carry the same alpha.
+    f.OpenLevel(1);
+    for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < 3; ++y) {
+            PixelCross* cell = f.board->CellAt(x, y);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->NumberColor().a, 0.5f) << x << "," << y;
+            EXPECT_EQ(cell->Number()->GetColor().a, 0.5f) << x << "," << y;
+        }
+    }
 }
 
 TEST(BoardDrawTest, TheWholeBoardDrawsInAFewCallsAndIdleFramesRebuildNothing) {
