@@ -68,7 +68,11 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
 
     Parts parts;
     GamePanel::Wiring& w = parts.panelWiring;
-    RectTransform* panel = RectTransform::Create(&canvas.Object(), "GamePanel");
+    // The panel's component sits on a holder that stays on, so it hears its events while the
+    // screen is off; the screen's root under it is what the screen state machine switches.
+    RectTransform* holder = RectTransform::Create(&canvas.Object(), "GameScreen");
+    holder->StretchToParent();
+    RectTransform* panel = RectTransform::Create(&holder->Object(), "GamePanel");
     panel->StretchToParent();
     w.tPanel = panel;
     w.canvasGroup = panel->Object().AddComponent<CanvasGroup>();
@@ -154,6 +158,6 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.buttonClearYes = kit.IconButton(yes, "clear", Look(FACE)).button;
     w.buttonClearNo = kit.IconButton(no, "back", Look(FACE_DARK)).button;
 
-    parts.gamePanel = panel->Object().AddComponent<GamePanel>();
+    parts.gamePanel = holder->Object().AddComponent<GamePanel>();
     return parts;
 }

@@ -109,6 +109,12 @@ public:
     // A first start goes straight to the menu instead of the tutorial (a picture was asked for
     // on the command line); the tutorial then waits for the next start. Before start-up.
     void SkipFirstStartTutorial() { _firstStartTutorial = false; }
+    // The dialogs' own parts (for tests and scripts aimed at them).
+    CanvasGroup* ExitPanel() const { return _exitPanel.Get(); }
+    RectTransform* ExitBox() const { return _tExitPanel.Get(); }
+    RectTransform* SettingsBox() const { return _tSettingsList.Get(); }
+    UiButton* SettingsTint() const { return _settingsTint.Get(); }
+    UiButton* ExitTint() const { return _exitTint.Get(); }
     // The tutorial copy made by the last "CLICK_HELP" (null once it has gone).
     HelpPanel* CurrentHelpPanel() const { return _helpPanel.Get(); }
 

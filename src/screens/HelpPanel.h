@@ -68,6 +68,16 @@ public:
     // Whether Next takes the player on (its component is enabled).
     bool IsNextUnlocked() const;
 
+    // The panel's buttons and its root (for tests and scripts aimed at them).
+    MyButton* NextButton() const { return _nextButton.Get(); }
+    MyButton* PreviousButton() const { return _previousButton.Get(); }
+    MyButton* SkipButton() const { return _skipButton.Get(); }
+    MyButton* SoundButton() const { return _soundButton.Get(); }
+    RectTransform* PreviousArrow() const { return _tPreviousButton.Get(); }
+    RectTransform* NextArrow() const { return _tNextButton.Get(); }
+    // The page texts (null where a text has gone).
+    UiText* Text(int page) const { return TextAt(page); }
+
     // Button handlers (public so that tests and the keyboard act like the buttons).
     void OnClickSoundButton();
     void OnClickSkipButton();

@@ -58,6 +58,13 @@ public:
 
     // The dialog's group (alpha, pointer input), for the screen state machine's transitions.
     CanvasGroup* Group() const { return _canvasGroup.Get(); }
+    // The dialog's controls (for tests and scripts aimed at them).
+    UiButton* SoundToggleButton() const { return _soundToggleButton.Get(); }
+    MyButton* BackButton() const { return _backButton.Get(); }
+    MyButton* PrivacyButton() const { return _privacyButton.Get(); }
+    UiSlider* SoundToggle() const { return _soundToggle.Get(); }
+    RectTransform* Root() const { return _tPanel.Get(); }
+    RectTransform* SoundToggleRect() const { return _tSoundToggle.Get(); }
     // Switch the dialog's root on and off (the screen state machine).
     void EnablePanel();
     void DisablePanel();
