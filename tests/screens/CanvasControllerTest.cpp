@@ -304,3 +304,99 @@ TEST(CanvasControllerBanner, HeightFollowsTheScreensDensityAndShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// The back key in every state of the real scene: what it raises and where the screens end.
+struct BackRow {
+    const char* name;
+    std::vector<std::string> before;  // each settled, unless cut short
+    Events_ raised;
+    S after;
+    int shown;
+    int cutAfter = 0;
+};
+
+class BackKeyInEveryState : public CanvasControllerTest,
+                            public ::testing::WithParamInterface<BackRow> {};
+
+TEST_P(BackKeyInEveryState, DoesTheBackActionOfTheScreenShown) {
+    const BackRow& row = GetParam();
+    Launch(false);
+    Settle();
+    for (size_t i = 0; i < row.before.size(); ++i) {
+        const std::string& what = row.before[i];
+        if (what == "options") {
+            Screens().SetPanelState(S::Options);
+        } else if (what == "clear") {
+            G().game.gamePanel->OnClickClear();
+        } else {
+            Do(what);
+        }
+        if (i + 1 < row.before.size() || row.cutAfter == 0) {
+            Settle();
+        } else {
+            Step(row.cutAfter);
+        }
+    }
+    screenEvents->raised.clear();
+    Back();
+    Events_ raised = screenEvents->raised;
+    Events_ expected = row.raised;
+    std::sort(raised.begin(), raised.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(raised, expected);
+    Settle();
+    EXPECT_EQ(State(), row.after);
+    EXPECT_EQ(Shown(), row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CanvasController, BackKeyInEveryState,
+    ::testing::Values(
+        BackRow{"Menu", {}, {"CLICK_EXIT", "MAXIMIZE"}, S::Exit, MENU | EXIT},
+        BackRow{"Exit", {"CLICK_EXIT"}, {"MINIMIZE"}, S::Menu, MENU},
+        BackRow{"Settings", {"CLICK_SETTINGS"}, {"CLICK_BACK_SETTINGS", "MINIMIZE"}, S::Menu,
+                MENU},
+        BackRow{"More", {"CLICK_MORE"}, {"MINIMIZE"}, S::Menu, MENU},
+        BackRow{"Options", {"options"}, {}, S::Menu, MENU},
+        BackRow{"Game", {"open"}, {"CLICK_MENU", "TRANSITION_OUT"}, S::Menu, MENU},
+        BackRow{"Clear", {"open", "clear"}, {"MINIMIZE"}, S::Game, GAME},
+        BackRow{"Help", {"CLICK_HELP"}, {}, S::Help, GAME | HELP},
+        // While a guarded transition runs the key waits; the exit dialog's are not guarded.
+        BackRow{"FadingToTheGame", {"open"}, {}, S::Game, GAME, 10},
+        BackRow{"FadingToTheMenu", {"open", "CLICK_MENU"}, {}, S::Menu, MENU, 10},
+        BackRow{"SettingsOpening", {"CLICK_SETTINGS"}, {}, S::Settings, MENU | SETTINGS, 5},
+        BackRow{"ExitOpening", {"CLICK_EXIT"}, {"MINIMIZE"}, S::Menu, MENU, 5}),
+    [](const ::testing::TestParamInfo<BackRow>& p) { return std::string(p.param.name); });
+
+TEST_F(CanvasControllerTest, LeavingByTheExitDialogWritesEveryFileThenQuits) {
+    Launch(false);
+    Settle();
+    Back();
+    Settle();
+    ASSERT_EQ(State(), S::Exit);
+    files.writes.clear();
+    Tap(G().game.exitYes);
+    // Written before the quit (and once more by the quit path's own save).
+    EXPECT_GE(Writes("save.dat"), 1);
+    EXPECT_GE(Writes("save_collection_0.dat"), 1);
+    EXPECT_TRUE(G().backend.GetQuit().IsRequested());
+    EXPECT_EQ(State(), S::Exit);
+}
+
+TEST_F(CanvasControllerTest, ClosingTheWindowAsksNothingAndSaves) {
+    Launch(false);
+    Settle();
+    G().OpenLevel(0);
+    Settle();
+    files.writes.clear();
+    G().backend.GetQuit().Request("the window was closed");
+    Step();
+    EXPECT_EQ(Writes("save.dat"), 1);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 1);
+    EXPECT_FALSE(Screens().ExitPanel()->Object().ActiveSelf()) << "no exit dialog";
+    EXPECT_EQ(State(), S::Game);
+}
+
+}  // namespace
