@@ -16,7 +16,7 @@
 #include "engine/Texture.h"
 
 #ifndef STITCH_PRIVACY_URL
-#define STITCH_PRIVACY_URL "https://stitchbook.example/privacy"
+#define STITCH_PRIVACY_URL "privacy.html"
 #endif
 
 class AdsController;
@@ -27,7 +27,8 @@ class ModelController : public Component {
 public:
     using Picture = std::shared_ptr<const Texture>;
 
-    // The address of the privacy-policy page, a setting of the build.
+    // The address of the privacy-policy page, a setting of the build (PRIVACY_URL): an address
+    // with a scheme, or a file of the assets folder.
     static constexpr const char* PRIVACY_URL = STITCH_PRIVACY_URL;
     static constexpr float AUTO_SAVE_SECONDS = 30.0f;
 

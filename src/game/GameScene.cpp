@@ -26,7 +26,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ExitScreen.h"
 #include "game/GameScreen.h"
+#include "game/HelpScreen.h"
+#include "game/MenuStandIn.h"
+#include "game/SettingsScreen.h"
 #include "game/LayoutReporter.h"
 #include "input/BackgroundMover.h"
 #include "input/ButtonLoupe.h"
@@ -115,8 +119,18 @@ GameScene::GameScene(Scene& scene) {
     // At the board's origin: the confetti is placed relative to the picture.
     SceneObject* confettiObject = scene.CreateObject("Confetti");
     Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, CANVAS_MATCH);
-    SceneObject* settings = scene.CreateObject("SettingsPanel", &canvas->Object());
     GameScreen::Parts screen = GameScreen::Build(scene, *canvas, *uiAtlas, assets);
+
+    // --- Screens over the menu: the menu's root (a stand-in until the level menu), the
+    // settings and exit dialogs, and the tutorial's template. Drawn in this order over the game
+    // screen. Every panel component sits on an object that is never switched off and shows and
+    // hides a child; every dialog card absorbs the taps that miss its buttons.
+    MenuStandIn::Parts menu = MenuStandIn::Build(*canvas, *uiAtlas, assets);
+    SettingsScreen::Parts settings = SettingsScreen::Build(*canvas, *uiAtlas, assets);
+    ExitScreen::Parts exitDialog = ExitScreen::Build(*canvas, *uiAtlas, assets);
+    CanvasController::HelpPanelTemplate helpTemplate =
+        HelpScreen::Template(*canvas, *uiAtlas, assets);
+    // --- end of the screens over the menu
 
     // Creation order: who hears an event raised during another component's creation depends
     // on it, so it is one list.
@@ -130,7 +144,7 @@ GameScene::GameScene(Scene& scene) {
     progressBar = screen.progress.progressBar;
     colorsPanel = screen.palette.colorsPanel;
     gamePanel = screen.gamePanel;
-    settingsPanel = settings->AddComponent<SettingsPanel>();
+    settingsPanel = settings.settingsPanel;
     modelController = model->AddComponent<ModelController>();
     localizationController = model->AddComponent<LocalizationController>();
     pixelsController = scene.CreateObject("Board")->AddComponent<PixelsController>();
@@ -206,6 +220,7 @@ GameScene::GameScene(Scene& scene) {
     gameManager->Wire({.inputController = inputController, .modelController = modelController});
     keyboardInputController->Wire(
         {.canvasController = canvasController,
+         .noButtonExit = KeyButton::Of(exitDialog.no),
          .buttonClearNo = KeyButton::Of(screen.panelWiring.buttonClearNo)});
 
     GamePanel::Wiring panel = screen.panelWiring;
@@ -225,13 +240,46 @@ GameScene::GameScene(Scene& scene) {
                                    : panel.buttonMinusImage,
                       .animationController = animationController});
     }
+    // --- The screen state machine and the screens over the menu.
     CanvasController::Wiring screens;
     screens.animationController = animationController;
-    screens.gameManager = gameManager;
-    screens.gamePanel = gamePanel;
-    screens.canvasScaler = canvas->Object().GetComponent<CanvasScaler>();
+    screens.localizationController = localizationController;
+    screens.pixelsController = pixelsController;
+    screens.modelController = modelController;
+    screens.adsController = adsController;
+    screens.colorsPanel = colorsPanel;
     screens.mainCamera = mainCamera;
-    canvasController->Wire(screens);
+    screens.gameManager = gameManager;
+    screens.canvasScaler = canvas->Object().GetComponent<CanvasScaler>();
+    screens.gamePanel = gamePanel;
+    screens.menuPanel = menu.menuPanel;
+    screens.settingsPanel = settingsPanel;
+    screens.morePanel = menu.morePanel;
+    screens.tSettingsList = settings.tSettingsList;
+    screens.tExitPanel = exitDialog.tExitPanel;
+    screens.tCanvas = canvas->Rect();
+    screens.settingsTint = settings.tint;
+    screens.exitTint = exitDialog.tint;
+    screens.templateHelpPanel = std::move(helpTemplate);
+    screens.exitPanel = exitDialog.exitPanel;
+    screens.yesButtonExit = exitDialog.yes;
+    screens.noButtonExit = exitDialog.no;
+    canvasController->Wire(std::move(screens));
+    exitYes = exitDialog.yes;
+    exitNo = exitDialog.no;
+
+    settings.wiring.modelController = modelController;
+    settings.wiring.animationController = animationController;
+    settings.wiring.localizationController = localizationController;
+    settingsPanel->Wire(settings.wiring);
+    for (MyButton* button : {settings.wiring.backButton, settings.wiring.privacyButton,
+                             exitDialog.yes, exitDialog.no}) {
+        button->Wire(animationController, nullptr);
+    }
+    for (MyButton* button : menu.buttons) {
+        button->Wire(animationController, nullptr);
+    }
+    // --- end of the screen state machine
     panel.panelClear->SetActive(false);
 
     confetti->SetSortingOrder(CONFETTI_SORTING_ORDER);
@@ -276,6 +324,8 @@ private:
 }  // namespace
 
 void GameScene::OpenOnStart(int collection, int level) {
+    // The picture asked for comes first; a first start's tutorial waits for the next start.
+    canvasController->SkipFirstStartTutorial();
     modelController->Object().AddComponent<StartLevel>(*this, collection, level);
 }
 

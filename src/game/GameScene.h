@@ -31,6 +31,7 @@ class InputController;
 class KeyboardInputController;
 class LocalizationController;
 class MainCamera;
+class MyButton;
 class PixelsController;
 class RectTransform;
 class SpriteAtlas;
@@ -85,6 +86,9 @@ public:
     CanvasController* canvasController = nullptr;
     KeyboardInputController* keyboardInputController = nullptr;
     RectTransform* progressBarRect = nullptr;
+    // The exit dialog's buttons (leave, stay).
+    MyButton* exitYes = nullptr;
+    MyButton* exitNo = nullptr;
 
 private:
     // The board's and the interface's sprites; they live as long as the scene.

@@ -191,11 +191,11 @@ using S = PanelStates;
 using E = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(
     States, BackKey,
-    ::testing::Values(BackCase{"Menu", S::Menu, false, E{"CLICK_EXIT"}, 0, 0, S::Menu},
+    ::testing::Values(BackCase{"Menu", S::Menu, false, E{"CLICK_EXIT"}, 0, 0, S::Exit},
                       BackCase{"Settings", S::Settings, false, E{"CLICK_BACK_SETTINGS"}, 0, 0,
-                               S::Settings},
+                               S::Menu},
                       BackCase{"Exit", S::Exit, false, E{}, 1, 0, S::Exit},
-                      BackCase{"More", S::More, false, E{"CLICK_BACK_MORE"}, 0, 0, S::More},
+                      BackCase{"More", S::More, false, E{"CLICK_BACK_MORE"}, 0, 0, S::Menu},
                       BackCase{"Options", S::Options, false, E{"HIDE_OPTIONS"}, 0, 0, S::Menu},
                       // The game screen goes back to the menu even with board input off (the
                       // screen state machine hears "CLICK_MENU" and makes it the menu).
