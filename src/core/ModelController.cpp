@@ -117,6 +117,22 @@ void ModelController::LoadLevelImage(int index) {
     _imageCurrent = pictures[static_cast<size_t>(_data.LevelIndex)];
 }
 
+bool ModelController::IsImageUsable(int collection, int index) const {
+    if (collection < 0 || collection >= static_cast<int>(_images.size())) {
+        return false;
+    }
+    const auto& pictures = _images[static_cast<size_t>(collection)];
+    if (index < 0 || index >= static_cast<int>(pictures.size())) {
+        return false;
+    }
+    const Picture& picture = pictures[static_cast<size_t>(index)];
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
+        return false;
+    }
+    const int cells = LevelImage::PixelCountInImage(*picture);
+    return cells > 0 && cells <= _maxCellCount;
+}
+
 void ModelController::SelectTutorialLevel() { _imageCurrent = _tutorialImage; }
 
 LevelImage* ModelController::GetCurrentLevel() {

@@ -53,7 +53,11 @@ public:
 
     bool IsTutorial = false;
     SaveData& Data() { return _data; }
+    const SaveData& Data() const { return _data; }
     const std::vector<std::vector<Picture>>& Images() const { return _images; }
+    // Whether picture `index` of collection `collection` can be opened: it exists, has cells
+    // and fits the board. A picture that cannot keeps its place in the menu as unavailable.
+    bool IsImageUsable(int collection, int index) const;
     const Picture& ImageCurrent() const { return _imageCurrent; }
     int ImageWidth() const { return _imageCurrent ? _imageCurrent->width : 0; }
     int ImageHeight() const { return _imageCurrent ? _imageCurrent->height : 0; }

@@ -28,6 +28,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameScreen.h"
 #include "game/LayoutReporter.h"
+#include "game/MenuScreen.h"
 #include "input/BackgroundMover.h"
 #include "input/ButtonLoupe.h"
 #include "input/ButtonMinus.h"
@@ -38,6 +39,8 @@
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
 #include "localization/LocalizationController.h"
+#include "menu/MenuPanel.h"
+#include "menu/MorePanel.h"
 #include "screens/AnimationController.h"
 #include "screens/AudioController.h"
 #include "screens/CanvasController.h"
@@ -117,6 +120,13 @@ GameScene::GameScene(Scene& scene) {
     Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, CANVAS_MATCH);
     SceneObject* settings = scene.CreateObject("SettingsPanel", &canvas->Object());
     GameScreen::Parts screen = GameScreen::Build(scene, *canvas, *uiAtlas, assets);
+    // The menu over the game screen, the more-games panel over the menu.
+    const std::vector<std::string> collectionFolders = FindCollections(assets);
+    MenuScreen::Content menuContent;
+    menuContent.collections = MenuScreen::CollectionEntries(assets, collectionFolders);
+    menuContent.games = MoreGamesFile::Read(assets + "/" + MORE_GAMES_FILE);
+    MenuScreen::Parts menuScreen =
+        MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
 
     // Creation order: who hears an event raised during another component's creation depends
     // on it, so it is one list.
@@ -138,6 +148,10 @@ GameScene::GameScene(Scene& scene) {
     cameraFitter = cameraObject->AddComponent<CameraFitter>();
     inputController = model->AddComponent<InputController>();
     gameManager = model->AddComponent<GameManager>();
+    // The menu hears "SAVE_LOADED" before the screen state machine, so its grid stands when
+    // the launch animation starts.
+    menuPanel = menuScreen.menuObject->AddComponent<MenuPanel>();
+    morePanel = menuScreen.moreObject->AddComponent<MorePanel>();
     canvasController = model->AddComponent<CanvasController>();
     keyboardInputController = model->AddComponent<KeyboardInputController>();
     confetti = confettiObject->AddComponent<ParticleEffect>();
@@ -150,7 +164,7 @@ GameScene::GameScene(Scene& scene) {
     wiring.tutorialImage = Resources::LoadPicture(assets + "/tutorial.png");
     wiring.progressBar = progressBar;
     wiring.settingsPanel = settingsPanel;
-    wiring.collections = FindCollections(assets);
+    wiring.collections = collectionFolders;
     wiring.maxCellCount = POOL_SIZE;
     modelController->Wire(std::move(wiring));
 
@@ -231,8 +245,18 @@ GameScene::GameScene(Scene& scene) {
     screens.gamePanel = gamePanel;
     screens.canvasScaler = canvas->Object().GetComponent<CanvasScaler>();
     screens.mainCamera = mainCamera;
+    screens.menuPanel = menuPanel;
     canvasController->Wire(screens);
     panel.panelClear->SetActive(false);
+
+    // The menu and the more-games panel.
+    MenuScreen::Connect(menuScreen, {.menuPanel = menuPanel,
+                                     .morePanel = morePanel,
+                                     .modelController = modelController,
+                                     .adsController = adsController,
+                                     .localizationController = localizationController,
+                                     .animationController = animationController,
+                                     .canvasController = canvasController});
 
     confetti->SetSortingOrder(CONFETTI_SORTING_ORDER);
     AnimationController::Wiring animation;
@@ -284,7 +308,8 @@ void GameScene::ReportLayout() {
         {.camera = camera,
          .pixelsController = pixelsController,
          .colorsPanel = colorsPanel,
-         .progressBar = progressBarRect});
+         .progressBar = progressBarRect,
+         .menuPanel = menuPanel});
 }
 
 void GameScene::OpenLevel(int collection, int level) {

@@ -31,6 +31,8 @@ class InputController;
 class KeyboardInputController;
 class LocalizationController;
 class MainCamera;
+class MenuPanel;
+class MorePanel;
 class PixelsController;
 class RectTransform;
 class SpriteAtlas;
@@ -46,6 +48,8 @@ public:
     static constexpr float CANVAS_MATCH = 1;
     // The confetti flies in front of the board and its grid lines.
     static constexpr int CONFETTI_SORTING_ORDER = 100;
+    // The more-games lists, under the assets folder (shipped without games).
+    static constexpr const char* MORE_GAMES_FILE = "more_games.json";
 
     // Builds into `scene`; assets are read from the scene's assets path at start-up.
     explicit GameScene(Scene& scene);
@@ -85,6 +89,8 @@ public:
     CanvasController* canvasController = nullptr;
     KeyboardInputController* keyboardInputController = nullptr;
     RectTransform* progressBarRect = nullptr;
+    MenuPanel* menuPanel = nullptr;
+    MorePanel* morePanel = nullptr;
 
 private:
     // The board's and the interface's sprites; they live as long as the scene.

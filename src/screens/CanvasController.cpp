@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "input/GameManager.h"
 #include "input/MainCamera.h"
+#include "menu/MenuPanel.h"
 #include "screens/AnimationController.h"
 #include "screens/GamePanel.h"
 
@@ -21,6 +22,7 @@ void CanvasController::Wire(const Wiring& wiring) {
     _gamePanel = wiring.gamePanel;
     _canvasScaler = wiring.canvasScaler;
     _mainCamera = wiring.mainCamera;
+    _menuPanel = Ref<MenuPanel>(wiring.menuPanel);
 }
 
 void CanvasController::SetSafeArea(RectTransform* rectTransform) const {
@@ -43,6 +45,12 @@ void CanvasController::SetSafeArea(RectTransform* rectTransform) const {
 void CanvasController::OnCreated() {
     if (_gamePanel) {
         _gamePanel->EnablePanel();
+    }
+}
+
+void CanvasController::OnFirstFrame() {
+    if (MenuPanel* menu = _menuPanel.Get()) {
+        menu->SetStartPositions();
     }
 }
 
@@ -78,11 +86,17 @@ void CanvasController::OnSaveLoaded() {
     if (_gamePanel) {
         _gamePanel->DisablePanel();
     }
+    if (MenuPanel* menu = _menuPanel.Get()) {
+        menu->PlayLaunchAnim();
+    }
 }
 
 void CanvasController::OnLevelSelected() {
     StopPanelAnimation();
     _panelAnimation = StartSequence(CrossFadeGamePanel(true));
+    if (MenuPanel* menu = _menuPanel.Get()) {
+        menu->PlayHideAnim();
+    }
     EventManager::TriggerEvent(Events::TRANSITION_IN);
     _currentPanel = PanelStates::Game;
 }
@@ -90,6 +104,9 @@ void CanvasController::OnLevelSelected() {
 void CanvasController::OnClickMenu() {
     StopPanelAnimation();
     _panelAnimation = StartSequence(CrossFadeGamePanel(false));
+    if (MenuPanel* menu = _menuPanel.Get()) {
+        menu->PlayShowAnim();
+    }
     EventManager::TriggerEvent(Events::TRANSITION_OUT);
     _currentPanel = PanelStates::Menu;
 }
@@ -109,6 +126,14 @@ void CanvasController::OnScreenSizeChanged() {
 Sequence CanvasController::CrossFadeGamePanel(bool gameIn) {
     _isPanelAnimating = true;
     Ref<CanvasGroup> group(_gamePanel ? _gamePanel->Group() : nullptr);
+    MenuPanel* menu = _menuPanel.Get();
+    Ref<CanvasGroup> menuGroup(menu ? menu->Group() : nullptr);
+    if (menu) {
+        menu->EnablePanel();
+    }
+    if (menuGroup) {
+        menuGroup->SetBlocksRaycasts(false);
+    }
     AnimationCurve curve = gameIn ? AnimationCurve::EaseOut() : AnimationCurve::EaseIn();
     if (_animationController) {
         curve = gameIn ? _animationController->EaseOut() : _animationController->EaseIn();
@@ -127,13 +152,23 @@ Sequence CanvasController::CrossFadeGamePanel(bool gameIn) {
         if (group) {
             group->SetAlpha(gameIn ? c : 1 - c);
         }
+        if (menuGroup) {
+            menuGroup->SetAlpha(gameIn ? 1 - c : c);
+        }
         co_await NextFrame{};
     }
     if (group) {
         group->SetAlpha(gameIn ? 1.0f : 0.0f);
         group->SetBlocksRaycasts(true);
     }
+    if (menuGroup) {
+        menuGroup->SetAlpha(gameIn ? 0.0f : 1.0f);
+        menuGroup->SetBlocksRaycasts(true);
+    }
     if (gameIn) {
+        if (MenuPanel* shown = _menuPanel.Get()) {
+            shown->DisablePanel();
+        }
         if (_gameManager) {
             _gameManager->EnableInput();
         }

@@ -15,6 +15,7 @@ class CanvasScaler;
 class GameManager;
 class GamePanel;
 class MainCamera;
+class MenuPanel;
 class RectTransform;
 
 class CanvasController : public Component {
@@ -25,6 +26,7 @@ public:
         GamePanel* gamePanel = nullptr;
         CanvasScaler* canvasScaler = nullptr;
         MainCamera* mainCamera = nullptr;
+        MenuPanel* menuPanel = nullptr;
     };
     // Cross-fade between the menu and the game screen, in seconds.
     static constexpr float DURATION_PANEL2 = 0.5f;
@@ -44,6 +46,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnFirstFrame() override;
     void OnActivated() override;
     void OnDeactivated() override;
 
@@ -61,6 +64,7 @@ private:
     Ref<GamePanel> _gamePanel;
     Ref<CanvasScaler> _canvasScaler;
     Ref<MainCamera> _mainCamera;
+    Ref<MenuPanel> _menuPanel;
     float _durationPanel2 = DURATION_PANEL2;
     float _elapsedTimePanel = 0;
     float _timePanel = 0;
