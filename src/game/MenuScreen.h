@@ -62,9 +62,9 @@ public:
     // Sizes in canvas units (the canvas is 1920 high).
     static constexpr float BUTTON = 100;
     static constexpr float EDGE = 64.5f;
-    static constexpr Vec2 TILE{300, 384};
-    static constexpr Vec2 TILE_SPACING{28, 28};
-    static constexpr float GRID_SIDE = 24;  // the grid's margin at each side
+    static constexpr Vec2 TILE{280, 364};
+    static constexpr Vec2 TILE_SPACING{24, 24};
+    static constexpr float GRID_SIDE = 20;  // the grid's margin at each side
     static constexpr Vec2 TAB{300, 193};    // with the spacing, one tab step per collection
     static constexpr Vec2 OPTIONS{480, 420};
 
