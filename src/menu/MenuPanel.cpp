@@ -497,6 +497,11 @@ void MenuPanel::OnLevelSelected() {
 }
 
 void MenuPanel::OnClickMenu() {
+    RefreshTiles();
+    CloseOptionsAtOnce();
+}
+
+void MenuPanel::RefreshTiles() {
     for (size_t i = 0; i < _panels.size(); ++i) {
         LevelPanel* tile = _panels[i].Get();
         if (tile == nullptr) {
@@ -512,7 +517,6 @@ void MenuPanel::OnClickMenu() {
         tile->SetProgress(progress);
         tile->SetUnavailable(!usable);
     }
-    CloseOptionsAtOnce();
 }
 
 void MenuPanel::CloseOptionsAtOnce() {

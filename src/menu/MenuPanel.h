@@ -133,6 +133,10 @@ public:
     // rewarded advertisement failed: nothing on the menu may start anything then.
     bool IsWaitingForLevel() const { return _waitingForLevel; }
 
+    // Locks, stitched shares and thumbnails of the tiles shown, as they stand in the save data
+    // (on the way back from a game).
+    void RefreshTiles();
+
     // The drawer and the options panel.
     void UpdateCollections();
     void ShowOptionsPanel();
