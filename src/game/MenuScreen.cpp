@@ -37,7 +37,7 @@ constexpr float COVER = 122;           // a tab's cover picture
 constexpr float OPTION_BUTTON = 120;
 constexpr float OPTIONS_BAND = 178;    // the options panel's part below the bar when open
 constexpr float ITEM = 200;            // a more-games entry
-constexpr Color TINT{0.16f, 0.12f, 0.10f, 0};  // its alpha is animated
+constexpr Color TINT{0.27f, 0.21f, 0.17f, 0};  // its alpha is animated
 constexpr Color MORE_TINT{0.16f, 0.12f, 0.10f, 0.5f};
 constexpr Color FRAME{0.953f, 0.929f, 0.886f, 1};
 

@@ -11,7 +11,7 @@
 CollectionsIndex CollectionsIndex::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Warning(FormatText("No collections index at '{0}': tabs show folder names", {path}));
+        Log::Info(FormatText("No collections index at '{0}': tabs show folder names", {path}));
         return {};
     }
     std::ostringstream text;
