@@ -39,6 +39,7 @@ constexpr float OPTIONS_BAND = 178;    // the options panel's part below the bar
 constexpr float ITEM = 200;            // a more-games entry
 constexpr Color TINT{0.27f, 0.21f, 0.17f, 0};  // its alpha is animated
 constexpr Color MORE_TINT{0.16f, 0.12f, 0.10f, 0.5f};
+constexpr float WASH_ALPHA = 0.55f;
 constexpr Color FRAME{0.953f, 0.929f, 0.886f, 1};
 
 UiKit::ButtonLook Look(Color face, float iconSize = ICON) {
@@ -102,7 +103,6 @@ LevelPanel* MakeLevelTile(const UiKit& kit, const TileLook& look, RectTransform*
     RectTransform* percent = kit.Place(panel, "Percent", {1, 0}, {1, 0}, {1, 0.5f},
                                        {-FRAME_INSET, TILE_FOOT * 0.5f}, {100, 50});
     UiText* text = kit.Text(percent, "0%", 36, UiKit::INK, TextAlign::Right, "en", true);
-    text->SetBestFit(20);
 
     auto* tile = root->Object().AddComponent<LevelPanel>();
     tile->Wire({.tPanel = panel,
@@ -233,6 +233,8 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     RectTransform* gate = k.Fill(root, "Gate");
     w.inputGate = gate->Object().AddComponent<CanvasGroup>();
 
+    // A linen wash over the cloth, so the tiles read calmly on it.
+    k.Image(k.Fill(gate, "Wash"), {UiKit::LINEN.r, UiKit::LINEN.g, UiKit::LINEN.b, WASH_ALPHA});
     // The tile grid: the whole canvas below the bar; the cloth shows between the tiles.
     RectTransform* levels = k.Place(gate, "LevelScrollView", {0, 0}, {1, 1}, {0.5f, 0.5f},
                                     {0, -MenuPanel::BAR_HEIGHT * 0.5f},
