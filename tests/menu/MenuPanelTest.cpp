@@ -170,9 +170,21 @@ TEST_F(MenuPanelTest, ScrollViewDragsNeverOpenATile) {
     L().Drag(at, at + Vec2{0, 300});
     L().Drag(at, at + Vec2{0, -300});
     L().Drag(at, at + Vec2{40, 0});
+    // The mouse alike.
+    L().backend.MouseMove(at);
+    L().Step();
+    L().backend.MouseDown();
+    L().Step();
+    for (int i = 1; i <= 10; ++i) {
+        L().backend.MouseMove(at + Vec2{0, 30.0f * static_cast<float>(i)});
+        L().Step();
+    }
+    L().backend.MouseUp();
+    L().Step(2);
     EXPECT_EQ(Selected(), 0);
-    // A plain tap still opens one.
+    // A plain tap still opens one (the grid back at its top).
     L().backend.RunFor(2.0);
+    Show(ANIMALS);
     L().Tap(L().Tile(0));
     EXPECT_EQ(Selected(), 1);
 }
@@ -279,6 +291,29 @@ TEST_F(MenuPanelTest, TheBannerPadsTheGridInCanvasUnits) {
     ASSERT_GT(banner, 0);
     const float scale = std::fabs(L().Menu().LevelScrollView()->ScreenTransform().scale.y);
     EXPECT_NEAR(grid->GetPadding().bottom - before, std::trunc(banner) / scale, 0.01f);
+}
+
+class LevelPanelPointer : public MenuPanelTest {};
+
+TEST_F(LevelPanelPointer, PressShrinksASecondPressChangesNothingAndReleaseRestores) {
+    LevelPanel& tile = L().Tile(0);
+    const Vec2 at = MenuLaunch::Centre(tile);
+    const int presses = L().events->Count(Events::BUTTON_PRESS);
+    L().backend.FingerDown(1, at);
+    L().backend.RunFor(0.3);
+    EXPECT_TRUE(tile.IsPressed());
+    EXPECT_FLOAT_EQ(tile.Panel()->LocalScale().x, TileButton::MIN_SCALE.x);
+    L().backend.FingerDown(2, at);
+    L().backend.RunFor(0.1);
+    EXPECT_EQ(L().events->Count(Events::BUTTON_PRESS), presses + 1);
+    // Dragged off and released elsewhere: back to rest, no level opens.
+    L().backend.FingerMove(1, {at.x + 400, at.y});
+    L().backend.FingerUp(1, {at.x + 400, at.y});
+    L().backend.FingerUp(2, {at.x + 400, at.y});
+    L().backend.RunFor(0.4);
+    EXPECT_FALSE(tile.IsPressed());
+    EXPECT_FLOAT_EQ(tile.Panel()->LocalScale().x, 1);
+    EXPECT_EQ(Selected(), 0);
 }
 
 }  // namespace
