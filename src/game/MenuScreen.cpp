@@ -262,7 +262,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
                                     {0, MenuPanel::COLLECTION_HEIGHT * 0.5f},
                                     {0, MenuPanel::COLLECTION_HEIGHT});
     k.Image(drawer, {UiKit::PANEL.r, UiKit::PANEL.g, UiKit::PANEL.b, 0.97f}, nullptr, 0, true);
-    k.Image(k.Place(drawer, "Rule", {0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, 3}),
+    k.Image(k.Place(drawer, "Rule", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 3}),
             {UiKit::SHADOW.r, UiKit::SHADOW.g, UiKit::SHADOW.b, 0.3f});
     RectTransform* strip = k.Fill(drawer, "Strip");
     HitTarget(k, strip);
@@ -345,7 +345,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     RectTransform* bar = k.Place(gate, "Bar", {0, 1}, {1, 1}, {0.5f, 0.5f},
                                  {0, -MenuPanel::BAR_HEIGHT * 0.5f}, {0, MenuPanel::BAR_HEIGHT});
     k.Image(bar, UiKit::PANEL, nullptr, 0, true);
-    k.Image(k.Place(bar, "Rule", {0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, 4}),
+    k.Image(k.Place(bar, "Rule", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 4}),
             {UiKit::SHADOW.r, UiKit::SHADOW.g, UiKit::SHADOW.b, 0.35f});
     w.tBar = bar;
     RectTransform* collections = Square(k, bar, "ButtonCollections", {0, 0},
