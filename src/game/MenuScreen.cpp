@@ -26,17 +26,17 @@
 
 namespace {
 
-constexpr float CORNERS = 1.45f;       // buttons' corners, as on the game screen
-constexpr float TILE_CORNERS = 1.6f;   // tiles' and tabs' cards
+constexpr float CORNERS = 1.45f;      // buttons' corners, as on the game screen
+constexpr float TILE_CORNERS = 1.6f;  // tiles' and tabs' cards
 constexpr float LIFT = 6;
 constexpr float ICON = 64;
-constexpr float FRAME_INSET = 16;      // the picture's frame inside its tile
-constexpr float TILE_FOOT = 76;        // the tile's lower strip: progress bar and percentage
+constexpr float FRAME_INSET = 16;  // the picture's frame inside its tile
+constexpr float TILE_FOOT = 76;    // the tile's lower strip: progress bar and percentage
 constexpr float TRACK_HEIGHT = 18;
-constexpr float COVER = 122;           // a tab's cover picture
+constexpr float COVER = 122;  // a tab's cover picture
 constexpr float OPTION_BUTTON = 120;
-constexpr float OPTIONS_BAND = 178;    // the options panel's part below the bar when open
-constexpr float ITEM = 200;            // a more-games entry
+constexpr float OPTIONS_BAND = 178;            // the options panel's part below the bar when open
+constexpr float ITEM = 200;                    // a more-games entry
 constexpr Color TINT{0.27f, 0.21f, 0.17f, 0};  // its alpha is animated
 constexpr Color MORE_TINT{0.16f, 0.12f, 0.10f, 0.5f};
 constexpr float WASH_ALPHA = 0.55f;
@@ -52,8 +52,8 @@ UiKit::ButtonLook Look(Color face, float iconSize = ICON) {
     return look;
 }
 
-RectTransform* Square(const UiKit& kit, RectTransform* parent, const std::string& name,
-                      Vec2 anchor, Vec2 position, float side) {
+RectTransform* Square(const UiKit& kit, RectTransform* parent, const std::string& name, Vec2 anchor,
+                      Vec2 position, float side) {
     return kit.Place(parent, name, anchor, anchor, {0.5f, 0.5f}, position, {side, side});
 }
 
@@ -69,8 +69,8 @@ struct TileLook {
 };
 
 LevelPanel* MakeLevelTile(const UiKit& kit, const TileLook& look, RectTransform* parent) {
-    RectTransform* root = kit.Place(parent, "Level", {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0},
-                                    MenuScreen::TILE, false);
+    RectTransform* root =
+        kit.Place(parent, "Level", {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, MenuScreen::TILE, false);
     HitTarget(kit, root);
     auto* button = root->Object().AddComponent<UiButton>();
     RectTransform* panel = kit.Fill(root, "Panel");
@@ -81,20 +81,20 @@ LevelPanel* MakeLevelTile(const UiKit& kit, const TileLook& look, RectTransform*
     kit.Image(frame, FRAME, kit.Rounded(), 1.1f);
     RectTransform* box = kit.Fill(frame, "PictureBox", 14);
     UiImage* image = kit.Image(kit.Fill(box, "Picture"), UiKit::WHITE);
-    UiText* unavailable = kit.Text(kit.Fill(box, "Unavailable"), "Unavailable", 34, UiKit::MUTED,
-                                   TextAlign::Center);
+    UiText* unavailable =
+        kit.Text(kit.Fill(box, "Unavailable"), "Unavailable", 34, UiKit::MUTED, TextAlign::Center);
     unavailable->SetBestFit(18);
     unavailable->Object().SetActive(false);
     // The lock: a dark disc with the lock icon, over the dimmed picture.
     RectTransform* lockRect = Square(kit, frame, "Lock", {0.5f, 0.5f}, {0, 0}, 112);
-    UiImage* lock = kit.Image(lockRect, {UiKit::INK.r, UiKit::INK.g, UiKit::INK.b, 0.82f},
-                              look.circle);
+    UiImage* lock =
+        kit.Image(lockRect, {UiKit::INK.r, UiKit::INK.g, UiKit::INK.b, 0.82f}, look.circle);
     kit.Image(Square(kit, lockRect, "Icon", {0.5f, 0.5f}, {0, 2}, ICON), UiKit::WHITE, look.lock);
     lock->Object().SetActive(false);
     // The foot: a rounded track with the stitched share, and the percentage beside it.
-    RectTransform* track = kit.Place(panel, "Track", {0, 0}, {1, 0}, {0, 0.5f},
-                                     {FRAME_INSET + 6, TILE_FOOT * 0.5f},
-                                     {-2 * FRAME_INSET - 12 - 104, TRACK_HEIGHT});
+    RectTransform* track =
+        kit.Place(panel, "Track", {0, 0}, {1, 0}, {0, 0.5f}, {FRAME_INSET + 6, TILE_FOOT * 0.5f},
+                  {-2 * FRAME_INSET - 12 - 104, TRACK_HEIGHT});
     kit.Image(track, FRAME, kit.Rounded(), 0.45f);
     UiImage* mask = kit.Image(kit.Fill(track, "Fill"), {1, 1, 1, 0});
     mask->SetType(UiImage::Type::Filled);
@@ -118,8 +118,8 @@ LevelPanel* MakeLevelTile(const UiKit& kit, const TileLook& look, RectTransform*
 }
 
 ButtonMore* MakeMoreTile(const UiKit& kit, const TileLook& look, RectTransform* parent) {
-    RectTransform* root = kit.Place(parent, "More", {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0},
-                                    MenuScreen::TILE, false);
+    RectTransform* root =
+        kit.Place(parent, "More", {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, MenuScreen::TILE, false);
     HitTarget(kit, root);
     auto* button = root->Object().AddComponent<UiButton>();
     RectTransform* panel = kit.Fill(root, "Panel");
@@ -136,8 +136,8 @@ ButtonMore* MakeMoreTile(const UiKit& kit, const TileLook& look, RectTransform* 
 }
 
 ItemMore* MakeMoreItem(const UiKit& kit, RectTransform* parent) {
-    RectTransform* root = kit.Place(parent, "Game", {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0},
-                                    {ITEM, ITEM}, false);
+    RectTransform* root =
+        kit.Place(parent, "Game", {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {ITEM, ITEM}, false);
     HitTarget(kit, root);
     auto* button = root->Object().AddComponent<UiButton>();
     RectTransform* iconRect = kit.Fill(root, "Icon", 8);
@@ -151,11 +151,11 @@ ItemMore* MakeMoreItem(const UiKit& kit, RectTransform* parent) {
 // A grid of more-games entries with its heading, `top` below the card's top.
 RectTransform* MoreGroup(const UiKit& kit, RectTransform* card, const std::string& name,
                          const std::string& heading, float top, float height) {
-    RectTransform* title = kit.Place(card, name + "Heading", {0, 1}, {1, 1}, {0.5f, 1}, {0, -top},
-                                     {-96, 60});
+    RectTransform* title =
+        kit.Place(card, name + "Heading", {0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-96, 60});
     kit.Text(title, heading, 40, UiKit::INK, TextAlign::Left, "en", true)->SetBestFit(22);
-    RectTransform* content = kit.Place(card, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -top - 72},
-                                       {-96, height});
+    RectTransform* content =
+        kit.Place(card, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -top - 72}, {-96, height});
     auto* grid = content->Object().AddComponent<GridLayout>();
     grid->SetCellSize({ITEM, ITEM});
     grid->SetSpacing({24, 24});
@@ -167,8 +167,7 @@ RectTransform* MoreGroup(const UiKit& kit, RectTransform* card, const std::strin
 
 std::vector<CollectionsIndex::Entry> MenuScreen::CollectionEntries(
     const std::string& assetsPath, const std::vector<std::string>& folders) {
-    const CollectionsIndex index =
-        CollectionsIndex::Read(assetsPath + "/collections/index.json");
+    const CollectionsIndex index = CollectionsIndex::Read(assetsPath + "/collections/index.json");
     std::vector<CollectionsIndex::Entry> entries;
     entries.reserve(folders.size());
     for (const std::string& folder : folders) {
@@ -181,9 +180,8 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
                                     const std::string& assetsPath, const Content& content) {
     (void)scene;
     const float scale = canvas.ScaleFactor();
-    auto kit = std::make_shared<UiKit>(
-        atlas, assetsPath + "/ui/icons",
-        UiKit::Sizes{ICON * scale, 112 * scale, 56 * scale});
+    auto kit = std::make_shared<UiKit>(atlas, assetsPath + "/ui/icons",
+                                       UiKit::Sizes{ICON * scale, 112 * scale, 56 * scale});
     kit->AddIcon("more_games", 128 * scale, "more_games_large");
     // The covers and the games' icons, resampled to about the size they are drawn at.
     std::vector<SpritePtr> covers;
@@ -236,13 +234,13 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     // A linen wash over the cloth, so the tiles read calmly on it.
     k.Image(k.Fill(gate, "Wash"), {UiKit::LINEN.r, UiKit::LINEN.g, UiKit::LINEN.b, WASH_ALPHA});
     // The tile grid: the whole canvas below the bar; the cloth shows between the tiles.
-    RectTransform* levels = k.Place(gate, "LevelScrollView", {0, 0}, {1, 1}, {0.5f, 0.5f},
-                                    {0, -MenuPanel::BAR_HEIGHT * 0.5f},
-                                    {0, -MenuPanel::BAR_HEIGHT});
+    RectTransform* levels =
+        k.Place(gate, "LevelScrollView", {0, 0}, {1, 1}, {0.5f, 0.5f},
+                {0, -MenuPanel::BAR_HEIGHT * 0.5f}, {0, -MenuPanel::BAR_HEIGHT});
     HitTarget(k, levels);
     auto* levelScroll = levels->Object().AddComponent<ScrollView>();
-    RectTransform* grid = k.Place(levels, "Levels", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
-                                  {-2 * GRID_SIDE, 0});
+    RectTransform* grid =
+        k.Place(levels, "Levels", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-2 * GRID_SIDE, 0});
     auto* layout = grid->Object().AddComponent<GridLayout>();
     layout->SetCellSize(TILE);
     layout->SetSpacing(TILE_SPACING);
@@ -258,9 +256,9 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.gridLayout = layout;
 
     // The collections drawer: a cream strip of tabs under the bar.
-    RectTransform* drawer = k.Place(gate, "CollectionScrollView", {0, 1}, {1, 1}, {0.5f, 0.5f},
-                                    {0, MenuPanel::COLLECTION_HEIGHT * 0.5f},
-                                    {0, MenuPanel::COLLECTION_HEIGHT});
+    RectTransform* drawer =
+        k.Place(gate, "CollectionScrollView", {0, 1}, {1, 1}, {0.5f, 0.5f},
+                {0, MenuPanel::COLLECTION_HEIGHT * 0.5f}, {0, MenuPanel::COLLECTION_HEIGHT});
     k.Image(drawer, {UiKit::PANEL.r, UiKit::PANEL.g, UiKit::PANEL.b, 0.97f}, nullptr, 0, true);
     k.Image(k.Place(drawer, "Rule", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 3}),
             {UiKit::SHADOW.r, UiKit::SHADOW.g, UiKit::SHADOW.b, 0.3f});
@@ -289,17 +287,16 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.collectionsContent = tabs;
     for (size_t i = 0; i < content.collections.size(); ++i) {
         const CollectionsIndex::Entry& entry = content.collections[i];
-        RectTransform* tab = k.Place(tabs, "Tab" + std::to_string(i), {0, 1}, {0, 1},
-                                     {0.5f, 0.5f}, {0, 0}, TAB);
+        RectTransform* tab =
+            k.Place(tabs, "Tab" + std::to_string(i), {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, TAB);
         HitTarget(k, tab);
         auto* button = tab->Object().AddComponent<UiButton>();
         auto* group = tab->Object().AddComponent<CanvasGroup>();
         RectTransform* panel = k.Fill(tab, "Panel");
         k.Card(panel, UiKit::WHITE, TILE_CORNERS, 4);
-        k.Image(Square(k, panel, "Cover", {0.5f, 1}, {0, -12 - COVER * 0.5f}, COVER),
-                UiKit::WHITE, covers[i]);
-        RectTransform* name = k.Place(panel, "Name", {0, 0}, {1, 0}, {0.5f, 0}, {0, 6},
-                                      {-24, 50});
+        k.Image(Square(k, panel, "Cover", {0.5f, 1}, {0, -12 - COVER * 0.5f}, COVER), UiKit::WHITE,
+                covers[i]);
+        RectTransform* name = k.Place(panel, "Name", {0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-24, 50});
         k.Text(name, entry.name, 32, UiKit::INK, TextAlign::Center, "en", true)->SetBestFit(18);
         auto* tabPanel = tab->Object().AddComponent<CollectionPanel>();
         parts.tabs.push_back(tabPanel);
@@ -315,8 +312,8 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     RectTransform* tint = k.Fill(gate, "TintOptions");
     w.tintOptions = k.Image(tint, TINT, nullptr, 0, true);
     w.tintOptionsButton = tint->Object().AddComponent<UiButton>();
-    RectTransform* options = k.Place(gate, "OptionsPanel", {1, 1}, {1, 1}, {1, 0},
-                                     {-GRID_SIDE, 0}, OPTIONS);
+    RectTransform* options =
+        k.Place(gate, "OptionsPanel", {1, 1}, {1, 1}, {1, 0}, {-GRID_SIDE, 0}, OPTIONS);
     k.Card(options, UiKit::PANEL, 2.2f, 10);
     HitTarget(k, options);
     options->Object().AddComponent<UiPointerAbsorber>();
@@ -334,9 +331,9 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
                                     {"ButtonExit", "exit", UiKit::ROSE, &w.buttonExit}};
     for (size_t i = 0; i < 3; ++i) {
         const Option& o = optionButtons[i];
-        RectTransform* r = Square(k, options, o.name, {0, 0},
-                                  {first + step * static_cast<float>(i), OPTIONS_BAND * 0.5f},
-                                  OPTION_BUTTON);
+        RectTransform* r =
+            Square(k, options, o.name, {0, 0},
+                   {first + step * static_cast<float>(i), OPTIONS_BAND * 0.5f}, OPTION_BUTTON);
         *o.out = k.IconButton(r, o.icon, Look(o.face, 72)).button;
         parts.buttons.push_back(*o.out);
     }
@@ -348,20 +345,20 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     k.Image(k.Place(bar, "Rule", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 4}),
             {UiKit::SHADOW.r, UiKit::SHADOW.g, UiKit::SHADOW.b, 0.35f});
     w.tBar = bar;
-    RectTransform* collections = Square(k, bar, "ButtonCollections", {0, 0},
-                                        {EDGE, MenuPanel::BAR_HEIGHT * 0.5f}, BUTTON);
+    RectTransform* collections =
+        Square(k, bar, "ButtonCollections", {0, 0}, {EDGE, MenuPanel::BAR_HEIGHT * 0.5f}, BUTTON);
     UiKit::Button collectionsButton = k.IconButton(collections, "arrow_down", Look(UiKit::SAGE));
     w.buttonCollections = collectionsButton.button;
     w.imageButtonArrow = collectionsButton.icon;
     w.spriteArrowUp = k.Icon("arrow_up");
     w.spriteArrowDown = k.Icon("arrow_down");
-    RectTransform* optionsButton = Square(k, bar, "ButtonOptions", {1, 0},
-                                          {-EDGE, MenuPanel::BAR_HEIGHT * 0.5f}, BUTTON);
+    RectTransform* optionsButton =
+        Square(k, bar, "ButtonOptions", {1, 0}, {-EDGE, MenuPanel::BAR_HEIGHT * 0.5f}, BUTTON);
     w.buttonOptions = k.IconButton(optionsButton, "options", Look(UiKit::ROSE)).button;
     parts.buttons.push_back(w.buttonCollections);
     parts.buttons.push_back(w.buttonOptions);
-    RectTransform* title = k.Place(gate, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64},
-                                   {560, 100});
+    RectTransform* title =
+        k.Place(gate, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64}, {560, 100});
     k.Text(title, "Stitchbook", 68, UiKit::INK, TextAlign::Center, "en", true)->SetBestFit(36);
     w.tTitle = title;
 
@@ -398,8 +395,8 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     m.canvasGroup = moreRoot->Object().AddComponent<CanvasGroup>();
     k.Image(moreRoot, MORE_TINT, nullptr, 0, true);
     parts.moreTint = moreRoot->Object().AddComponent<UiButton>();
-    RectTransform* box = k.Place(moreRoot, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                 {0, 0}, {920, 1240});
+    RectTransform* box =
+        k.Place(moreRoot, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {920, 1240});
     k.Card(box, UiKit::PANEL, 2.2f, 12);
     HitTarget(k, box);
     box->Object().AddComponent<UiPointerAbsorber>();

@@ -42,4 +42,6 @@ void ButtonMore::OnDeactivated() {
     }
 }
 
-void ButtonMore::OnClick() { EventManager::TriggerEvent(Events::CLICK_MORE); }
+void ButtonMore::OnClick() {
+    EventManager::TriggerEvent(Events::CLICK_MORE);
+}

@@ -23,9 +23,10 @@ CollectionsIndex CollectionsIndex::Parse(const std::string& text, const std::str
     CollectionsIndex index;
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_array()) {
-        Log::Warning(FormatText("Collections index '{0}' is not a JSON array: tabs show folder "
-                                "names",
-                                {source}));
+        Log::Warning(
+            FormatText("Collections index '{0}' is not a JSON array: tabs show folder "
+                       "names",
+                       {source}));
         return index;
     }
     for (const nlohmann::json& item : root) {
@@ -45,9 +46,10 @@ CollectionsIndex CollectionsIndex::Parse(const std::string& text, const std::str
             entry.cover = cover->get_ref<const std::string&>();
             // Covers come from the assets folder only.
             if (entry.cover.find("..") != std::string::npos || entry.cover.starts_with("/")) {
-                Log::Warning(FormatText("Collections index '{0}': cover '{1}' leaves the assets; "
-                                        "not shown",
-                                        {source, entry.cover}));
+                Log::Warning(
+                    FormatText("Collections index '{0}': cover '{1}' leaves the assets; "
+                               "not shown",
+                               {source, entry.cover}));
                 entry.cover.clear();
             }
         }

@@ -7,7 +7,9 @@
 
 LevelThumbnails::LevelThumbnails(Renderer* renderer) : _renderer(renderer) {}
 
-LevelThumbnails::~LevelThumbnails() { Clear(); }
+LevelThumbnails::~LevelThumbnails() {
+    Clear();
+}
 
 Texture LevelThumbnails::Draw(const Texture& picture, const LevelImage* fill) {
     Texture out;
@@ -57,9 +59,8 @@ SpritePtr LevelThumbnails::Get(int collection, int level, const Texture* picture
         if (renderer) {
             entry.texture = renderer->CreateTexture(pixels, TextureFilter::Nearest);
         }
-        entry.sprite = std::make_shared<const Sprite>(
-            Sprite::Whole(entry.texture, picture->width, picture->height, 100, {0.5f, 0.5f},
-                          pixels.name));
+        entry.sprite = std::make_shared<const Sprite>(Sprite::Whole(
+            entry.texture, picture->width, picture->height, 100, {0.5f, 0.5f}, pixels.name));
     }
     entry.picture = picture;
     entry.stitched = std::move(stitched);

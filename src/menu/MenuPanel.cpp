@@ -38,9 +38,13 @@ void SetActive(RectTransform* rect, bool active) {
     }
 }
 
-bool ActiveSelf(const RectTransform* rect) { return rect && rect->Object().ActiveSelf(); }
+bool ActiveSelf(const RectTransform* rect) {
+    return rect && rect->Object().ActiveSelf();
+}
 
-float Height(const RectTransform* rect) { return rect ? rect->SizeDelta().y : 0; }
+float Height(const RectTransform* rect) {
+    return rect ? rect->SizeDelta().y : 0;
+}
 
 void SetPosition(RectTransform* rect, Vec2 position) {
     if (rect) {
@@ -54,7 +58,9 @@ void SetHeight(RectTransform* rect, float height) {
     }
 }
 
-Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -176,8 +182,8 @@ void MenuPanel::SetSafeArea() {
     _posBarDefault = {0, -barH * 0.5f};
     _posScrollDefault = {0, -barH * 0.5f - c * 0.5f};
     _posTitleDefault = {0, titleH * 0.5f - barH + TITLE_ABOVE_BAR_BOTTOM};
-    _posCollectionDefault = opened ? Vec2{0, _collectionDefaultPosY - _topPadding}
-                                   : Vec2{0, drawerH * 0.5f - barH};
+    _posCollectionDefault =
+        opened ? Vec2{0, _collectionDefaultPosY - _topPadding} : Vec2{0, drawerH * 0.5f - barH};
     // The scroll view rests where the launch and show animations bring it.
     SetPosition(_tLevelScrollView.Get(), _posScrollDefault);
     _layoutDone = true;
@@ -270,9 +276,13 @@ void MenuPanel::OnDeactivated() {
     }
 }
 
-void MenuPanel::EnablePanel() { SetActive(_tPanel.Get(), true); }
+void MenuPanel::EnablePanel() {
+    SetActive(_tPanel.Get(), true);
+}
 
-void MenuPanel::DisablePanel() { SetActive(_tPanel.Get(), false); }
+void MenuPanel::DisablePanel() {
+    SetActive(_tPanel.Get(), false);
+}
 
 void MenuPanel::SetStartPositions() {
     if (CanvasGroup* group = _canvasGroup.Get()) {
@@ -473,15 +483,17 @@ void MenuPanel::RunLevelAction(int collection, int index, bool unlock) {
     if (model->IsTutorial) {
         // The tutorial's picture is on the board; opening a level over it would lose its
         // stitches.
-        Log::Warning("A chosen level waited for its advertisement while the tutorial ran; "
-                     "it stays closed");
+        Log::Warning(
+            "A chosen level waited for its advertisement while the tutorial ran; "
+            "it stays closed");
         return;
     }
     SaveData& data = model->Data();
     if (data.CollectionIndex != collection) {
-        Log::Warning(FormatText("The collection changed while level {0} waited; back to "
-                                "collection ({1})",
-                                {std::to_string(index), std::to_string(collection)}));
+        Log::Warning(
+            FormatText("The collection changed while level {0} waited; back to "
+                       "collection ({1})",
+                       {std::to_string(index), std::to_string(collection)}));
         SelectCollection(collection);
     }
     if (unlock) {
@@ -579,7 +591,8 @@ Sequence MenuPanel::Animate(std::vector<Move> moves, float duration, int curve,
             SetPosition(m.rect, Lerp(m.from, m.to, t));
         }
         if (titleScale && _tTitle) {
-            _tTitle->SetLocalScale(titleScale->first + (titleScale->second - titleScale->first) * t);
+            _tTitle->SetLocalScale(titleScale->first +
+                                   (titleScale->second - titleScale->first) * t);
         }
         co_await NextFrame{};
     }
@@ -591,7 +604,9 @@ Sequence MenuPanel::Animate(std::vector<Move> moves, float duration, int curve,
     }
 }
 
-void MenuPanel::PlayLaunchAnim() { StartSequence(LaunchAnim()); }
+void MenuPanel::PlayLaunchAnim() {
+    StartSequence(LaunchAnim());
+}
 
 Sequence MenuPanel::LaunchAnim() {
     SetActive(_tPanel.Get(), false);
@@ -640,23 +655,23 @@ void MenuPanel::PlayHideAnim() {
 
 Sequence MenuPanel::ShowMenuAnim() {
     const float canvasH = _tCanvas ? _tCanvas->Size().y : 0;
-    std::vector<Move> moves = {
-        {_tLevelScrollView.Get(), {0, -canvasH}, _posScrollDefault},
-        {_tBar.Get(), {0, Height(_tBar.Get()) * 0.5f}, _posBarDefault},
-        {_tTitle.Get(), {0, Height(_tTitle.Get()) * 0.5f}, _posTitleDefault},
-        {_tCollectionScrollView.Get(), {0, Height(_tCollectionScrollView.Get()) * 0.5f},
-         _posCollectionDefault}};
+    std::vector<Move> moves = {{_tLevelScrollView.Get(), {0, -canvasH}, _posScrollDefault},
+                               {_tBar.Get(), {0, Height(_tBar.Get()) * 0.5f}, _posBarDefault},
+                               {_tTitle.Get(), {0, Height(_tTitle.Get()) * 0.5f}, _posTitleDefault},
+                               {_tCollectionScrollView.Get(),
+                                {0, Height(_tCollectionScrollView.Get()) * 0.5f},
+                                _posCollectionDefault}};
     co_await Animate(std::move(moves), MENU_ANIM_DURATION, EASE_IN, std::nullopt);
 }
 
 Sequence MenuPanel::HideMenuAnim() {
     const float canvasH = _tCanvas ? _tCanvas->Size().y : 0;
-    std::vector<Move> moves = {
-        {_tLevelScrollView.Get(), _posScrollDefault, {0, -canvasH}},
-        {_tBar.Get(), _posBarDefault, {0, Height(_tBar.Get()) * 0.5f}},
-        {_tTitle.Get(), _posTitleDefault, {0, Height(_tTitle.Get()) * 0.5f}},
-        {_tCollectionScrollView.Get(), _posCollectionDefault,
-         {0, Height(_tCollectionScrollView.Get()) * 0.5f}}};
+    std::vector<Move> moves = {{_tLevelScrollView.Get(), _posScrollDefault, {0, -canvasH}},
+                               {_tBar.Get(), _posBarDefault, {0, Height(_tBar.Get()) * 0.5f}},
+                               {_tTitle.Get(), _posTitleDefault, {0, Height(_tTitle.Get()) * 0.5f}},
+                               {_tCollectionScrollView.Get(),
+                                _posCollectionDefault,
+                                {0, Height(_tCollectionScrollView.Get()) * 0.5f}}};
     co_await Animate(std::move(moves), MENU_ANIM_DURATION, EASE_OUT, std::nullopt);
 }
 
@@ -735,8 +750,8 @@ Sequence MenuPanel::DrawerAnim(Vec2 drawerTo, Vec2 scrollTo, float scrollHeight,
     const Vec2 drawerFrom = drawer ? drawer->AnchoredPosition() : Vec2{};
     const Vec2 scrollFrom = scroll ? scroll->AnchoredPosition() : Vec2{};
     const float heightFrom = Height(scroll);
-    AnimationCurve curve = _animationController ? _animationController->EaseInOut()
-                                                : AnimationCurve::EaseInOut();
+    AnimationCurve curve =
+        _animationController ? _animationController->EaseInOut() : AnimationCurve::EaseInOut();
     float elapsed = 0;
     while (elapsed < DRAWER_ANIM_DURATION) {
         elapsed += Time().unscaledDeltaTime;
@@ -834,8 +849,8 @@ Sequence MenuPanel::OptionsAnim(float toY, float toAlpha, bool deactivateAtEnd) 
     const Vec2 from = panel ? panel->AnchoredPosition() : Vec2{};
     const Vec2 to{_optionsPanelX, toY};
     const float alphaFrom = tint ? tint->GetColor().a : 0;
-    AnimationCurve curve = _animationController ? _animationController->EaseInOut()
-                                                : AnimationCurve::EaseInOut();
+    AnimationCurve curve =
+        _animationController ? _animationController->EaseInOut() : AnimationCurve::EaseInOut();
     auto setAlpha = [tint](float a) {
         if (tint) {
             Color c = tint->GetColor();

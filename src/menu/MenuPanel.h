@@ -61,7 +61,7 @@ public:
         RectTransform* tContent = nullptr;  // the grid's content, parent of the tiles
         RectTransform* tCanvas = nullptr;
         CanvasGroup* canvasGroup = nullptr;  // faded and gated by the screen state machine
-        CanvasGroup* inputGate = nullptr;    // below it: shut while a chosen picture waits for an ad
+        CanvasGroup* inputGate = nullptr;  // below it: shut while a chosen picture waits for an ad
         UiButton* tintOptionsButton = nullptr;
         MyButton* buttonCollections = nullptr;
         MyButton* buttonOptions = nullptr;
@@ -86,9 +86,9 @@ public:
     static constexpr int DEFAULT_TB_PADDING = 25;
     static constexpr float COLLECTION_DEFAULT_POS_Y = -241.5f;
     static constexpr float COLLECTION_HEIGHT = 225;
-    static constexpr float BAR_HEIGHT = 129;         // the bar below the top inset
+    static constexpr float BAR_HEIGHT = 129;  // the bar below the top inset
     static constexpr float TITLE_ABOVE_BAR_BOTTOM = 22;
-    static constexpr float LAUNCH_WAIT = 3;          // seconds the launch splash stands
+    static constexpr float LAUNCH_WAIT = 3;  // seconds the launch splash stands
     static constexpr float MENU_ANIM_DURATION = 0.5f;
     static constexpr float ERROR_GROW = 0.25f;
     static constexpr float ERROR_HOLD = 1.2f;

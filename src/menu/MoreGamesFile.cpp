@@ -36,8 +36,8 @@ MoreGamesFile MoreGamesFile::Parse(const std::string& text, const std::string& s
     MoreGamesFile file;
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        Log::Warning(FormatText("More-games list '{0}' is not a JSON object: no games listed",
-                                {source}));
+        Log::Warning(
+            FormatText("More-games list '{0}' is not a JSON object: no games listed", {source}));
         return file;
     }
     auto readList = [&](const char* key, std::vector<Entry>& out) {

@@ -49,7 +49,9 @@ void MorePanel::OnDeactivated() {
     }
 }
 
-void MorePanel::OnClickBack() { EventManager::TriggerEvent(Events::CLICK_BACK_MORE); }
+void MorePanel::OnClickBack() {
+    EventManager::TriggerEvent(Events::CLICK_BACK_MORE);
+}
 
 void MorePanel::Init() {
     if (_initDone) {

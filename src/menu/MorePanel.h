@@ -32,7 +32,7 @@ public:
     using ItemTemplate = std::function<ItemMore*(RectTransform* parent)>;
 
     struct Wiring {
-        RectTransform* tPanel = nullptr;       // the panel's root (tint and box), switched on and off
+        RectTransform* tPanel = nullptr;  // the panel's root (tint and box), switched on and off
         RectTransform* insidePanel = nullptr;  // the box that grows and shrinks
         CanvasGroup* canvasGroup = nullptr;
         LocalizationController* localizationController = nullptr;

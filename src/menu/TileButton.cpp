@@ -6,7 +6,9 @@
 #include "core/Events.h"
 #include "engine/ui/RectTransform.h"
 
-void TileButton::SetScaledRect(RectTransform* rect) { _tScaled = Ref<RectTransform>(rect); }
+void TileButton::SetScaledRect(RectTransform* rect) {
+    _tScaled = Ref<RectTransform>(rect);
+}
 
 void TileButton::SetCurves(const AnimationCurve& easeIn, const AnimationCurve& easeOut) {
     _easeIn = easeIn;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/LevelImage.h"
+#include "engine/headless/HeadlessRenderer.h"
 #include "menu/LevelPanel.h"
 #include "menu/LevelThumbnails.h"
-#include "engine/headless/HeadlessRenderer.h"
 #include "support/TestPictures.h"
 
 namespace {
@@ -14,9 +14,9 @@ TEST(LevelPanel, PercentRoundsHalvesToEvenAndShowsAHundredOnlyWhenComplete) {
         float share;
         int percent;
     };
-    for (const Case& c : {Case{0, 0}, Case{0.125f, 12}, Case{0.375f, 38}, Case{0.5f, 50},
-                          Case{0.994f, 99}, Case{0.996f, 99}, Case{0.9999f, 99}, Case{1, 100},
-                          Case{-0.5f, 0}, Case{2, 100}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{0.125f, 12}, Case{0.375f, 38}, Case{0.5f, 50}, Case{0.994f, 99},
+          Case{0.996f, 99}, Case{0.9999f, 99}, Case{1, 100}, Case{-0.5f, 0}, Case{2, 100}}) {
         EXPECT_EQ(LevelPanel::Percent(c.share), c.percent) << c.share;
     }
 }
@@ -26,7 +26,7 @@ TEST(LevelPanel, ThumbnailShowsStitchedCellsInColourAndTheRestInBoardGrey) {
     Texture picture;
     picture.width = 3;
     picture.height = 2;
-    picture.pixels = {{1, 0, 0, 1}, {0, 0, 0, 0}, {0, 1, 0, 1},   // bottom row
+    picture.pixels = {{1, 0, 0, 1}, {0, 0, 0, 0}, {0, 1, 0, 1},  // bottom row
                       {0, 0, 1, 1}, {1, 1, 0, 1}, {0.8f, 0.3f, 0.6f, 1}};
     LevelImage fill(picture);
     ASSERT_EQ(fill.PixelsCount, 5);

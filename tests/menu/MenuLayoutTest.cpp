@@ -16,7 +16,9 @@ struct Window {
     int minColumns;
 };
 
-void PrintTo(const Window& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Window& w, std::ostream* os) {
+    *os << w.name;
+}
 
 class MenuLayout : public ::testing::TestWithParam<Window> {};
 
@@ -53,7 +55,8 @@ TEST_P(MenuLayout, FitsTheWindow) {
     }
     EXPECT_GE(columns, std::min<int>(w.minColumns, static_cast<int>(tiles.size())));
     // The drawer's tabs sit below the bar, inside the safe area.
-    const UiRect bar = RectTransform::Find(*l.Menu().ButtonOptions()->Object().Parent())->ScreenRect();
+    const UiRect bar =
+        RectTransform::Find(*l.Menu().ButtonOptions()->Object().Parent())->ScreenRect();
     for (const auto& tab : l.Menu().Collections()) {
         const UiRect r = RectTransform::Find(tab->Object())->ScreenRect();
         EXPECT_LE(r.y + r.height, bar.y + 0.5f);
@@ -61,11 +64,10 @@ TEST_P(MenuLayout, FitsTheWindow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MenuLayout,
-                         ::testing::Values(Window{"phone", 540, 960, 0, 3},
-                                           Window{"notched", 1080, 2400, 120, 3},
-                                           Window{"tablet", 1536, 2048, 0, 4},
-                                           Window{"desktop", 1280, 800, 0, 7}),
-                         [](const ::testing::TestParamInfo<Window>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, MenuLayout,
+    ::testing::Values(Window{"phone", 540, 960, 0, 3}, Window{"notched", 1080, 2400, 120, 3},
+                      Window{"tablet", 1536, 2048, 0, 4}, Window{"desktop", 1280, 800, 0, 7}),
+    [](const ::testing::TestParamInfo<Window>& p) { return std::string(p.param.name); });
 
 }  // namespace

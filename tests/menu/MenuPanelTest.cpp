@@ -12,8 +12,8 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "menu/LevelThumbnails.h"
-#include "screens/CanvasController.h"
 #include "menu/MenuFixture.h"
+#include "screens/CanvasController.h"
 
 namespace {
 

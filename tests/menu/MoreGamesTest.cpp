@@ -6,9 +6,9 @@
 
 #include "menu/ButtonMore.h"
 #include "menu/ItemMore.h"
+#include "menu/MenuFixture.h"
 #include "menu/MoreGamesFile.h"
 #include "menu/MorePanel.h"
-#include "menu/MenuFixture.h"
 
 namespace {
 
