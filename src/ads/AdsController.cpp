@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/services/Services.h"
 
 void AdsController::ShowBanner() {
     ++_bannerRequests;
@@ -13,6 +16,61 @@ void AdsController::ShowBanner() {
 
 float AdsController::BannerHeight() const {
     return _isBannerShow ? GetBannerHeight(GetScene().GetServices().screen) : 0.0f;
+}
+
+void AdsController::ShowInterstitial(Action actionAfter) {
+    ++_interstitialRequests;
+    if (_hold) {
+        _held = std::move(actionAfter);
+        _heldIsRewarded = false;
+        return;
+    }
+    if (actionAfter) {
+        actionAfter();
+    }
+}
+
+void AdsController::ShowRewarded(Action actionReward) {
+    ++_rewardedRequests;
+    if (!_rewardedAvailable) {
+        Log::Warning("Rewarded ad SHOW FAILED!");
+        EventManager::TriggerEvent(Events::ERROR_REWARDED);
+        return;
+    }
+    if (_hold) {
+        _held = std::move(actionReward);
+        _heldIsRewarded = true;
+        return;
+    }
+    Log::Info("Rewarded closed");
+    if (actionReward) {
+        actionReward();
+    }
+}
+
+bool AdsController::ReleaseHeld() {
+    if (!_held) {
+        return false;
+    }
+    Action action = std::move(_held);
+    _held = nullptr;
+    action();
+    return true;
+}
+
+bool AdsController::FailHeld() {
+    if (!_held) {
+        return false;
+    }
+    Action action = std::move(_held);
+    _held = nullptr;
+    if (_heldIsRewarded) {
+        Log::Warning("Rewarded ad SHOW FAILED!");
+        EventManager::TriggerEvent(Events::ERROR_REWARDED);
+    } else {
+        action();  // no interstitial to show: the picture opens at once
+    }
+    return true;
 }
 
 float AdsController::GetBannerHeight(const ScreenInfo& screen) {

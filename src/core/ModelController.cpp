@@ -133,9 +133,15 @@ bool ModelController::IsPictureUsable(int collection, int level) const {
         return false;
     }
     const std::vector<Picture>& pictures = _images[static_cast<size_t>(collection)];
-    return level >= 0 && level < static_cast<int>(pictures.size()) &&
-           pictures[static_cast<size_t>(level)] &&
-           SaveCollection::IsUsable(*pictures[static_cast<size_t>(level)]);
+    if (level < 0 || level >= static_cast<int>(pictures.size())) {
+        return false;
+    }
+    const Picture& picture = pictures[static_cast<size_t>(level)];
+    if (!picture || !SaveCollection::IsUsable(*picture)) {
+        return false;
+    }
+    const int cells = LevelImage::PixelCountInImage(*picture);
+    return cells > 0 && cells <= _maxCellCount;
 }
 
 void ModelController::SelectTutorialLevel() {

@@ -54,9 +54,10 @@ public:
 
     bool IsTutorial = false;
     SaveData& Data() { return _data; }
+    const SaveData& Data() const { return _data; }
     const std::vector<std::vector<Picture>>& Images() const { return _images; }
     // False when picture `level` of collection `collection` is missing or its file cannot be
-    // used (broken, or too many cells for the board): the menu shows it as unavailable.
+    // used (broken, no cells, or too many cells for the board): the menu shows it as unavailable.
     bool IsPictureUsable(int collection, int level) const;
     const Picture& ImageCurrent() const { return _imageCurrent; }
     int ImageWidth() const { return _imageCurrent ? _imageCurrent->width : 0; }

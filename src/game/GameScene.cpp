@@ -29,9 +29,9 @@
 #include "game/ExitScreen.h"
 #include "game/GameScreen.h"
 #include "game/HelpScreen.h"
-#include "game/MenuStandIn.h"
 #include "game/SettingsScreen.h"
 #include "game/LayoutReporter.h"
+#include "game/MenuScreen.h"
 #include "input/BackgroundMover.h"
 #include "input/ButtonLoupe.h"
 #include "input/ButtonMinus.h"
@@ -42,6 +42,8 @@
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
 #include "localization/LocalizationController.h"
+#include "menu/MenuPanel.h"
+#include "menu/MorePanel.h"
 #include "screens/AnimationController.h"
 #include "screens/AudioController.h"
 #include "screens/CanvasController.h"
@@ -120,12 +122,18 @@ GameScene::GameScene(Scene& scene) {
     SceneObject* confettiObject = scene.CreateObject("Confetti");
     Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, CANVAS_MATCH);
     GameScreen::Parts screen = GameScreen::Build(scene, *canvas, *uiAtlas, assets);
+    // The menu over the game screen, the more-games panel over the menu.
+    const std::vector<std::string> collectionFolders = FindCollections(assets);
+    MenuScreen::Content menuContent;
+    menuContent.collections = MenuScreen::CollectionEntries(assets, collectionFolders);
+    menuContent.games = MoreGamesFile::Read(assets + "/" + MORE_GAMES_FILE);
+    MenuScreen::Parts menuScreen =
+        MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
 
-    // --- Screens over the menu: the menu's root (a stand-in until the level menu), the
-    // settings and exit dialogs, and the tutorial's template. Drawn in this order over the game
-    // screen. Every panel component sits on an object that is never switched off and shows and
-    // hides a child; every dialog card absorbs the taps that miss its buttons.
-    MenuStandIn::Parts menu = MenuStandIn::Build(*canvas, *uiAtlas, assets);
+    // --- Screens over the menu: the settings and exit dialogs, and the tutorial's template.
+    // Drawn in this order over the game screen and the menu. Every panel component sits on an
+    // object that is never switched off and shows and hides a child; every dialog card absorbs
+    // the taps that miss its buttons.
     SettingsScreen::Parts settings = SettingsScreen::Build(*canvas, *uiAtlas, assets);
     ExitScreen::Parts exitDialog = ExitScreen::Build(*canvas, *uiAtlas, assets);
     CanvasController::HelpPanelTemplate helpTemplate =
@@ -152,6 +160,10 @@ GameScene::GameScene(Scene& scene) {
     cameraFitter = cameraObject->AddComponent<CameraFitter>();
     inputController = model->AddComponent<InputController>();
     gameManager = model->AddComponent<GameManager>();
+    // The menu hears "SAVE_LOADED" before the screen state machine, so its grid stands when
+    // the launch animation starts.
+    menuPanel = menuScreen.menuObject->AddComponent<MenuPanel>();
+    morePanel = menuScreen.moreObject->AddComponent<MorePanel>();
     canvasController = model->AddComponent<CanvasController>();
     keyboardInputController = model->AddComponent<KeyboardInputController>();
     confetti = confettiObject->AddComponent<ParticleEffect>();
@@ -164,7 +176,7 @@ GameScene::GameScene(Scene& scene) {
     wiring.tutorialImage = Resources::LoadPicture(assets + "/tutorial.png");
     wiring.progressBar = progressBar;
     wiring.settingsPanel = settingsPanel;
-    wiring.collections = FindCollections(assets);
+    wiring.collections = collectionFolders;
     wiring.maxCellCount = POOL_SIZE;
     modelController->Wire(std::move(wiring));
 
@@ -252,9 +264,10 @@ GameScene::GameScene(Scene& scene) {
     screens.gameManager = gameManager;
     screens.canvasScaler = canvas->Object().GetComponent<CanvasScaler>();
     screens.gamePanel = gamePanel;
-    screens.menuPanel = menu.menuPanel;
+    screens.menuPanel = menuPanel;
     screens.settingsPanel = settingsPanel;
-    screens.morePanel = menu.morePanel;
+    screens.morePanel = morePanel;
+    screens.moreTint = menuScreen.moreTint;
     screens.tSettingsList = settings.tSettingsList;
     screens.tExitPanel = exitDialog.tExitPanel;
     screens.tCanvas = canvas->Rect();
@@ -276,11 +289,17 @@ GameScene::GameScene(Scene& scene) {
                              exitDialog.yes, exitDialog.no}) {
         button->Wire(animationController, nullptr);
     }
-    for (MyButton* button : menu.buttons) {
-        button->Wire(animationController, nullptr);
-    }
     // --- end of the screen state machine
     panel.panelClear->SetActive(false);
+
+    // The menu and the more-games panel.
+    MenuScreen::Connect(menuScreen, {.menuPanel = menuPanel,
+                                     .morePanel = morePanel,
+                                     .modelController = modelController,
+                                     .adsController = adsController,
+                                     .localizationController = localizationController,
+                                     .animationController = animationController,
+                                     .canvasController = canvasController});
 
     confetti->SetSortingOrder(CONFETTI_SORTING_ORDER);
     AnimationController::Wiring animation;
@@ -334,7 +353,8 @@ void GameScene::ReportLayout() {
         {.camera = camera,
          .pixelsController = pixelsController,
          .colorsPanel = colorsPanel,
-         .progressBar = progressBarRect});
+         .progressBar = progressBarRect,
+         .menuPanel = menuPanel});
 }
 
 void GameScene::OpenLevel(int collection, int level) {

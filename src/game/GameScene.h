@@ -32,6 +32,8 @@ class KeyboardInputController;
 class LocalizationController;
 class MainCamera;
 class MyButton;
+class MenuPanel;
+class MorePanel;
 class PixelsController;
 class RectTransform;
 class SpriteAtlas;
@@ -47,6 +49,8 @@ public:
     static constexpr float CANVAS_MATCH = 1;
     // The confetti flies in front of the board and its grid lines.
     static constexpr int CONFETTI_SORTING_ORDER = 100;
+    // The more-games lists, under the assets folder (shipped without games).
+    static constexpr const char* MORE_GAMES_FILE = "more_games.json";
 
     // Builds into `scene`; assets are read from the scene's assets path at start-up.
     explicit GameScene(Scene& scene);
@@ -89,6 +93,8 @@ public:
     // The exit dialog's buttons (leave, stay).
     MyButton* exitYes = nullptr;
     MyButton* exitNo = nullptr;
+    MenuPanel* menuPanel = nullptr;
+    MorePanel* morePanel = nullptr;
 
 private:
     // The board's and the interface's sprites; they live as long as the scene.

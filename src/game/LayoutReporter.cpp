@@ -12,7 +12,13 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/ButtonMore.h"
+#include "menu/CollectionPanel.h"
+#include "menu/LevelPanel.h"
+#include "menu/MenuPanel.h"
+#include "screens/MyButton.h"
 
 namespace {
 
@@ -90,7 +96,57 @@ std::string LayoutReporter::Describe() const {
         PutRect(out, *_w.progressBar);
         out << '\n';
     }
+    DescribeMenu(out);
     return out.str();
+}
+
+void LayoutReporter::DescribeMenu(std::ostringstream& out) const {
+    const MenuPanel* menu = _w.menuPanel;
+    if (menu == nullptr || menu->Root() == nullptr || !menu->Root()->Object().ActiveInHierarchy() ||
+        (menu->Group() && menu->Group()->Alpha() <= 0)) {
+        return;
+    }
+    if (RectTransform* view = menu->LevelScrollView()) {
+        out << "menu";
+        PutRect(out, *view);
+        out << '\n';
+    }
+    for (const Ref<LevelPanel>& ref : menu->Panels()) {
+        const LevelPanel* tile = ref.Get();
+        if (tile == nullptr || tile->Panel() == nullptr || !tile->Object().ActiveInHierarchy()) {
+            continue;
+        }
+        out << "tile " << menu->CollectionIndex() << ' ' << tile->IndexLevel();
+        PutRect(out, *RectTransform::Find(tile->Object()));
+        out << ' ' << (tile->IsLocked() ? 1 : 0) << ' '
+            << (tile->IsUnavailable() ? -1 : LevelPanel::Percent(tile->ProgressAmount())) << '\n';
+    }
+    if (const ButtonMore* more = menu->GetButtonMore(); more && more->Object().ActiveInHierarchy()) {
+        out << "more";
+        PutRect(out, *RectTransform::Find(more->Object()));
+        out << '\n';
+    }
+    for (const Ref<CollectionPanel>& ref : menu->Collections()) {
+        const CollectionPanel* tab = ref.Get();
+        if (tab == nullptr || !tab->Object().ActiveInHierarchy()) {
+            continue;
+        }
+        out << "tab " << tab->Index();
+        PutRect(out, *RectTransform::Find(tab->Object()));
+        out << ' ' << (tab->IsSelected() ? 1 : 0) << '\n';
+    }
+    const std::pair<const char*, MyButton*> buttons[] = {
+        {"collections", menu->ButtonCollections()}, {"options", menu->ButtonOptions()},
+        {"help", menu->ButtonHelp()},               {"settings", menu->ButtonSettings()},
+        {"exit", menu->ButtonExit()}};
+    for (const auto& [name, button] : buttons) {
+        if (button == nullptr || !button->Object().ActiveInHierarchy()) {
+            continue;
+        }
+        out << "button " << name;
+        PutRect(out, *RectTransform::Find(button->Object()));
+        out << '\n';
+    }
 }
 
 void LayoutReporter::OnFrame() {

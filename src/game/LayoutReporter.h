@@ -8,15 +8,23 @@
 //   Layout: row Y I I - I ...      the palette entry each cell of row Y wants ("-": no cell)
 //   Layout: colour I RRGGBB X Y W H   palette entry I (hue order) and its colour
 //   Layout: progress X Y W H
+//   Layout: menu X Y W H           while the menu shows: the viewport of its tile grid
+//   Layout: tile C L X Y W H LOCKED P   a level tile: collection, level, 1 when locked, percent
+//   Layout: more X Y W H           the more-games tile
+//   Layout: tab C X Y W H SELECTED  a collections drawer tab, while the drawer is open
+//   Layout: button NAME X Y W H    the menu's buttons (collections, options; help, settings
+//                                  and exit while the options panel is open)
 //   Layout: end
 #pragma once
 
+#include <sstream>
 #include <string>
 
 #include "engine/Component.h"
 
 class Camera;
 class ColorsPanel;
+class MenuPanel;
 class PixelsController;
 class RectTransform;
 
@@ -30,6 +38,7 @@ public:
         PixelsController* pixelsController = nullptr;
         ColorsPanel* colorsPanel = nullptr;
         RectTransform* progressBar = nullptr;
+        MenuPanel* menuPanel = nullptr;
     };
     void Wire(const Wiring& wiring) { _w = wiring; }
 
@@ -39,6 +48,8 @@ protected:
 private:
     // Everything a block says, one line after another.
     std::string Describe() const;
+    // The menu's lines, while the menu shows.
+    void DescribeMenu(std::ostringstream& out) const;
 
     Wiring _w;
     std::string _written;  // the last block written

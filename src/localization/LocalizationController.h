@@ -34,6 +34,9 @@ public:
     // Chooses the language (until the device language is read here).
     void SetLanguage(Langugaes lang) { _lang = lang; }
 
+    // The label of the menu's more-games tile in the chosen language (English until the texts
+    // come).
+    std::string GetMoreText() const { return "More games"; }
     // The palette labels: the Latin set ("A" to "Z", then "3" to "9") and the Cyrillic set.
     static const std::vector<std::string>& NumbersCharEN() {
         static const std::vector<std::string> labels = {

@@ -1,28 +1,117 @@
-// The main menu: the title bar, the scrolling grid of level tiles of the current collection, the
-// collections drawer and the options panel. The screen state machine switches its root on and
-// off and starts its launch, show and hide animations; the component itself stays active for the
-// whole run. (The tile grid, drawer and animations are being built; this holds the operations the
-// screen state machine calls.)
+// The main menu: the title bar, the scrolling grid of level tiles of the current collection (and
+// a more-games tile after them when there are games to list), the collections drawer with one tab
+// per collection, the options panel behind a dimming tint, and the message that pops up when a
+// rewarded advertisement cannot be shown. It lays itself out from the screen's safe area, builds
+// the grid when the save is loaded and on every collection choice, refreshes the tiles on the way
+// back from a game, and opens a chosen picture (through the ad pacing, which may show an
+// advertisement first; a locked picture needs a rewarded one). The screen state machine switches
+// its root on and off and starts its launch, show and hide animations; the component itself stays
+// active for the whole run. The scene owns it; it owns its tiles' thumbnails.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Sequence.h"
+#include "engine/Vec.h"
+#include "engine/render/Sprite.h"
 
+class AdsController;
+class AnimationController;
+class ButtonMore;
+class CanvasController;
 class CanvasGroup;
+class CollectionPanel;
+class GridLayout;
+class LevelPanel;
+class LevelThumbnails;
+class LocalizationController;
+class ModelController;
+class MorePanel;
+class MyButton;
 class RectTransform;
+class ScrollView;
+class UiButton;
+class UiImage;
 
 class MenuPanel : public Component {
 public:
+    using LevelTemplate = std::function<LevelPanel*(RectTransform* parent)>;
+    using MoreTemplate = std::function<ButtonMore*(RectTransform* parent)>;
+
     struct Wiring {
+        int scrollViewTBPadding = DEFAULT_TB_PADDING;
+        ModelController* modelController = nullptr;
+        AdsController* adsController = nullptr;
+        LocalizationController* localizationController = nullptr;
+        AnimationController* animationController = nullptr;
+        CanvasController* canvasController = nullptr;
         RectTransform* tPanel = nullptr;  // the menu's visible root, switched on and off
-        CanvasGroup* canvasGroup = nullptr;
+        UiImage* imageMenu = nullptr;     // cover until the layout is computed
+        UiImage* tintOptions = nullptr;
+        UiImage* imageButtonArrow = nullptr;
+        RectTransform* errorText = nullptr;
+        MoreTemplate templateButtonMore;
+        LevelTemplate templateLevelPanel;
+        RectTransform* tContent = nullptr;  // the grid's content, parent of the tiles
+        RectTransform* tCanvas = nullptr;
+        CanvasGroup* canvasGroup = nullptr;  // faded and gated by the screen state machine
+        CanvasGroup* inputGate = nullptr;  // below it: shut while a chosen picture waits for an ad
+        UiButton* tintOptionsButton = nullptr;
+        MyButton* buttonCollections = nullptr;
+        MyButton* buttonOptions = nullptr;
+        MyButton* buttonSettings = nullptr;
+        MyButton* buttonHelp = nullptr;
+        MyButton* buttonExit = nullptr;
+        GridLayout* gridLayout = nullptr;
+        RectTransform* tBar = nullptr;
+        RectTransform* tTitle = nullptr;
+        RectTransform* tLevelScrollView = nullptr;
+        ScrollView* levelScroll = nullptr;  // stopped when the grid goes back to its top
+        RectTransform* tCollectionScrollView = nullptr;
+        RectTransform* tOptionsPanel = nullptr;
+        MorePanel* morePanel = nullptr;
+        SpritePtr spriteArrowUp;
+        SpritePtr spriteArrowDown;
+        std::vector<CollectionPanel*> collections;  // tab i shows collection i
+        RectTransform* collectionsScroll = nullptr;
+        RectTransform* collectionsContent = nullptr;
     };
+
+    static constexpr int DEFAULT_TB_PADDING = 25;
+    static constexpr float COLLECTION_DEFAULT_POS_Y = -241.5f;
+    static constexpr float COLLECTION_HEIGHT = 225;
+    static constexpr float BAR_HEIGHT = 129;  // the bar below the top inset
+    static constexpr float TITLE_ABOVE_BAR_BOTTOM = 22;
+    static constexpr float LAUNCH_WAIT = 3;  // seconds the launch splash stands
+    static constexpr float MENU_ANIM_DURATION = 0.5f;
+    static constexpr float ERROR_GROW = 0.25f;
+    static constexpr float ERROR_HOLD = 1.2f;
+    static constexpr float TAB_STEP = 316.62f;
+    static constexpr float STRIP_END_MARGIN = 16;
+    static constexpr float OPTIONS_OPEN_Y = -307;
+    static constexpr float OPTIONS_CLOSED_Y = 50;
+    static constexpr float TINT_ALPHA = 0.75f;
+    static constexpr float DRAWER_ANIM_DURATION = 0.25f;
+    static constexpr float OPTIONS_ANIM_DURATION = 0.25f;
+
+    MenuPanel();
+    ~MenuPanel() override;
 
     // Called by game/ before start-up.
     void Wire(const Wiring& wiring);
 
     // The menu's group: its alpha and whether it takes pointer input.
     CanvasGroup* Group() const { return _canvasGroup.Get(); }
+    AnimationController* GetAnimationController() const { return _animationController.Get(); }
+    Color ColorEnabledPanel() const { return _colorEnabledPanel; }
+    Color ColorDisabledPanel() const { return _colorDisabledPanel; }
+
     // Switch the menu's root on and off (the screen state machine).
     void EnablePanel();
     void DisablePanel();
@@ -34,7 +123,152 @@ public:
     void PlayShowAnim();
     void PlayHideAnim();
 
+    // Shows the collection at `index`: selects its tab, rebuilds the grid, back to its top.
+    void SelectCollection(int index);
+    // Opens the picture at `index` of the current collection; a locked one through a rewarded
+    // advertisement. Until the picture opens (or the advertisement fails) the menu takes no
+    // pointer input.
+    void SelectLevel(int index, bool isLocked);
+    // True from a level choice's hand-off to the ad pacing until its action ran or the
+    // rewarded advertisement failed: nothing on the menu may start anything then.
+    bool IsWaitingForLevel() const { return _waitingForLevel; }
+
+    // Locks, stitched shares and thumbnails of the tiles shown, as they stand in the save data
+    // (on the way back from a game).
+    void RefreshTiles();
+
+    // The drawer and the options panel.
+    void UpdateCollections();
+    void ShowOptionsPanel();
+    void HideOptionsPanel();
+    void TryCloseOptionsPanel();
+    // Whether the options panel is open or opening (its tint button takes taps).
+    bool IsOptionsOpen() const;
+    bool IsCollectionsOpen() const;
+
+    // What scripts and tests look at.
+    const std::vector<Ref<LevelPanel>>& Panels() const { return _panels; }
+    ButtonMore* GetButtonMore() const { return _buttonMore.Get(); }
+    const std::vector<Ref<CollectionPanel>>& Collections() const { return _collections; }
+    RectTransform* LevelScrollView() const { return _tLevelScrollView.Get(); }
+    RectTransform* OptionsPanel() const { return _tOptionsPanel.Get(); }
+    RectTransform* Root() const { return _tPanel.Get(); }
+    MyButton* ButtonCollections() const { return _buttonCollections.Get(); }
+    MyButton* ButtonOptions() const { return _buttonOptions.Get(); }
+    MyButton* ButtonSettings() const { return _buttonSettings.Get(); }
+    MyButton* ButtonHelp() const { return _buttonHelp.Get(); }
+    MyButton* ButtonExit() const { return _buttonExit.Get(); }
+    UiButton* TintOptionsButton() const { return _tintOptionsButton.Get(); }
+    float TopPadding() const { return _topPadding; }
+    // The collection the grid shows.
+    int CollectionIndex() const;
+    float LevelsScaleY() const { return _levelsScaleY; }
+    Vec2 PosScrollDefault() const { return _posScrollDefault; }
+    Vec2 PosCollectionDefault() const { return _posCollectionDefault; }
+    const LevelThumbnails& Thumbnails() const { return *_thumbnails; }
+
+protected:
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnFirstFrame() override;
+    void OnDeactivated() override;
+
 private:
+    struct Move {
+        RectTransform* rect = nullptr;
+        Vec2 from, to;
+    };
+
+    Sequence LayoutAfterFrame();
+    void SetSafeArea();
+    void OnSaveLoaded();
+    void PopulateLevels();
+    void SetMorePanelLocal();
+    // Stitched share, lock and usability of tile `index`, and its thumbnail.
+    float ProgressOf(int index);
+    bool IsUsable(int index) const;
+    SpritePtr ThumbnailOf(int index);
+    void RunLevelAction(int collection, int index, bool unlock);
+    void OnClickMenu();
+    void OnClickHelp2();
+    void OnLevelSelected();
+    void OnErrorRewarded();
+    void OnBannerLoaded();
+    void SetGridPadding(float bottomExtraPx);
+    // Closes the options panel at once, without its animation.
+    void CloseOptionsAtOnce();
+
+    Sequence LaunchAnim();
+    Sequence ShowMenuAnim();
+    Sequence HideMenuAnim();
+    Sequence ErrorTextAnim();
+    // Moves rectangles (and optionally the title's scale) on a curve over `duration`.
+    Sequence Animate(std::vector<Move> moves, float duration, int curve,
+                     std::optional<std::pair<Vec3, Vec3>> titleScale);
+
+    // Drawer and options (the collections button, the options button and its panel).
+    void OnClickCollectionsButton();
+    void OnClickOptonsButton();
+    void OnClickTintOptions();
+    void OnClickHelp();
+    void OnClickSettings();
+    void OnClickExit();
+    Sequence ShowCollections();
+    Sequence HideCollections();
+    Sequence DrawerAnim(Vec2 drawerTo, Vec2 scrollTo, float scrollHeight, bool deactivateAtEnd);
+    Sequence ShowOptionsPanelAnim();
+    Sequence HideOptionsPanelAnim();
+    Sequence OptionsAnim(float toY, float toAlpha, bool deactivateAtEnd);
+
+    int _scrollViewTBPadding = DEFAULT_TB_PADDING;
+    Ref<ModelController> _modelController;
+    Ref<AdsController> _adsController;
+    Ref<LocalizationController> _localizationController;
+    Ref<AnimationController> _animationController;
+    Ref<CanvasController> _canvasController;
     Ref<RectTransform> _tPanel;
+    Ref<UiImage> _imageMenu;
+    Ref<UiImage> _tintOptions;
+    Ref<UiImage> _imageButtonArrow;
+    Ref<RectTransform> _errorText;
+    MoreTemplate _templateButtonMore;
+    LevelTemplate _templateLevelPanel;
+    Ref<RectTransform> _tContent;
+    Ref<RectTransform> _tCanvas;
     Ref<CanvasGroup> _canvasGroup;
+    Ref<CanvasGroup> _inputGate;
+    Ref<UiButton> _tintOptionsButton;
+    Ref<MyButton> _buttonCollections, _buttonOptions, _buttonSettings, _buttonHelp, _buttonExit;
+    Ref<GridLayout> _gridLayout;
+    Ref<RectTransform> _tBar;
+    Ref<RectTransform> _tTitle;
+    Ref<RectTransform> _tLevelScrollView;
+    Ref<ScrollView> _levelScroll;
+    Ref<RectTransform> _tCollectionScrollView;
+    Ref<RectTransform> _tOptionsPanel;
+    Ref<MorePanel> _morePanel;
+    SpritePtr _spriteArrowUp, _spriteArrowDown;
+    std::vector<Ref<CollectionPanel>> _collections;
+    Ref<RectTransform> _collectionsScroll;
+    Ref<RectTransform> _collectionsContent;
+    float _collectionDefaultPosY = COLLECTION_DEFAULT_POS_Y;
+    float _collectionHeight = COLLECTION_HEIGHT;
+    float _optionsPanelX = 0;
+    float _topPadding = 0;
+    float _levelsScaleY = 0;
+    bool _layoutDone = false;
+    std::vector<Ref<LevelPanel>> _panels;
+    Ref<ButtonMore> _buttonMore;
+    Vec2 _posScrollDefault{}, _posBarDefault{}, _posTitleDefault{}, _posCollectionDefault{};
+    Vec3 _scaleTitleDefault{1, 1, 1};
+    SequenceHandle _panelAnimation;
+    std::optional<RealtimeWait> _waitLaunch;
+    SequenceHandle _errorTextAnim;
+    SequenceHandle _optionsPanelAnim;
+    SequenceHandle _collectionAnim;
+    Color _colorEnabledPanel{1, 1, 1, 1};
+    Color _colorDisabledPanel{1, 1, 1, 0.5f};
+    float _bannerPaddingPx = 0;  // the banner's height, once one showed
+    bool _waitingForLevel = false;
+    std::unique_ptr<LevelThumbnails> _thumbnails;
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/UiText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,6 +26,13 @@ void UiText::SetText(std::string_view text) {
 void UiText::SetFontSize(float size) {
     if (size != _fontSize) {
         _fontSize = size;
+        _dirty = true;
+    }
+}
+
+void UiText::SetBestFit(float minSize) {
+    if (minSize != _bestFitMin) {
+        _bestFitMin = minSize;
         _dirty = true;
     }
 }
@@ -128,6 +136,30 @@ void UiText::PrepareDraw(const UiDrawContext& context) {
     }
     TextStyle style = _style;
     style.fontSizePx = fontPx;
+    _renderedFontSize = _fontSize;
+    if (_bestFitMin > 0 && boxW > 0 && boxH > 0) {
+        // The largest pixel size from the minimum up to the asked one whose text fits the box.
+        auto fits = [&](int px) {
+            TextStyle trial = _style;
+            trial.fontSizePx = px;
+            const Vec2 size = context.text->Measure(_text, trial, _style.wrap ? boxW : 0);
+            return size.x <= static_cast<float>(boxW) && size.y <= static_cast<float>(boxH);
+        };
+        if (!fits(fontPx)) {
+            int lo = std::max(1, RoundPx(_bestFitMin * sy));
+            int hi = fontPx;
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (fits(mid)) {
+                    lo = mid;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            style.fontSizePx = std::min(lo, fontPx);
+            _renderedFontSize = sy > 0 ? static_cast<float>(style.fontSizePx) / sy : _fontSize;
+        }
+    }
     TextImage image = context.text->Render(_text, style, boxW, boxH);
     _lineCount = image.lineCount;
     _overflowed = image.overflowed;

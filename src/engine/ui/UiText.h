@@ -33,6 +33,12 @@ public:
     void SetAlignment(TextAlign align, TextVerticalAlign verticalAlign);
     void SetWrap(bool wrap);
     void SetBold(bool bold);
+    // Best fit: a text too long or too tall for its box is drawn smaller, down to `minSize`
+    // canvas units, instead of being cut (0, the default, keeps FontSize always).
+    void SetBestFit(float minSize);
+    float BestFitMinSize() const { return _bestFitMin; }
+    // The em size of the last render in canvas units: FontSize, or less when best fit shrank it.
+    float RenderedFontSize() const { return _renderedFontSize; }
     // The interface language code the text is set in ("en", "ar", ...).
     void SetLanguage(std::string language);
 
@@ -57,6 +63,8 @@ private:
     std::string _text;
     TextStyle _style;
     float _fontSize = 32;
+    float _bestFitMin = 0;
+    float _renderedFontSize = 32;
     bool _dirty = true;  // text or style changed since the last render
 
     // What the cached texture was rendered for.

@@ -248,3 +248,25 @@ TEST(UiTextDrawing, NoTextEngineOrNoRendererDrawsNothingAndDestroyFreesTheTextur
     EXPECT_EQ(engine.renders, 1);
     g.scene.GetServices().text = nullptr;
 }
+
+TEST(UiTextDrawing, BestFitShrinksALongTextToItsBoxAndNoFurther) {
+    TextBox f;  // 300 units wide, 60 high; the engine takes half an em per byte
+    f.text->SetFontSize(40);
+    f.text->SetBestFit(10);
+    struct Case {
+        const char* text;
+        int fontPx;  // what the engine was asked to draw at
+    };
+    for (const Case& c : {Case{"Hello", 40},                 // 100 wide at 40: fits
+                          Case{"Twenty letters long!", 30},  // 20 bytes: 300 / 10 = 30
+                          Case{"A label far too long for any box of this width, even at the least size", 10}}) {
+        f.text->SetText(c.text);
+        f.Step();
+        EXPECT_EQ(f.engine.lastFontPx, c.fontPx) << c.text;
+        EXPECT_FLOAT_EQ(f.text->RenderedFontSize(), static_cast<float>(c.fontPx)) << c.text;
+    }
+    // Without best fit the asked size stays, whatever the text.
+    f.text->SetBestFit(0);
+    f.Step();
+    EXPECT_EQ(f.engine.lastFontPx, 40);
+}

@@ -1,0 +1,47 @@
+#include "menu/ButtonMore.h"
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
+#include "menu/MenuPanel.h"
+#include "screens/AnimationController.h"
+
+void ButtonMore::Wire(const Wiring& w) {
+    _tPanel = Ref<RectTransform>(w.tPanel);
+    _button = Ref<UiButton>(w.button);
+    _text = Ref<UiText>(w.text);
+    SetScaledRect(w.tPanel);
+}
+
+void ButtonMore::Init(MenuPanel* menuPanel) {
+    _menuPanel = Ref<MenuPanel>(menuPanel);
+    if (menuPanel) {
+        if (AnimationController* curves = menuPanel->GetAnimationController()) {
+            SetCurves(curves->EaseIn(), curves->EaseOut());
+        }
+    }
+}
+
+void ButtonMore::SetText(const std::string& text) {
+    if (UiText* t = _text.Get()) {
+        t->SetText(text);
+    }
+}
+
+void ButtonMore::OnActivated() {
+    if (UiButton* button = _button.Get()) {
+        button->onClick.Add<&ButtonMore::OnClick>(this);
+    }
+}
+
+void ButtonMore::OnDeactivated() {
+    if (UiButton* button = _button.Get()) {
+        button->onClick.Remove<&ButtonMore::OnClick>(this);
+    }
+}
+
+void ButtonMore::OnClick() {
+    EventManager::TriggerEvent(Events::CLICK_MORE);
+}

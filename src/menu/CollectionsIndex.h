@@ -1,0 +1,28 @@
+// What the collections drawer shows for each collection folder, read from
+// assets/collections/index.json: the folder, the key of its name in the texts, its cover picture
+// (relative to the assets folder) and its English name, made from the key until the texts come
+// ("COLLECTION_SEA_LIFE" reads "Sea life"). A missing or broken file, or a folder it does not
+// list, is logged and gets its folder's name and no cover.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CollectionsIndex {
+public:
+    struct Entry {
+        std::string folder;   // "03-animals"
+        std::string nameKey;  // "COLLECTION_ANIMALS"
+        std::string cover;    // "ui/covers/03-animals.png"; may be empty
+        std::string name;     // "Animals"
+    };
+
+    static CollectionsIndex Read(const std::string& path);
+    static CollectionsIndex Parse(const std::string& text, const std::string& source);
+    // The English name a name key stands for.
+    static std::string NameOfKey(const std::string& nameKey);
+    // The entry of `folder` (its last path part is compared), or one made from the folder name.
+    Entry Find(const std::string& folder) const;
+
+    std::vector<Entry> entries;
+};

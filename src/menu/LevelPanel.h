@@ -1,0 +1,80 @@
+// One level tile of the menu's grid: the picture's thumbnail (its aspect kept), the stitched
+// share as a fill bar and a whole percentage, and a lock with a dimmed picture while the level is
+// locked. A tile whose picture cannot be used shows as unavailable and does not open. Tapping it
+// asks the menu to choose its level. Made by the menu's tile template under the grid content and
+// destroyed by the next rebuild; the scene owns it.
+#pragma once
+
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/render/Sprite.h"
+#include "menu/TileButton.h"
+
+class MenuPanel;
+class RectTransform;
+class UiButton;
+class UiImage;
+class UiText;
+
+class LevelPanel final : public TileButton {
+public:
+    // The template's parts.
+    struct Wiring {
+        RectTransform* tPanel = nullptr;  // the rectangle the pointer animations scale
+        UiText* progressText = nullptr;
+        UiText* progressText2 = nullptr;  // the same text again (a shadow layer), may be null
+        UiButton* button = nullptr;
+        UiImage* image = nullptr;         // the picture, fitted to its aspect in its parent
+        UiImage* maskProgress = nullptr;  // a filled image: the stitched share
+        UiImage* lock = nullptr;
+        UiText* unavailable = nullptr;  // shown instead of the picture when it cannot be used
+    };
+    // Called by the template before the tile goes active.
+    void Wire(const Wiring& wiring);
+
+    // Sets up a freshly made tile: the menu it asks, its level index, its picture and the
+    // stitched share 0..1.
+    void SetLevelPanel(MenuPanel* menuPanel, int index, SpritePtr sprite, float progressAmount);
+    // Shows a new stitched share.
+    void SetProgress(float progressAmount);
+    // Shows or hides the lock (its visibility is the tile's lock state).
+    void SetLock(bool isLocked);
+    // A picture that cannot be used: the tile shows it as unavailable and does not open.
+    void SetUnavailable(bool unavailable);
+    // Shows a redrawn thumbnail (same picture, new stitches).
+    void SetSprite(SpritePtr sprite);
+
+    int IndexLevel() const { return _indexLevel; }
+    bool IsLocked() const;
+    bool IsUnavailable() const { return _unavailable; }
+    const std::string& ProgressText() const;
+    float ProgressAmount() const { return _progressAmount; }
+    RectTransform* Panel() const { return _tPanel.Get(); }
+    UiButton* Button() const { return _button.Get(); }
+
+    // The whole percentage a tile shows for a stitched share: rounded half to even, and 100 only
+    // for a finished picture (an unfinished one tops out at 99).
+    static int Percent(float progressAmount);
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    void OnClick();
+    void FitImage(const Sprite& sprite);
+
+    Ref<RectTransform> _tPanel;
+    Ref<UiText> _progressText;
+    Ref<UiText> _progressText2;
+    Ref<UiButton> _button;
+    Ref<UiImage> _image;
+    Ref<UiImage> _maskProgress;
+    Ref<UiImage> _lock;
+    Ref<UiText> _unavailableMark;
+    Ref<MenuPanel> _menuPanel;
+    int _indexLevel = 0;
+    float _progressAmount = 0;
+    bool _unavailable = false;
+};

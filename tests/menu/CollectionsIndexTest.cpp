@@ -1,0 +1,42 @@
+// The drawer's names and covers: the collections index, its English names, and folders it
+// does not list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/headless/LogCapture.h"
+#include "game/GameScene.h"
+#include "game/MenuScreen.h"
+#include "menu/CollectionsIndex.h"
+
+namespace {
+
+TEST(CollectionsIndex, EveryShippedCollectionHasAnEnglishNameAndACover) {
+    LogCapture log;
+    const std::string assets = STITCH_ASSETS_DIR;
+    const auto folders = GameScene::FindCollections(assets);
+    const auto entries = MenuScreen::CollectionEntries(assets, folders);
+    ASSERT_EQ(entries.size(), folders.size());
+    for (const auto& entry : entries) {
+        EXPECT_FALSE(entry.name.empty());
+        EXPECT_FALSE(entry.nameKey.empty()) << entry.folder;
+        EXPECT_TRUE(std::filesystem::exists(assets + "/" + entry.cover)) << entry.cover;
+    }
+    EXPECT_EQ(entries[3].name, "Sea life");
+}
+
+TEST(CollectionsIndex, NamesFromKeysAndFromUnlistedFolders) {
+    LogCapture log;
+    EXPECT_EQ(CollectionsIndex::NameOfKey("COLLECTION_BIRDS_AND_BUGS"), "Birds and bugs");
+    const CollectionsIndex index = CollectionsIndex::Parse(
+        R"([{"folder": "01-a", "nameKey": "COLLECTION_A", "cover": "../../etc/passwd"}, 7])",
+        "test");
+    ASSERT_EQ(index.entries.size(), 1u);
+    EXPECT_TRUE(index.entries[0].cover.empty());  // covers come from the assets only
+    const auto unlisted = index.Find("collections/15-my-pictures");
+    EXPECT_EQ(unlisted.name, "My pictures");
+    EXPECT_TRUE(unlisted.cover.empty());
+    EXPECT_TRUE(CollectionsIndex::Parse("{broken", "test").entries.empty());
+}
+
+}  // namespace
