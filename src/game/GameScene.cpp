@@ -22,7 +22,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteAtlas.h"
-#include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
@@ -38,6 +37,7 @@
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
 #include "localization/LocalizationController.h"
+#include "localization/Texts.h"
 #include "screens/AnimationController.h"
 #include "screens/AudioController.h"
 #include "screens/CanvasController.h"
@@ -154,12 +154,12 @@ GameScene::GameScene(Scene& scene) {
     wiring.maxCellCount = POOL_SIZE;
     modelController->Wire(std::move(wiring));
 
-    if (services.platform) {
-        localizationController->SetLanguage(
-            LocalizationController::LanguageOf(services.platform->DeviceLanguage()));
-    }
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
-    localizationController->Wire({.colorsPanel = colorsPanel});
+    LocalizationController::Wiring localization;
+    localization.colorsPanel = colorsPanel;
+    localization.backButtonGame = screen.menuIcon;
+    localizationController->Wire(localization);
+    localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});

@@ -107,7 +107,9 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     // Top bar: the positions are set by reading direction at the panel's first frame.
     RectTransform* menu = Square(kit, panel, "ButtonMenu", {1, 1}, {-EDGE, -EDGE});
     RectTransform* clear = Square(kit, panel, "ButtonClear", {1, 1}, {-EDGE - STEP, -EDGE});
-    w.buttonMenu = kit.IconButton(menu, "menu", Look(FACE)).button;
+    UiKit::Button menuButton = kit.IconButton(menu, "menu", Look(FACE));
+    w.buttonMenu = menuButton.button;
+    parts.menuIcon = menuButton.icon ? menuButton.icon->Rect() : nullptr;
     w.buttonClear = kit.IconButton(clear, "clear", Look(FACE)).button;
     w.tButtonMenu = menu;
     w.tButtonClear = clear;
@@ -146,9 +148,10 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.tPanelClear = card;
     RectTransform* question = kit.Place(card, "Question", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
                                         {0, -130}, {CARD.x - 100, 150});
-    UiText* text = kit.Text(question, "Clear every stitch and start this picture again?", 40,
-                            UiKit::INK, TextAlign::Center);
+    // The words come from the localization at its creation.
+    UiText* text = kit.Text(question, "", 40, UiKit::INK, TextAlign::Center);
     text->SetWrap(true);
+    parts.clearQuestion = text;
     RectTransform* yes = Square(kit, card, "Yes", {0.5f, 0}, {-STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
     RectTransform* no = Square(kit, card, "No", {0.5f, 0}, {STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
     w.buttonClearYes = kit.IconButton(yes, "clear", Look(FACE)).button;

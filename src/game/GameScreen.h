@@ -17,6 +17,7 @@ class Canvas;
 class RectTransform;
 class Scene;
 class SpriteAtlas;
+class UiText;
 
 class GameScreen {
 public:
@@ -25,6 +26,8 @@ public:
         GamePanel::Wiring panelWiring;  // the screen's own parts; the caller adds controllers
         BoardBuilder::ColorsPanelParts palette;
         BoardBuilder::ProgressBarParts progress;
+        UiText* clearQuestion = nullptr;  // the clear dialog's question, written by language
+        RectTransform* menuIcon = nullptr;  // the menu button's icon, mirrored for right to left
     };
 
     // The look of the screen's controls.

@@ -53,7 +53,7 @@ struct GamePanelFixture : JournalFirst, UiFixture {
 
     explicit GamePanelFixture(bool rightToLeft = false) {
         if (rightToLeft) {
-            localization->SetLanguage(Langugaes::ar);
+            backend.GetPlatform().language = "ar";
         }
         GamePanel::Wiring w;
         w.canvasController = canvasController;
