@@ -157,7 +157,7 @@ GameScene::GameScene(Scene& scene) {
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
     LocalizationController::Wiring localization;
     localization.colorsPanel = colorsPanel;
-    localization.backButtonGame = screen.menuIcon;
+    localization.backButtonGame = screen.backIcon;
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
 

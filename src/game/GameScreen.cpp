@@ -107,9 +107,7 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     // Top bar: the positions are set by reading direction at the panel's first frame.
     RectTransform* menu = Square(kit, panel, "ButtonMenu", {1, 1}, {-EDGE, -EDGE});
     RectTransform* clear = Square(kit, panel, "ButtonClear", {1, 1}, {-EDGE - STEP, -EDGE});
-    UiKit::Button menuButton = kit.IconButton(menu, "menu", Look(FACE));
-    w.buttonMenu = menuButton.button;
-    parts.menuIcon = menuButton.icon ? menuButton.icon->Rect() : nullptr;
+    w.buttonMenu = kit.IconButton(menu, "menu", Look(FACE)).button;
     w.buttonClear = kit.IconButton(clear, "clear", Look(FACE)).button;
     w.tButtonMenu = menu;
     w.tButtonClear = clear;
@@ -155,7 +153,9 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     RectTransform* yes = Square(kit, card, "Yes", {0.5f, 0}, {-STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
     RectTransform* no = Square(kit, card, "No", {0.5f, 0}, {STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
     w.buttonClearYes = kit.IconButton(yes, "clear", Look(FACE)).button;
-    w.buttonClearNo = kit.IconButton(no, "back", Look(FACE_DARK)).button;
+    UiKit::Button noButton = kit.IconButton(no, "back", Look(FACE_DARK));
+    w.buttonClearNo = noButton.button;
+    parts.backIcon = noButton.icon ? noButton.icon->Rect() : nullptr;
 
     parts.gamePanel = panel->Object().AddComponent<GamePanel>();
     return parts;

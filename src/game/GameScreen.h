@@ -27,7 +27,7 @@ public:
         BoardBuilder::ColorsPanelParts palette;
         BoardBuilder::ProgressBarParts progress;
         UiText* clearQuestion = nullptr;  // the clear dialog's question, written by language
-        RectTransform* menuIcon = nullptr;  // the menu button's icon, mirrored for right to left
+        RectTransform* backIcon = nullptr;  // the dialog's back arrow, mirrored for right to left
     };
 
     // The look of the screen's controls.
