@@ -158,6 +158,18 @@ GameScene::GameScene(Scene& scene) {
     LocalizationController::Wiring localization;
     localization.colorsPanel = colorsPanel;
     localization.backButtonGame = screen.backIcon;
+    // The menu's title image shows the chosen language's title, drawn by tools/make-titles.
+    titleAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Linear);
+    localization.loadTitle = [atlas = titleAtlas.get(), assets](Langugaes lang) -> SpritePtr {
+        std::shared_ptr<const Texture> picture =
+            Resources::LoadPicture(assets + "/" + LocalizationController::TitlePath(lang));
+        if (!picture) {
+            return nullptr;
+        }
+        SpritePtr sprite = atlas->Add(*picture);
+        atlas->Build();
+        return sprite;
+    };
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
 

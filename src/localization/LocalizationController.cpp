@@ -73,7 +73,7 @@ std::string LocalizationController::TitlePath(Langugaes lang) {
 void LocalizationController::Wire(const Wiring& wiring) {
     _colorsPanel = wiring.colorsPanel;
     _titleImage = wiring.titleImage;
-    _titles = wiring.titles;
+    _loadTitle = wiring.loadTitle;
     _backButtonGame = wiring.backButtonGame;
     _backButtonSettings = wiring.backButtonSettings;
     _optionsTexts.clear();
@@ -123,9 +123,15 @@ void LocalizationController::OnCreated() {
     if (_colorsPanel && !sprites.empty()) {
         _colorsPanel->SetNumbers(sprites, russian ? NumbersCharRU() : NumbersCharEN());
     }
-    if (_titleImage) {
-        if (SpritePtr title = Title()) {
-            _titleImage->SetSprite(std::move(title));
+    if (_titleImage && _loadTitle) {
+        _title = _loadTitle(_lang);
+        if (!_title && _lang != Langugaes::en) {
+            _title = _loadTitle(Langugaes::en);
+        }
+        if (_title) {
+            _titleImage->SetSprite(_title);
+        } else {
+            Log::Warning(FormatText("No title image for {0}; the title stays as built", {Code()}));
         }
     }
     if (_lang == Langugaes::ar) {
@@ -196,14 +202,6 @@ std::string LocalizationController::GetMoreText() const {
 
 std::string LocalizationController::GetSkipText() const {
     return Text(Texts::TUTORIAL_SKIP);
-}
-
-SpritePtr LocalizationController::Title() const {
-    const auto index = static_cast<size_t>(_lang);
-    if (index < _titles.size() && _titles[index]) {
-        return _titles[index];
-    }
-    return _titles.empty() ? nullptr : _titles[static_cast<size_t>(Langugaes::en)];
 }
 
 void LocalizationController::Write(UiText& text, const std::string& key) const {

@@ -10,6 +10,7 @@
 // that stays active; the scene owns it and wires the elements it changes before start-up.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,8 +41,9 @@ public:
     struct Wiring {
         ColorsPanel* colorsPanel = nullptr;  // gets the label set
         UiImage* titleImage = nullptr;       // shows the title of the language
-        // The title sprites by language (index: Langugaes); a missing one shows English's.
-        std::vector<SpritePtr> titles;
+        // Makes the title sprite of a language (null when it has none: English's is shown);
+        // asked at creation for the chosen language only, so one title is loaded.
+        std::function<SpritePtr(Langugaes)> loadTitle;
         // Mirrored for right to left: the rectangles that draw the back arrows of the game
         // screen and of the settings screen (an icon, not the button itself, whose press
         // animation owns the button's scale).
@@ -86,7 +88,7 @@ public:
     // it cannot be read.
     std::string GetLanguage() const;
     // The title sprite for the chosen language (English's when it has none); null without one.
-    SpritePtr Title() const;
+    SpritePtr Title() const { return _title; }
 
     // The interface language for a device language code ("pt-BR" → pt; the languages of
     // Russian-reading countries → ru; en for any other).
@@ -118,7 +120,8 @@ private:
 
     ColorsPanel* _colorsPanel = nullptr;
     UiImage* _titleImage = nullptr;
-    std::vector<SpritePtr> _titles;
+    std::function<SpritePtr(Langugaes)> _loadTitle;
+    SpritePtr _title;
     RectTransform* _backButtonGame = nullptr;
     RectTransform* _backButtonSettings = nullptr;
     std::vector<Ref<UiText>> _optionsTexts;

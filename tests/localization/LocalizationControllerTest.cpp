@@ -134,7 +134,7 @@ struct Localized {
         LocalizationController::Wiring w;
         w.colorsPanel = palette;
         w.titleImage = title;
-        w.titles = titles;
+        w.loadTitle = [this](Langugaes lang) { return titles[static_cast<size_t>(lang)]; };
         w.backButtonGame = backGame;
         w.backButtonSettings = backSettings;
         w.optionsTexts = {optionText};

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "engine/Resources.h"
+#include "engine/Texture.h"
 #include "engine/headless/LogCapture.h"
 #include "localization/LocalizationController.h"
 #include "localization/TextTable.h"
@@ -66,6 +68,17 @@ TEST_P(LocalizationTables, HoldEveryKeyOnceAndNoOtherWithTheEnglishPlaceholders)
         const std::string quoted = "\"" + key + "\"";
         EXPECT_EQ(raw.find(quoted), raw.rfind(quoted)) << code << " has " << key << " twice";
     }
+}
+
+TEST_P(LocalizationTables, HaveATitleImageTheGameCanRead) {
+    const auto lang = static_cast<Langugaes>(GetParam());
+    LogCapture log;
+    std::shared_ptr<const Texture> title = Resources::LoadPicture(
+        std::string(STITCH_ASSETS_DIR) + "/" + LocalizationController::TitlePath(lang));
+    ASSERT_TRUE(title) << LocalizationController::CodeOf(lang);
+    EXPECT_GT(title->width, title->height) << "a title is a wide strip";
+    EXPECT_GE(title->height, 100);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(languages, LocalizationTables,
