@@ -26,7 +26,7 @@ public:
         GamePanel::Wiring panelWiring;  // the screen's own parts; the caller adds controllers
         BoardBuilder::ColorsPanelParts palette;
         BoardBuilder::ProgressBarParts progress;
-        UiText* clearQuestion = nullptr;  // the clear dialog's question, written by language
+        UiText* clearQuestion = nullptr;    // the clear dialog's question, written by language
         RectTransform* backIcon = nullptr;  // the dialog's back arrow, mirrored for right to left
     };
 

@@ -106,8 +106,16 @@ std::string LocalizationController::GetLanguage() const {
     return platform->DeviceLanguage();
 }
 
+void LocalizationController::SetLanguage(Langugaes lang) {
+    _lang = lang;
+    _isLTR = lang != Langugaes::ar;
+    _languageChosen = true;
+}
+
 void LocalizationController::OnCreated() {
-    _lang = LanguageOf(GetLanguage());
+    if (!_languageChosen) {
+        _lang = LanguageOf(GetLanguage());
+    }
     LoadTexts();
     for (MyText& text : _texts) {
         if (UiText* ui = text.UIText.Get()) {
@@ -153,8 +161,8 @@ void LocalizationController::LoadTexts() {
         return;
     }
     if (!_table.Load(folder + "/" + Code() + ".json", error)) {
-        Log::Error(FormatText("The texts of {0} could not be read ({1}); using English",
-                              {Code(), error}));
+        Log::Error(
+            FormatText("The texts of {0} could not be read ({1}); using English", {Code(), error}));
         _tableMissing = true;
     }
 }
@@ -169,16 +177,15 @@ const std::string& LocalizationController::Text(std::string_view key) const {
     if (english && _lang == Langugaes::en) {
         return *english;
     }
-    const bool reported =
-        std::find(_reported.begin(), _reported.end(), key) != _reported.end();
+    const bool reported = std::find(_reported.begin(), _reported.end(), key) != _reported.end();
     if (!reported) {
         _reported.emplace_back(key);
         if (english == nullptr) {
             Log::Error(FormatText("There is no text '{0}' in {1} nor in English; it stays empty",
                                   {key, Code()}));
         } else if (!_tableMissing) {
-            Log::Warning(FormatText("The text '{0}' is missing in {1}; using English",
-                                    {key, Code()}));
+            Log::Warning(
+                FormatText("The text '{0}' is missing in {1}; using English", {key, Code()}));
         }
     }
     return english ? *english : Empty();

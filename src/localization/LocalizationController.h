@@ -60,6 +60,10 @@ public:
         _numbersEN = std::move(numbersEN);
         _numbersRU = std::move(numbersRU);
     }
+    // Chooses `lang` instead of the device's language, for tests and tools that build a scene
+    // of their own; the game never calls it. Before start-up it takes the place of the device
+    // language; afterwards it changes only Lang and IsLTR (nothing is written again).
+    void SetLanguage(Langugaes lang);
     // Where the text tables are (default: the assets' texts/ folder); before start-up.
     void SetTextsFolder(std::string folder) { _textsFolder = std::move(folder); }
 
@@ -133,9 +137,10 @@ private:
 
     Langugaes _lang = Langugaes::en;
     bool _isLTR = true;
-    TextTable _table;    // the chosen language's
-    TextTable _english;  // for the keys it lacks
-    bool _tableMissing = false;  // the chosen table could not be read (said once)
+    bool _languageChosen = false;  // SetLanguage before start-up: the device is not asked
+    TextTable _table;              // the chosen language's
+    TextTable _english;            // for the keys it lacks
+    bool _tableMissing = false;    // the chosen table could not be read (said once)
     // The keys already reported as missing, so each is said once.
     mutable std::vector<std::string> _reported;
 };

@@ -46,10 +46,10 @@ inline constexpr std::string_view TUTORIAL_PAGES[TUTORIAL_PAGE_COUNT] = {
     "TUTORIAL_PAGE_8", "TUTORIAL_PAGE_9", "TUTORIAL_PAGE_10"};
 
 // The house advertisements and the review request.
-inline constexpr std::string_view AD_LABEL = "AD_LABEL";            // marks a card as an ad
-inline constexpr std::string_view AD_CLOSE = "AD_CLOSE";            // the close button
-inline constexpr std::string_view AD_CLOSE_IN = "AD_CLOSE_IN";      // "{0}": seconds left
-inline constexpr std::string_view AD_REWARD_IN = "AD_REWARD_IN";    // "{0}": seconds left
+inline constexpr std::string_view AD_LABEL = "AD_LABEL";          // marks a card as an ad
+inline constexpr std::string_view AD_CLOSE = "AD_CLOSE";          // the close button
+inline constexpr std::string_view AD_CLOSE_IN = "AD_CLOSE_IN";    // "{0}": seconds left
+inline constexpr std::string_view AD_REWARD_IN = "AD_REWARD_IN";  // "{0}": seconds left
 inline constexpr std::string_view AD_REWARD_DONE = "AD_REWARD_DONE";
 inline constexpr std::string_view AD_NEW_COLLECTION = "AD_NEW_COLLECTION";
 inline constexpr std::string_view AD_PLAY_NOW = "AD_PLAY_NOW";
@@ -59,14 +59,46 @@ inline constexpr std::string_view REVIEW_RATE = "REVIEW_RATE";
 inline constexpr std::string_view REVIEW_LATER = "REVIEW_LATER";
 
 // Every key above, for the checks of the tables.
-inline constexpr std::string_view ALL[] = {
-    TITLE, MENU_COLLECTIONS, MENU_MORE_GAMES, MENU_ERROR_REWARDED, MENU_LOCKED, OPTIONS_HELP,
-    OPTIONS_SETTINGS, OPTIONS_EXIT, SETTINGS_TITLE, SETTINGS_SOUND, SETTINGS_PRIVACY,
-    EXIT_QUESTION, CLEAR_QUESTION, DIALOG_YES, DIALOG_NO, MORE_TITLE, MORE_SERIES, MORE_OTHER,
-    TUTORIAL_SKIP, TUTORIAL_PAGES[0], TUTORIAL_PAGES[1], TUTORIAL_PAGES[2], TUTORIAL_PAGES[3],
-    TUTORIAL_PAGES[4], TUTORIAL_PAGES[5], TUTORIAL_PAGES[6], TUTORIAL_PAGES[7],
-    TUTORIAL_PAGES[8], TUTORIAL_PAGES[9], TUTORIAL_PAGES[10], AD_LABEL, AD_CLOSE, AD_CLOSE_IN,
-    AD_REWARD_IN, AD_REWARD_DONE, AD_NEW_COLLECTION, AD_PLAY_NOW, REVIEW_TITLE, REVIEW_MESSAGE,
-    REVIEW_RATE, REVIEW_LATER};
+inline constexpr std::string_view ALL[] = {TITLE,
+                                           MENU_COLLECTIONS,
+                                           MENU_MORE_GAMES,
+                                           MENU_ERROR_REWARDED,
+                                           MENU_LOCKED,
+                                           OPTIONS_HELP,
+                                           OPTIONS_SETTINGS,
+                                           OPTIONS_EXIT,
+                                           SETTINGS_TITLE,
+                                           SETTINGS_SOUND,
+                                           SETTINGS_PRIVACY,
+                                           EXIT_QUESTION,
+                                           CLEAR_QUESTION,
+                                           DIALOG_YES,
+                                           DIALOG_NO,
+                                           MORE_TITLE,
+                                           MORE_SERIES,
+                                           MORE_OTHER,
+                                           TUTORIAL_SKIP,
+                                           TUTORIAL_PAGES[0],
+                                           TUTORIAL_PAGES[1],
+                                           TUTORIAL_PAGES[2],
+                                           TUTORIAL_PAGES[3],
+                                           TUTORIAL_PAGES[4],
+                                           TUTORIAL_PAGES[5],
+                                           TUTORIAL_PAGES[6],
+                                           TUTORIAL_PAGES[7],
+                                           TUTORIAL_PAGES[8],
+                                           TUTORIAL_PAGES[9],
+                                           TUTORIAL_PAGES[10],
+                                           AD_LABEL,
+                                           AD_CLOSE,
+                                           AD_CLOSE_IN,
+                                           AD_REWARD_IN,
+                                           AD_REWARD_DONE,
+                                           AD_NEW_COLLECTION,
+                                           AD_PLAY_NOW,
+                                           REVIEW_TITLE,
+                                           REVIEW_MESSAGE,
+                                           REVIEW_RATE,
+                                           REVIEW_LATER};
 
 }  // namespace Texts

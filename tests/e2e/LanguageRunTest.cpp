@@ -45,8 +45,8 @@ TEST_P(GameScreenLanguageRun, TheClearDialogSpeaksTheLanguageInItsReadingDirecti
     const std::string size = std::to_string(W) + "x" + std::to_string(H);
     const std::string look = (out / "look.txt").string();
     std::ofstream(look) << "wait 1.0\nquit\n";
-    Outcome first = Start({"--open", "0:0", "--report-layout", "--size", size, "--lang", language,
-                           "--script", look});
+    Outcome first = Start(
+        {"--open", "0:0", "--report-layout", "--size", size, "--lang", language, "--script", look});
     ASSERT_EQ(first.exitCode, 0) << first.log;
     const std::vector<e2e::BoardLayout> layouts = e2e::LayoutsIn(first.log);
     ASSERT_FALSE(layouts.empty()) << first.log;

@@ -33,17 +33,18 @@ TEST(LocalizationController, DeviceLanguageCodesMapToTheSixteenLanguagesAndEngli
         const char* code;
         Langugaes lang;
     };
-    for (Case c : {Case{"en", Langugaes::en}, Case{"ru", Langugaes::ru}, Case{"ar", Langugaes::ar},
-                   Case{"pt-br", Langugaes::pt}, Case{"zh_TW", Langugaes::zh},
-                   Case{"it", Langugaes::it}, Case{"uk", Langugaes::ru}, Case{"be", Langugaes::ru},
-                   Case{"kk", Langugaes::ru}, Case{"ky", Langugaes::ru}, Case{"uz", Langugaes::ru},
-                   Case{"tg", Langugaes::ru}, Case{"ab", Langugaes::ru}, Case{"ro", Langugaes::ru},
-                   Case{"mo", Langugaes::ru}, Case{"hy", Langugaes::ru}, Case{"tr", Langugaes::tr},
-                   Case{"hi", Langugaes::hi}, Case{"bn", Langugaes::bn}, Case{"ja", Langugaes::ja},
-                   Case{"ko", Langugaes::ko}, Case{"fr", Langugaes::fr}, Case{"de", Langugaes::de},
-                   Case{"ms", Langugaes::ms}, Case{"vi", Langugaes::vi}, Case{"es", Langugaes::es},
-                   Case{"nl", Langugaes::en}, Case{"pl", Langugaes::en}, Case{"fil", Langugaes::en},
-                   Case{"rus", Langugaes::en}, Case{"", Langugaes::en}, Case{"r", Langugaes::en}}) {
+    for (Case c :
+         {Case{"en", Langugaes::en},    Case{"ru", Langugaes::ru},    Case{"ar", Langugaes::ar},
+          Case{"pt-br", Langugaes::pt}, Case{"zh_TW", Langugaes::zh}, Case{"it", Langugaes::it},
+          Case{"uk", Langugaes::ru},    Case{"be", Langugaes::ru},    Case{"kk", Langugaes::ru},
+          Case{"ky", Langugaes::ru},    Case{"uz", Langugaes::ru},    Case{"tg", Langugaes::ru},
+          Case{"ab", Langugaes::ru},    Case{"ro", Langugaes::ru},    Case{"mo", Langugaes::ru},
+          Case{"hy", Langugaes::ru},    Case{"tr", Langugaes::tr},    Case{"hi", Langugaes::hi},
+          Case{"bn", Langugaes::bn},    Case{"ja", Langugaes::ja},    Case{"ko", Langugaes::ko},
+          Case{"fr", Langugaes::fr},    Case{"de", Langugaes::de},    Case{"ms", Langugaes::ms},
+          Case{"vi", Langugaes::vi},    Case{"es", Langugaes::es},    Case{"nl", Langugaes::en},
+          Case{"pl", Langugaes::en},    Case{"fil", Langugaes::en},   Case{"rus", Langugaes::en},
+          Case{"", Langugaes::en},      Case{"r", Langugaes::en}}) {
         EXPECT_EQ(LocalizationController::LanguageOf(c.code), c.lang) << c.code;
     }
     for (int i = 0; i < LocalizationController::LANGUAGE_COUNT; ++i) {
@@ -72,9 +73,12 @@ struct Localized {
     struct Options {
         const char* device = "en";
         bool paletteFirst = false;
-        const char* en = R"({"Q": "Clear?", "ONLY_EN": "English only", "MENU_MORE_GAMES": "More\ngames", "TUTORIAL_SKIP": "Skip", "TUTORIAL_PAGE_0": "Hello", "TUTORIAL_PAGE_10": "Bye"})";
-        const char* ru = R"({"Q": "Убрать?", "MENU_MORE_GAMES": "Другие\\nигры", "TUTORIAL_SKIP": "Пропустить", "TUTORIAL_PAGE_0": "Привет", "TUTORIAL_PAGE_10": "Пока"})";
+        const char* en =
+            R"({"Q": "Clear?", "ONLY_EN": "English only", "MENU_MORE_GAMES": "More\ngames", "TUTORIAL_SKIP": "Skip", "TUTORIAL_PAGE_0": "Hello", "TUTORIAL_PAGE_10": "Bye"})";
+        const char* ru =
+            R"({"Q": "Убрать?", "MENU_MORE_GAMES": "Другие\\nигры", "TUTORIAL_SKIP": "Пропустить", "TUTORIAL_PAGE_0": "Привет", "TUTORIAL_PAGE_10": "Пока"})";
         bool ruTitle = true;
+        std::optional<Langugaes> chosen;  // a language set before start-up, over the device's
     };
 
     explicit Localized(const Options& o) {
@@ -116,6 +120,9 @@ struct Localized {
             s = std::make_shared<Sprite>();
         }
         localization->SetNumberSprites(en, ru);
+        if (o.chosen) {
+            localization->SetLanguage(*o.chosen);
+        }
 
         title = box("Title")->Object().AddComponent<UiImage>();
         backGame = box("BackGame");
@@ -169,11 +176,18 @@ TEST(LocalizationController, RussianReadersGetTheCyrillicSetWhateverComesFirstOt
         EXPECT_EQ(f.palette->NumbersChar(), c.cyrillic ? LocalizationController::NumbersCharRU()
                                                        : LocalizationController::NumbersCharEN())
             << c.device << order;
-        EXPECT_EQ(f.palette->Numbers(), c.cyrillic ? f.localization->NumbersRU()
-                                                   : f.localization->NumbersEN())
+        EXPECT_EQ(f.palette->Numbers(),
+                  c.cyrillic ? f.localization->NumbersRU() : f.localization->NumbersEN())
             << c.device << order;
         EXPECT_EQ(f.localization->Lang() == Langugaes::ru, c.cyrillic) << c.device;
     }
+    // A language chosen before start-up wins over the device's.
+    Localized::Options o;
+    o.device = "en";
+    o.chosen = Langugaes::ru;
+    Localized f(o);
+    EXPECT_EQ(f.palette->NumbersChar(), LocalizationController::NumbersCharRU());
+    EXPECT_EQ(f.question->Text(), "Убрать?");
 }
 
 TEST(LocalizationController, TextsComeInTheLanguageAndMissingOnesInEnglishReportedOnce) {

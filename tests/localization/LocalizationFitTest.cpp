@@ -98,8 +98,8 @@ TEST_P(LocalizationFit, GameScreenTextsFitTheirBoxes) {
         const Vec2 need = text->PreferredSize();
         EXPECT_GT(need.x, 0);
         EXPECT_LE(need.x, box.x) << code << ": " << text->Text();
-        EXPECT_LE(need.y, box.y) << code << ": " << text->Text() << " takes "
-                                 << text->LineCount() << " lines";
+        EXPECT_LE(need.y, box.y) << code << ": " << text->Text() << " takes " << text->LineCount()
+                                 << " lines";
         EXPECT_GT(text->Texture(), 0u) << "the text was drawn";
         EXPECT_FALSE(text->Overflowed()) << code << ": " << text->Text();
     }
