@@ -97,6 +97,16 @@ void LocalizationController::Localize(UiText* text, std::string key) {
     _texts.push_back({Ref<UiText>(text), std::move(key)});
 }
 
+std::vector<std::pair<UiText*, std::string>> LocalizationController::LocalizedTexts() const {
+    std::vector<std::pair<UiText*, std::string>> texts;
+    for (const MyText& text : _texts) {
+        if (UiText* ui = text.UIText.Get()) {
+            texts.emplace_back(ui, text.key);
+        }
+    }
+    return texts;
+}
+
 std::string LocalizationController::GetLanguage() const {
     Platform* platform = GetScene().GetServices().platform;
     if (platform == nullptr) {

@@ -72,6 +72,9 @@ public:
     // tutorial copy). The text also takes the language, so it draws with that language's font.
     void Localize(UiText* text, std::string key);
 
+    // Every registered UI text that still exists, with its key (layout checks walk them).
+    std::vector<std::pair<UiText*, std::string>> LocalizedTexts() const;
+
     // The chosen language, its code ("ru") and its reading direction.
     Langugaes Lang() const { return _lang; }
     const char* Code() const { return CodeOf(_lang); }

@@ -1,9 +1,11 @@
 // Every localized text of the game screen fits its rectangle in every language, on a phone-shaped
 // and a desktop-shaped window: the whole game scene runs headless with the desktop text engine
-// (the machine's real fonts), the texts are measured where the screen lays them out, and the
-// rendered text must not have been clipped.
+// (the machine's real fonts), and every text registered with the localization that is on screen
+// (the clear dialog open) is measured where the screen lays it out; the rendered text must not
+// have been clipped.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -86,13 +88,22 @@ TEST_P(LocalizationFit, GameScreenTextsFitTheirBoxes) {
     dialog->SetActive(true);
     backend.Steps(30);
 
+    // The texts the screen places itself must be among the registered ones.
     for (const Placed& placed : GAME_SCREEN_TEXTS) {
-        SCOPED_TRACE(placed.object);
         SceneObject* object = FindNamed(panel, placed.object);
-        ASSERT_TRUE(object);
+        ASSERT_TRUE(object) << placed.object;
         UiText* text = object->GetComponent<UiText>();
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->Text(), game->localizationController->Text(placed.key));
+        ASSERT_TRUE(text) << placed.object;
+        EXPECT_EQ(text->Text(), game->localizationController->Text(placed.key)) << placed.object;
+    }
+    // Every localized text on screen now, whichever screen registered it.
+    int measured = 0;
+    for (const auto& [text, key] : game->localizationController->LocalizedTexts()) {
+        if (!text->Object().ActiveInHierarchy() || !text->Enabled()) {
+            continue;
+        }
+        SCOPED_TRACE(key);
+        ++measured;
         ASSERT_FALSE(text->Text().empty());
         const Vec2 box = text->Rect()->Size();
         const Vec2 need = text->PreferredSize();
@@ -103,6 +114,7 @@ TEST_P(LocalizationFit, GameScreenTextsFitTheirBoxes) {
         EXPECT_GT(text->Texture(), 0u) << "the text was drawn";
         EXPECT_FALSE(text->Overflowed()) << code << ": " << text->Text();
     }
+    EXPECT_GE(measured, static_cast<int>(std::size(GAME_SCREEN_TEXTS)));
     for (const LogCapture::Line& line : log.Lines()) {
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
