@@ -143,7 +143,7 @@ public:
         journal = root->AddComponent<EventJournal>();
         model = root->AddComponent<ModelController>();
         localization = root->AddComponent<LocalizationController>();
-        backend.GetPlatform().language = LocalizationController::CodeOf(options.language);
+        localization->SetLanguage(options.language);
         localization->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
 
         ui = scene.CreateObject("EventSystem")->AddComponent<UiSystem>();

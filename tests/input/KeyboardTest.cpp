@@ -31,7 +31,7 @@ class KeyTables : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyTables, KeySelectsItsEntryOrToolInTheLayoutOfTheLanguage) {
     const KeyCase& c = GetParam();
     InputFixture f;
-    f.backend.GetPlatform().language = LocalizationController::CodeOf(c.lang);
+    f.localization->SetLanguage(c.lang);
     f.Play();
     f.Raise(Events::CLICK_HAND);  // so that the Pen key visibly changes the tool
     f.events->raised.clear();

@@ -53,7 +53,7 @@ struct GamePanelFixture : JournalFirst, UiFixture {
 
     explicit GamePanelFixture(bool rightToLeft = false) {
         if (rightToLeft) {
-            backend.GetPlatform().language = "ar";
+            localization->SetLanguage(Langugaes::ar);
         }
         GamePanel::Wiring w;
         w.canvasController = canvasController;
