@@ -22,7 +22,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteAtlas.h"
-#include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
@@ -42,6 +41,7 @@
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
 #include "localization/LocalizationController.h"
+#include "localization/Texts.h"
 #include "menu/MenuPanel.h"
 #include "menu/MorePanel.h"
 #include "screens/AnimationController.h"
@@ -180,12 +180,24 @@ GameScene::GameScene(Scene& scene) {
     wiring.maxCellCount = POOL_SIZE;
     modelController->Wire(std::move(wiring));
 
-    if (services.platform) {
-        localizationController->SetLanguage(
-            LocalizationController::LanguageOf(services.platform->DeviceLanguage()));
-    }
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
-    localizationController->Wire({.colorsPanel = colorsPanel});
+    LocalizationController::Wiring localization;
+    localization.colorsPanel = colorsPanel;
+    localization.backButtonGame = screen.backIcon;
+    // The menu's title image shows the chosen language's title, drawn by tools/make-titles.
+    titleAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Linear);
+    localization.loadTitle = [atlas = titleAtlas.get(), assets](Langugaes lang) -> SpritePtr {
+        std::shared_ptr<const Texture> picture =
+            Resources::LoadPicture(assets + "/" + LocalizationController::TitlePath(lang));
+        if (!picture) {
+            return nullptr;
+        }
+        SpritePtr sprite = atlas->Add(*picture);
+        atlas->Build();
+        return sprite;
+    };
+    localizationController->Wire(localization);
+    localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});
