@@ -57,6 +57,20 @@ FileState ReadSaveFile(const Folder& folder, const std::string& path,
     return FileState::Unreadable;
 }
 
+// A write cut short by a crash or a power cut leaves its temporary file beside the save, which
+// is still whole; the half-written bytes are of no use to anyone.
+void RemoveUnfinishedWrite(const Folder& folder, const std::string& path) {
+    const std::string temp = path + ".tmp";
+    if (folder.files && folder.files->Exists(temp)) {
+        if (folder.files->Remove(temp)) {
+            Log::Info(FormatText("Removed '{0}', left by a save that was cut short", {temp}));
+        } else {
+            Log::Warning(FormatText("Cannot remove '{0}', left by a save that was cut short",
+                                    {temp}));
+        }
+    }
+}
+
 }  // namespace
 
 std::string SaveData::MainFilePath(const std::string& dataPath) {
@@ -86,6 +100,7 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
     SaveData loaded = GeteDefaultSave(owner);
     SaveFileFormat::ReadResult result;
     const std::string mainPath = MainFilePath(folder.path);
+    RemoveUnfinishedWrite(folder, mainPath);
     FileState mainState = ReadSaveFile(folder, mainPath, result);
     if (mainState == FileState::Read && result.kind == SaveFileFormat::ReadResult::Kind::SaveData) {
         loaded = result.saveData;
@@ -115,6 +130,7 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
     for (int i = 0; i < collectionCount; ++i) {
         const SaveCollection::Pictures& pictures = images[static_cast<size_t>(i)];
         const std::string path = CollectionFilePath(folder.path, i);
+        RemoveUnfinishedWrite(folder, path);
         SaveFileFormat::ReadResult collectionResult;
         FileState state = ReadSaveFile(folder, path, collectionResult);
         if (state == FileState::Read &&

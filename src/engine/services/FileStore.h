@@ -22,6 +22,8 @@ public:
                              std::string& error) = 0;
     // Creates the folder and its parents when missing.
     virtual bool MakeFolder(const std::string& path, std::string& error) = 0;
+    // Deletes the file `path`; false when it could not be deleted (a missing file included).
+    virtual bool Remove(const std::string& path) = 0;
 };
 
 // The real file system through POSIX calls. Each step of an atomic write is a virtual hook so
@@ -33,6 +35,7 @@ public:
     bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes,
                      std::string& error) override;
     bool MakeFolder(const std::string& path, std::string& error) override;
+    bool Remove(const std::string& path) override;
 
 protected:
     // Writes all of `bytes` to the open descriptor; false on a short or failed write.
