@@ -166,41 +166,74 @@ const SaveCollection* SaveData::SelectedCollection() const {
     return const_cast<SaveData*>(this)->SelectedCollection();
 }
 
-bool SaveData::WriteMainFile() {
+bool SaveData::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                         const std::string& what) {
     const Folder folder = FolderOf(_modelController);
     if (!folder.files) {
         return false;
     }
     std::string error;
-    if (!folder.files->WriteAtomic(MainFilePath(folder.path), SaveFileFormat::WriteSaveData(*this),
-                                   error)) {
-        Log::Error(FormatText("The main save file was not written: {0}", {error}));
+    bool ok = folder.files->WriteAtomic(path, bytes, error);
+    std::string folderError;
+    if (!ok && folder.files->MakeFolder(folder.path, folderError)) {
+        // The folder had gone (or only now can be made): once it is back, every file is written
+        // again, so the collections not on screen are not lost with it.
+        std::string again;
+        ok = folder.files->WriteAtomic(path, bytes, again);
+        if (ok) {
+            for (int i = 0; i < static_cast<int>(Collections.size()); ++i) {
+                _unsavedCollections.insert(i);
+            }
+        }
+    }
+    const bool wasFailing = _failingFiles.count(path) > 0;
+    if (!ok) {
+        if (!wasFailing) {
+            Log::Error(FormatText("{0} was not saved: {1}", {what, error}));
+            _failingFiles.insert(path);
+        }
         return false;
+    }
+    if (wasFailing) {
+        Log::Info(FormatText("{0} is saved again", {what}));
+        _failingFiles.erase(path);
     }
     return true;
 }
 
+bool SaveData::WriteMainFile() {
+    const Folder folder = FolderOf(_modelController);
+    return WriteFile(MainFilePath(folder.path), SaveFileFormat::WriteSaveData(*this),
+                     "The main save file");
+}
+
 bool SaveData::WriteCollectionFile(int collectionIndex) {
     const Folder folder = FolderOf(_modelController);
-    if (!folder.files || collectionIndex < 0 ||
-        collectionIndex >= static_cast<int>(Collections.size())) {
+    if (collectionIndex < 0 || collectionIndex >= static_cast<int>(Collections.size())) {
         return false;
     }
-    std::string error;
-    if (!folder.files->WriteAtomic(
-            CollectionFilePath(folder.path, collectionIndex),
-            SaveFileFormat::WriteSaveCollection(Collections[static_cast<size_t>(collectionIndex)]),
-            error)) {
-        Log::Error(FormatText("Collection ({0}) was not saved: {1}",
-                              {std::to_string(collectionIndex), error}));
-        return false;
+    bool ok = WriteFile(
+        CollectionFilePath(folder.path, collectionIndex),
+        SaveFileFormat::WriteSaveCollection(Collections[static_cast<size_t>(collectionIndex)]),
+        FormatText("Collection ({0})", {std::to_string(collectionIndex)}));
+    if (ok) {
+        _unsavedCollections.erase(collectionIndex);
+    } else {
+        _unsavedCollections.insert(collectionIndex);
     }
-    return true;
+    return ok;
 }
 
 void SaveData::SaveCurrentCollection() {
     bool mainOk = WriteMainFile();
     bool collectionOk = WriteCollectionFile(CollectionIndex);
+    // Collections whose changes could not be written earlier go out with the next save.
+    const std::set<int> unsaved = _unsavedCollections;
+    for (int i : unsaved) {
+        if (i != CollectionIndex) {
+            WriteCollectionFile(i);
+        }
+    }
     if (mainOk && collectionOk) {
         Log::Info(FormatText("Collection ({0}) data successfully SAVED!",
                              {std::to_string(CollectionIndex)}));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "core/SaveCollection.h"
@@ -64,8 +65,15 @@ public:
 private:
     bool WriteMainFile();
     bool WriteCollectionFile(int collectionIndex);
+    // Writes one file; a failing file logs one error until it is written again, so a full or
+    // read-only disk does not fill the log at every autosave.
+    bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                   const std::string& what);
     SaveCollection* SelectedCollection();
     const SaveCollection* SelectedCollection() const;
 
     ModelController* _modelController = nullptr;
+    // Files whose last write failed: their error is logged, and each later save retries them.
+    std::set<std::string> _failingFiles;
+    std::set<int> _unsavedCollections;
 };
