@@ -136,6 +136,14 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
         if (state == FileState::Read &&
             collectionResult.kind == SaveFileFormat::ReadResult::Kind::SaveCollection) {
             SaveCollection collection = std::move(collectionResult.collection);
+            if (pictures.empty() && collection.Levels && !collection.Levels->empty()) {
+                // The collection's folder is missing or unreadable: its progress waits, as it
+                // stands, for the pictures to come back.
+                Log::Info(FormatText("Collection ({0}) has no pictures; its saved progress is kept",
+                                     {std::to_string(i)}));
+                Collections.push_back(std::move(collection));
+                continue;
+            }
             ok = SaveCollection::CheckSaveCollection(collection, pictures, i) && ok;
             Collections.push_back(std::move(collection));
         } else {

@@ -83,7 +83,15 @@ void UiKit::Build() {
 
 SpritePtr UiKit::Icon(const std::string& name) const {
     auto it = _icons.find(name);
-    return it == _icons.end() ? nullptr : it->second;
+    if (it == _icons.end()) {
+        // Said once per picture; with no pictures at all the constructor has said it already.
+        if (!_sources.empty() && _missingIcons.insert(name).second) {
+            Log::Warning(FormatText("Interface picture '{0}.png' is missing; it is drawn as a plain shape",
+                                    {name}));
+        }
+        return nullptr;
+    }
+    return it->second;
 }
 
 RectTransform* UiKit::Place(RectTransform* parent, const std::string& name, Vec2 anchorMin,

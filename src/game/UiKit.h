@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -153,5 +154,6 @@ private:
     AnimationController* _animation = nullptr;
     std::map<std::string, std::shared_ptr<const Texture>> _sources;
     std::map<std::string, SpritePtr> _icons;
+    mutable std::set<std::string> _missingIcons;  // missing pictures already reported
     SpritePtr _rounded;
 };
