@@ -163,10 +163,11 @@ void LocalizationController::LoadTexts() {
     const std::string folder =
         _textsFolder.empty() ? GetScene().GetServices().assetsPath + "/texts" : _textsFolder;
     std::string error;
-    if (!_english.Load(folder + "/en.json", error)) {
+    _tableMissing = false;
+    _englishMissing = !_english.Load(folder + "/en.json", error);
+    if (_englishMissing) {
         Log::Error("The English texts could not be read (" + error + "); texts stay empty");
     }
-    _tableMissing = false;
     if (_lang == Langugaes::en) {
         return;
     }
@@ -191,8 +192,10 @@ const std::string& LocalizationController::Text(std::string_view key) const {
     if (!reported) {
         _reported.emplace_back(key);
         if (english == nullptr) {
-            Log::Error(FormatText("There is no text '{0}' in {1} nor in English; it stays empty",
-                                  {key, Code()}));
+            if (!_englishMissing) {
+                Log::Error(FormatText(
+                    "There is no text '{0}' in {1} nor in English; it stays empty", {key, Code()}));
+            }
         } else if (!_tableMissing) {
             Log::Warning(
                 FormatText("The text '{0}' is missing in {1}; using English", {key, Code()}));

@@ -147,6 +147,7 @@ private:
     TextTable _table;              // the chosen language's
     TextTable _english;            // for the keys it lacks
     bool _tableMissing = false;    // the chosen table could not be read (said once)
+    bool _englishMissing = false;  // nor could English's: every text stays empty (said once)
     // The keys already reported as missing, so each is said once.
     mutable std::vector<std::string> _reported;
 };
