@@ -71,4 +71,15 @@ public:
     virtual void EndFrame() = 0;
     // The last finished frame's pixels (row 0 = bottom), for screenshots; empty if unsupported.
     virtual std::optional<Texture> ReadFrame() = 0;
+
+    // Counts texture creations, updates and removals, so that a frame whose batches are the
+    // same as the last one's can still tell that a texture under them changed.
+    uint64_t TextureRevision() const { return _textureRevision; }
+
+protected:
+    // Every backend calls it from CreateTexture, UpdateTexture and DestroyTexture.
+    void NoteTextureChange() { _textureRevision += 1; }
+
+private:
+    uint64_t _textureRevision = 0;
 };
