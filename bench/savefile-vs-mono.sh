@@ -11,7 +11,7 @@ rounds=${1:-2000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work/collection.json" <<'PY'
+/usr/bin/python3 - "$work/collection.json" <<'PY'
 import json, sys
 levels, side = 100, 64
 collection = {
@@ -35,7 +35,7 @@ STITCH_SAVE_FILE="$work/collection.dat" "$build/bench/stitch_bench" \
   --benchmark_filter='BM_SaveFileCollectionAgainstMemcpy' --benchmark_format=json \
   --benchmark_out="$work/ours.json" >/dev/null 2>&1
 
-python3 - "$work/ours.json" "$mono_line" "$(stat -c %s "$work/collection.dat")" <<'PY'
+/usr/bin/python3 - "$work/ours.json" "$mono_line" "$(stat -c %s "$work/collection.dat")" <<'PY'
 import json, sys
 ours = json.load(open(sys.argv[1]))["benchmarks"][0]
 mono = sys.argv[2].split()

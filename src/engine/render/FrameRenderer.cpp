@@ -184,8 +184,17 @@ uint64_t FrameRenderer::Recorder::Fingerprint() const {
         } else {
             hash.Word(0xC11Full);
         }
-        hash.Bytes(b.vertices, b.vertexCount * sizeof(Vertex));
-        hash.Bytes(b.indices, b.indexCount * sizeof(uint32_t));
+        if (b.contentRevision != 0) {
+            // The owner vouches for the contents: where they are and their revision say it all.
+            hash.Word(b.contentRevision);
+            hash.Word(reinterpret_cast<uintptr_t>(b.vertices));
+            hash.Word(b.vertexCount);
+            hash.Word(reinterpret_cast<uintptr_t>(b.indices));
+            hash.Word(b.indexCount);
+        } else {
+            hash.Bytes(b.vertices, b.vertexCount * sizeof(Vertex));
+            hash.Bytes(b.indices, b.indexCount * sizeof(uint32_t));
+        }
     }
     hash.Word(batches.size());
     return hash.h;

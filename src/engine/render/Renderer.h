@@ -49,6 +49,10 @@ struct DrawBatch {
     size_t indexCount = 0;
     ViewTransform view;
     std::optional<ScreenRect> clip;  // scroll views clip their content
+    // Not 0: the owner vouches that the vertices and indices behind these pointers hold what
+    // they held the last time a batch came with this number, so a frame that compares itself
+    // with the last one need not read them (the world's sprite batches, thousands of cells).
+    uint64_t contentRevision = 0;
 };
 
 // A RefTarget, so that texture owners which may outlive the backend (atlases on scene objects
