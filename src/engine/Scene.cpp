@@ -206,9 +206,14 @@ void Scene::Frame(float unscaledDeltaTime) {
     // Input that can change what is drawn: anything but a mouse resting where it was.
     bool mouseMoved = _input.mousePresent != _lastMousePresent ||
                       (_input.mousePresent && _input.mousePosition != _lastMousePosition);
-    _inputActive = mouseMoved || !_input.touches.empty() || _input.wheel != 0 ||
-                   AnyOf(_input.mouseHeld) || AnyOf(_input.mousePressed) ||
-                   AnyOf(_input.mouseReleased) || AnyOf(_input.keyDown);
+    bool touchEvent = false;
+    for (const Touch& touch : _input.touches) {
+        touchEvent = touchEvent || touch.phase != TouchPhase::Stationary;
+    }
+    _inputEvent = mouseMoved || touchEvent || _input.wheel != 0 || AnyOf(_input.mousePressed) ||
+                  AnyOf(_input.mouseReleased) || AnyOf(_input.keyDown);
+    // A held pointer keeps frames coming (press-and-hold counts its time in per-frame calls).
+    _inputActive = _inputEvent || !_input.touches.empty() || AnyOf(_input.mouseHeld);
     _lastMousePosition = _input.mousePosition;
     _lastMousePresent = _input.mousePresent;
     _clock.frameCount += 1;

@@ -72,8 +72,10 @@ public:
     // without a frame, so timers keep to real time and the next frame's time stays one frame.
     void PassIdleTime(double seconds);
     // This frame's input did something (a pointer moved, pressed, held or went up, a key went
-    // down, the wheel turned); its frame is drawn.
+    // down, the wheel turned): the next frame follows at once.
     bool InputActiveThisFrame() const { return _inputActive; }
+    // The same without pointers merely held still: something happened, so this frame is drawn.
+    bool InputEventThisFrame() const { return _inputEvent; }
 
     // The objects marked as possibly moved (their writable transform was handed out or their
     // parent changed) since the last call, in marking order, into `out`; their marks are
@@ -125,6 +127,7 @@ private:
     bool _shuttingDown = false;
     bool _frameRequested = false;
     bool _inputActive = false;
+    bool _inputEvent = false;
     Vec2 _lastMousePosition{-1e9f, -1e9f};
     bool _lastMousePresent = false;
 };

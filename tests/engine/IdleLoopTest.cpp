@@ -170,7 +170,9 @@ TEST(IdleLoop, AnAnimationAndAHeldPointerRunAtTheFrameRate) {
     g.backend.RunIdleLoop(1);
     g.backend.MouseMove({500, 500});
     g.backend.MouseDown();
+    uint64_t beforeHold = g.Drawn();
     EXPECT_GE(g.backend.RunIdleLoop(1), 59);
+    EXPECT_LE(g.Drawn() - beforeHold, 2u) << "a pointer held still draws nothing new";
     g.backend.MouseUp();
     g.backend.RunIdleLoop(0.5);
     EXPECT_LE(g.backend.RunIdleLoop(2), 5);

@@ -90,7 +90,7 @@ void FrameRenderer::RenderFrame() {
         _recorder.Fingerprint() ^ (_renderer.TextureRevision() * 0x9E3779B97F4A7C15ull);
     bool changed = fingerprint != _lastFingerprint;
     bool resized = _recorder.width != _lastWidth || _recorder.height != _lastHeight;
-    bool forced = _forceNext || resized || _scene.InputActiveThisFrame();
+    bool forced = _forceNext || resized || _scene.InputEventThisFrame();
     _forceNext = false;
     _lastFingerprint = fingerprint;
     _lastWidth = _recorder.width;

@@ -8,8 +8,8 @@
 // as a list of batches and a fingerprint of everything in it (sizes, colours, views, clips,
 // vertices, indices, and the renderer's texture revision). It reaches the renderer, and is
 // presented, only when the fingerprint differs from the last drawn frame's or a draw is forced
-// (input this frame, a new screen size, an exposed window, a screenshot). A picture that changed
-// asks the scene for one more frame, so what moves keeps moving until it stands still.
+// (an input event this frame, a new screen size, an exposed window, a screenshot). A picture that
+// changed asks the scene for one more frame, so what moves keeps moving until it stands still.
 #pragma once
 
 #include <cstdint>

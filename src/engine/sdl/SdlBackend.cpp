@@ -283,13 +283,17 @@ void SdlBackend::Resize(int width, int height) {
     UpdateScreen();
 }
 
-void SdlBackend::Pace() {
+void SdlBackend::Pace(bool presented) {
     int target = _platform->TargetFrameRate();
-    double now = static_cast<double>(SDL_GetPerformanceCounter()) /
-                 static_cast<double>(SDL_GetPerformanceFrequency());
-    if (target <= 0 || (_vsyncPaces && _platform->VSyncCount() > 0)) {
+    double now = Now();
+    // Vertical sync paces only frames that were presented; a frame that drew nothing (a
+    // pointer held still) sleeps to the frame rate instead of spinning.
+    if (presented && (target <= 0 || (_vsyncPaces && _platform->VSyncCount() > 0))) {
         _nextDeadline = now;
         return;
+    }
+    if (target <= 0) {
+        target = 60;
     }
     double period = 1.0 / target;
     if (_nextDeadline <= 0 || now > _nextDeadline + period) {
@@ -339,6 +343,7 @@ int SdlBackend::Run() {
     uint64_t frames = 0;
     uint64_t drawnBefore = _frame->FrameCount();
     while (!_quit.IsRequested()) {
+        uint64_t drawnAtFrame = _frame->FrameCount();
         Frame(delta);
         frames += 1;
         if (_quit.IsRequested()) {
@@ -349,7 +354,7 @@ int SdlBackend::Run() {
             WaitForWork();
             _nextDeadline = 0;  // a new stretch of frames counts its pacing afresh
         } else {
-            Pace();
+            Pace(_frame->FrameCount() != drawnAtFrame);
         }
         double now = Now();
         double elapsed = now - previous;

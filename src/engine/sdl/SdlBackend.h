@@ -13,7 +13,8 @@
 //
 // Checklist: window and HiDPI [x], resize [x], vsync and frame pacing [x], touches [x], mouse
 // [x], wheel [x], keys [x], screen size / safe area / dpi [x], data folder [x], language [x],
-// URLs [x], quit path incl. signals [x], sound [x], text engine [x], screenshots [x], scripts [x].
+// URLs [x], quit path incl. signals [x], sound [x], text engine [x], screenshots [x], scripts [x],
+// idle waits and unchanged frames skipped [x].
 #pragma once
 
 #include <memory>
@@ -87,7 +88,8 @@ private:
     void PumpEvents();
     void UpdateScreen();
     void WriteScreenshots();
-    void Pace();
+    // Waits out the rest of the frame; `presented`: the frame went to the screen.
+    void Pace(bool presented);
     // Seconds on the performance counter.
     double Now() const;
     // Sleeps until an event is queued, the scene's next timer is due or a signal came.
