@@ -6,7 +6,8 @@
 # game to settle, then samples the process's user+system time from /proc/PID/stat over
 # SECONDS (default 10) and prints the share of one core and the frames it ran and drew.
 # KEYS="Escape" (xdotool key names, Debian package xdotool) are pressed in the window before the
-# measurement, e.g. to stand on the exit dialog.
+# measurement, e.g. to stand on the exit dialog; HOLD=1 holds the left mouse button down near the
+# window's lower left corner through the measurement (press-and-hold: frames run, none drawn).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=${STITCHBOOK:-$root/build/release/src/stitchbook}
@@ -35,6 +36,10 @@ if [[ -n "${KEYS:-}" ]]; then
   xdotool search --sync --name Stitchbook windowfocus --sync key $KEYS
   sleep 2
 fi
+if [[ -n "${HOLD:-}" ]]; then
+  xdotool mousemove --window "$(xdotool search --name Stitchbook | head -1)" 20 900 mousedown 1
+  sleep 0.5
+fi
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$gpid/stat"; }
 before=$(cpu)
@@ -42,6 +47,7 @@ sleep "$seconds"
 after=$(cpu)
 awk -v a="$after" -v b="$before" -v t="$ticks" -v s="$seconds" \
   'BEGIN { printf "cpu %.2f %% of one core over %s s\n", 100 * (a - b) / t / s, s }'
+[[ -n "${HOLD:-}" ]] && xdotool mouseup 1
 kill -TERM "$gpid"
 wait "$gpid" 2>/dev/null || true
 gpid=
