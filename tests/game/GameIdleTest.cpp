@@ -1,6 +1,6 @@
-// The whole game scene, built as the game builds it, standing still on the menu and on an open
-// board: once the opening animations are over no frame is drawn, frames run only for the game's
-// own timers, and the autosave still comes every 30 s of real time.
+// The whole game scene, built as the game builds it, standing still on the menu, on an open board
+// and on its clear dialog: once the opening animations are over no frame is drawn, frames run only
+// for the game's own timers, and the autosave still comes every 30 s of real time.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/LogCapture.h"
 #include "game/GameScene.h"
+#include "screens/GamePanel.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -42,6 +43,17 @@ TEST(GameIdle, AStillMenuAndAStillBoardDrawNothing) {
         // The screen watcher looks twice a second; nothing else wakes the loop.
         EXPECT_LE(frames, 25) << (board ? "board" : "menu");
     }
+}
+
+TEST(GameIdle, AStillDialogDrawsNothing) {
+    StillGame g(true);
+    uint64_t before = g.Drawn();
+    g.game->gamePanel->OnClickClear();  // the clear dialog, as its button opens it
+    g.backend.RunIdleLoop(3);
+    EXPECT_GT(g.Drawn(), before) << "the dialog comes in";
+    uint64_t shown = g.Drawn();
+    EXPECT_LE(g.backend.RunIdleLoop(10), 25);
+    EXPECT_EQ(g.Drawn(), shown);
 }
 
 TEST(GameIdle, TheAutosaveComesEveryThirtySecondsWhileTheBoardStandsStill) {
