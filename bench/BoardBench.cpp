@@ -306,4 +306,30 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Apply(SidesWithAndWithout);
 
+// The same frames as the window runs them, skipping what would show the screen unchanged: a
+// frame a timer wakes while the board stands still (range 1 = 0: gathered, fingerprinted, not
+// drawn) and a stitch per frame (drawn). The drawn counter is the share of frames drawn.
+void BM_FrameSkippingUnchanged(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const bool stitching = state.range(1) != 0;
+    Board b(side, side, 16);
+    b.OpenAndSettle();
+    FrameRenderer& frames = b.backend.GetFrameRenderer();
+    frames.SetSkipUnchangedFrames(true);
+    b.backend.Steps(2);
+    const uint64_t drawnBefore = frames.FrameCount();
+    for (auto _ : state) {
+        if (stitching) {
+            state.PauseTiming();
+            b.SelectFor(b.next);
+            state.ResumeTiming();
+            b.StitchNext(&state);
+        }
+        b.backend.Step();
+    }
+    state.counters["drawn"] = static_cast<double>(frames.FrameCount() - drawnBefore) /
+                              static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameSkippingUnchanged)->Apply(SidesWithAndWithout);
+
 }  // namespace

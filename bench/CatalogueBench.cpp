@@ -12,6 +12,7 @@ namespace {
 
 constexpr int COLLECTIONS = 10;
 constexpr int PICTURES_PER_COLLECTION = 50;  // 500 pictures in all
+constexpr int LARGE_COLLECTIONS = 60;        // ten times the library: 3,000 pictures
 
 // Quiet: the model's info lines would otherwise flood the benchmark's output.
 class NullSink final : public LogSink {
@@ -19,7 +20,25 @@ public:
     void Write(LogLevel, std::string_view) override {}
 };
 
-// 500 pictures of 40 x 40 with 1,200 cells each, as the library's larger pictures are.
+// `collections` x 50 pictures of 40 x 40 with 1,200 cells each, as the library's larger
+// pictures are, written once into a temporary folder.
+void WriteLibrary(const TempFolder& assets, int collections) {
+    TestPictures::WritePng(assets / "tutorial.png", 13, 12, 120);
+    for (int c = 0; c < collections; ++c) {
+        std::string folder = assets / ("collections/" + std::to_string(10 + c) + "-bench/");
+        for (int n = 1; n <= PICTURES_PER_COLLECTION; ++n) {
+            TestPictures::WritePng(folder + std::to_string(n) + ".png", 40, 40, 1200);
+        }
+    }
+}
+
+const TempFolder& LargeLibrary() {
+    static TempFolder assets;
+    static bool written = (WriteLibrary(assets, LARGE_COLLECTIONS), true);
+    (void)written;
+    return assets;
+}
+
 const TempFolder& Library() {
     static TempFolder assets;
     static bool written = [] {
@@ -61,5 +80,21 @@ void BM_ModelStartUp500Pictures(benchmark::State& state) {
     Log::SetSink(previous);
 }
 BENCHMARK(BM_ModelStartUp500Pictures)->Unit(benchmark::kMillisecond);
+
+// The same over 3,000 pictures (60 collections).
+void BM_ModelStartUp3000Pictures(benchmark::State& state) {
+    NullSink quiet;
+    LogSink* previous = Log::SetSink(&quiet);
+    TempFolder data;
+    { GameLaunch(data.Path(), LargeLibrary().Path(), nullptr).backend.Step(); }
+    for (auto _ : state) {
+        GameLaunch launch(data.Path(), LargeLibrary().Path(), nullptr);
+        launch.scene.StartUp();
+        benchmark::DoNotOptimize(launch.Model().Images().size());
+    }
+    state.SetItemsProcessed(state.iterations() * LARGE_COLLECTIONS * PICTURES_PER_COLLECTION);
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_ModelStartUp3000Pictures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

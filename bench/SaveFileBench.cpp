@@ -3,6 +3,12 @@
 // with (temporary file, sync, rename; whole-file read).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include "core/SaveFileFormat.h"
 #include "engine/services/FileStore.h"
 #include "support/TempFolder.h"
@@ -35,6 +41,57 @@ const SaveCollection& BigCollection() {
     }();
     return collection;
 }
+
+// The collection's bytes: the file named by STITCH_SAVE_FILE when set (bench/savefile-vs-mono.sh
+// passes the file Mono's serializer is timed on), else the collection above.
+const std::vector<uint8_t>& CollectionBytes() {
+    static const std::vector<uint8_t> bytes = [] {
+        if (const char* path = std::getenv("STITCH_SAVE_FILE")) {
+            std::ifstream in(path, std::ios::binary);
+            return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+        }
+        return SaveFileFormat::WriteSaveCollection(BigCollection());
+    }();
+    return bytes;
+}
+
+// Reading and writing the collection against copying its bytes with memcpy, in the same run:
+// the *_per_memcpy counters are how many copies each costs.
+void BM_SaveFileCollectionAgainstMemcpy(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<uint8_t>& bytes = CollectionBytes();
+    SaveFileFormat::ReadResult parsed = SaveFileFormat::Read(bytes);
+    if (parsed.kind != SaveFileFormat::ReadResult::Kind::SaveCollection) {
+        state.SkipWithError("the collection file did not read");
+        return;
+    }
+    std::vector<uint8_t> copy(bytes.size());
+    double copyNs = 0, readNs = 0, writeNs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        auto t1 = Clock::now();
+        SaveFileFormat::ReadResult result = SaveFileFormat::Read(bytes);
+        benchmark::DoNotOptimize(result.collection.Levels->data());
+        auto t2 = Clock::now();
+        std::vector<uint8_t> written = SaveFileFormat::WriteSaveCollection(parsed.collection);
+        benchmark::DoNotOptimize(written.data());
+        auto t3 = Clock::now();
+        copyNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        readNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        writeNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["memcpy_us"] = copyNs / n / 1000;
+    state.counters["read_us"] = readNs / n / 1000;
+    state.counters["write_us"] = writeNs / n / 1000;
+    state.counters["read_per_memcpy"] = readNs / copyNs;
+    state.counters["write_per_memcpy"] = writeNs / copyNs;
+}
+BENCHMARK(BM_SaveFileCollectionAgainstMemcpy)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveFileWriteCollection(benchmark::State& state) {
     size_t size = 0;

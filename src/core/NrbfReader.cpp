@@ -114,8 +114,11 @@ bool NrbfReader::Parse(std::span<const uint8_t> input) {
     _objectIndex.clear();
     _libraries.clear();
     _slotBudget = input.size() + MAX_EXTRA_SLOTS;
-    // A save file holds few objects; the values are the larger table (about one per 5 bytes).
-    _values.reserve(std::min<size_t>(input.size() / 8 + 16, 65536));
+    // A save file holds few objects and few values (a 100-level collection: about 200 objects
+    // and 700 values, its pixels being arrays of bytes); the tables grow past these if needed.
+    _values.reserve(1024);
+    _objects.reserve(256);
+    _objectIndex.reserve(256);
 
     Cursor in(input);
     uint8_t record = 0;

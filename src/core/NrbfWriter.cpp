@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/BoolBytes.h"
+
 using nrbf::BinaryType;
 using nrbf::PrimitiveType;
 using nrbf::RecordType;
@@ -128,7 +130,7 @@ void NrbfWriter::BoolArray(int32_t objectId, const std::vector<bool>& values) {
     Int32(objectId);
     Int32(static_cast<int32_t>(values.size()));
     Byte(static_cast<uint8_t>(PrimitiveType::Boolean));
-    _out.insert(_out.end(), values.begin(), values.end());  // one byte, 0 or 1, per value
+    BoolBytes::Append(values, _out);  // one byte, 0 or 1, per value
 }
 
 void NrbfWriter::ClassArray(int32_t objectId, int32_t length, std::string_view elementClass,

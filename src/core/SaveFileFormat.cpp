@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/BoolBytes.h"
 #include "core/NrbfReader.h"
 #include "core/NrbfWriter.h"
 
@@ -208,7 +209,7 @@ private:
             return Fail(std::string(name) + " is not an array of booleans");
         }
         // Any byte other than 0 reads as true, as the format's own readers take it.
-        out.emplace(array->elements.begin(), array->elements.end());
+        BoolBytes::Read(array->elements, out.emplace());
         return true;
     }
 

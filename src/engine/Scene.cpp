@@ -171,7 +171,51 @@ void Scene::RunStage(FrameStage stage) {
     }
 }
 
+namespace {
+bool AnyOf(const auto& flags) {
+    for (bool flag : flags) {
+        if (flag) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool Scene::WantsFrameNow() const {
+    if (!_started || _frameRequested || _inputActive || !_destroyQueue.empty() ||
+        _sequences.WantsFrame()) {
+        return true;
+    }
+    for (Component* c : _firstFramePending) {
+        if (c && c->_active && !c->_firstFrameDone) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Scene::PassIdleTime(double seconds) {
+    if (seconds > 0 && _clock.frameCount > 0) {
+        _clock.realtimeSinceStartup += seconds;
+    }
+}
+
 void Scene::Frame(float unscaledDeltaTime) {
+    _frameRequested = false;
+    // Input that can change what is drawn: anything but a mouse resting where it was.
+    bool mouseMoved = _input.mousePresent != _lastMousePresent ||
+                      (_input.mousePresent && _input.mousePosition != _lastMousePosition);
+    bool touchEvent = false;
+    for (const Touch& touch : _input.touches) {
+        touchEvent = touchEvent || touch.phase != TouchPhase::Stationary;
+    }
+    _inputEvent = mouseMoved || touchEvent || _input.wheel != 0 || AnyOf(_input.mousePressed) ||
+                  AnyOf(_input.mouseReleased) || AnyOf(_input.keyDown);
+    // A held pointer keeps frames coming (press-and-hold counts its time in per-frame calls).
+    _inputActive = _inputEvent || !_input.touches.empty() || AnyOf(_input.mouseHeld);
+    _lastMousePosition = _input.mousePosition;
+    _lastMousePresent = _input.mousePresent;
     _clock.frameCount += 1;
     if (_clock.frameCount > 1) {
         _clock.realtimeSinceStartup += unscaledDeltaTime;

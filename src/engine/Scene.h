@@ -54,6 +54,29 @@ public:
 
     void SetStage(FrameStage stage, std::function<void()> work);
 
+    // Idle rules. A backend runs the next frame at once while WantsFrameNow() is true; otherwise
+    // it may wait for input, a window event or NextDueTime(), whichever comes first, and tell the
+    // clock how long it waited with PassIdleTime before the next Frame.
+    //
+    // True before start-up, while a sequence waits for the next frame, while a component waits
+    // for its first frame, after a frame with input activity (a pointer moved, is held or went
+    // up, a key, the wheel) and after RequestFrame.
+    bool WantsFrameNow() const;
+    // The real time (Time().realtimeSinceStartup) at which the next timer comes due; infinity
+    // when none waits.
+    double NextDueTime() const { return _sequences.NextDueTime(); }
+    // Asks for the next frame at once: something changes over the coming frames (a picture that
+    // just changed may be moving). Cleared when the next frame begins.
+    void RequestFrame() { _frameRequested = true; }
+    // `seconds` of real time went by with no frame (the loop slept); the clock catches up
+    // without a frame, so timers keep to real time and the next frame's time stays one frame.
+    void PassIdleTime(double seconds);
+    // This frame's input did something (a pointer moved, pressed, held or went up, a key went
+    // down, the wheel turned): the next frame follows at once.
+    bool InputActiveThisFrame() const { return _inputActive; }
+    // The same without pointers merely held still: something happened, so this frame is drawn.
+    bool InputEventThisFrame() const { return _inputEvent; }
+
     // The objects marked as possibly moved (their writable transform was handed out or their
     // parent changed) since the last call, in marking order, into `out`; their marks are
     // cleared. The world renderer re-places what is below them.
@@ -102,4 +125,9 @@ private:
     Scene* _previousCurrent = nullptr;
     bool _started = false;
     bool _shuttingDown = false;
+    bool _frameRequested = false;
+    bool _inputActive = false;
+    bool _inputEvent = false;
+    Vec2 _lastMousePosition{-1e9f, -1e9f};
+    bool _lastMousePresent = false;
 };

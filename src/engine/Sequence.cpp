@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {
@@ -97,10 +98,9 @@ SequenceChain* SequenceRunner::Find(uint64_t id) const {
         return nullptr;
     }
     // Chains are kept in start order, so ids ascend: a binary search finds one.
-    auto it = std::lower_bound(_chains.begin(), _chains.end(), id,
-                               [](const std::unique_ptr<SequenceChain>& c, uint64_t v) {
-                                   return c->id < v;
-                               });
+    auto it = std::lower_bound(
+        _chains.begin(), _chains.end(), id,
+        [](const std::unique_ptr<SequenceChain>& c, uint64_t v) { return c->id < v; });
     if (it == _chains.end() || (*it)->id != id || !(*it)->root) {
         return nullptr;
     }
@@ -183,13 +183,18 @@ void SequenceRunner::ResumeDue() {
         }
         bool due = false;
         switch (chain->wait) {
-            case SequenceChain::Wait::NextFrame: due = _frame > chain->waitFrame; break;
+            case SequenceChain::Wait::NextFrame:
+                due = _frame > chain->waitFrame;
+                break;
             case SequenceChain::Wait::Realtime:
                 due = _frame > chain->waitFrame && _realtime >= chain->waitUntil;
                 break;
-            case SequenceChain::Wait::External: due = chain->external && *chain->external; break;
+            case SequenceChain::Wait::External:
+                due = chain->external && *chain->external;
+                break;
             case SequenceChain::Wait::EndOfFrame:
-            case SequenceChain::Wait::None: break;
+            case SequenceChain::Wait::None:
+                break;
         }
         if (due) {
             chain->external.reset();
@@ -197,6 +202,38 @@ void SequenceRunner::ResumeDue() {
         }
     }
     Compact();
+}
+
+bool SequenceRunner::WantsFrame() const {
+    for (const auto& chain : _chains) {
+        if (!chain->root || chain->running) {
+            continue;
+        }
+        switch (chain->wait) {
+            case SequenceChain::Wait::NextFrame:
+            case SequenceChain::Wait::EndOfFrame:
+                return true;
+            case SequenceChain::Wait::External:
+                if (chain->external && *chain->external) {
+                    return true;
+                }
+                break;
+            case SequenceChain::Wait::Realtime:
+            case SequenceChain::Wait::None:
+                break;
+        }
+    }
+    return false;
+}
+
+double SequenceRunner::NextDueTime() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& chain : _chains) {
+        if (chain->root && !chain->running && chain->wait == SequenceChain::Wait::Realtime) {
+            due = std::min(due, chain->waitUntil);
+        }
+    }
+    return due;
 }
 
 void SequenceRunner::ResumeEndOfFrame() {

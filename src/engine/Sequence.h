@@ -180,6 +180,13 @@ public:
     uint64_t Frame() const { return _frame; }
     double Realtime() const { return _realtime; }
 
+    // Whether a chain can go on in the very next frame: it waits for the next frame or the end
+    // of a frame, or its service result has arrived. An idle loop must not wait then.
+    bool WantsFrame() const;
+    // The real time (as the clock counts it) at which the earliest real-time wait is over;
+    // infinity when no chain waits for time. An idle loop may sleep until then.
+    double NextDueTime() const;
+
     // Used by the awaitables.
     void WaitNextFrame(SequenceChain& chain);
     void WaitUntil(SequenceChain& chain, double realtime);

@@ -10,6 +10,7 @@
 #include "board/PixelCross.h"
 #include "board/PixelsController.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
@@ -154,9 +155,14 @@ void LayoutReporter::OnFrame() {
     if (now != _seen) {
         _seen = std::move(now);
         _stillFor = 0;
+        GetScene().RequestFrame();  // an idle window would otherwise not count the still frames
         return;
     }
-    if (++_stillFor < STILL_FRAMES || _seen == _written) {
+    if (_seen == _written) {
+        return;
+    }
+    if (++_stillFor < STILL_FRAMES) {
+        GetScene().RequestFrame();
         return;
     }
     _written = _seen;

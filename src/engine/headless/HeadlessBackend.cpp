@@ -27,6 +27,7 @@ void HeadlessBackend::SetScreenSize(int width, int height) {
     screen.width = width;
     screen.height = height;
     screen.safeArea = {0, 0, width, height};
+    _scene.RequestFrame();  // as a window's resize event wakes its loop
 }
 
 void HeadlessBackend::SetSafeArea(ScreenRect safeArea) {
@@ -53,4 +54,34 @@ void HeadlessBackend::RunFor(double seconds, float deltaSeconds) {
     while (_scene.Time().realtimeSinceStartup + 1e-9 < end && !_quit.IsRequested()) {
         Step(deltaSeconds);
     }
+}
+
+int HeadlessBackend::RunIdleLoop(double seconds, float frameSeconds) {
+    _frame.SetSkipUnchangedFrames(true);
+    int frames = 0;
+    double end = _scene.Time().realtimeSinceStartup + seconds;
+    while (!_quit.IsRequested()) {
+        double now = _scene.Time().realtimeSinceStartup;
+        if (now + 1e-9 >= end) {
+            break;
+        }
+        if (!_scene.WantsFrameNow() && !_input.HasNews()) {
+            // Asleep until the next timer; the frame that wakes is one frame long and lands on
+            // the due time.
+            double wake = _scene.NextDueTime() - frameSeconds;
+            if (wake + frameSeconds > end) {
+                _scene.PassIdleTime(end - now);
+                break;
+            }
+            _scene.PassIdleTime(wake - now);
+        }
+        Step(frameSeconds);
+        frames += 1;
+    }
+    return frames;
+}
+
+void HeadlessBackend::Expose() {
+    _frame.ForceNextDraw();
+    _scene.RequestFrame();
 }

@@ -39,6 +39,13 @@ public:
     void Steps(int count, float deltaSeconds = 1.0f / 60.0f);
     // Frames of `deltaSeconds` until `seconds` of real time have passed or a quit was asked for.
     void RunFor(double seconds, float deltaSeconds = 1.0f / 60.0f);
+    // `seconds` of simulated real time run as the window's real-time loop runs them: a frame of
+    // `frameSeconds` whenever the scene wants one or input came, else the clock skips ahead to
+    // the next due timer without frames. Returns the frames run. The FrameRenderer is switched
+    // to skipping unchanged frames, as the window's is.
+    int RunIdleLoop(double seconds, float frameSeconds = 1.0f / 60.0f);
+    // The window was uncovered: the next frame is drawn whatever it holds.
+    void Expose();
 
     Scene& GetScene() { return _scene; }
     HeadlessRenderer& GetRenderer() { return _renderer; }

@@ -10,6 +10,7 @@ TextureId HeadlessRenderer::CreateTexture(const Texture& pixels, TextureFilter f
     }
     TextureId id = _nextId++;
     _textures[id] = TextureInfo{pixels.width, pixels.height, filter, 1};
+    NoteTextureChange();
     return id;
 }
 
@@ -22,10 +23,13 @@ void HeadlessRenderer::UpdateTexture(TextureId id, const Texture& pixels) {
     it->second.width = pixels.width;
     it->second.height = pixels.height;
     it->second.uploads += 1;
+    NoteTextureChange();
 }
 
 void HeadlessRenderer::DestroyTexture(TextureId id) {
-    _textures.erase(id);
+    if (_textures.erase(id) > 0) {
+        NoteTextureChange();
+    }
 }
 
 const HeadlessRenderer::TextureInfo* HeadlessRenderer::Find(TextureId id) const {

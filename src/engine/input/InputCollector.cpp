@@ -12,6 +12,7 @@ InputCollector::Finger* InputCollector::FindLive(int64_t id) {
 }
 
 void InputCollector::FingerDown(int64_t id, Vec2 position) {
+    _news = true;
     if (Finger* f = FindLive(id)) {
         f->position = position;  // a repeated down of a finger already down is a move
         return;
@@ -25,12 +26,14 @@ void InputCollector::FingerDown(int64_t id, Vec2 position) {
 }
 
 void InputCollector::FingerMove(int64_t id, Vec2 position) {
+    _news = true;
     if (Finger* f = FindLive(id)) {
         f->position = position;
     }
 }
 
 void InputCollector::FingerUp(int64_t id, Vec2 position) {
+    _news = true;
     if (Finger* f = FindLive(id)) {
         f->position = position;
         f->ending = true;
@@ -38,6 +41,7 @@ void InputCollector::FingerUp(int64_t id, Vec2 position) {
 }
 
 void InputCollector::FingerCancel(int64_t id) {
+    _news = true;
     if (Finger* f = FindLive(id)) {
         f->ending = true;
         f->cancelled = true;
@@ -45,10 +49,12 @@ void InputCollector::FingerCancel(int64_t id) {
 }
 
 void InputCollector::MouseMove(Vec2 position) {
+    _news = true;
     _mousePosition = position;
 }
 
 void InputCollector::MouseDown(MouseButton button) {
+    _news = true;
     auto b = static_cast<size_t>(button);
     if (_held[b]) {
         return;
@@ -59,6 +65,7 @@ void InputCollector::MouseDown(MouseButton button) {
 }
 
 void InputCollector::MouseUp(MouseButton button) {
+    _news = true;
     auto b = static_cast<size_t>(button);
     if (!_held[b]) {
         return;
@@ -72,16 +79,19 @@ void InputCollector::MouseUp(MouseButton button) {
 }
 
 void InputCollector::Wheel(float notches) {
+    _news = true;
     _wheel += notches;
 }
 
 void InputCollector::KeyDown(Key key, bool repeat) {
+    _news = true;
     if (!repeat && key < Key::Count) {
         _keys[static_cast<size_t>(key)] = true;
     }
 }
 
 void InputCollector::ReleaseAll() {
+    _news = true;
     for (Finger& f : _fingers) {
         if (!f.ending && !f.gone) {
             f.ending = true;
@@ -99,6 +109,7 @@ size_t InputCollector::FingerCount() const {
 }
 
 void InputCollector::Publish(InputState& state) {
+    _news = false;
     std::erase_if(_fingers, [](const Finger& f) { return f.gone; });
     state.touches.clear();
     for (Finger& f : _fingers) {

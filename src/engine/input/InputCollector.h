@@ -38,6 +38,8 @@ public:
 
     // Fingers currently down (for scripts that pick free ids).
     size_t FingerCount() const;
+    // Something came in since the last Publish: an idle loop runs the next frame for it.
+    bool HasNews() const { return _news; }
 
 private:
     struct Finger {
@@ -53,6 +55,7 @@ private:
     Finger* FindLive(int64_t id);
 
     std::vector<Finger> _fingers;  // start order
+    bool _news = false;
     Vec2 _mousePosition;
     bool _mousePresent = true;
     static constexpr size_t BUTTONS = static_cast<size_t>(MouseButton::Count);

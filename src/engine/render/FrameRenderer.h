@@ -3,8 +3,17 @@
 // in their order, and ends the frame. The backend owns the one instance; it installs itself as
 // the scene's Render stage and in the scene's services (frame, world, renderer) and takes them
 // out again when it goes. Overlays hold a Ref to it, since they may outlive it at shutdown.
+//
+// Idle frames: with SetSkipUnchangedFrames(true) (the real backends) a frame is first gathered
+// as a list of batches and a fingerprint of everything in it (sizes, colours, views, clips,
+// vertices, indices, and the renderer's texture revision). It reaches the renderer, and is
+// presented, only when the fingerprint differs from the last drawn frame's or a draw is forced
+// (an input event this frame, a new screen size, an exposed window, a screenshot). A picture that
+// changed asks the scene for one more frame, so what moves keeps moving until it stands still.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Color.h"
@@ -47,6 +56,14 @@ public:
     // Frames drawn so far.
     uint64_t FrameCount() const { return _frames; }
 
+    // Skip frames that would draw what the screen already shows (see above); off by default.
+    void SetSkipUnchangedFrames(bool skip);
+    bool SkipsUnchangedFrames() const { return _skipUnchanged; }
+    // The next frame is drawn whatever it holds (the window was exposed, a screenshot is due).
+    void ForceNextDraw() { _forceNext = true; }
+    // Frames that were gathered but not drawn, being the same as the screen.
+    uint64_t SkippedFrames() const { return _skipped; }
+
 private:
     struct Overlay {
         OverlayDrawer* drawer;
@@ -54,13 +71,51 @@ private:
         uint64_t sequence;
     };
 
+    // Gathers a frame's batches (their geometry stays in its owners' buffers until the frame is
+    // drawn) and passes texture work straight through.
+    class Recorder final : public Renderer {
+    public:
+        explicit Recorder(Renderer& target) : _target(target) {}
+        TextureId CreateTexture(const Texture& pixels, TextureFilter filter) override {
+            return _target.CreateTexture(pixels, filter);
+        }
+        void UpdateTexture(TextureId id, const Texture& pixels) override {
+            _target.UpdateTexture(id, pixels);
+        }
+        void DestroyTexture(TextureId id) override { _target.DestroyTexture(id); }
+        void BeginFrame(int widthPx, int heightPx, Color clear) override;
+        void Draw(const DrawBatch& batch) override { batches.push_back(batch); }
+        void EndFrame() override {}
+        std::optional<Texture> ReadFrame() override { return std::nullopt; }
+        // A fingerprint of the gathered frame.
+        uint64_t Fingerprint() const;
+        // Draws the gathered frame into the target renderer and ends it there.
+        void Replay();
+
+        std::vector<DrawBatch> batches;
+        int width = 0;
+        int height = 0;
+        Color clear{};
+
+    private:
+        Renderer& _target;
+    };
+    void DrawInto(Renderer& renderer);
+
     Scene& _scene;
     Renderer& _renderer;
+    Recorder _recorder{_renderer};
     WorldRenderer _world;
     std::vector<Overlay> _overlays;
     uint64_t _nextSequence = 1;
     Color _clear{0, 0, 0, 1};
     uint64_t _frames = 0;
+    uint64_t _skipped = 0;
+    uint64_t _lastFingerprint = 0;
+    int _lastWidth = -1;
+    int _lastHeight = -1;
+    bool _skipUnchanged = false;
+    bool _forceNext = true;
     bool _drawing = false;
     bool _removedWhileDrawing = false;
 };

@@ -49,6 +49,10 @@ struct DrawBatch {
     size_t indexCount = 0;
     ViewTransform view;
     std::optional<ScreenRect> clip;  // scroll views clip their content
+    // Not 0: the owner vouches that the vertices and indices behind these pointers hold what
+    // they held the last time a batch came with this number, so a frame that compares itself
+    // with the last one need not read them (the world's sprite batches, thousands of cells).
+    uint64_t contentRevision = 0;
 };
 
 // A RefTarget, so that texture owners which may outlive the backend (atlases on scene objects
@@ -71,4 +75,15 @@ public:
     virtual void EndFrame() = 0;
     // The last finished frame's pixels (row 0 = bottom), for screenshots; empty if unsupported.
     virtual std::optional<Texture> ReadFrame() = 0;
+
+    // Counts texture creations, updates and removals, so that a frame whose batches are the
+    // same as the last one's can still tell that a texture under them changed.
+    uint64_t TextureRevision() const { return _textureRevision; }
+
+protected:
+    // Every backend calls it from CreateTexture, UpdateTexture and DestroyTexture.
+    void NoteTextureChange() { _textureRevision += 1; }
+
+private:
+    uint64_t _textureRevision = 0;
 };

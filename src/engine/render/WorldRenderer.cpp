@@ -181,6 +181,7 @@ void WorldRenderer::Place(SpriteRenderer* s) {
         // about to be compacted copies every quad anyway).
         if (rebuilt && !batch->changed) {
             std::memcpy(&batch->vertices[s->_slot * 4], s->_quad.data(), sizeof(Vertex) * 4);
+            _spriteRevision += 1;
         }
         return;
     }
@@ -219,6 +220,7 @@ void WorldRenderer::JoinBatch(SpriteRenderer* s) {
     batch->vertices.insert(batch->vertices.end(), s->_quad.begin(), s->_quad.end());
     batch->live += 1;
     _itemsDirty = true;
+    _spriteRevision += 1;
 }
 
 void WorldRenderer::LeaveBatch(SpriteRenderer* s) {
@@ -228,6 +230,7 @@ void WorldRenderer::LeaveBatch(SpriteRenderer* s) {
     s->_batch = nullptr;
     MarkBatchChanged(batch);
     _itemsDirty = true;
+    _spriteRevision += 1;
 }
 
 void WorldRenderer::MarkBatchChanged(WorldSpriteBatch* batch) {
@@ -238,6 +241,7 @@ void WorldRenderer::MarkBatchChanged(WorldSpriteBatch* batch) {
 }
 
 void WorldRenderer::CompactChangedBatches() {
+    _spriteRevision += 1;
     for (WorldSpriteBatch* batch : _changedBatches) {
         batch->changed = false;
         std::erase(batch->members, nullptr);
@@ -406,6 +410,7 @@ void WorldRenderer::Draw(Renderer& renderer, const ScreenInfo& screen) {
         batch.indices = _quadIndices.data();
         batch.indexCount = item.count * 6;
         batch.view = view;
+        batch.contentRevision = _spriteRevision;
         renderer.Draw(batch);
         _stats.drawCalls += 1;
         _stats.vertices += batch.vertexCount;

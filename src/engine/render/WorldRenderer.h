@@ -133,6 +133,9 @@ private:
     std::vector<Item> _items;
     std::vector<uint32_t> _quadIndices;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
     uint64_t _nextSequence = 1;
+    // Counts every change to the sprite batches' vertices or to the draw order; the sprite
+    // batches carry it as their contentRevision.
+    uint64_t _spriteRevision = 1;
     bool _itemsDirty = true;
     WorldFrameStats _stats;
 };

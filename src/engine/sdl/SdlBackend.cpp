@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -121,6 +122,8 @@ SdlBackend::SdlBackend(Scene& scene, SdlBackendOptions options)
 
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
     _frame = std::make_unique<FrameRenderer>(scene, *_renderer);
+    // A frame that would show what the window already shows is neither drawn nor presented.
+    _frame->SetSkipUnchangedFrames(true);
     _platform =
         std::make_unique<SdlPlatform>(_sdlRenderer, _quit, _options.language, !_options.scripted);
     if (_options.audio) {
@@ -209,9 +212,23 @@ void SdlBackend::PumpEvents() {
             _quit.Request("the window was closed");
             continue;
         }
-        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
-            UpdateScreen();
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreen();
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    // The window's pixels may be gone: draw the next frame whatever it holds.
+                    _frame->ForceNextDraw();
+                    _scene.RequestFrame();
+                    break;
+                default:
+                    break;
+            }
         }
         _input.Handle(event, _geometry);
     }
@@ -230,6 +247,7 @@ void SdlBackend::Frame(float deltaSeconds) {
     _collector.Publish(_scene.GetInput());
     if (!_screenshots.empty()) {
         _renderer->CaptureNextFrame();
+        _frame->ForceNextDraw();
     }
     _scene.Frame(deltaSeconds);
     WriteScreenshots();
@@ -265,13 +283,17 @@ void SdlBackend::Resize(int width, int height) {
     UpdateScreen();
 }
 
-void SdlBackend::Pace() {
+void SdlBackend::Pace(bool presented) {
     int target = _platform->TargetFrameRate();
-    double now = static_cast<double>(SDL_GetPerformanceCounter()) /
-                 static_cast<double>(SDL_GetPerformanceFrequency());
-    if (target <= 0 || (_vsyncPaces && _platform->VSyncCount() > 0)) {
+    double now = Now();
+    // Vertical sync paces only frames that were presented; a frame that drew nothing (a
+    // pointer held still) sleeps to the frame rate instead of spinning.
+    if (presented && (target <= 0 || (_vsyncPaces && _platform->VSyncCount() > 0))) {
         _nextDeadline = now;
         return;
+    }
+    if (target <= 0) {
+        target = 60;
     }
     double period = 1.0 / target;
     if (_nextDeadline <= 0 || now > _nextDeadline + period) {
@@ -285,21 +307,73 @@ void SdlBackend::Pace() {
     }
 }
 
+double SdlBackend::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::WaitForWork() {
+    // Wakes for an event, for the next due timer, and now and then to look for a signal (a
+    // signal need not end the wait on every platform). Nothing is drawn meanwhile.
+    constexpr double SIGNAL_LOOK_SECONDS = 0.25;
+    double start = Now();
+    double due = _scene.NextDueTime() - _scene.Time().realtimeSinceStartup;
+    for (;;) {
+        if (g_signal != 0 || _quit.IsRequested()) {
+            return;
+        }
+        double left = due - (Now() - start);
+        if (left <= 0) {
+            return;
+        }
+        double slice = std::min(left, SIGNAL_LOOK_SECONDS);
+        int ms = std::max(1, static_cast<int>(std::ceil(slice * 1000.0)));
+        if (SDL_WaitEventTimeout(nullptr, ms) != 0) {
+            return;  // an event is queued; the next frame takes it
+        }
+    }
+}
+
 int SdlBackend::Run() {
     if (!_ready) {
         return 1;
     }
-    Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 previous = SDL_GetPerformanceCounter();
+    double previous = Now();
     float delta = 1.0f / 60.0f;
+    uint64_t frames = 0;
+    uint64_t drawnBefore = _frame->FrameCount();
     while (!_quit.IsRequested()) {
+        uint64_t drawnAtFrame = _frame->FrameCount();
         Frame(delta);
-        Pace();
-        Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a debugger, a dragged window) does not make a huge step.
-        delta = std::min(0.25f, static_cast<float>(now - previous) / static_cast<float>(frequency));
+        frames += 1;
+        if (_quit.IsRequested()) {
+            break;
+        }
+        bool idle = !_scene.WantsFrameNow() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (idle) {
+            WaitForWork();
+            _nextDeadline = 0;  // a new stretch of frames counts its pacing afresh
+        } else {
+            Pace(_frame->FrameCount() != drawnAtFrame);
+        }
+        double now = Now();
+        double elapsed = now - previous;
         previous = now;
+        int target = _platform->TargetFrameRate();
+        float period = 1.0f / static_cast<float>(target > 0 ? target : 60);
+        if (idle && elapsed > period) {
+            // The loop slept: the clock catches up without a frame, and the next frame is one
+            // frame long, so nothing jumps.
+            _scene.PassIdleTime(elapsed - period);
+            delta = period;
+        } else {
+            // A long stall (a debugger, a dragged window) does not make a huge step.
+            delta = std::min(0.25f, static_cast<float>(elapsed));
+        }
     }
+    Log::Info(
+        FormatText("Frames: {0} run, {1} drawn",
+                   {std::to_string(frames), std::to_string(_frame->FrameCount() - drawnBefore)}));
     return 0;
 }
 

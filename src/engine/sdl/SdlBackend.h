@@ -3,14 +3,18 @@
 // touch, mouse, wheel and keyboard events, SDL_mixer sound, the platform (language, URLs,
 // pacing), the persistent data folder, and the one quit path for the window's close button,
 // SIGTERM and SIGINT. It calls Scene::Frame once per frame; the real-time loop paces with
-// vertical sync and a 60 fps target by sleeping, never spinning. Scripted runs step a simulated
-// 60 fps clock as fast as they can and turn the script's input into real SDL events.
-// With SDL_VIDEODRIVER=offscreen it needs no display (the software renderer draws) and
+// vertical sync and a 60 fps target by sleeping, never spinning. When the scene is idle (no
+// input, no sequence wanting the next frame, the picture standing still) it waits for an event
+// or the next due timer instead of running frames, and frames that would show what the window
+// already shows are neither drawn nor presented (exposed and resized windows are redrawn). Scripted
+// runs step a simulated 60 fps clock as fast as they can and turn the script's input into real SDL
+// events. With SDL_VIDEODRIVER=offscreen it needs no display (the software renderer draws) and
 // screenshots are PNGs of the real rendered frames.
 //
 // Checklist: window and HiDPI [x], resize [x], vsync and frame pacing [x], touches [x], mouse
 // [x], wheel [x], keys [x], screen size / safe area / dpi [x], data folder [x], language [x],
-// URLs [x], quit path incl. signals [x], sound [x], text engine [x], screenshots [x], scripts [x].
+// URLs [x], quit path incl. signals [x], sound [x], text engine [x], screenshots [x], scripts [x],
+// idle waits and unchanged frames skipped [x].
 #pragma once
 
 #include <memory>
@@ -84,7 +88,12 @@ private:
     void PumpEvents();
     void UpdateScreen();
     void WriteScreenshots();
-    void Pace();
+    // Waits out the rest of the frame; `presented`: the frame went to the screen.
+    void Pace(bool presented);
+    // Seconds on the performance counter.
+    double Now() const;
+    // Sleeps until an event is queued, the scene's next timer is due or a signal came.
+    void WaitForWork();
     int FinishFixedRun(const std::string& screenshot);
 
     Scene& _scene;

@@ -113,6 +113,7 @@ TextureId SdlRenderer::CreateTexture(const Texture& pixels, TextureFilter filter
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     TextureId id = _nextId++;
     _textures[id] = entry;
+    NoteTextureChange();
     return id;
 }
 
@@ -131,6 +132,7 @@ void SdlRenderer::UpdateTexture(TextureId id, const Texture& pixels) {
     SDL_SetTextureScaleMode(texture, mode);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     it->second.texture = texture;
+    NoteTextureChange();
 }
 
 void SdlRenderer::DestroyTexture(TextureId id) {
@@ -138,6 +140,7 @@ void SdlRenderer::DestroyTexture(TextureId id) {
     if (it != _textures.end()) {
         SDL_DestroyTexture(it->second.texture);
         _textures.erase(it);
+        NoteTextureChange();
     }
 }
 
