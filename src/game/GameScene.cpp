@@ -43,7 +43,7 @@
 #include "input/InputController.h"
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
-#include "game/CollectionIndex.h"
+#include "core/CollectionIndex.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
 #include "menu/MenuPanel.h"
@@ -64,14 +64,9 @@ std::vector<std::string> GameScene::FindCollections(const std::string& assetsPat
     const fs::path indexPath = root / "index.json";
     std::error_code ec;
     if (fs::exists(indexPath, ec)) {
-        std::ifstream in(indexPath, std::ios::binary);
-        std::string text;
-        text.resize(CollectionIndex::MAX_BYTES + 1);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
         std::string error;
         if (std::optional<std::vector<CollectionIndex::Entry>> entries =
-                CollectionIndex::Parse(text, error)) {
+                CollectionIndex::Read(indexPath.string(), error)) {
             for (const CollectionIndex::Entry& entry : *entries) {
                 names.insert(entry.folder);
             }

@@ -1,58 +1,41 @@
 #include "menu/CollectionsIndex.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/Log.h"
 
 CollectionsIndex CollectionsIndex::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         Log::Info(FormatText("No collections index at '{0}': tabs show folder names", {path}));
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    std::string error;
+    return Of(CollectionIndex::Read(path, error), path, error);
 }
 
 CollectionsIndex CollectionsIndex::Parse(const std::string& text, const std::string& source) {
+    std::string error;
+    return Of(CollectionIndex::Parse(text, error), source, error);
+}
+
+CollectionsIndex CollectionsIndex::Of(
+    const std::optional<std::vector<CollectionIndex::Entry>>& listed, const std::string& source,
+    const std::string& error) {
     CollectionsIndex index;
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_array()) {
-        Log::Warning(
-            FormatText("Collections index '{0}' is not a JSON array: tabs show folder "
-                       "names",
-                       {source}));
+    if (!listed) {
+        // The catalogue, which reads the same list first, has told the player why.
+        Log::Info(FormatText("The tabs show folder names: no collections list in '{0}' ({1})",
+                             {source, error}));
         return index;
     }
-    for (const nlohmann::json& item : root) {
-        if (!item.is_object()) {
-            continue;
-        }
-        auto folder = item.find("folder");
-        if (folder == item.end() || !folder->is_string()) {
-            continue;
-        }
+    for (const CollectionIndex::Entry& item : *listed) {
         Entry entry;
-        entry.folder = folder->get_ref<const std::string&>();
-        if (auto key = item.find("nameKey"); key != item.end() && key->is_string()) {
-            entry.nameKey = key->get_ref<const std::string&>();
-        }
-        if (auto cover = item.find("cover"); cover != item.end() && cover->is_string()) {
-            entry.cover = cover->get_ref<const std::string&>();
-            // Covers come from the assets folder only.
-            if (entry.cover.find("..") != std::string::npos || entry.cover.starts_with("/")) {
-                Log::Warning(
-                    FormatText("Collections index '{0}': cover '{1}' leaves the assets; "
-                               "not shown",
-                               {source, entry.cover}));
-                entry.cover.clear();
-            }
-        }
+        entry.folder = item.folder;
+        entry.nameKey = item.nameKey;
+        entry.cover = item.cover;
         entry.name = entry.nameKey.empty() ? entry.folder : NameOfKey(entry.nameKey);
         index.entries.push_back(std::move(entry));
     }

@@ -1,12 +1,15 @@
-// What the collections drawer shows for each collection folder, read from
+// What the collections drawer shows for each collection folder, from the catalogue's reader of
 // assets/collections/index.json: the folder, the key of its name in the texts, its cover picture
-// (relative to the assets folder) and its English name, made from the key until the texts come
+// (relative to the assets folder) and an English name made from the key for a table without it
 // ("COLLECTION_SEA_LIFE" reads "Sea life"). A missing or broken file, or a folder it does not
 // list, is logged and gets its folder's name and no cover.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/CollectionIndex.h"
 
 class CollectionsIndex {
 public:
@@ -25,4 +28,8 @@ public:
     Entry Find(const std::string& folder) const;
 
     std::vector<Entry> entries;
+
+private:
+    static CollectionsIndex Of(const std::optional<std::vector<CollectionIndex::Entry>>& listed,
+                               const std::string& source, const std::string& error);
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/CollectionIndex.h"
+#include "core/CollectionIndex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -29,10 +29,15 @@ TEST(CollectionsIndex, NamesFromKeysAndFromUnlistedFolders) {
     LogCapture log;
     EXPECT_EQ(CollectionsIndex::NameOfKey("COLLECTION_BIRDS_AND_BUGS"), "Birds and bugs");
     const CollectionsIndex index = CollectionsIndex::Parse(
-        R"([{"folder": "01-a", "nameKey": "COLLECTION_A", "cover": "../../etc/passwd"}, 7])",
-        "test");
+        R"([{"folder": "01-a", "nameKey": "COLLECTION_A", "cover": "ui/covers/01-a.png"}])", "test");
     ASSERT_EQ(index.entries.size(), 1u);
-    EXPECT_TRUE(index.entries[0].cover.empty());  // covers come from the assets only
+    EXPECT_EQ(index.entries[0].name, "A");
+    EXPECT_EQ(index.entries[0].cover, "ui/covers/01-a.png");
+    // Covers come from the assets only: a list that points outside is refused as a whole.
+    EXPECT_TRUE(CollectionsIndex::Parse(
+                    R"([{"folder": "01-a", "nameKey": "COLLECTION_A", "cover": "../../etc/passwd"}])",
+                    "test")
+                    .entries.empty());
     const auto unlisted = index.Find("collections/15-my-pictures");
     EXPECT_EQ(unlisted.name, "My pictures");
     EXPECT_TRUE(unlisted.cover.empty());

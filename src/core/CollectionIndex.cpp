@@ -1,6 +1,8 @@
-#include "game/CollectionIndex.h"
+#include "core/CollectionIndex.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -370,4 +372,21 @@ std::optional<std::vector<CollectionIndex::Entry>> CollectionIndex::Parse(std::s
         return refuse("text after the list");
     }
     return entries;
+}
+
+std::optional<std::vector<CollectionIndex::Entry>> CollectionIndex::Read(const std::string& path,
+                                                                         std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open it";
+        return std::nullopt;
+    }
+    std::string text(MAX_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    if (text.size() > MAX_BYTES) {
+        error = "larger than " + std::to_string(MAX_BYTES) + " bytes";
+        return std::nullopt;
+    }
+    return Parse(text, error);
 }

@@ -28,6 +28,9 @@ public:
     // Parses the text of index.json: a JSON array of objects, each with a string "folder".
     // Nothing (with `error` set) when the text is not such a list.
     static std::optional<std::vector<Entry>> Parse(std::string_view text, std::string& error);
+    // Reads and parses the file at `path` (at most MAX_BYTES; a larger file is refused).
+    // Nothing, with `error` set, when it cannot be read or is not such a list.
+    static std::optional<std::vector<Entry>> Read(const std::string& path, std::string& error);
     // A folder name that names one folder under collections/ and nothing else.
     static bool IsSafeFolderName(std::string_view name);
     // A relative path below assets/ that cannot climb out of it.

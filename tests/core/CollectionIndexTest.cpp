@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/CollectionIndex.h"
+#include "core/CollectionIndex.h"
 
 namespace {
 
