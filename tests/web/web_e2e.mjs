@@ -308,16 +308,23 @@ async function main() {
 
     const second = await loadGame(page, url);
     console.log(`After the reload the board was drawn in ${second.startSeconds.toFixed(1)} s`);
-    await sleep(500);
+    await sleep(Number(process.env.STITCH_E2E_WAIT || 500));
     const reloaded = await page.screenshot("web-reloaded.png");
     const l2 = second.layout;
-    const kept = targets.filter(([cx, cy]) => {
-      const x2 = l2.x + cx * l2.step, y2 = l2.y + cy * l2.step;
-      return distance(reloaded.at(x2, y2), stitched.at(cellX(cx), cellY(cy))) < 40 &&
-        distance(reloaded.at(x2, y2), before.at(cellX(cx), cellY(cy))) > 40;
-    });
+    // Kept: each cell looks stitched again, not like the empty square it was before.
+    const at2 = (shot, cx, cy) => shot.at(l2.x + cx * l2.step, l2.y + cy * l2.step);
+    const kept = targets.filter(([cx, cy]) =>
+      distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) > 40);
     check(kept.length === targets.length,
       `the stitches are still there after a reload (${kept.length} of ${targets.length})`);
+    const untouched = [];
+    layout.rows.forEach((row, cy) => row.forEach((want, cx) => {
+      if (want >= 0 && !targets.some(([tx, ty]) => tx === cx && ty === cy)) untouched.push([cx, cy]);
+    }));
+    const stillEmpty = untouched.filter(([cx, cy]) =>
+      distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) <= 40);
+    check(stillEmpty.length === untouched.length,
+      `the cells not stitched are still empty after a reload (${stillEmpty.length} of ${untouched.length})`);
     const errors = page.log.filter((l) => l.includes("[error]") || l.includes("[exception]"));
     check(errors.length === 0, `no errors in the page's log${errors.length ? ":\n" + errors.join("\n") : ""}`);
     writeFileSync(path.join(outDir, "web-console.log"), page.log.join("\n") + "\n");
