@@ -119,22 +119,34 @@ class Page {
     throw new Error(`timed out waiting for ${what}`);
   }
 
+  // Waits until the page has drawn `count` more animation frames: the game runs one frame per
+  // animation frame, so a press and its release land in different game frames however slow
+  // the machine is.
+  async frames(count) {
+    await this.send("Runtime.evaluate", {
+      expression: `new Promise((done) => { let n = ${count}; const step = () => ` +
+        `(--n <= 0 ? done(true) : requestAnimationFrame(step)); requestAnimationFrame(step); })`,
+      awaitPromise: true,
+    });
+  }
+
   // Input in screen pixels from the bottom-left corner, as the game reports them.
   async click(x, y) {
     const at = { x, y: HEIGHT - y, button: "left", clickCount: 1 };
     await this.send("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, button: "none" });
+    await this.frames(2);
     await this.send("Input.dispatchMouseEvent", { type: "mousePressed", ...at });
-    await sleep(60);
+    await this.frames(3);
     await this.send("Input.dispatchMouseEvent", { type: "mouseReleased", ...at });
-    await sleep(60);
+    await this.frames(3);
   }
 
   async touch(x, y) {
     const points = [{ x, y: HEIGHT - y, id: 1 }];
     await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points });
-    await sleep(60);
+    await this.frames(3);
     await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    await sleep(60);
+    await this.frames(3);
   }
 
   async screenshot(name) {
@@ -293,7 +305,8 @@ async function main() {
     for (const [cx, cy] of targets.slice(1)) {
       await page.click(cellX(cx), cellY(cy));
     }
-    await sleep(800);
+    // The crosses' short animation ends (a second at 60 frames a second).
+    await page.frames(90);
     const stitched = await page.screenshot("web-stitched.png");
     const changed = targets.filter(([cx, cy]) =>
       distance(before.at(cellX(cx), cellY(cy)), stitched.at(cellX(cx), cellY(cy))) > 40);
