@@ -324,9 +324,11 @@ async function main() {
     await sleep(Number(process.env.STITCH_E2E_WAIT || 500));
     const reloaded = await page.screenshot("web-reloaded.png");
     const l2 = second.layout;
-    // Kept: each cell looks stitched again, not like the empty square it was before.
+    // Kept: each cell looks as it did once stitched (its cross in the cell's colour), not like
+    // the empty square it was before.
     const at2 = (shot, cx, cy) => shot.at(l2.x + cx * l2.step, l2.y + cy * l2.step);
     const kept = targets.filter(([cx, cy]) =>
+      distance(at2(reloaded, cx, cy), stitched.at(cellX(cx), cellY(cy))) < 40 &&
       distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) > 40);
     check(kept.length === targets.length,
       `the stitches are still there after a reload (${kept.length} of ${targets.length})`);
