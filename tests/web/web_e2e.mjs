@@ -1,7 +1,8 @@
 // The browser build end to end, in headless Chromium driven over the DevTools protocol: load
-// the page with a picture open, stitch cells of the first colour with the mouse and a touch,
-// wait for the auto save to reach IndexedDB, reload the page, and check that the stitched cells
-// are still stitched (screenshots, probed where the game reported its cells).
+// the page with a picture open, stitch cells with a touch and the mouse, wait for the auto save
+// to reach IndexedDB, reload the page and check that the stitched cells are still stitched (in
+// their colour) and the others still empty; then stitch more and reload at once, which must
+// keep them too (screenshots, probed where the game reported its cells).
 //   node tests/web/web_e2e.mjs PAGE_DIR OUT_DIR
 // Exit 0: passed; 1: failed; 77: skipped (no web build, or no browser).
 import { spawn } from "node:child_process";
@@ -340,6 +341,34 @@ async function main() {
       distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) <= 40);
     check(stillEmpty.length === untouched.length,
       `the cells not stitched are still empty after a reload (${stillEmpty.length} of ${untouched.length})`);
+
+    // Leaving the page saves too: more cells, then a reload at once, with no auto save between.
+    const more = [];
+    l2.rows.forEach((row, cy) => row.forEach((want, cx) => {
+      if (want === wanted && more.length < 3 && !targets.some(([tx, ty]) => tx === cx && ty === cy)) {
+        more.push([cx, cy]);
+      }
+    }));
+    const colour2 = l2.colours[wanted];
+    await page.touch(colour2.x, colour2.y);
+    for (const [cx, cy] of more) {
+      await page.click(l2.x + cx * l2.step, l2.y + cy * l2.step);
+    }
+    await page.frames(90);
+    const stitchedMore = await page.screenshot("web-stitched-more.png");
+    const persistedBefore = await page.evaluate("Module.stitchPersisted");
+    const third = await loadGame(page, url);
+    await page.frames(30);
+    const reloadedAgain = await page.screenshot("web-reloaded-again.png");
+    const l3 = third.layout;
+    const keptMore = more.filter(([cx, cy]) => {
+      const here = reloadedAgain.at(l3.x + cx * l3.step, l3.y + cy * l3.step);
+      return distance(here, stitchedMore.at(l2.x + cx * l2.step, l2.y + cy * l2.step)) < 40 &&
+        distance(here, before.at(cellX(cx), cellY(cy))) > 40;
+    });
+    check(keptMore.length === more.length,
+      `stitches made just before leaving the page are kept (${keptMore.length} of ${more.length}; ` +
+      `${persistedBefore} copies to IndexedDB before)`);
     const errors = page.log.filter((l) => l.includes("[error]") || l.includes("[exception]"));
     check(errors.length === 0, `no errors in the page's log${errors.length ? ":\n" + errors.join("\n") : ""}`);
     writeFileSync(path.join(outDir, "web-console.log"), page.log.join("\n") + "\n");

@@ -1,6 +1,7 @@
 #include "engine/web/WebLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 
@@ -31,6 +32,14 @@ void OneFrame(void* arg) {
     }
 }
 
+// Closing the tab or leaving the page ends the game the way closing the window does on the
+// desktop: the quit hooks write everything (and the page copies it to IndexedDB).
+const char* OnLeavingPage(int, const void*, void* arg) {
+    LoopState& loop = *static_cast<LoopState*>(arg);
+    loop.backend->GetQuit().Request("the page is being left");
+    return nullptr;  // no "leave this page?" question
+}
+
 }  // namespace
 
 int WebLoop::Run(SdlBackend& backend) {
@@ -39,6 +48,7 @@ int WebLoop::Run(SdlBackend& backend) {
     }
     g_loop.backend = &backend;
     g_loop.previousMs = 0;
+    emscripten_set_beforeunload_callback(&g_loop, OnLeavingPage);
     // 0 fps: the browser's animation frames pace the loop; the last argument keeps this call
     // from returning, so the objects on the caller's stack live on.
     emscripten_set_main_loop_arg(OneFrame, &g_loop, 0, 1);
