@@ -14,6 +14,12 @@
 #include "game/GalleryScene.h"
 #include "game/GameScene.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebFileStore.h"
+#include "engine/web/WebFonts.h"
+#include "engine/web/WebLoop.h"
+#endif
+
 std::string App::DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return std::string(xdg) + "/stitchbook";
@@ -110,6 +116,16 @@ int App::Run(const AppOptions& options) {
     sdl.assetsDir = assetsDir;
     sdl.language = options.language;
     sdl.scripted = script.has_value() || !options.screenshot.empty();
+#ifdef __EMSCRIPTEN__
+    // In the browser the data folder is the page's IndexedDB mirror and the fonts come with
+    // the page's data package.
+    static WebFileStore webFiles;
+    if (sdl.dataDir.empty()) {
+        sdl.dataDir = "/saves";
+    }
+    sdl.files = &webFiles;
+    sdl.textConfig = WebFonts::Config("/fonts");
+#endif
     SdlBackend backend(scene, sdl);
     if (!backend.IsReady()) {
         std::fprintf(stderr, "stitchbook: %s (--headless runs without a window)\n",
@@ -126,5 +142,9 @@ int App::Run(const AppOptions& options) {
     if (!options.screenshot.empty()) {
         return backend.RunFor(options.seconds, options.screenshot);
     }
+#ifdef __EMSCRIPTEN__
+    return WebLoop::Run(backend);
+#else
     return backend.Run();
+#endif
 }

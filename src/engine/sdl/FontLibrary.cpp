@@ -1,6 +1,8 @@
 #include "engine/sdl/FontLibrary.h"
 
+#if STITCH_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <strings.h>
 
 #include "engine/Log.h"
@@ -76,6 +78,7 @@ std::string Key(const FontChoice& choice) {
     return choice.path + "#" + std::to_string(choice.faceIndex);
 }
 
+#if STITCH_HAVE_FONTCONFIG
 bool HasFamily(FcPattern* font, const std::string& family) {
     FcChar8* name = nullptr;
     for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
@@ -128,6 +131,8 @@ FcPattern* MakePattern(bool bold) {
     return pattern;
 }
 
+#endif
+
 bool LanguageIs(std::string_view language, std::string_view code) {
     if (language.size() < code.size() || strncasecmp(language.data(), code.data(), code.size())) {
         return false;
@@ -139,6 +144,7 @@ bool LanguageIs(std::string_view language, std::string_view code) {
 }  // namespace
 
 FontLibrary::FontLibrary(const SdlTextEngineConfig& config) : _config(config) {
+#if STITCH_HAVE_FONTCONFIG
     if (!_config.useFontconfig) {
         return;
     }
@@ -158,12 +164,18 @@ FontLibrary::FontLibrary(const SdlTextEngineConfig& config) : _config(config) {
     if (!_fontconfig) {
         Log::Warning("Text: fontconfig could not be started; only configured fonts are used");
     }
+#else
+    // Without fontconfig (the browser) only the configured fonts exist.
+    _fontconfig = nullptr;
+#endif
 }
 
 FontLibrary::~FontLibrary() {
+#if STITCH_HAVE_FONTCONFIG
     if (_fontconfig) {
         FcConfigDestroy(_fontconfig);
     }
+#endif
 }
 
 std::vector<std::string> FontLibrary::WantedFamilies(TextScript script, std::string_view language) {
@@ -211,10 +223,12 @@ std::string_view FontLibrary::CjkRegion(std::string_view language) {
 bool FontLibrary::HasAnyFont() {
     if (_hasAnyFont < 0) {
         bool any = !_config.fonts.empty();
+#if STITCH_HAVE_FONTCONFIG
         if (!any && _fontconfig) {
             FcFontSet* set = FcConfigGetFonts(_fontconfig, FcSetSystem);
             any = set && set->nfont > 0;
         }
+#endif
         _hasAnyFont = any ? 1 : 0;
         if (!any) {
             WarnOnce("*", "Text: no fonts found; texts are drawn as boxes");
@@ -316,6 +330,10 @@ FontChoice FontLibrary::Lookup(TextScript script, std::string_view language, boo
 
 FontChoice FontLibrary::MatchFamily(const std::string& family, std::string_view language, bool bold,
                                     char32_t sample) {
+#if !STITCH_HAVE_FONTCONFIG
+    (void)family, (void)language, (void)bold, (void)sample;
+    return {};
+#else
     if (!_fontconfig) {
         return {};
     }
@@ -341,9 +359,14 @@ FontChoice FontLibrary::MatchFamily(const std::string& family, std::string_view 
     }
     FcPatternDestroy(pattern);
     return choice;
+#endif
 }
 
 FontChoice FontLibrary::MatchCharacter(char32_t cp, bool bold) {
+#if !STITCH_HAVE_FONTCONFIG
+    (void)cp, (void)bold;
+    return {};
+#else
     if (!_fontconfig) {
         return {};
     }
@@ -372,6 +395,7 @@ FontChoice FontLibrary::MatchCharacter(char32_t cp, bool bold) {
     }
     FcPatternDestroy(pattern);
     return choice;
+#endif
 }
 
 bool FontLibrary::Usable(const FontChoice& choice) const {

@@ -130,7 +130,7 @@ SdlBackend::SdlBackend(Scene& scene, SdlBackendOptions options)
         _audio = std::make_unique<SdlAudio>();
     }
     if (_options.text) {
-        _text = std::make_unique<SdlTextEngine>();
+        _text = std::make_unique<SdlTextEngine>(_options.textConfig);
     }
 
     _dataPath = _options.dataDir;
@@ -150,7 +150,7 @@ SdlBackend::SdlBackend(Scene& scene, SdlBackendOptions options)
     Services& services = scene.GetServices();
     services.dataPath = _dataPath;
     services.assetsPath = _options.assetsDir;
-    services.files = &Files();
+    services.files = _options.files ? _options.files : &Files();
     services.platform = _platform.get();
     services.quit = &_quit;
     services.audio = _audio.get();

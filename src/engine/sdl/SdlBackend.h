@@ -23,8 +23,10 @@
 
 #include "engine/input/InputCollector.h"
 #include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlTextEngine.h"
 #include "engine/services/QuitRequest.h"
 
+class FileStore;
 class FrameRenderer;
 class Scene;
 class ScriptPlayer;
@@ -45,6 +47,8 @@ struct SdlBackendOptions {
     bool scripted = false;  // a script drives it: URLs are logged, not opened
     bool audio = true;
     bool text = true;  // start the text engine (fontconfig)
+    SdlTextEngineConfig textConfig;  // fonts to use before (or instead of) fontconfig's
+    FileStore* files = nullptr;      // the data folder's files; null: the POSIX file system
 };
 
 class SdlBackend {

@@ -1,0 +1,149 @@
+// The page's side of the game, run before it starts.
+// - The data folder /saves is the page's IndexedDB mirror: read in full before the first frame,
+//   written back after each save the game makes (Module.stitchPersist, called by the game), and
+//   bridged through localStorage when the page is left before that write could finish.
+// - A few of the game's options come from the page address: ?open=C:L opens picture L of
+//   collection C at once, ?lang=xx picks the language, ?report-layout logs where the board and
+//   its controls are (for the tests). Nothing else of the address is read.
+Module["arguments"] = Module["arguments"] || [];
+(function () {
+  var query = new URLSearchParams((typeof location !== "undefined" && location.search) || "");
+  var open = query.get("open");
+  if (open && /^[0-9]{1,3}:[0-9]{1,4}$/.test(open)) {
+    Module["arguments"].push("--open", open);
+  }
+  var lang = query.get("lang");
+  if (lang && /^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})?$/.test(lang)) {
+    Module["arguments"].push("--lang", lang);
+  }
+  if (query.has("report-layout")) {
+    Module["arguments"].push("--report-layout");
+  }
+})();
+
+// Copying to IndexedDB takes several asynchronous steps, which a page being left does not live
+// to finish. So when the page goes away with a copy still owed (the game saves as it quits,
+// see WebLoop), the data folder is also written synchronously to localStorage, and the next
+// start puts those files back before the game reads them.
+var STITCH_PENDING_KEY = "stitchbook-unsynced-saves";
+var stitchOwed = false;
+
+function stitchReadPending() {
+  var text = null;
+  try {
+    text = localStorage.getItem(STITCH_PENDING_KEY);
+  } catch (e) {
+    return false;
+  }
+  if (!text) {
+    return false;
+  }
+  try {
+    var files = JSON.parse(text);
+    Object.keys(files).forEach(function (name) {
+      if (!/^[A-Za-z0-9_.-]+$/.test(name)) {
+        return;  // only plain file names inside the data folder
+      }
+      var binary = atob(files[name]);
+      var bytes = new Uint8Array(binary.length);
+      for (var i = 0; i < binary.length; i++) {
+        bytes[i] = binary.charCodeAt(i);
+      }
+      FS.writeFile("/saves/" + name, bytes);
+    });
+  } catch (e) {
+    console.warn("Stitchbook: the progress kept at the last page close is unreadable (" + e + ")");
+  }
+  return true;
+}
+
+function stitchWritePending() {
+  var files = {};
+  FS.readdir("/saves").forEach(function (name) {
+    if (name === "." || name === ".." || !FS.isFile(FS.stat("/saves/" + name).mode)) {
+      return;
+    }
+    var bytes = FS.readFile("/saves/" + name);
+    var binary = "";
+    for (var i = 0; i < bytes.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    files[name] = btoa(binary);
+  });
+  try {
+    localStorage.setItem(STITCH_PENDING_KEY, JSON.stringify(files));
+  } catch (e) {
+    console.warn("Stitchbook: the last progress could not be kept (" + e + ")");
+  }
+}
+
+Module["stitchSavesRead"] = false;
+Module["stitchPersisted"] = 0;
+Module["preRun"] = Module["preRun"] || [];
+Module["preRun"].push(function () {
+  FS.mkdir("/saves");
+  FS.mount(IDBFS, {}, "/saves");
+  addRunDependency("stitchbook-saves");
+  FS.syncfs(true, function (err) {
+    if (err) {
+      console.warn("Stitchbook: the saved progress could not be read (" + err + "); starting afresh");
+    }
+    if (stitchReadPending()) {
+      // Newer than IndexedDB's copy: store them there, then forget them.
+      Module["stitchPersist"](function () {
+        localStorage.removeItem(STITCH_PENDING_KEY);
+      });
+    }
+    Module["stitchSavesRead"] = true;
+    removeRunDependency("stitchbook-saves");
+  });
+});
+
+(function () {
+  var running = false;
+  var again = false;
+  var whenDone = [];
+  Module["stitchPersist"] = function (done) {
+    stitchOwed = true;
+    if (done) {
+      whenDone.push(done);
+    }
+    if (running) {
+      again = true;
+      return;
+    }
+    running = true;
+    FS.syncfs(false, function (err) {
+      running = false;
+      if (err) {
+        console.warn("Stitchbook: the progress could not be stored in the browser (" + err + ")");
+      } else {
+        Module["stitchPersisted"] += 1;
+      }
+      if (again) {
+        again = false;
+        Module["stitchPersist"]();
+        return;
+      }
+      if (!err) {
+        stitchOwed = false;
+        whenDone.splice(0).forEach(function (f) { f(); });
+      }
+    });
+  };
+})();
+
+if (typeof window !== "undefined") {
+  // After the game's own leaving handler (it saves there), which runs on "beforeunload".
+  window.addEventListener("pagehide", function () {
+    if (stitchOwed && Module["stitchSavesRead"]) {
+      stitchWritePending();
+    }
+  });
+  // Leaving ended the game; a page the browser brings back from its history cache starts anew.
+  window.addEventListener("pageshow", function (event) {
+    if (event.persisted) {
+      location.reload();
+    }
+  });
+}
