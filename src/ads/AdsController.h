@@ -25,10 +25,6 @@ public:
     // Asks for a rewarded advertisement; `actionReward` is the reward. When none can be shown,
     // "ERROR_REWARDED" is raised and the reward does not run.
     void ShowRewarded(Action actionReward);
-    // Whether a banner is on screen (never, for now).
-    bool IsBannerShow() const { return false; }
-    // The banner's height in screen pixels for `screen` (0 when the pixel density is unknown).
-    static float GetBannerHeight(const ScreenInfo& screen);
 
     // Test hooks: hold requests until ReleaseHeld (an advertisement on screen), and make
     // rewarded requests fail (none loaded).
@@ -41,8 +37,21 @@ public:
     int InterstitialRequests() const { return _interstitialRequests; }
     int RewardedRequests() const { return _rewardedRequests; }
 
+    // --- The banner as the screens see it (until the ads work brings the real banner) ---
+    // Whether a banner is on screen; the screens keep their panels above it then.
+    bool IsBannerShow() const { return _isBannerShow; }
+    // The banner's height on this screen, in screen pixels (0 while no banner shows).
+    float BannerHeight() const;
+    // The banner's height on `screen`, in screen pixels: 50 density-independent pixels, 90 on a
+    // tablet (a diagonal above 6.5 inches and sides less than twice as long as each other);
+    // 0 when the pixel density is unknown or a side is 0.
+    static float GetBannerHeight(const ScreenInfo& screen);
+    // The stand-in's banner: shown or not (tests and the local banner overlay set it).
+    void SetBannerShow(bool shown) { _isBannerShow = shown; }
+
 private:
     int _bannerRequests = 0;
+    bool _isBannerShow = false;
     int _interstitialRequests = 0;
     int _rewardedRequests = 0;
     bool _hold = false;

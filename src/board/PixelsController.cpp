@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "board/ColorsPanel.h"
@@ -289,6 +290,86 @@ void PixelsController::DrawPixel(Vec3 point) {
     }
     if (PixelCross* cell = GetPixel(point)) {
         cell->FillPixel(_colorsPanel->SelectedColor(), _colorsPanel->SelectedColorGrayscale());
+    }
+}
+
+void PixelsController::DrawLine(Vec3 from, Vec3 to) {
+    if (_colorsPanel == nullptr || _colorsPanel->CurrentColorPalette() == nullptr) {
+        return;
+    }
+    if (from.x == to.x && from.y == to.y) {
+        DrawPixel(to);
+        return;
+    }
+    if (_widthImage <= 0 || _heightImage <= 0) {
+        return;  // nothing laid out
+    }
+    // In cell units with the picture's lower-left corner at 0: cell (c, r) spans [c, c + 1) x
+    // [r, r + 1).
+    const float w = static_cast<float>(_widthImage);
+    const float h = static_cast<float>(_heightImage);
+    double x0 = from.x + (w - 1) * 0.5 + 0.5;
+    double y0 = from.y + (h - 1) * 0.5 + 0.5;
+    const double dx = to.x + (w - 1) * 0.5 + 0.5 - x0;
+    const double dy = to.y + (h - 1) * 0.5 + 0.5 - y0;
+    // Only the part inside the picture matters: clip the segment to it first, so a pointer far
+    // off the board walks no empty cells.
+    double t0 = 0;
+    double t1 = 1;
+    auto clip = [&](double p, double q) {  // keeps the t where p * t <= q
+        if (p == 0) {
+            return q >= 0;
+        }
+        const double t = q / p;
+        if (p < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        return t0 <= t1;
+    };
+    if (!(clip(-dx, x0) && clip(dx, w - x0) && clip(-dy, y0) && clip(dy, h - y0))) {
+        return;
+    }
+    const double sx = x0 + dx * t0;
+    const double sy = y0 + dy * t0;
+    x0 = sx;
+    y0 = sy;
+    int column = std::clamp(static_cast<int>(std::floor(x0)), 0, _widthImage - 1);
+    int row = std::clamp(static_cast<int>(std::floor(y0)), 0, _heightImage - 1);
+    const double ex = x0 + dx * (t1 - t0);
+    const double ey = y0 + dy * (t1 - t0);
+    const int lastColumn = std::clamp(static_cast<int>(std::floor(ex)), 0, _widthImage - 1);
+    const int lastRow = std::clamp(static_cast<int>(std::floor(ey)), 0, _heightImage - 1);
+    // A walk from cell to cell across the grid: each step crosses the nearer of the next
+    // vertical and horizontal cell borders along the segment.
+    const int stepX = dx > 0 ? 1 : -1;
+    const int stepY = dy > 0 ? 1 : -1;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double deltaX = dx != 0 ? std::fabs(1 / dx) : inf;
+    const double deltaY = dy != 0 ? std::fabs(1 / dy) : inf;
+    double nextX = dx != 0 ? ((dx > 0 ? column + 1 - x0 : x0 - column) * deltaX) : inf;
+    double nextY = dy != 0 ? ((dy > 0 ? row + 1 - y0 : y0 - row) * deltaY) : inf;
+    const Color color = _colorsPanel->SelectedColor();
+    const float grayscale = _colorsPanel->SelectedColorGrayscale();
+    const int steps = std::abs(lastColumn - column) + std::abs(lastRow - row);
+    for (int i = 0; i <= steps; ++i) {
+        if (PixelCross* cell = CellAt(column, row)) {
+            cell->FillPixel(color, grayscale);
+            if (_pixelCount <= static_cast<float>(_pixelsReady)) {
+                break;  // the picture is complete: its handlers have taken over
+            }
+        }
+        if (nextX < nextY) {
+            column += stepX;
+            nextX += deltaX;
+        } else {
+            row += stepY;
+            nextY += deltaY;
+        }
+        if (column < 0 || column >= _widthImage || row < 0 || row >= _heightImage) {
+            break;
+        }
     }
 }
 

@@ -66,6 +66,10 @@ public:
     // Stitches the cell under the world point `point` (x, y) with the palette bar's selected
     // colour; nothing without a selected entry or outside the picture.
     void DrawPixel(Vec3 point);
+    // Stitches, as DrawPixel does, every cell that the segment from `from` to `to` (world
+    // points) passes through, each once, in order from `from`: a pointer that moves more than a
+    // cell between two frames leaves no gap. A segment of no length is DrawPixel(to).
+    void DrawLine(Vec3 from, Vec3 to);
     // A cell was just stitched with its own colour: counts it, records it and may complete the
     // picture. Called by the cell before it changes its look.
     void SetPixel(int index);

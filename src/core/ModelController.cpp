@@ -7,10 +7,10 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Log.h"
-#include "engine/services/QuitRequest.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/services/QuitRequest.h"
 #include "screens/SettingsPanel.h"
 
 void ModelController::Wire(Wiring wiring) {
@@ -27,18 +27,24 @@ void ModelController::LoadCatalogue() {
     _images.assign(_collections.size(), {});
     for (size_t c = 0; c < _collections.size(); ++c) {
         std::string folder = assets.empty() ? _collections[c] : assets + "/" + _collections[c];
-        std::vector<Picture> pictures = Resources::LoadAll(folder);
-        // The board cannot hold more cells than its pool; such a picture is left out whole.
-        std::erase_if(pictures, [&](const Picture& p) {
-            int cells = LevelImage::PixelCountInImage(*p);
+        // Every picture file keeps its place, so the indices of the saved records stay those of
+        // the files: one that cannot be decoded, or has more cells than the board's pool holds,
+        // stays in the list as a picture without pixels. It cannot be opened, and its saved
+        // record is kept as it is until a usable file is back.
+        std::vector<Picture> pictures = Resources::LoadAll(folder, true);
+        for (Picture& p : pictures) {
+            const int cells = LevelImage::PixelCountInImage(*p);
             if (cells <= _maxCellCount) {
-                return false;
+                continue;
             }
-            Log::Warning(FormatText("Picture '{0}/{1}.png' has {2} cells; the board holds at most {3}",
-                                    {folder, p->name, std::to_string(cells),
-                                     std::to_string(_maxCellCount)}));
-            return true;
-        });
+            Log::Warning(FormatText(
+                "Picture '{0}/{1}.png' has {2} cells; the board holds at most "
+                "{3}, so it cannot be opened",
+                {folder, p->name, std::to_string(cells), std::to_string(_maxCellCount)}));
+            auto unusable = std::make_shared<Texture>();
+            unusable->name = p->name;
+            p = std::move(unusable);
+        }
         // Shortest name first, then by text: numbered pictures come in numeric order.
         std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) {
             if (a->name.size() != b->name.size()) {
@@ -46,8 +52,9 @@ void ModelController::LoadCatalogue() {
             }
             return a->name < b->name;
         });
-        Log::Info(FormatText("Collection ({0}) '{1}': {2} pictures",
-                             {std::to_string(c), _collections[c], std::to_string(pictures.size())}));
+        Log::Info(
+            FormatText("Collection ({0}) '{1}': {2} pictures",
+                       {std::to_string(c), _collections[c], std::to_string(pictures.size())}));
         _images[c] = std::move(pictures);
     }
     _imagesLoaded = true;
@@ -64,7 +71,8 @@ void ModelController::OnCreated() {
 }
 
 void ModelController::OnActivated() {
-    EventManager::AddListener(Events::CLICK_MENU, Callback::Of<&ModelController::OnClickMenu>(this));
+    EventManager::AddListener(Events::CLICK_MENU,
+                              Callback::Of<&ModelController::OnClickMenu>(this));
     EventManager::AddListener(Events::CLICK_BACK_SETTINGS,
                               Callback::Of<&ModelController::OnClickBackSettings>(this));
     EventManager::AddListener(Events::LEVEL_SELECTED,
@@ -100,13 +108,16 @@ void ModelController::OnQuit() {
     _data.SaveAll();
 }
 
-void ModelController::OnFirstFrame() { EventManager::TriggerEvent(Events::SAVE_LOADED); }
+void ModelController::OnFirstFrame() {
+    EventManager::TriggerEvent(Events::SAVE_LOADED);
+}
 
 void ModelController::LoadLevelImage(int index) {
     const int collection = _data.CollectionIndex;
     if (collection < 0 || collection >= static_cast<int>(_images.size()) ||
         _images[static_cast<size_t>(collection)].empty()) {
-        Log::Error(FormatText("Collection ({0}) has no pictures to open", {std::to_string(collection)}));
+        Log::Error(
+            FormatText("Collection ({0}) has no pictures to open", {std::to_string(collection)}));
         return;
     }
     const auto& pictures = _images[static_cast<size_t>(collection)];
@@ -117,23 +128,25 @@ void ModelController::LoadLevelImage(int index) {
     _imageCurrent = pictures[static_cast<size_t>(_data.LevelIndex)];
 }
 
-bool ModelController::IsImageUsable(int collection, int index) const {
+bool ModelController::IsPictureUsable(int collection, int level) const {
     if (collection < 0 || collection >= static_cast<int>(_images.size())) {
         return false;
     }
-    const auto& pictures = _images[static_cast<size_t>(collection)];
-    if (index < 0 || index >= static_cast<int>(pictures.size())) {
+    const std::vector<Picture>& pictures = _images[static_cast<size_t>(collection)];
+    if (level < 0 || level >= static_cast<int>(pictures.size())) {
         return false;
     }
-    const Picture& picture = pictures[static_cast<size_t>(index)];
-    if (!picture || picture->width <= 0 || picture->height <= 0) {
+    const Picture& picture = pictures[static_cast<size_t>(level)];
+    if (!picture || !SaveCollection::IsUsable(*picture)) {
         return false;
     }
     const int cells = LevelImage::PixelCountInImage(*picture);
     return cells > 0 && cells <= _maxCellCount;
 }
 
-void ModelController::SelectTutorialLevel() { _imageCurrent = _tutorialImage; }
+void ModelController::SelectTutorialLevel() {
+    _imageCurrent = _tutorialImage;
+}
 
 LevelImage* ModelController::GetCurrentLevel() {
     if (!_imagesLoaded) {

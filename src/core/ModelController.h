@@ -16,7 +16,7 @@
 #include "engine/Texture.h"
 
 #ifndef STITCH_PRIVACY_URL
-#define STITCH_PRIVACY_URL "https://stitchbook.example/privacy"
+#define STITCH_PRIVACY_URL "privacy.html"
 #endif
 
 class AdsController;
@@ -27,7 +27,8 @@ class ModelController : public Component {
 public:
     using Picture = std::shared_ptr<const Texture>;
 
-    // The address of the privacy-policy page, a setting of the build.
+    // The address of the privacy-policy page, a setting of the build (PRIVACY_URL): an address
+    // with a scheme, or a file of the assets folder.
     static constexpr const char* PRIVACY_URL = STITCH_PRIVACY_URL;
     static constexpr float AUTO_SAVE_SECONDS = 30.0f;
 
@@ -38,7 +39,7 @@ public:
         ProgressBar* progressBar = nullptr;
         SettingsPanel* settingsPanel = nullptr;
         std::vector<std::string> collections;  // resource folders, in collection order
-        int maxCellCount = 4096;                // the board's pool: larger pictures are refused
+        int maxCellCount = 4096;               // the board's pool: larger pictures are refused
     };
 
     // Sets the scene values; called by game/ before start-up.
@@ -55,9 +56,9 @@ public:
     SaveData& Data() { return _data; }
     const SaveData& Data() const { return _data; }
     const std::vector<std::vector<Picture>>& Images() const { return _images; }
-    // Whether picture `index` of collection `collection` can be opened: it exists, has cells
-    // and fits the board. A picture that cannot keeps its place in the menu as unavailable.
-    bool IsImageUsable(int collection, int index) const;
+    // False when picture `level` of collection `collection` is missing or its file cannot be
+    // used (broken, no cells, or too many cells for the board): the menu shows it as unavailable.
+    bool IsPictureUsable(int collection, int level) const;
     const Picture& ImageCurrent() const { return _imageCurrent; }
     int ImageWidth() const { return _imageCurrent ? _imageCurrent->width : 0; }
     int ImageHeight() const { return _imageCurrent ? _imageCurrent->height : 0; }

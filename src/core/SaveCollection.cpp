@@ -31,12 +31,17 @@ std::vector<std::optional<LevelImage>> SaveCollection::CreateLevels(const Pictur
     return levels;
 }
 
+bool SaveCollection::IsUsable(const Texture& picture) {
+    return picture.width > 0 && picture.height > 0 &&
+           picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height;
+}
+
 bool SaveCollection::IsLockersValid(const std::optional<std::vector<bool>>& locks, int imageCount) {
     return locks && locks->size() == static_cast<size_t>(imageCount);
 }
 
-bool SaveCollection::IsLevelsValid(const std::optional<std::vector<std::optional<LevelImage>>>& levels,
-                                   int imageCount) {
+bool SaveCollection::IsLevelsValid(
+    const std::optional<std::vector<std::optional<LevelImage>>>& levels, int imageCount) {
     return levels && levels->size() == static_cast<size_t>(imageCount);
 }
 
@@ -59,6 +64,14 @@ bool SaveCollection::CheckSaveCollection(SaveCollection& collection, const Pictu
         std::optional<LevelImage>& record = (*collection.Levels)[static_cast<size_t>(i)];
         const Texture& picture = *pictures[static_cast<size_t>(i)];
         const char* warning = nullptr;
+        if (!IsUsable(picture)) {
+            // The file is broken for now: its record waits, untouched, for a usable one.
+            if (!record) {
+                record = LevelImage(picture);
+                result = false;
+            }
+            continue;
+        }
         if (!record) {
             warning = "Level ({0}) save from collection ({1}) is null!";
         } else if (record->Width != picture.width || record->Height != picture.height) {

@@ -26,6 +26,9 @@ public:
     // precision, so 50 levels open 17).
     static std::vector<bool> CreateLockers(int imageCount);
     static std::vector<std::optional<LevelImage>> CreateLevels(const Pictures& pictures);
+    // False for a catalogue slot whose file is broken for now (a picture without pixels): it
+    // cannot be opened, and its saved record is kept as it is.
+    static bool IsUsable(const Texture& picture);
 
     // Checks a loaded collection against its pictures and repairs what no longer fits, with a
     // warning for each repair. True when nothing had to be repaired.

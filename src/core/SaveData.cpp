@@ -1,5 +1,8 @@
 #include "core/SaveData.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
@@ -26,10 +29,12 @@ Folder FolderOf(ModelController* owner) {
     return {services.files, services.dataPath};
 }
 
-enum class FileState { Missing, Unreadable, Read };
+enum class FileState { Missing, Unreadable, Kept, Read };
 
-// Reads `path`; keeps the bytes of a file that exists but cannot be read beside it, so the
-// player's progress can still be recovered by hand after the file is replaced.
+// Reads `path`. A file that exists but cannot be used (no permission, an I/O error, over the
+// size limit, not a save file) is renamed to NAME.corrupt, which needs no read, so its bytes
+// stay on the disk for recovery and a fresh file can take its place. When even the rename
+// fails the file is kept: it is left alone and not written in this run.
 FileState ReadSaveFile(const Folder& folder, const std::string& path,
                        SaveFileFormat::ReadResult& result) {
     if (!folder.files || !folder.files->Exists(path)) {
@@ -38,7 +43,7 @@ FileState ReadSaveFile(const Folder& folder, const std::string& path,
     std::optional<std::vector<uint8_t>> bytes = folder.files->Read(path, MAX_SAVE_FILE_BYTES);
     std::string reason;
     if (!bytes) {
-        reason = "it cannot be read";
+        reason = "it cannot be read or is too large";
     } else {
         result = SaveFileFormat::Read(*bytes);
         if (result.kind != SaveFileFormat::ReadResult::Kind::Unreadable) {
@@ -46,14 +51,17 @@ FileState ReadSaveFile(const Folder& folder, const std::string& path,
         }
         reason = result.error;
     }
-    std::string backup = path + ".corrupt";
+    const std::string backup = path + ".corrupt";
     std::string error;
-    if (bytes && folder.files->WriteAtomic(backup, *bytes, error)) {
-        Log::Warning(FormatText("Save file '{0}' is unreadable ({1}); its bytes were kept in '{2}'",
-                                {path, reason, backup}));
-    } else {
-        Log::Warning(FormatText("Save file '{0}' is unreadable ({1})", {path, reason}));
+    if (!folder.files->Move(path, backup, error)) {
+        Log::Error(
+            FormatText("Save file '{0}' is unreadable ({1}) and cannot be moved aside "
+                       "({2}); it is left alone and not written until the next start",
+                       {path, reason, error}));
+        return FileState::Kept;
     }
+    Log::Warning(FormatText("Save file '{0}' is unreadable ({1}); it was moved to '{2}'",
+                            {path, reason, backup}));
     return FileState::Unreadable;
 }
 
@@ -87,6 +95,9 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
     SaveFileFormat::ReadResult result;
     const std::string mainPath = MainFilePath(folder.path);
     FileState mainState = ReadSaveFile(folder, mainPath, result);
+    if (mainState == FileState::Kept) {
+        _keptFiles.push_back(mainPath);
+    }
     if (mainState == FileState::Read && result.kind == SaveFileFormat::ReadResult::Kind::SaveData) {
         loaded = result.saveData;
     } else {
@@ -104,8 +115,9 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
 
     const int collectionCount = static_cast<int>(images.size());
     if (CollectionIndex < 0 || (CollectionIndex >= collectionCount && collectionCount > 0)) {
-        Log::Warning(FormatText("Saved collection index ({0}) is outside the catalogue; using collection 0",
-                                {std::to_string(CollectionIndex)}));
+        Log::Warning(
+            FormatText("Saved collection index ({0}) is outside the catalogue; using collection 0",
+                       {std::to_string(CollectionIndex)}));
         CollectionIndex = 0;
         ok = false;
     }
@@ -117,6 +129,9 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
         const std::string path = CollectionFilePath(folder.path, i);
         SaveFileFormat::ReadResult collectionResult;
         FileState state = ReadSaveFile(folder, path, collectionResult);
+        if (state == FileState::Kept) {
+            _keptFiles.push_back(path);
+        }
         if (state == FileState::Read &&
             collectionResult.kind == SaveFileFormat::ReadResult::Kind::SaveCollection) {
             SaveCollection collection = std::move(collectionResult.collection);
@@ -150,9 +165,13 @@ const SaveCollection* SaveData::SelectedCollection() const {
     return const_cast<SaveData*>(this)->SelectedCollection();
 }
 
+bool SaveData::IsKept(const std::string& path) const {
+    return std::find(_keptFiles.begin(), _keptFiles.end(), path) != _keptFiles.end();
+}
+
 bool SaveData::WriteMainFile() {
     const Folder folder = FolderOf(_modelController);
-    if (!folder.files) {
+    if (!folder.files || IsKept(MainFilePath(folder.path))) {
         return false;
     }
     std::string error;
@@ -167,7 +186,8 @@ bool SaveData::WriteMainFile() {
 bool SaveData::WriteCollectionFile(int collectionIndex) {
     const Folder folder = FolderOf(_modelController);
     if (!folder.files || collectionIndex < 0 ||
-        collectionIndex >= static_cast<int>(Collections.size())) {
+        collectionIndex >= static_cast<int>(Collections.size()) ||
+        IsKept(CollectionFilePath(folder.path, collectionIndex))) {
         return false;
     }
     std::string error;
@@ -212,7 +232,11 @@ void SaveData::IncLaunchCount() {
     if (LaunchCount == -1) {
         return;
     }
-    LaunchCount += 1;
+    // The count stops at its largest value: one more would overflow, and the prompt that asks
+    // from the second launch on would never come again.
+    if (LaunchCount < std::numeric_limits<int32_t>::max()) {
+        LaunchCount += 1;
+    }
     if (LaunchCount > 1) {
         EventManager::TriggerEvent(Events::SHOW_RATE_PANEL);
     }
@@ -230,7 +254,8 @@ void SaveData::SetPassFirstStart() {
 
 LevelImage* SaveData::TryGetLevel(int index) {
     SaveCollection* collection = SelectedCollection();
-    const int length = collection && collection->Levels ? static_cast<int>(collection->Levels->size()) : 0;
+    const int length =
+        collection && collection->Levels ? static_cast<int>(collection->Levels->size()) : 0;
     if (index >= 0 && index < length) {
         std::optional<LevelImage>& record = (*collection->Levels)[static_cast<size_t>(index)];
         if (record) {
@@ -286,6 +311,7 @@ float SaveData::CurrentImageProgress() const {
         static_cast<size_t>(LevelIndex) >= collection->Levels->size()) {
         return 0;
     }
-    const std::optional<LevelImage>& record = (*collection->Levels)[static_cast<size_t>(LevelIndex)];
+    const std::optional<LevelImage>& record =
+        (*collection->Levels)[static_cast<size_t>(LevelIndex)];
     return record ? record->Percentage : 0;
 }

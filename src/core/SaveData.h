@@ -67,5 +67,10 @@ private:
     SaveCollection* SelectedCollection();
     const SaveCollection* SelectedCollection() const;
 
+    bool IsKept(const std::string& path) const;
+
     ModelController* _modelController = nullptr;
+    // Save files that could be neither read nor moved aside: left alone, never written in this
+    // run, so whatever they hold is still there for a later run.
+    std::vector<std::string> _keptFiles;
 };

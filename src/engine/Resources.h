@@ -15,8 +15,10 @@ public:
     static constexpr int MAX_SIDE = 4096;
 
     // All textures of `folder` (a path), in no particular order. A missing folder gives none and
-    // a warning.
-    static std::vector<std::shared_ptr<const Texture>> LoadAll(const std::string& folder);
+    // a warning. With `keepBroken`, a picture file that cannot be decoded still gives an entry:
+    // a texture with the file's name and no pixels (0 x 0), so it keeps its place in a list.
+    static std::vector<std::shared_ptr<const Texture>> LoadAll(const std::string& folder,
+                                                               bool keepBroken = false);
     // One PNG file; null (with a warning) when it cannot be read.
     static std::shared_ptr<const Texture> LoadPicture(const std::string& path);
 };

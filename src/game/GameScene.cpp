@@ -26,7 +26,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ExitScreen.h"
 #include "game/GameScreen.h"
+#include "game/HelpScreen.h"
+#include "game/SettingsScreen.h"
 #include "game/LayoutReporter.h"
 #include "game/MenuScreen.h"
 #include "input/BackgroundMover.h"
@@ -118,7 +121,6 @@ GameScene::GameScene(Scene& scene) {
     // At the board's origin: the confetti is placed relative to the picture.
     SceneObject* confettiObject = scene.CreateObject("Confetti");
     Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, CANVAS_MATCH);
-    SceneObject* settings = scene.CreateObject("SettingsPanel", &canvas->Object());
     GameScreen::Parts screen = GameScreen::Build(scene, *canvas, *uiAtlas, assets);
     // The menu over the game screen, the more-games panel over the menu.
     const std::vector<std::string> collectionFolders = FindCollections(assets);
@@ -127,6 +129,16 @@ GameScene::GameScene(Scene& scene) {
     menuContent.games = MoreGamesFile::Read(assets + "/" + MORE_GAMES_FILE);
     MenuScreen::Parts menuScreen =
         MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
+
+    // --- Screens over the menu: the settings and exit dialogs, and the tutorial's template.
+    // Drawn in this order over the game screen and the menu. Every panel component sits on an
+    // object that is never switched off and shows and hides a child; every dialog card absorbs
+    // the taps that miss its buttons.
+    SettingsScreen::Parts settings = SettingsScreen::Build(*canvas, *uiAtlas, assets);
+    ExitScreen::Parts exitDialog = ExitScreen::Build(*canvas, *uiAtlas, assets);
+    CanvasController::HelpPanelTemplate helpTemplate =
+        HelpScreen::Template(*canvas, *uiAtlas, assets);
+    // --- end of the screens over the menu
 
     // Creation order: who hears an event raised during another component's creation depends
     // on it, so it is one list.
@@ -140,7 +152,7 @@ GameScene::GameScene(Scene& scene) {
     progressBar = screen.progress.progressBar;
     colorsPanel = screen.palette.colorsPanel;
     gamePanel = screen.gamePanel;
-    settingsPanel = settings->AddComponent<SettingsPanel>();
+    settingsPanel = settings.settingsPanel;
     modelController = model->AddComponent<ModelController>();
     localizationController = model->AddComponent<LocalizationController>();
     pixelsController = scene.CreateObject("Board")->AddComponent<PixelsController>();
@@ -220,6 +232,7 @@ GameScene::GameScene(Scene& scene) {
     gameManager->Wire({.inputController = inputController, .modelController = modelController});
     keyboardInputController->Wire(
         {.canvasController = canvasController,
+         .noButtonExit = KeyButton::Of(exitDialog.no),
          .buttonClearNo = KeyButton::Of(screen.panelWiring.buttonClearNo)});
 
     GamePanel::Wiring panel = screen.panelWiring;
@@ -239,14 +252,44 @@ GameScene::GameScene(Scene& scene) {
                                    : panel.buttonMinusImage,
                       .animationController = animationController});
     }
+    // --- The screen state machine and the screens over the menu.
     CanvasController::Wiring screens;
     screens.animationController = animationController;
-    screens.gameManager = gameManager;
-    screens.gamePanel = gamePanel;
-    screens.canvasScaler = canvas->Object().GetComponent<CanvasScaler>();
+    screens.localizationController = localizationController;
+    screens.pixelsController = pixelsController;
+    screens.modelController = modelController;
+    screens.adsController = adsController;
+    screens.colorsPanel = colorsPanel;
     screens.mainCamera = mainCamera;
+    screens.gameManager = gameManager;
+    screens.canvasScaler = canvas->Object().GetComponent<CanvasScaler>();
+    screens.gamePanel = gamePanel;
     screens.menuPanel = menuPanel;
-    canvasController->Wire(screens);
+    screens.settingsPanel = settingsPanel;
+    screens.morePanel = morePanel;
+    screens.moreTint = menuScreen.moreTint;
+    screens.tSettingsList = settings.tSettingsList;
+    screens.tExitPanel = exitDialog.tExitPanel;
+    screens.tCanvas = canvas->Rect();
+    screens.settingsTint = settings.tint;
+    screens.exitTint = exitDialog.tint;
+    screens.templateHelpPanel = std::move(helpTemplate);
+    screens.exitPanel = exitDialog.exitPanel;
+    screens.yesButtonExit = exitDialog.yes;
+    screens.noButtonExit = exitDialog.no;
+    canvasController->Wire(std::move(screens));
+    exitYes = exitDialog.yes;
+    exitNo = exitDialog.no;
+
+    settings.wiring.modelController = modelController;
+    settings.wiring.animationController = animationController;
+    settings.wiring.localizationController = localizationController;
+    settingsPanel->Wire(settings.wiring);
+    for (MyButton* button : {settings.wiring.backButton, settings.wiring.privacyButton,
+                             exitDialog.yes, exitDialog.no}) {
+        button->Wire(animationController, nullptr);
+    }
+    // --- end of the screen state machine
     panel.panelClear->SetActive(false);
 
     // The menu and the more-games panel.
@@ -300,6 +343,8 @@ private:
 }  // namespace
 
 void GameScene::OpenOnStart(int collection, int level) {
+    // The picture asked for comes first; a first start's tutorial waits for the next start.
+    canvasController->SkipFirstStartTutorial();
     modelController->Object().AddComponent<StartLevel>(*this, collection, level);
 }
 

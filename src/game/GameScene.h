@@ -31,6 +31,7 @@ class InputController;
 class KeyboardInputController;
 class LocalizationController;
 class MainCamera;
+class MyButton;
 class MenuPanel;
 class MorePanel;
 class PixelsController;
@@ -89,6 +90,9 @@ public:
     CanvasController* canvasController = nullptr;
     KeyboardInputController* keyboardInputController = nullptr;
     RectTransform* progressBarRect = nullptr;
+    // The exit dialog's buttons (leave, stay).
+    MyButton* exitYes = nullptr;
+    MyButton* exitNo = nullptr;
     MenuPanel* menuPanel = nullptr;
     MorePanel* morePanel = nullptr;
 

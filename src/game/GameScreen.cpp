@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiPointerAbsorber.h"
 #include "engine/ui/UiText.h"
 #include "input/ButtonMinus.h"
 #include "input/ButtonPlus.h"
@@ -68,7 +69,11 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
 
     Parts parts;
     GamePanel::Wiring& w = parts.panelWiring;
-    RectTransform* panel = RectTransform::Create(&canvas.Object(), "GamePanel");
+    // The holder carries the panel's component and is never switched off; the panel's root
+    // under it is what the screen state machine shows and hides.
+    RectTransform* holder = RectTransform::Create(&canvas.Object(), "GamePanelHolder");
+    holder->StretchToParent();
+    RectTransform* panel = RectTransform::Create(&holder->Object(), "GamePanel");
     panel->StretchToParent();
     w.tPanel = panel;
     w.canvasGroup = panel->Object().AddComponent<CanvasGroup>();
@@ -141,8 +146,10 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     RectTransform* card =
         kit.Place(dialog, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, CARD);
     kit.Card(card, DIALOG, CARD_CORNERS, CARD_LIFT);
-    // The card takes the taps that miss its buttons, so they do not reach the tint.
+    // The card takes the taps that miss its buttons (its body, the question), so they never
+    // reach the tint, whose click declines.
     kit.Image(card, {1, 1, 1, 0}, nullptr, 0, true);
+    card->Object().AddComponent<UiPointerAbsorber>();
     w.tPanelClear = card;
     RectTransform* question = kit.Place(card, "Question", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
                                         {0, -130}, {CARD.x - 100, 150});
@@ -154,6 +161,6 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.buttonClearYes = kit.IconButton(yes, "clear", Look(FACE)).button;
     w.buttonClearNo = kit.IconButton(no, "back", Look(FACE_DARK)).button;
 
-    parts.gamePanel = panel->Object().AddComponent<GamePanel>();
+    parts.gamePanel = holder->Object().AddComponent<GamePanel>();
     return parts;
 }

@@ -4,6 +4,13 @@
 // progress track and fill, a cream dialog card, icons resampled for the screen). GameScene
 // calls it once and wires the parts into GamePanel, ColorsPanel, ProgressBar and the input
 // components.
+//
+// The rule for every panel built under the canvas (game screen, menu, settings, tutorial,
+// more-games, options): the panel's own component lives on a holder object that is never
+// switched off, and the panel shows and hides a child of it, its root rectangle (`tPanel`). A
+// component on the object it deactivates would stop hearing its events (and stop its timed
+// sequences) while its screen is hidden, yet its handlers must run then too: a picture opened
+// from the menu, the tutorial's start, a resize or a banner all arrive while the screen is off.
 #pragma once
 
 #include <memory>

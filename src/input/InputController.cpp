@@ -92,7 +92,10 @@ void InputController::OnDeactivated() {
 }
 
 void InputController::EnableInput() {
+    _ignoreHeldTouches = true;
     _wasLMBDown = false;
+    _strokeOpen = false;
+    _lastTouchCount = 0;
     _wasRMBDown = false;
     _isTouching = false;
     SetEnabled(true);
@@ -100,6 +103,8 @@ void InputController::EnableInput() {
 
 void InputController::DisableInput() {
     _wasLMBDown = false;
+    _strokeOpen = false;
+    _lastTouchCount = 0;
     _wasRMBDown = false;
     _isTouching = false;
     SetEnabled(false);
@@ -143,9 +148,9 @@ void InputController::OnClickHelp() {
 
 // The board ----------------------------------------------------------------------------------
 
-void InputController::DrawPixel(Vec3 point) {
+void InputController::DrawLine(Vec3 from, Vec3 to) {
     if (_pixelsController) {
-        _pixelsController->DrawPixel(point);
+        _pixelsController->DrawLine(from, to);
     }
 }
 
@@ -172,7 +177,15 @@ float InputController::PaletteHeight() const {
 
 void InputController::OnFrame() {
     const InputState& input = GetScene().GetInput();
-    if (_camera) {
+    if (_ignoreHeldTouches &&
+        (input.touches.empty() ||
+         std::any_of(input.touches.begin(), input.touches.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Began; }))) {
+        _ignoreHeldTouches = false;
+    }
+    if (_camera && _ignoreHeldTouches) {
+        _lastTouchCount = input.touches.size();
+    } else if (_camera) {
         if (input.touches.size() == 1) {
             OneTouch(input);
         } else if (input.touches.size() == 2) {
@@ -180,9 +193,11 @@ void InputController::OnFrame() {
         } else if (input.touches.size() > 2) {
             // Three fingers are no gesture of the board.
             _isTouching = false;
+            _strokeOpen = false;
         } else {
             MouseControl(input);
         }
+        _lastTouchCount = input.touches.size();
     }
     KeyboardControl();
 }
@@ -215,7 +230,12 @@ void InputController::OneTouch(const InputState& input) {
             }
             _touchFirstPrev = position;
             if (_currentTool != Tool::Hand && !overUi) {
-                StitchAt(position);
+                if (phase == TouchPhase::Began) {
+                    StrokeFrom(_touchFirst.startPosition);  // it may have moved since
+                }
+                StrokeTo(position);
+            } else {
+                _strokeOpen = false;  // over the interface the stroke pauses
             }
             break;
         case TouchPhase::Ended: {
@@ -226,12 +246,14 @@ void InputController::OneTouch(const InputState& input) {
                 StitchAt(position);
             }
             _isTouching = false;
+            _strokeOpen = false;
             FinishTouchRelease();
             break;
         }
         case TouchPhase::Cancelled:
             // A lost touch ends the gesture like a lifted one, so the next one starts clean.
             _isTouching = false;
+            _strokeOpen = false;
             FinishTouchRelease();
             break;
     }
@@ -239,12 +261,16 @@ void InputController::OneTouch(const InputState& input) {
 
 void InputController::TwoTouches(const InputState& input) {
     _wasSecondTouch = true;
+    _strokeOpen = false;
     _touchFirst = input.touches[0];
     _touchSecond = input.touches[1];
     const Vec2 first = _touchFirst.position;
     const Vec2 second = _touchSecond.position;
 
-    if (_touchFirst.phase == TouchPhase::Began || _touchSecond.phase == TouchPhase::Began) {
+    // Any other count of fingers in the last frame (a third one lifted, one of two lifted and
+    // put back) makes this a new beginning: the positions kept from then are stale.
+    if (_touchFirst.phase == TouchPhase::Began || _touchSecond.phase == TouchPhase::Began ||
+        _lastTouchCount != 2) {
         StartTouchDrag();
         _touchFirstPrev = first;
         _touchSecondPrev = second;
@@ -316,8 +342,26 @@ void InputController::PanByFinger(Vec2 position, Vec2 previous) {
 void InputController::StitchAt(Vec2 screen) {
     const Vec3 world = ScreenToWorld(screen);
     if (_currentTool == Tool::Pen) {
-        DrawPixel({world.x, world.y, 0});
+        DrawLine({world.x, world.y, 0}, {world.x, world.y, 0});
     }
+}
+
+void InputController::StrokeFrom(Vec2 screen) {
+    const Vec3 world = ScreenToWorld(screen);
+    _strokeLast = {world.x, world.y, 0};
+    _strokeOpen = true;
+}
+
+void InputController::StrokeTo(Vec2 screen) {
+    if (_currentTool != Tool::Pen) {
+        return;
+    }
+    const Vec3 world = ScreenToWorld(screen);
+    const Vec3 to{world.x, world.y, 0};
+    // The segment from the last sample: a pointer faster than a cell a frame leaves no gap.
+    DrawLine(_strokeOpen ? _strokeLast : to, to);
+    _strokeLast = to;
+    _strokeOpen = true;
 }
 
 void InputController::MouseControl(const InputState& input) {
@@ -329,6 +373,9 @@ void InputController::MouseControl(const InputState& input) {
         _wasLMBDown = true;
         if (hand) {
             StartMouseDrag(mouse);
+        } else {
+            // The stroke starts where the button went down, wherever the mouse is now.
+            StrokeFrom(input.mousePressPosition[static_cast<size_t>(MouseButton::Left)]);
         }
     }
     if (input.IsReleased(MouseButton::Left)) {
@@ -338,6 +385,7 @@ void InputController::MouseControl(const InputState& input) {
             StitchAt(mouse);
         }
         _wasLMBDown = false;
+        _strokeOpen = false;
         if (hand) {
             RestartMoveClamp();
         }
@@ -360,7 +408,7 @@ void InputController::MouseControl(const InputState& input) {
         if (hand) {
             MoveMouseDrag(mouse);
         } else {
-            StitchAt(mouse);
+            StrokeTo(mouse);
         }
     }
 

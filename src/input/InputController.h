@@ -85,7 +85,9 @@ protected:
     void OnFrame() override;
 
     // The calls into the board, one place each, so tests can stand in for the board.
-    virtual void DrawPixel(Vec3 point);
+    // Stitches every cell the segment from `from` to `to` (world points) crosses; a tap is a
+    // segment of no length.
+    virtual void DrawLine(Vec3 from, Vec3 to);
     virtual void SetBoardAlpha(float alpha);
     virtual void SetColorPalette(int index);
     virtual float PaletteHeight() const;
@@ -105,6 +107,8 @@ private:
     void FinishTouchRelease();
     void PanByFinger(Vec2 position, Vec2 previous);
     void StitchAt(Vec2 screen);
+    void StrokeFrom(Vec2 screen);
+    void StrokeTo(Vec2 screen);
     void StartMouseDrag(Vec2 mouse);
     void MoveMouseDrag(Vec2 mouse);
     void ZoomStep(float change);
@@ -150,6 +154,13 @@ private:
     bool _wasRMBDown = false;
     bool _isTouching = false;
     bool _wasSecondTouch = false;
+    size_t _lastTouchCount = 0;  // touches of the last frame input was taken
+    // Fingers already down when input came on do nothing until all are lifted or a new one
+    // begins, as a held mouse button does nothing until pressed again.
+    bool _ignoreHeldTouches = false;
+    // A Pen stroke's last sample (world point): the next one stitches the segment from it.
+    bool _strokeOpen = false;
+    Vec3 _strokeLast;
     float _targetZoom = 0;
     double _touchFirstStartTime = 0;
     Vec2 _touchFirstStartPos;

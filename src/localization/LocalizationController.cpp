@@ -36,3 +36,30 @@ void LocalizationController::OnCreated() {
     }
     _colorsPanel->SetNumbers(sprites, russian ? NumbersCharRU() : NumbersCharEN());
 }
+
+// The tutorial's pages, in the order the player meets them: the hand tool (page 1), the zoom
+// buttons (2), the pen tool (4), a palette colour (5) and finishing the picture (9) each wait
+// for the player to try them.
+std::string LocalizationController::GetTutorialText(int index) const {
+    static constexpr std::string_view PAGES[TUTORIAL_PAGES] = {
+        "Welcome to Stitchbook! Every picture here is stitched cross by cross. Let's stitch a "
+        "small one together.",
+        "Tap the hand to move the cloth. Then drag the picture around with your finger.",
+        "Tap the zoom buttons to come closer to your stitches or to see the whole picture.",
+        "You can also pinch with two fingers, or turn the mouse wheel, to zoom.",
+        "Tap the needle to stitch again. Tapping or dragging over cells now stitches them.",
+        "Pick a colour from the palette. Its letter is shown on every cell of that colour.",
+        "Stitch the cells that show the letter of your colour. A cell of another colour shows "
+        "the wrong colour until you stitch it right.",
+        "Zoom out far and the letters and grid fade, so you can admire your work.",
+        "Your progress is saved as you go, and you can come back to a picture any time.",
+        "Now finish the picture: stitch every cell in its colour.",
+        "Well done! Your first picture is complete. Open the menu and choose your next one.",
+    };
+    if (index < 0 || index >= TUTORIAL_PAGES) {
+        return {};
+    }
+    return std::string(PAGES[index]);
+}
+
+std::string LocalizationController::GetSkipText() const { return "Skip"; }

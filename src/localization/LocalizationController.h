@@ -58,6 +58,14 @@ public:
         _numbersRU = std::move(numbersRU);
     }
 
+    // --- The tutorial's texts (English until the texts of every language arrive) ---
+    // How many pages the tutorial has.
+    static constexpr int TUTORIAL_PAGES = 11;
+    // The text of tutorial page `index` (0 to 10); empty for any other index.
+    std::string GetTutorialText(int index) const;
+    // The label of the tutorial's skip button.
+    std::string GetSkipText() const;
+
 protected:
     void OnCreated() override;
 

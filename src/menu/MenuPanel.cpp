@@ -343,7 +343,7 @@ int MenuPanel::CollectionIndex() const {
 
 bool MenuPanel::IsUsable(int index) const {
     const ModelController* model = _modelController.Get();
-    return model && model->IsImageUsable(model->Data().CollectionIndex, index);
+    return model && model->IsPictureUsable(model->Data().CollectionIndex, index);
 }
 
 float MenuPanel::ProgressOf(int index) {

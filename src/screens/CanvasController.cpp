@@ -2,27 +2,86 @@
 
 #include <algorithm>
 
+#include "ads/AdsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
-#include "engine/AnimationCurve.h"
+#include "core/ModelController.h"
+#include "board/ColorsPanel.h"
+#include "board/PixelsController.h"
+#include "engine/Log.h"
+#include "localization/LocalizationController.h"
 #include "engine/Scene.h"
-#include "engine/render/Camera.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
 #include "input/GameManager.h"
 #include "input/MainCamera.h"
 #include "menu/MenuPanel.h"
+#include "menu/MorePanel.h"
 #include "screens/AnimationController.h"
 #include "screens/GamePanel.h"
+#include "screens/HelpPanel.h"
+#include "screens/MyButton.h"
+#include "screens/SettingsPanel.h"
 
-void CanvasController::Wire(const Wiring& wiring) {
-    _animationController = wiring.animationController;
-    _gameManager = wiring.gameManager;
-    _gamePanel = wiring.gamePanel;
-    _canvasScaler = wiring.canvasScaler;
-    _mainCamera = wiring.mainCamera;
-    _menuPanel = Ref<MenuPanel>(wiring.menuPanel);
+namespace {
+
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+
+void SetAlpha(CanvasGroup* group, float alpha) {
+    if (group) {
+        group->SetAlpha(alpha);
+    }
+}
+
+void SetBlocks(CanvasGroup* group, bool blocks) {
+    if (group) {
+        group->SetBlocksRaycasts(blocks);
+    }
+}
+
+void SetScale(RectTransform* rect, Vec3 scale) {
+    if (rect) {
+        rect->SetLocalScale(scale);
+    }
+}
+
+void SetInteractable(UiButton* tint, bool interactable) {
+    if (tint) {
+        tint->SetInteractable(interactable);
+    }
+}
+
+}  // namespace
+
+void CanvasController::Wire(Wiring w) {
+    _animationController = w.animationController;
+    _localizationController = w.localizationController;
+    _pixelsController = w.pixelsController;
+    _modelController = w.modelController;
+    _adsController = w.adsController;
+    _colorsPanel = w.colorsPanel;
+    _mainCamera = w.mainCamera;
+    _gameManager = w.gameManager;
+    _canvasScaler = w.canvasScaler;
+    _gamePanel = w.gamePanel;
+    _menuPanel = w.menuPanel;
+    _settingsPanel = w.settingsPanel;
+    _morePanel = w.morePanel;
+    _tSettingsList = w.tSettingsList;
+    _tExitPanel = w.tExitPanel;
+    _tCanvas = w.tCanvas;
+    _settingsTint = w.settingsTint;
+    _exitTint = w.exitTint;
+    _moreTint = w.moreTint;
+    _templateHelpPanel = std::move(w.templateHelpPanel);
+    _exitPanel = w.exitPanel;
+    _yesButtonExit = w.yesButtonExit;
+    _noButtonExit = w.noButtonExit;
 }
 
 void CanvasController::SetSafeArea(RectTransform* rectTransform) const {
@@ -36,33 +95,69 @@ void CanvasController::SetSafeArea(RectTransform* rectTransform) const {
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
     const ScreenRect& safe = screen.safeArea;
-    const float bottom = static_cast<float>(safe.y);  // the banner raises this once ads show
+    float bottom = static_cast<float>(safe.y);
+    if (_adsController && _adsController->IsBannerShow()) {
+        bottom += AdsController::GetBannerHeight(screen);
+    }
     rectTransform->SetAnchorMin({static_cast<float>(safe.x) / w, bottom / h});
     rectTransform->SetAnchorMax({static_cast<float>(safe.x + safe.width) / w,
                                  static_cast<float>(safe.y + safe.height) / h});
 }
 
+// Lifecycle -------------------------------------------------------------------------------------
+
 void CanvasController::OnCreated() {
     if (_gamePanel) {
         _gamePanel->EnablePanel();
     }
+    if (_menuPanel) {
+        _menuPanel->EnablePanel();
+    }
+    if (_settingsPanel) {
+        _settingsPanel->EnablePanel();
+    }
 }
 
 void CanvasController::OnFirstFrame() {
-    if (MenuPanel* menu = _menuPanel.Get()) {
-        menu->SetStartPositions();
+    if (_menuPanel) {
+        _menuPanel->SetStartPositions();
     }
 }
 
 void CanvasController::OnActivated() {
     EventManager::AddListener(Events::SCREEN_SIZE_CHANGED,
                               Callback::Of<&CanvasController::OnScreenSizeChanged>(this));
-    EventManager::AddListener(Events::CLICK_MENU,
-                              Callback::Of<&CanvasController::OnClickMenu>(this));
+    EventManager::AddListener(Events::CLICK_MENU, Callback::Of<&CanvasController::OnClickMenu>(this));
+    EventManager::AddListener(Events::CLICK_SETTINGS,
+                              Callback::Of<&CanvasController::OnClickSettings>(this));
+    EventManager::AddListener(Events::CLICK_BACK_SETTINGS,
+                              Callback::Of<&CanvasController::OnClickBackSettings>(this));
+    EventManager::AddListener(Events::CLICK_MORE, Callback::Of<&CanvasController::OnClickMore>(this));
+    EventManager::AddListener(Events::CLICK_BACK_MORE,
+                              Callback::Of<&CanvasController::OnClickBackMore>(this));
+    EventManager::AddListener(Events::CLICK_HELP, Callback::Of<&CanvasController::OnClickHelp>(this));
+    EventManager::AddListener(Events::CLICK_HELP_SKIP,
+                              Callback::Of<&CanvasController::OnClickHelpSkip>(this));
+    EventManager::AddListener(Events::CLICK_EXIT, Callback::Of<&CanvasController::OnClickExit>(this));
     EventManager::AddListener(Events::LEVEL_SELECTED,
                               Callback::Of<&CanvasController::OnLevelSelected>(this));
     EventManager::AddListener(Events::SAVE_LOADED,
                               Callback::Of<&CanvasController::OnSaveLoaded>(this));
+    if (_settingsTint) {
+        _settingsTint->onClick.Add<&CanvasController::OnClickSettingsTint>(this);
+    }
+    if (_exitTint) {
+        _exitTint->onClick.Add<&CanvasController::OnClickNoExit>(this);
+    }
+    if (_moreTint) {
+        _moreTint->onClick.Add<&CanvasController::OnClickBackMore>(this);
+    }
+    if (_noButtonExit) {
+        _noButtonExit->onClick.Add<&CanvasController::OnClickNoExit>(this);
+    }
+    if (_yesButtonExit) {
+        _yesButtonExit->onClick.Add<&CanvasController::OnClickYesExit>(this);
+    }
 }
 
 void CanvasController::OnDeactivated() {
@@ -70,45 +165,192 @@ void CanvasController::OnDeactivated() {
                                  Callback::Of<&CanvasController::OnScreenSizeChanged>(this));
     EventManager::RemoveListener(Events::CLICK_MENU,
                                  Callback::Of<&CanvasController::OnClickMenu>(this));
+    EventManager::RemoveListener(Events::CLICK_SETTINGS,
+                                 Callback::Of<&CanvasController::OnClickSettings>(this));
+    EventManager::RemoveListener(Events::CLICK_BACK_SETTINGS,
+                                 Callback::Of<&CanvasController::OnClickBackSettings>(this));
+    EventManager::RemoveListener(Events::CLICK_MORE,
+                                 Callback::Of<&CanvasController::OnClickMore>(this));
+    EventManager::RemoveListener(Events::CLICK_BACK_MORE,
+                                 Callback::Of<&CanvasController::OnClickBackMore>(this));
+    EventManager::RemoveListener(Events::CLICK_HELP,
+                                 Callback::Of<&CanvasController::OnClickHelp>(this));
+    EventManager::RemoveListener(Events::CLICK_HELP_SKIP,
+                                 Callback::Of<&CanvasController::OnClickHelpSkip>(this));
+    EventManager::RemoveListener(Events::CLICK_EXIT,
+                                 Callback::Of<&CanvasController::OnClickExit>(this));
     EventManager::RemoveListener(Events::LEVEL_SELECTED,
                                  Callback::Of<&CanvasController::OnLevelSelected>(this));
     EventManager::RemoveListener(Events::SAVE_LOADED,
                                  Callback::Of<&CanvasController::OnSaveLoaded>(this));
+    if (_settingsTint) {
+        _settingsTint->onClick.Remove<&CanvasController::OnClickSettingsTint>(this);
+    }
+    if (_exitTint) {
+        _exitTint->onClick.Remove<&CanvasController::OnClickNoExit>(this);
+    }
+    if (_moreTint) {
+        _moreTint->onClick.Remove<&CanvasController::OnClickBackMore>(this);
+    }
+    if (_noButtonExit) {
+        _noButtonExit->onClick.Remove<&CanvasController::OnClickNoExit>(this);
+    }
+    if (_yesButtonExit) {
+        _yesButtonExit->onClick.Remove<&CanvasController::OnClickYesExit>(this);
+    }
 }
+
+// Handlers --------------------------------------------------------------------------------------
+// Each one: its own preparation, stop the running transition, start its own, its further steps,
+// its sound event, and last the new state.
 
 void CanvasController::StopPanelAnimation() {
     _isPanelAnimating = false;
     StopSequence(_panelAnimation);
 }
 
-void CanvasController::OnSaveLoaded() {
-    // The first screen is the menu; the game screen waits for a picture.
-    if (_gamePanel) {
-        _gamePanel->DisablePanel();
-    }
-    if (MenuPanel* menu = _menuPanel.Get()) {
-        menu->PlayLaunchAnim();
-    }
+void CanvasController::StartTransition(Transition transition) {
+    StopPanelAnimation();
+    _panelAnimation = StartSequence(RunTransition(transition));
 }
 
 void CanvasController::OnLevelSelected() {
-    StopPanelAnimation();
-    _panelAnimation = StartSequence(CrossFadeGamePanel(true));
-    if (MenuPanel* menu = _menuPanel.Get()) {
-        menu->PlayHideAnim();
+    // A picture opens over the menu: whatever dialog or panel of the menu was open closes for
+    // good, so nothing of it stays behind the game screen or waits there to take a tap.
+    if (_settingsPanel) {
+        _settingsPanel->DisablePanel();
+    }
+    if (_morePanel) {
+        _morePanel->DisablePanel();
+    }
+    StartTransition(Transition::ShowGamePanel);
+    if (_menuPanel) {
+        _menuPanel->PlayHideAnim();
+    }
+    if (_exitPanel && _exitPanel->Object().ActiveSelf()) {
+        _exitPanel->Object().SetActive(false);
     }
     EventManager::TriggerEvent(Events::TRANSITION_IN);
     _currentPanel = PanelStates::Game;
 }
 
+void CanvasController::OnClickHelp() {
+    CreateHelpPanel();
+    StartTransition(Transition::ShowGamePanel);
+    if (_menuPanel) {
+        _menuPanel->PlayHideAnim();
+    }
+    EventManager::TriggerEvent(Events::TRANSITION_IN);
+    _currentPanel = PanelStates::Help;
+}
+
+void CanvasController::CreateHelpPanel() {
+    if (!_templateHelpPanel || !_tCanvas) {
+        Log::Warning("No tutorial template: the tutorial cannot start");
+        return;
+    }
+    HelpPanel* help = _templateHelpPanel(_tCanvas.Get());
+    if (help == nullptr) {
+        Log::Warning("The tutorial template made no tutorial");
+        return;
+    }
+    _helpPanel = help;
+    help->Init(_localizationController.Get(), _animationController.Get(), _colorsPanel.Get(),
+               _gamePanel.Get(), _pixelsController.Get(), _modelController.Get(), this);
+}
+
 void CanvasController::OnClickMenu() {
-    StopPanelAnimation();
-    _panelAnimation = StartSequence(CrossFadeGamePanel(false));
-    if (MenuPanel* menu = _menuPanel.Get()) {
-        menu->PlayShowAnim();
+    if (_settingsPanel) {
+        _settingsPanel->DisablePanel();
+    }
+    StartTransition(Transition::ShowMenuPanel);
+    if (_menuPanel) {
+        _menuPanel->PlayShowAnim();
     }
     EventManager::TriggerEvent(Events::TRANSITION_OUT);
     _currentPanel = PanelStates::Menu;
+}
+
+void CanvasController::OnClickHelpSkip() {
+    StartTransition(Transition::ShowMenuPanel);
+    if (_menuPanel) {
+        _menuPanel->PlayShowAnim();
+    }
+    EventManager::TriggerEvent(Events::TRANSITION_OUT);
+    _currentPanel = PanelStates::Menu;
+}
+
+void CanvasController::OnClickSettings() {
+    if (_gamePanel) {
+        _gamePanel->DisablePanel();
+    }
+    StartTransition(Transition::ShowSettingsPanel);
+    EventManager::TriggerEvent(Events::MAXIMIZE);
+    _currentPanel = PanelStates::Settings;
+}
+
+void CanvasController::OnClickBackSettings() {
+    if (_gamePanel) {
+        _gamePanel->DisablePanel();
+    }
+    StartTransition(Transition::HideSettingsPanel);
+    EventManager::TriggerEvent(Events::MINIMIZE);
+    _currentPanel = PanelStates::Menu;
+}
+
+void CanvasController::OnClickSettingsTint() {
+    // The tint closes the settings the way their back button does, so a changed setting is
+    // written at once on this path too.
+    EventManager::TriggerEvent(Events::CLICK_BACK_SETTINGS);
+}
+
+void CanvasController::OnClickMore() {
+    if (_gamePanel) {
+        _gamePanel->DisablePanel();
+    }
+    StartTransition(Transition::ShowMorePanel);
+    EventManager::TriggerEvent(Events::MAXIMIZE);
+    _currentPanel = PanelStates::More;
+}
+
+void CanvasController::OnClickBackMore() {
+    if (_gamePanel) {
+        _gamePanel->DisablePanel();
+    }
+    StartTransition(Transition::HideMorePanel);
+    EventManager::TriggerEvent(Events::MINIMIZE);
+    _currentPanel = PanelStates::Menu;
+}
+
+void CanvasController::OnClickExit() {
+    StartTransition(Transition::ShowExitPanel);
+    EventManager::TriggerEvent(Events::MAXIMIZE);
+    _currentPanel = PanelStates::Exit;
+}
+
+void CanvasController::OnClickNoExit() {
+    StartTransition(Transition::HideExitPanel);
+    EventManager::TriggerEvent(Events::MINIMIZE);
+    _currentPanel = PanelStates::Menu;
+}
+
+void CanvasController::OnClickYesExit() {
+    // The game flow control writes every save file and then quits; the dialog stays as it is.
+    EventManager::TriggerEvent(Events::EXIT_GAME);
+}
+
+void CanvasController::OnSaveLoaded() {
+    if (_gamePanel) {
+        _gamePanel->DisablePanel();
+    }
+    if (_settingsPanel) {
+        _settingsPanel->DisablePanel();
+    }
+    if (_firstStartTutorial && _modelController && _modelController->Data().IsFirstStart) {
+        EventManager::TriggerEvent(Events::CLICK_HELP);
+    } else if (_menuPanel) {
+        _menuPanel->PlayLaunchAnim();
+    }
 }
 
 void CanvasController::OnScreenSizeChanged() {
@@ -116,67 +358,241 @@ void CanvasController::OnScreenSizeChanged() {
         return;
     }
     const float aspect = _mainCamera->Aspect();
-    if (aspect < 0.8f) {
+    if (aspect < NARROW_ASPECT) {
         _canvasScaler->SetMatch(std::clamp(aspect + 0.1f, 0.0f, 1.0f));
     }
 }
 
-// The cross-fade between the menu and the game screen, in (ease-out, then board input goes on) or
-// out (ease-in, then the game screen goes off and the board hides on "REACH_MENU").
-Sequence CanvasController::CrossFadeGamePanel(bool gameIn) {
-    _isPanelAnimating = true;
-    Ref<CanvasGroup> group(_gamePanel ? _gamePanel->Group() : nullptr);
-    MenuPanel* menu = _menuPanel.Get();
-    Ref<CanvasGroup> menuGroup(menu ? menu->Group() : nullptr);
-    if (menu) {
-        menu->EnablePanel();
+// Transitions -----------------------------------------------------------------------------------
+
+bool CanvasController::IsGuarded(Transition transition) {
+    return transition != Transition::ShowExitPanel && transition != Transition::HideExitPanel;
+}
+
+float CanvasController::DurationOf(Transition transition) const {
+    return transition == Transition::ShowGamePanel || transition == Transition::ShowMenuPanel
+               ? _durationPanel2
+               : _durationPanel;
+}
+
+const AnimationCurve& CanvasController::CurveOf(Transition transition) const {
+    const AnimationController* curves = _animationController.Get();
+    switch (transition) {
+        case Transition::ShowGamePanel:
+            return curves ? curves->EaseOut() : _fallbackOut;
+        case Transition::ShowMenuPanel:
+            return curves ? curves->EaseIn() : _fallbackIn;
+        default:
+            return curves ? curves->EaseInOut() : _fallbackInOut;
     }
-    if (menuGroup) {
-        menuGroup->SetBlocksRaycasts(false);
+}
+
+void CanvasController::GroupsOf(Transition transition, CanvasGroup*& first,
+                                CanvasGroup*& second) const {
+    CanvasGroup* game = _gamePanel ? _gamePanel->Group() : nullptr;
+    CanvasGroup* menu = _menuPanel ? _menuPanel->Group() : nullptr;
+    CanvasGroup* settings = _settingsPanel ? _settingsPanel->Group() : nullptr;
+    CanvasGroup* more = _morePanel ? _morePanel->Group() : nullptr;
+    CanvasGroup* exit = _exitPanel.Get();
+    switch (transition) {
+        case Transition::ShowGamePanel:
+        case Transition::ShowMenuPanel:
+            first = game;
+            second = menu;
+            return;
+        case Transition::ShowSettingsPanel:
+            first = settings;
+            second = menu;
+            return;
+        case Transition::HideSettingsPanel:
+            first = menu;
+            second = settings;
+            return;
+        case Transition::ShowMorePanel:
+            first = more;
+            second = menu;
+            return;
+        case Transition::HideMorePanel:
+            first = menu;
+            second = more;
+            return;
+        case Transition::ShowExitPanel:
+            first = exit;
+            second = menu;
+            return;
+        case Transition::HideExitPanel:
+            first = menu;
+            second = exit;
+            return;
     }
-    AnimationCurve curve = gameIn ? AnimationCurve::EaseOut() : AnimationCurve::EaseIn();
-    if (_animationController) {
-        curve = gameIn ? _animationController->EaseOut() : _animationController->EaseIn();
+}
+
+UiButton* CanvasController::TintOf(Transition transition) const {
+    switch (transition) {
+        case Transition::ShowSettingsPanel:
+        case Transition::HideSettingsPanel:
+            return _settingsTint.Get();
+        case Transition::ShowMorePanel:
+        case Transition::HideMorePanel:
+            return _moreTint.Get();
+        case Transition::ShowExitPanel:
+        case Transition::HideExitPanel:
+            return _exitTint.Get();
+        default:
+            return nullptr;
     }
-    if (gameIn && _gamePanel) {
-        _gamePanel->EnablePanel();
-    }
-    if (group) {
-        group->SetBlocksRaycasts(false);
-    }
-    _elapsedTimePanel = 0;
-    while (_elapsedTimePanel < _durationPanel2) {
-        _elapsedTimePanel += GetScene().Time().unscaledDeltaTime;
-        _timePanel = curve.Evaluate(_elapsedTimePanel / _durationPanel2);
-        const float c = std::clamp(_timePanel, 0.0f, 1.0f);
-        if (group) {
-            group->SetAlpha(gameIn ? c : 1 - c);
-        }
-        if (menuGroup) {
-            menuGroup->SetAlpha(gameIn ? 1 - c : c);
-        }
-        co_await NextFrame{};
-    }
-    if (group) {
-        group->SetAlpha(gameIn ? 1.0f : 0.0f);
-        group->SetBlocksRaycasts(true);
-    }
-    if (menuGroup) {
-        menuGroup->SetAlpha(gameIn ? 0.0f : 1.0f);
-        menuGroup->SetBlocksRaycasts(true);
-    }
-    if (gameIn) {
-        if (MenuPanel* shown = _menuPanel.Get()) {
-            shown->DisablePanel();
-        }
-        if (_gameManager) {
-            _gameManager->EnableInput();
-        }
-    } else {
+}
+
+void CanvasController::SwitchOnPanels(Transition transition) {
+    auto game = [this] {
         if (_gamePanel) {
-            _gamePanel->DisablePanel();
+            _gamePanel->EnablePanel();
         }
+    };
+    auto menu = [this] {
+        if (_menuPanel) {
+            _menuPanel->EnablePanel();
+        }
+    };
+    switch (transition) {
+        case Transition::ShowGamePanel:
+        case Transition::ShowMenuPanel:
+            game();
+            menu();
+            break;
+        case Transition::ShowSettingsPanel:
+        case Transition::HideSettingsPanel:
+            if (_settingsPanel) {
+                _settingsPanel->EnablePanel();
+            }
+            menu();
+            break;
+        case Transition::ShowMorePanel:
+        case Transition::HideMorePanel:
+            if (_morePanel) {
+                _morePanel->EnablePanel();
+            }
+            menu();
+            break;
+        case Transition::ShowExitPanel:
+        case Transition::HideExitPanel:
+            if (_exitPanel) {
+                _exitPanel->Object().SetActive(true);
+            }
+            menu();
+            break;
+    }
+}
+
+void CanvasController::ApplyStep(Transition transition, float c) {
+    CanvasGroup* game = _gamePanel ? _gamePanel->Group() : nullptr;
+    CanvasGroup* menu = _menuPanel ? _menuPanel->Group() : nullptr;
+    RectTransform* moreBox = _morePanel ? _morePanel->InsidePanel() : nullptr;
+    switch (transition) {
+        case Transition::ShowGamePanel:
+            SetAlpha(game, c);
+            SetAlpha(menu, 1 - c);
+            break;
+        case Transition::ShowMenuPanel:
+            SetAlpha(menu, c);
+            SetAlpha(game, 1 - c);
+            break;
+        case Transition::ShowSettingsPanel:
+            SetScale(_tSettingsList.Get(), Lerp(_minScale, _defaultScale, c));
+            SetAlpha(_settingsPanel ? _settingsPanel->Group() : nullptr, c);
+            break;
+        case Transition::HideSettingsPanel:
+            SetScale(_tSettingsList.Get(), Lerp(_defaultScale, _minScale, c));
+            SetAlpha(_settingsPanel ? _settingsPanel->Group() : nullptr, 1 - c);
+            break;
+        case Transition::ShowMorePanel:
+            SetScale(moreBox, Lerp(_minScale, _defaultScale, c));
+            SetAlpha(_morePanel ? _morePanel->Group() : nullptr, c);
+            break;
+        case Transition::HideMorePanel:
+            SetScale(moreBox, Lerp(_defaultScale, _minScale, c));
+            SetAlpha(_morePanel ? _morePanel->Group() : nullptr, 1 - c);
+            break;
+        case Transition::ShowExitPanel:
+            SetScale(_tExitPanel.Get(), Lerp(_minScale, _defaultScale, c));
+            SetAlpha(_exitPanel.Get(), c);
+            break;
+        case Transition::HideExitPanel:
+            SetScale(_tExitPanel.Get(), Lerp(_defaultScale, _minScale, c));
+            SetAlpha(_exitPanel.Get(), 1 - c);
+            break;
+    }
+}
+
+void CanvasController::FinishTransition(Transition transition) {
+    // The exact end values, then the panel that went away is switched off.
+    ApplyStep(transition, 1);
+    switch (transition) {
+        case Transition::ShowGamePanel:
+            if (_menuPanel) {
+                _menuPanel->DisablePanel();
+            }
+            break;
+        case Transition::ShowMenuPanel:
+            if (_gamePanel) {
+                _gamePanel->DisablePanel();
+            }
+            break;
+        case Transition::HideSettingsPanel:
+            if (_settingsPanel) {
+                _settingsPanel->DisablePanel();
+            }
+            break;
+        case Transition::HideMorePanel:
+            if (_morePanel) {
+                _morePanel->DisablePanel();
+            }
+            break;
+        case Transition::HideExitPanel:
+            if (_exitPanel) {
+                _exitPanel->Object().SetActive(false);
+            }
+            break;
+        default:
+            break;
+    }
+    CanvasGroup* first = nullptr;
+    CanvasGroup* second = nullptr;
+    GroupsOf(transition, first, second);
+    SetBlocks(first, true);
+    SetBlocks(second, true);
+    SetInteractable(TintOf(transition), true);
+    if (transition == Transition::ShowGamePanel && _gameManager) {
+        _gameManager->EnableInput();
+    }
+    if (transition == Transition::ShowMenuPanel) {
         EventManager::TriggerEvent(Events::REACH_MENU);
     }
-    _isPanelAnimating = false;
+}
+
+Sequence CanvasController::RunTransition(Transition transition) {
+    const bool guarded = IsGuarded(transition);
+    if (guarded) {
+        _isPanelAnimating = true;
+    }
+    const AnimationCurve curve = CurveOf(transition);
+    const float duration = DurationOf(transition);
+    SwitchOnPanels(transition);
+    CanvasGroup* first = nullptr;
+    CanvasGroup* second = nullptr;
+    GroupsOf(transition, first, second);
+    SetBlocks(first, false);
+    SetBlocks(second, false);
+    SetInteractable(TintOf(transition), false);
+    _elapsedTimePanel = 0;
+    while (_elapsedTimePanel < duration) {
+        _elapsedTimePanel += GetScene().Time().unscaledDeltaTime;
+        _timePanel = curve.Evaluate(_elapsedTimePanel / duration);
+        ApplyStep(transition, std::clamp(_timePanel, 0.0f, 1.0f));
+        co_await NextFrame{};
+    }
+    FinishTransition(transition);
+    if (guarded) {
+        _isPanelAnimating = false;
+    }
 }

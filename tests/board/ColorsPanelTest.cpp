@@ -162,6 +162,17 @@ TEST(ColorsPanelTest, APointerClickChoosesAnEntryWithAPressAndARelease) {
     f.backend.FingerUp(2, Centre(third->Transform()));
     f.Steps(2);
     EXPECT_EQ(f.colorsPanel->CurrentColorPalette(), second);
+
+    // Switched on again, it takes them as before.
+    f.colorsPanel->EnablePalette();
+    f.journal->raised.clear();
+    f.backend.FingerDown(3, Centre(third->Transform()));
+    f.Step();
+    f.backend.FingerUp(3, Centre(third->Transform()));
+    f.Steps(6, 0.05f);
+    EXPECT_EQ(f.colorsPanel->CurrentColorPalette(), third);
+    EXPECT_EQ(f.journal->raised, (std::vector<std::string>{"BUTTON_PRESS", "CLICK_COLOR_PALETTE"}));
+    ExpectSelected(*f.colorsPanel, 2);
 }
 
 TEST(ColorsPanelTest, TheTutorialStartsWithADisabledBarAndNoSelection) {

@@ -397,7 +397,7 @@ TEST(BoardLayoutTest, ReachingTheMenuHidesTheBoardAndReopeningRestoresFromTheSav
 }
 
 TEST(BoardLayoutTest, LabelAlphaFollowsTheZoomOnlyOnceAPictureIsOn) {
-    BoardFixture f({.levels = {Solid(2, 1)}});
+    BoardFixture f({.levels = {Solid(2, 1), Solid(3, 3, BLUE)}});
     f.board->SetPixelsAlpha(0.5f);
     EXPECT_EQ(f.board->NumberAlpha(), 0);
 
@@ -411,6 +411,17 @@ TEST(BoardLayoutTest, LabelAlphaFollowsTheZoomOnlyOnceAPictureIsOn) {
     EXPECT_EQ(open->Number()->GetColor().a, 0.5f);
     // A stitched cell's label stays hidden whatever the zoom.
     EXPECT_EQ(stitched->Number()->GetColor().a, 0);
+
+    // The next picture's labels, on reused and on newly woken cells, carry the same alpha.
+    f.OpenLevel(1);
+    for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < 3; ++y) {
+            PixelCross* cell = f.board->CellAt(x, y);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->NumberColor().a, 0.5f) << x << "," << y;
+            EXPECT_EQ(cell->Number()->GetColor().a, 0.5f) << x << "," << y;
+        }
+    }
 }
 
 TEST(BoardDrawTest, TheWholeBoardDrawsInAFewCallsAndIdleFramesRebuildNothing) {
@@ -448,3 +459,41 @@ TEST(BoardDrawTest, TheWholeBoardDrawsInAFewCallsAndIdleFramesRebuildNothing) {
 }
 
 }  // namespace
+
+// A segment stitches every cell it passes through with the cell rules of a single stitch: right
+// colour crossed, another colour warned, a stitched cell left alone; outside the picture nothing.
+TEST(PixelsControllerLine, StitchesEachCellOnTheSegmentByTheCellRules) {
+    BoardFixture f(
+        {.levels = {Picture({"RRRRRR", "RRBBRR", "RRRRRR"}, {{'R', RED}, {'B', BLUE}})}});
+    f.OpenLevel(0);
+    f.StitchRight(4, 1);
+    f.journal->raised.clear();
+    // From far left of the picture to far right along the middle row (red selected last).
+    const Vec3 left{-20, f.WorldOf(0, 1).y, 0};
+    const Vec3 right{20, f.WorldOf(0, 1).y, 0};
+    f.board->DrawLine(left, right);
+    const PixelStatus expected[6] = {PixelStatus::Filled,  PixelStatus::Filled,
+                                     PixelStatus::Warning, PixelStatus::Warning,
+                                     PixelStatus::Filled,  PixelStatus::Filled};
+    for (int x = 0; x < 6; ++x) {
+        EXPECT_EQ(f.board->CellAt(x, 1)->Status(), expected[x]) << x;
+        EXPECT_EQ(f.board->CellAt(x, 0)->Status(), PixelStatus::Empty) << x;
+        EXPECT_EQ(f.board->CellAt(x, 2)->Status(), PixelStatus::Empty) << x;
+    }
+    int crosses = 0;
+    for (const std::string& e : f.BoardEvents()) {
+        crosses += e == Events::FILL_CROSS ? 1 : 0;
+    }
+    EXPECT_EQ(crosses, 3) << "the cell stitched before is not stitched again";
+
+    // A diagonal walks a path of side-by-side cells: 5 columns and 2 rows on, 8 cells.
+    BoardFixture g({.levels = {Picture({"RRRRRR", "RRRRRR", "RRRRRR"}, {{'R', RED}})}});
+    g.OpenLevel(0);
+    g.colorsPanel->SetColorPalette(0);
+    g.board->DrawLine(g.WorldOf(0, 0), g.WorldOf(5, 2));
+    EXPECT_EQ(g.board->PixelsReady(), 8);
+    EXPECT_EQ(g.board->CellAt(0, 0)->Status(), PixelStatus::Filled);
+    EXPECT_EQ(g.board->CellAt(5, 2)->Status(), PixelStatus::Filled);
+    EXPECT_EQ(g.board->CellAt(5, 0)->Status(), PixelStatus::Empty);
+    EXPECT_EQ(g.board->CellAt(0, 2)->Status(), PixelStatus::Empty);
+}

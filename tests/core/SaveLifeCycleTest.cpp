@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 
 #include "ads/AdsController.h"
 #include "board/ProgressBar.h"
@@ -30,7 +32,17 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// How many lines at `level` contain `text`.
+int Mentions(const LogCapture& log, LogLevel level, const std::string& text) {
+    int n = 0;
+    for (const LogCapture::Line& l : log.Lines()) {
+        n += l.level == level && l.text.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
 }
 
 class SaveLifeCycleTest : public ::testing::Test {
@@ -82,6 +94,7 @@ protected:
 };
 
 TEST_F(SaveLifeCycleTest, CatalogueOrdersNumberedPicturesNumericallyAndSkipsWhatIsNoPicture) {
+    // A picture file that cannot be used keeps its place but cannot be opened.
     for (int n = 1; n <= 12; ++n) {
         AddPicture("03-numbers", std::to_string(n), n, 1, 1);
     }
@@ -91,10 +104,13 @@ TEST_F(SaveLifeCycleTest, CatalogueOrdersNumberedPicturesNumericallyAndSkipsWhat
 
     GameLaunch& g = Launch();
     const auto& numbers = g.Model().Images().at(2);
-    ASSERT_EQ(numbers.size(), 12u);
-    for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(numbers.size(), 14u);
+    for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(numbers[static_cast<size_t>(i)]->name, std::to_string(i + 1));
-        EXPECT_EQ(numbers[static_cast<size_t>(i)]->width, i + 1);
+        EXPECT_EQ(g.Model().IsPictureUsable(2, i), i < 12) << i;
+        if (i < 12) {
+            EXPECT_EQ(numbers[static_cast<size_t>(i)]->width, i + 1);
+        }
     }
     int warningsNamingFiles = 0;
     for (const auto& line : log.Lines()) {
@@ -168,6 +184,23 @@ TEST_F(SaveLifeCycleTest, LaterLaunchesAskForAReviewUntilItIsPassed) {
     EXPECT_EQ(third.events->Count(Events::SHOW_RATE_PANEL), 0);
 }
 
+// The count stops at its largest value (the sanitizer build catches an overflow) and the
+// prompt still comes on every launch there.
+TEST_F(SaveLifeCycleTest, LaunchCountStopsAtItsLargestValue) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    for (int32_t saved : {MAX - 1, MAX}) {
+        SCOPED_TRACE(saved);
+        Launch().Data().LaunchCount = saved;
+        game->Data().SaveCurrentCollection();
+        for (int launch = 0; launch < 2; ++launch) {
+            GameLaunch& g = Launch();
+            EXPECT_EQ(g.Data().LaunchCount, MAX);
+            EXPECT_EQ(g.events->Count(Events::SHOW_RATE_PANEL), 1);
+            g.Data().SaveCurrentCollection();
+        }
+    }
+}
+
 TEST_F(SaveLifeCycleTest, BannerIsAskedForOnceTheFirstStartIsOver) {
     Launch().Raise(Events::CLICK_HELP_SKIP);
     EXPECT_EQ(Launch().game.adsController->BannerRequests(), 1);
@@ -189,8 +222,8 @@ TEST_F(SaveLifeCycleTest, AddedPicturesRebuildTheCollectionsLocksAndLevels) {
     std::fill_n(expectedLocks.begin(), 5, false);
     EXPECT_EQ(*grown.IsLevelLocked, expectedLocks);
     EXPECT_EQ(grown.Levels->size(), 12u);
-    for (const char* name : {"save.dat", "save_collection_0.dat", "save_collection_1.dat",
-                             "save_collection_2.dat"}) {
+    for (const char* name :
+         {"save.dat", "save_collection_0.dat", "save_collection_1.dat", "save_collection_2.dat"}) {
         EXPECT_EQ(Writes(name), 1) << name;
     }
 }
@@ -204,10 +237,16 @@ TEST_F(SaveLifeCycleTest, MismatchingLevelRecordsAreReplacedWithTheFirstRulesWar
         const char* warning;
     };
     const Case cases[] = {
-        {"width", [](LevelImage& l) { l.Width = 5; }, "Level (0) resolution from collection (0) is different!"},
-        {"width and count", [](LevelImage& l) { l.Height = 9; l.PixelsCount = 3; },
+        {"width", [](LevelImage& l) { l.Width = 5; },
          "Level (0) resolution from collection (0) is different!"},
-        {"cell count", [](LevelImage& l) { l.PixelsCount = 11; }, "Level (0) image from collection (0) is different!"},
+        {"width and count",
+         [](LevelImage& l) {
+             l.Height = 9;
+             l.PixelsCount = 3;
+         },
+         "Level (0) resolution from collection (0) is different!"},
+        {"cell count", [](LevelImage& l) { l.PixelsCount = 11; },
+         "Level (0) image from collection (0) is different!"},
         {"short stitches", [](LevelImage& l) { l.Pixels->resize(4); },
          "Level (0) stitches from collection (0) are incomplete!"},
         {"no stitches", [](LevelImage& l) { l.Pixels.reset(); },
@@ -284,6 +323,132 @@ TEST_F(SaveLifeCycleTest, UnreadableFilesAreKeptBesideTheFreshOnes) {
     EXPECT_EQ(ReadBack("save_collection_1.dat").kind, Kind::SaveCollection);
 }
 
+// A file that exists but cannot be read at all (over the size limit, an I/O error) is renamed
+// aside without a read, and a fresh one takes its place; the other files keep their progress.
+TEST_F(SaveLifeCycleTest, FilesThatCannotBeReadAreMovedAsideByRenaming) {
+    GameLaunch& first = Launch();
+    first.Model().LoadLevelImage(0);
+    first.Stitch(3, 0.1f);
+    first.Data().SaveCurrentCollection();
+    // Larger than any save file may be (a sparse file: no disk is spent).
+    constexpr uintmax_t OVERSIZED = (64u << 20) + 1;
+    fs::resize_file(data / "save.dat", OVERSIZED);
+    const std::vector<uint8_t> second = ReadBytes(data / "save_collection_1.dat");
+    files.failReadsOf = {"save_collection_1.dat"};
+
+    GameLaunch& g = Launch();
+    files.failReadsOf.clear();
+    EXPECT_EQ(fs::file_size(data / "save.dat.corrupt"), OVERSIZED);
+    EXPECT_EQ(ReadBytes(data / "save_collection_1.dat.corrupt"), second);
+    EXPECT_EQ(ReadBack("save.dat").kind, Kind::SaveData);
+    EXPECT_EQ(ReadBack("save_collection_1.dat").kind, Kind::SaveCollection);
+    EXPECT_EQ(Mentions(log, LogLevel::Warning, "save.dat' is unreadable"), 1);
+    EXPECT_EQ(Mentions(log, LogLevel::Warning, "save_collection_1.dat' is unreadable"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE((*(*g.Data().Collections[0].Levels)[0]->Pixels)[3]) << "progress survives it";
+}
+
+// When even the rename fails, the file is left alone: the game plays on without writing it and
+// says so once; the other files are written as usual.
+TEST_F(SaveLifeCycleTest, AnUnreadableFileThatCannotBeMovedIsLeftAlone) {
+    Launch().Data().SaveCurrentCollection();
+    const std::vector<uint8_t> kept = ReadBytes(data / "save_collection_1.dat");
+    files.failReadsOf = {"save_collection_1.dat"};
+    files.failMoves = true;
+
+    GameLaunch& g = Launch();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(Mentions(log, LogLevel::Error, "save_collection_1.dat"), 1);
+    EXPECT_GT(Writes("save.dat"), 0) << "the main file is still written";
+    EXPECT_GT(Writes("save_collection_0.dat"), 0);
+    g.Data().CollectionIndex = 1;
+    g.Data().SaveCurrentCollection();
+    g.Data().SaveAll();
+    EXPECT_EQ(Writes("save_collection_1.dat"), 0);
+    EXPECT_EQ(ReadBytes(data / "save_collection_1.dat"), kept);
+    EXPECT_FALSE(fs::exists(data / "save_collection_1.dat.corrupt"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one error, not one per save";
+
+    files.failReadsOf.clear();
+    files.failMoves = false;
+    Launch();
+    EXPECT_EQ(Mentions(log, LogLevel::Warning, "unreadable"), 0) << "readable again: used as it is";
+}
+
+// Replacing picture 5 of a 12-picture collection: a picture that cannot be used keeps its slot
+// (the indices of the saved records stay those of the files), cannot be opened, and its record
+// waits untouched on disk for a usable file; a picture with other colours but the same size and
+// cell count keeps its progress. The other levels keep their stitches and unlocks throughout.
+TEST_F(SaveLifeCycleTest, APictureThatCannotBeUsedKeepsItsSlotAndItsRecord) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> replace;
+        bool usable;
+        const char* warning;  // a part of the warning that names the file
+    };
+    const Case cases[] = {
+        {"too many cells", [](const std::string& p) { TestPictures::WritePng(p, 65, 64, 65 * 64); },
+         false, "5.png' has 4160 cells"},
+        {"undecodable",
+         [](const std::string& p) {
+             WriteBytes(p, {1, 2, 3, 4, 5});
+         },
+         false, "5.png' could not be decoded"},
+        {"new colours, same size and count",
+         [](const std::string& p) { TestPictures::WritePng(p, 4, 4, 9, 90); }, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        for (const fs::directory_entry& e : fs::directory_iterator(data.Path())) {
+            fs::remove_all(e.path());
+        }
+        const std::string folder = "03-twelve";
+        for (int i = 1; i <= 12; ++i) {
+            AddPicture(folder, std::to_string(i), 4, 4, 9);
+        }
+        const std::string picture = assets / ("collections/" + folder + "/5.png");
+        const int collection = 2;
+        GameLaunch& first = Launch();
+        first.Data().CollectionIndex = collection;
+        for (int level : {0, 4, 7}) {
+            first.Model().LoadLevelImage(level);
+            first.Stitch(level % 9, 1.0f / 9);
+        }
+        first.Data().SetImageUnlocked(8);
+        first.Data().SaveAll();
+        const SaveFileFormat::ReadResult before = ReadBack("save_collection_2.dat");
+
+        c.replace(picture);
+        GameLaunch& g = Launch();
+        if (c.warning) {
+            EXPECT_EQ(Mentions(log, LogLevel::Warning, c.warning), 1);
+        }
+        ASSERT_EQ(g.Model().Images()[collection].size(), 12u) << "the slot stays";
+        EXPECT_EQ(g.Model().IsPictureUsable(collection, 4), c.usable);
+        EXPECT_TRUE(g.Model().IsPictureUsable(collection, 5));
+        g.Data().SaveAll();
+        const SaveFileFormat::ReadResult after = ReadBack("save_collection_2.dat");
+        ASSERT_EQ(after.kind, Kind::SaveCollection);
+        EXPECT_EQ(after.collection, before.collection) << "every record as it was, level 5 too";
+        g.Data().CollectionIndex = collection;
+        for (int level : {0, 4, 7}) {
+            EXPECT_TRUE((*(*g.Data().Collections[collection].Levels)[level]->Pixels)[level % 9])
+                << level;
+        }
+        EXPECT_FALSE(g.Data().IsImageLocked(8));
+
+        // The usable picture is back: its progress with it.
+        AddPicture(folder, "5", 4, 4, 9);
+        GameLaunch& back = Launch();
+        EXPECT_TRUE(back.Model().IsPictureUsable(collection, 4));
+        EXPECT_TRUE((*(*back.Data().Collections[collection].Levels)[4]->Pixels)[4]);
+        EXPECT_EQ(Mentions(log, LogLevel::Warning, "different"), 0);
+        fs::remove_all(assets / ("collections/" + folder));
+        game.reset();
+    }
+}
+
 TEST_F(SaveLifeCycleTest, LevelQueriesGuardTheirIndices) {
     GameLaunch& g = Started();
     EXPECT_EQ(g.Data().TryGetLevel(-1), nullptr);
@@ -318,7 +483,8 @@ TEST_F(SaveLifeCycleTest, TutorialStitchesAreNotRecorded) {
     g.Data().SetPixelInCurrentLevel(0, true, 0.5f);
     for (size_t c = 0; c < before.size(); ++c) {
         for (size_t l = 0; l < before[c].Levels->size(); ++l) {
-            EXPECT_EQ(*(*g.Data().Collections[c].Levels)[l]->Pixels, *(*before[c].Levels)[l]->Pixels);
+            EXPECT_EQ(*(*g.Data().Collections[c].Levels)[l]->Pixels,
+                      *(*before[c].Levels)[l]->Pixels);
         }
     }
     g.game.progressBar->Object().SetActive(false);  // the tutorial hides it
@@ -402,6 +568,49 @@ TEST_F(SaveLifeCycleTest, AutosaveRunsEveryThirtySecondsOfRealTimeWhileALevelIsO
     g.Raise(Events::CLICK_MENU);
     g.backend.RunFor(40);
     EXPECT_EQ(log.Count(LogLevel::Info, "Auto save"), 2) << "the menu stops it";
+}
+
+// An autosave that fails (full disk) does not count as saved: the way to the menu still writes
+// the stitches.
+TEST_F(SaveLifeCycleTest, AFailedAutosaveLeavesTheStitchesForTheMenuToSave) {
+    GameLaunch& g = Started();
+    g.OpenLevel(1);
+    g.Stitch(5, 1.0f / 12);
+    files.failWrites = true;
+    g.backend.RunFor(31);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Auto save"), 1);
+    files.failWrites = false;
+    g.Raise(Events::CLICK_MENU);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 1);
+    EXPECT_TRUE((*(*Launch().Data().Collections[0].Levels)[1]->Pixels)[5]);
+}
+
+// Files that are readable but hold the other kind of record, through a whole launch: each is
+// reported, replaced by a fresh one of the right kind, and the sound files keep their progress.
+TEST_F(SaveLifeCycleTest, FilesOfTheWrongRecordKindAreReplacedAtLaunch) {
+    GameLaunch& first = Launch();
+    first.Model().LoadLevelImage(2);
+    first.Stitch(7, 0.1f);
+    first.Data().IsSoundOn = false;
+    first.Data().SaveAll();
+    const std::vector<uint8_t> mainBytes = ReadBytes(data / "save.dat");
+    WriteBytes(data / "save.dat", ReadBytes(data / "save_collection_1.dat"));
+    WriteBytes(data / "save_collection_1.dat", mainBytes);
+
+    GameLaunch& g = Launch();
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "Save file '" + data / "save.dat" + "' holds no main save record"),
+              1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Save file '" + data / "save_collection_1.dat" +
+                                               "' holds no collection record"),
+              1);
+    EXPECT_TRUE(g.Data().IsSoundOn) << "the main values start over";
+    EXPECT_TRUE((*(*g.Data().Collections[0].Levels)[2]->Pixels)[7]) << "collection 0 is sound";
+    EXPECT_EQ(ReadBack("save.dat").kind, Kind::SaveData);
+    EXPECT_EQ(ReadBack("save_collection_1.dat").kind, Kind::SaveCollection);
+    g.backend.Steps(3);
+    EXPECT_EQ(Launch().events->Count(Events::SAVE_LOADED), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Save successfully loaded!"), 1);
 }
 
 TEST_F(SaveLifeCycleTest, ReopeningALevelStartsAFreshWait) {

@@ -5,6 +5,8 @@
 // palette bar covers the bottom 300 pixels.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "input/InputFixture.h"
 
 namespace {
@@ -133,6 +135,47 @@ TEST_F(InputControllerTest, ThirdFingerClearsATwoFingerDrag) {
     f.backend.FingerDown(3, {900, 1000});
     f.Step();
     EXPECT_FALSE(f.input->IsTouching());
+}
+
+// After a third finger lifts (whichever of the three), the first frame of the two left is a new
+// beginning: it compares their own positions, not those from before the third came.
+TEST(InputThreeFingers, LiftingAnyOfThreeLeavesAPinchThatStartsAfresh) {
+    const Vec2 down[3] = {{300, 1000}, {600, 1000}, {900, 1000}};
+    const Vec2 moved[3] = {{250, 1000}, {650, 1000}, {1000, 1000}};
+    for (int lifted = 0; lifted < 3; ++lifted) {
+        SCOPED_TRACE(lifted + 1);
+        InputFixture f;
+        f.Play();
+        f.backend.FingerDown(1, down[0]);
+        f.backend.FingerDown(2, down[1]);
+        f.Step();
+        f.backend.FingerDown(3, down[2]);
+        f.Step();
+        for (int i = 0; i < 3; ++i) {
+            f.backend.FingerMove(i + 1, moved[i]);
+        }
+        f.Step();
+        f.backend.FingerUp(lifted + 1, moved[lifted]);
+        f.Step();
+        f.Step();  // both fingers left rest: the first two-finger frame
+        EXPECT_EQ(f.Zoom(), f.openZoom);
+        EXPECT_EQ(f.CameraPos(), (Vec3{0, -2, -10}));
+
+        // The pair spreads to twice its distance about its midpoint: the zoom halves.
+        std::vector<int> left;
+        for (int i = 0; i < 3; ++i) {
+            if (i != lifted) {
+                left.push_back(i);
+            }
+        }
+        const Vec2 a = moved[left[0]];
+        const Vec2 b = moved[left[1]];
+        const Vec2 middle = (a + b) * 0.5f;
+        f.backend.FingerMove(left[0] + 1, middle + (a - middle) * 2.0f);
+        f.backend.FingerMove(left[1] + 1, middle + (b - middle) * 2.0f);
+        f.Step();
+        EXPECT_NEAR(f.Zoom(), f.openZoom * 0.5f, 1e-3);
+    }
 }
 
 TEST_F(InputControllerTest, HandTapStitchesNothingAndADragPansTheBoardWithTheFinger) {
@@ -441,6 +484,64 @@ TEST_F(InputControllerTest, DisabledInputTakesNoTouchMouseOrZoomEvent) {
     EXPECT_EQ(PointerUps(), 0);
     EXPECT_EQ(f.Zoom(), f.openZoom);
     EXPECT_EQ(f.input->CurrentTool(), Tool::Pen);
+}
+
+// The spring backs are linear over 0.3 seconds: half way after 0.15 seconds. The slide's first
+// step runs in the frame the finger lifts.
+TEST_F(InputControllerTest, SpringBacksAreHalfWayAfterHalfTheirDuration) {
+    f.Raise(Events::CLICK_HAND);
+    f.backend.FingerDown(1, ON_BOARD);
+    f.Step();
+    f.backend.FingerMove(1, {-360, 1000});
+    f.Step();
+    const float start = f.CameraPos().x;
+    const float goal = f.mainCamera->GetClampX();
+    ASSERT_GT(start, goal);
+    f.backend.FingerUp(1, {-360, 1000});
+    f.Step();
+    f.Steps(8);  // 9 frames of 1/60 s
+    EXPECT_NEAR(f.CameraPos().x, start + (goal - start) * 0.5f, 1e-3);
+    f.Steps(30);
+
+    // Squeezed past the widest view: the zoom slides back to it the same way.
+    f.backend.FingerDown(2, {40, 1000});
+    f.backend.FingerDown(3, {1040, 1000});
+    f.Step();
+    f.backend.FingerMove(2, {490, 1000});
+    f.backend.FingerMove(3, {590, 1000});
+    f.Step();
+    const float wide = f.Zoom();
+    const float limit = f.mainCamera->MaxZoom();
+    ASSERT_GT(wide, limit);
+    f.backend.FingerUp(2, {490, 1000});
+    f.backend.FingerUp(3, {590, 1000});
+    f.Step();
+    f.Steps(8);
+    EXPECT_NEAR(f.Zoom(), wide + (limit - wide) * 0.5f, 1e-3);
+}
+
+// A button or finger held while input goes off and on again does nothing until it is pressed
+// again.
+TEST_F(InputControllerTest, InputHeldAcrossAPauseDoesNothingUntilPressedAgain) {
+    f.backend.MouseMove(ON_BOARD);
+    f.backend.MouseDown();
+    f.backend.FingerDown(1, {300, 1200});
+    f.Step();
+    f.input->stitches.clear();
+    f.input->DisableInput();
+    f.Step();
+    f.input->EnableInput();
+    f.backend.MouseMove({700, 1100});
+    f.Step();
+    f.backend.MouseUp();
+    f.backend.FingerUp(1, {300, 1200});
+    f.Step();
+    f.Step();
+    EXPECT_TRUE(f.input->stitches.empty());
+
+    f.backend.MouseDown();
+    f.Step();
+    EXPECT_EQ(f.input->stitches.size(), 1u) << "a new press stitches again";
 }
 
 }  // namespace

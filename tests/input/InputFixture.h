@@ -67,13 +67,17 @@ public:
 // Pointer input with the board's calls written down instead of made.
 class RecordingInput : public InputController {
 public:
-    std::vector<Vec2> stitches;  // world points given to the board
+    std::vector<Vec2> stitches;      // world points given to the board (each segment's end)
+    std::vector<Vec2> strokeStarts;  // each segment's start (the end again for a tap)
     std::vector<float> alphas;
     std::vector<int> palette;
     float paletteHeight = 0;
 
 protected:
-    void DrawPixel(Vec3 point) override { stitches.push_back({point.x, point.y}); }
+    void DrawLine(Vec3 from, Vec3 to) override {
+        strokeStarts.push_back({from.x, from.y});
+        stitches.push_back({to.x, to.y});
+    }
     void SetBoardAlpha(float alpha) override { alphas.push_back(alpha); }
     void SetColorPalette(int index) override { palette.push_back(index); }
     float PaletteHeight() const override { return paletteHeight; }
@@ -222,6 +226,7 @@ struct InputFixture {
         Step();
         openZoom = camera->Zoom();
         input->stitches.clear();
+        input->strokeStarts.clear();
         input->alphas.clear();
         events->raised.clear();
     }

@@ -191,11 +191,11 @@ using S = PanelStates;
 using E = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(
     States, BackKey,
-    ::testing::Values(BackCase{"Menu", S::Menu, false, E{"CLICK_EXIT"}, 0, 0, S::Menu},
+    ::testing::Values(BackCase{"Menu", S::Menu, false, E{"CLICK_EXIT"}, 0, 0, S::Exit},
                       BackCase{"Settings", S::Settings, false, E{"CLICK_BACK_SETTINGS"}, 0, 0,
-                               S::Settings},
+                               S::Menu},
                       BackCase{"Exit", S::Exit, false, E{}, 1, 0, S::Exit},
-                      BackCase{"More", S::More, false, E{"CLICK_BACK_MORE"}, 0, 0, S::More},
+                      BackCase{"More", S::More, false, E{"CLICK_BACK_MORE"}, 0, 0, S::Menu},
                       BackCase{"Options", S::Options, false, E{"HIDE_OPTIONS"}, 0, 0, S::Menu},
                       // The game screen goes back to the menu even with board input off (the
                       // screen state machine hears "CLICK_MENU" and makes it the menu).
@@ -218,3 +218,33 @@ TEST(BackKey, DialogWithoutItsButtonIgnoresTheKey) {
 }
 
 }  // namespace
+
+// The whole Russian table, position by position: the keys that type А Б В Г Д Е Ж И К Л М Н О
+// П Р С Т У Ф Х Ц Ч Ш Ы Э Ю Я in a Russian layout select entries 0 .. 26 in that order.
+TEST(KeyTables, TheRussianTableInFull) {
+    using K = Key;
+    const std::vector<Key> keys = {
+        K::Digit1,  K::Keypad1, K::Digit2,      K::Keypad2,   K::F,       K::Comma,   K::D,
+        K::U,       K::L,       K::T,           K::Semicolon, K::B,       K::R,       K::K,
+        K::V,       K::Y,       K::J,           K::G,         K::H,       K::C,       K::N,
+        K::E,       K::A,       K::LeftBracket, K::W,         K::X,       K::I,       K::S,
+        K::Quote,   K::Period,  K::Z,           K::Digit3,    K::Digit4,  K::Digit5,  K::Digit6,
+        K::Digit7,  K::Digit8,  K::Digit9,      K::Keypad3,   K::Keypad4, K::Keypad5, K::Keypad6,
+        K::Keypad7, K::Keypad8, K::Keypad9};
+    std::vector<int> index = {PEN, PEN, HAND, HAND};
+    for (int i = 0; i <= 26; ++i) {
+        index.push_back(i);
+    }
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 27; i <= 33; ++i) {
+            index.push_back(i);
+        }
+    }
+    const MyKeyCodes codes;
+    ASSERT_EQ(codes.KeyCodesRU().size(), keys.size());
+    ASSERT_EQ(codes.IndexRU().size(), index.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(codes.KeyCodesRU()[i], keys[i]) << "position " << i;
+        EXPECT_EQ(codes.IndexRU()[i], index[i]) << "position " << i;
+    }
+}

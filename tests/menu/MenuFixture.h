@@ -22,6 +22,7 @@
 #include "menu/CollectionPanel.h"
 #include "menu/LevelPanel.h"
 #include "menu/MenuPanel.h"
+#include "screens/CanvasController.h"
 #include "screens/MyButton.h"
 #include "support/EventRecorder.h"
 #include "support/TempFolder.h"
@@ -43,6 +44,8 @@ struct MenuLaunch {
         backend.SetScreenSize(width, height);
         backend.SetSafeArea({0, 0, width, height - notch});
         game.emplace(scene);
+        // The menu's tests start on the menu, as a later start does.
+        game->canvasController->SkipFirstStartTutorial();
     }
 
     MenuPanel& Menu() { return *game->menuPanel; }

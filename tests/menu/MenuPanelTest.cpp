@@ -244,6 +244,7 @@ TEST_F(MenuPanelTest, OptionsButtonsRaiseTheirEvents) {
     for (const Case& c : {Case{&MenuPanel::ButtonHelp, Events::CLICK_HELP},
                           Case{&MenuPanel::ButtonSettings, Events::CLICK_SETTINGS},
                           Case{&MenuPanel::ButtonExit, Events::CLICK_EXIT}}) {
+        Start();  // each from a fresh menu: the tutorial and the dialogs cover it
         L().Tap(*L().Menu().ButtonOptions());
         L().backend.RunFor(0.5);
         L().Tap(*(L().Menu().*c.button)());

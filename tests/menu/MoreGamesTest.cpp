@@ -70,8 +70,7 @@ TEST_F(MoreGamesMenu, TheLastTileOpensThePanelAndAnEntryItsStorePage) {
     MorePanel& panel = *l.game->morePanel;
     ASSERT_EQ(panel.Items().size(), 3u);
     EXPECT_EQ(panel.Items()[2]->Link(), "com.example.puzzles");
-    panel.EnablePanel();
-    l.Step(2);
+    l.backend.RunFor(0.5);  // the panel grows in
     l.Tap(*panel.Items()[0].Get());
     const auto& urls = l.backend.GetPlatform().openedUrls;
     ASSERT_EQ(urls.size(), 1u);

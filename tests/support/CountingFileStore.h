@@ -4,14 +4,17 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/services/FileStore.h"
 
 class CountingFileStore : public PosixFileStore {
 public:
-    bool failWrites = false;   // the bytes cannot be written (full disk)
-    bool failRenames = false;  // the new file cannot replace the old one
+    bool failWrites = false;            // the bytes cannot be written (full disk)
+    bool failRenames = false;           // the new file cannot replace the old one
+    bool failMoves = false;             // no file can be moved aside
+    std::set<std::string> failReadsOf;  // file names whose reads fail (an I/O error)
     std::map<std::string, int> writes;  // successful writes by file name
 
     bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes,
@@ -21,6 +24,19 @@ public:
             writes[std::filesystem::path(path).filename().string()] += 1;
         }
         return ok;
+    }
+    std::optional<std::vector<uint8_t>> Read(const std::string& path, size_t maxBytes) override {
+        if (failReadsOf.count(std::filesystem::path(path).filename().string())) {
+            return std::nullopt;
+        }
+        return PosixFileStore::Read(path, maxBytes);
+    }
+    bool Move(const std::string& from, const std::string& to, std::string& error) override {
+        if (failMoves) {
+            error = "the folder refuses renames";
+            return false;
+        }
+        return PosixFileStore::Move(from, to, error);
     }
     int TotalWrites() const {
         int n = 0;

@@ -17,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/GameScene.h"
+#include "screens/CanvasController.h"
 #include "support/EventRecorder.h"
 
 struct GameLaunch {
@@ -26,13 +27,20 @@ struct GameLaunch {
     bool interfaceAssets;  // the game's own icons, so the game screen is built as in the game
     GameScene game;
 
-    GameLaunch(const std::string& dataPath, const std::string& assetsPath, FileStore* files)
+    // A first start runs the tutorial only when `firstStartTutorial` is set; the model's own
+    // tests start on the menu, as a start with a picture asked for does.
+    GameLaunch(const std::string& dataPath, const std::string& assetsPath, FileStore* files,
+               bool firstStartTutorial = false)
         : backend(scene, dataPath, assetsPath, files),
           events(scene.CreateObject("EventRecorder")
                      ->AddComponent<EventRecorder>(std::vector<std::string_view>{
                          Events::SAVE_LOADED, Events::SHOW_RATE_PANEL, Events::PASS_FIRST_START})),
           interfaceAssets(LinkInterfaceAssets(assetsPath)),
-          game(scene) {}
+          game(scene) {
+        if (!firstStartTutorial) {
+            game.canvasController->SkipFirstStartTutorial();
+        }
+    }
 
     // Tests build small assets folders of their own; the interface's icons come from the game's.
     static bool LinkInterfaceAssets(const std::string& assetsPath) {

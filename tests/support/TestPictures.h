@@ -14,12 +14,13 @@
 
 namespace TestPictures {
 
-// A w x h RGBA PNG whose first `opaque` pixels (file order) are opaque red, the rest clear.
-inline bool WritePng(const std::string& path, int w, int h, int opaque) {
+// A w x h RGBA PNG whose first `opaque` pixels (file order) are opaque red (or the red value
+// given), the rest clear.
+inline bool WritePng(const std::string& path, int w, int h, int opaque, png_byte red = 200) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::vector<png_byte> rgba(static_cast<size_t>(w) * h * 4, 0);
     for (int i = 0; i < opaque && i < w * h; ++i) {
-        rgba[static_cast<size_t>(i) * 4 + 0] = 200;
+        rgba[static_cast<size_t>(i) * 4 + 0] = red;
         rgba[static_cast<size_t>(i) * 4 + 3] = 255;
     }
     png_image image;

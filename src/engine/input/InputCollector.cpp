@@ -19,6 +19,7 @@ void InputCollector::FingerDown(int64_t id, Vec2 position) {
     Finger f;
     f.id = id;
     f.position = position;
+    f.start = position;
     f.published = position;
     _fingers.push_back(f);
 }
@@ -54,6 +55,7 @@ void InputCollector::MouseDown(MouseButton button) {
     }
     _held[b] = true;
     _pressed[b] = true;
+    _pressPosition[b] = _mousePosition;
 }
 
 void InputCollector::MouseUp(MouseButton button) {
@@ -104,6 +106,7 @@ void InputCollector::Publish(InputState& state) {
         t.fingerId = f.id;
         t.position = f.position;
         t.deltaPosition = f.position - f.published;
+        t.startPosition = f.start;
         if (f.fresh) {
             // A finger that went down and up within one frame still begins first.
             t.phase = TouchPhase::Began;
@@ -127,6 +130,7 @@ void InputCollector::Publish(InputState& state) {
         state.mousePressed[b] = _pressed[b];
         state.mouseReleased[b] = _released[b];
         state.mouseHeld[b] = _held[b] || _releaseNextFrame[b];
+        state.mousePressPosition[b] = _pressPosition[b];
         _pressed[b] = false;
         _released[b] = _releaseNextFrame[b];
         _releaseNextFrame[b] = false;

@@ -43,6 +43,7 @@ private:
     struct Finger {
         int64_t id = 0;
         Vec2 position;
+        Vec2 start;           // where it went down
         Vec2 published;       // position in the last published frame
         bool fresh = true;    // went down since the last publish
         bool ending = false;  // went up (or was cancelled); reported at the next publish
@@ -59,6 +60,7 @@ private:
     std::array<bool, BUTTONS> _pressed{};
     std::array<bool, BUTTONS> _released{};
     std::array<bool, BUTTONS> _releaseNextFrame{};
+    std::array<Vec2, BUTTONS> _pressPosition{};
     float _wheel = 0;
     std::array<bool, static_cast<size_t>(Key::Count)> _keys{};
 };

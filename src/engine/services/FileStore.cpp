@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 }  // namespace
 
@@ -20,8 +22,7 @@ bool PosixFileStore::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::vector<uint8_t>> PosixFileStore::Read(const std::string& path,
-                                                         size_t maxBytes) {
+std::optional<std::vector<uint8_t>> PosixFileStore::Read(const std::string& path, size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
@@ -64,10 +65,20 @@ bool PosixFileStore::WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-bool PosixFileStore::Sync(int fd) { return ::fsync(fd) == 0; }
+bool PosixFileStore::Sync(int fd) {
+    return ::fsync(fd) == 0;
+}
 
 bool PosixFileStore::Rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PosixFileStore::Move(const std::string& from, const std::string& to, std::string& error) {
+    if (!Rename(from, to)) {
+        error = "cannot rename " + from + " to " + to + ": " + ErrnoText();
+        return false;
+    }
+    return true;
 }
 
 bool PosixFileStore::WriteAtomic(const std::string& path, std::span<const uint8_t> bytes,

@@ -22,6 +22,9 @@ public:
                              std::string& error) = 0;
     // Creates the folder and its parents when missing.
     virtual bool MakeFolder(const std::string& path, std::string& error) = 0;
+    // Renames `from` to `to`, replacing `to`, without reading either: a file that cannot be
+    // read can still be moved aside. False (with a reason in `error`) on failure.
+    virtual bool Move(const std::string& from, const std::string& to, std::string& error) = 0;
 };
 
 // The real file system through POSIX calls. Each step of an atomic write is a virtual hook so
@@ -33,6 +36,7 @@ public:
     bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes,
                      std::string& error) override;
     bool MakeFolder(const std::string& path, std::string& error) override;
+    bool Move(const std::string& from, const std::string& to, std::string& error) override;
 
 protected:
     // Writes all of `bytes` to the open descriptor; false on a short or failed write.

@@ -1,0 +1,111 @@
+#include "game/SettingsScreen.h"
+
+#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiPointerAbsorber.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+#include "game/DialogLook.h"
+#include "game/UiKit.h"
+#include "game/WidthLimit.h"
+#include "screens/MyButton.h"
+
+namespace {
+
+constexpr float ROW_INSET = 40;         // the rows' content from their edges
+constexpr Vec2 SWITCH{150, 80};         // the sound switch's track
+constexpr float KNOB = 64;              // its knob
+constexpr Color TRACK_OFF{0.80f, 0.76f, 0.71f, 1};
+
+}  // namespace
+
+SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
+                                            const std::string& assetsPath) {
+    UiKit kit = DialogLook::Kit(canvas, atlas, assetsPath);
+    Parts parts;
+    SettingsPanel::Wiring& w = parts.wiring;
+
+    // The component's holder stays on; the dialog's root under it is switched.
+    RectTransform* holder = RectTransform::Create(&canvas.Object(), "SettingsPanel");
+    holder->StretchToParent();
+    RectTransform* root = kit.Fill(holder, "Root");
+    w.tPanel = root;
+    w.canvasGroup = root->Object().AddComponent<CanvasGroup>();
+    kit.Image(root, DialogLook::TINT, nullptr, 0, true);
+    parts.tint = root->Object().AddComponent<UiButton>();
+
+    RectTransform* card = DialogLook::MakeCard(kit, root, {CARD_WIDTH, CARD_HEIGHT});
+    parts.tSettingsList = card;
+    kit.Text(kit.Place(card, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-80, 100}), "Settings",
+             DialogLook::TITLE_SIZE, UiKit::INK, TextAlign::Center, "en", true);
+
+    // The sound row: the whole row is the switch's target.
+    RectTransform* soundRow =
+        kit.Place(card, "SoundRow", {0, 1}, {1, 1}, {0.5f, 1}, {0, -180}, {-100, ROW_HEIGHT});
+    kit.Card(soundRow, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
+    kit.Image(soundRow, {1, 1, 1, 0}, nullptr, 0, true);
+    w.soundToggleButton = soundRow->Object().AddComponent<UiButton>();
+    RectTransform* soundInner = kit.Fill(soundRow, "Inner", ROW_INSET);
+    RectTransform* label =
+        kit.Place(soundInner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {360, 100});
+    w.textSound = kit.Text(label, "Sound", DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
+    RectTransform* speaker = kit.Place(soundInner, "Speaker", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                                       {-222, 2}, {DialogLook::ROW_ICON, DialogLook::ROW_ICON});
+    w.soundButtonIcon = kit.Image(speaker, UiKit::INK, kit.Icon("sound_on"));
+    w.spriteSoundOn = kit.Icon("sound_on");
+    w.spriteSoundOff = kit.Icon("sound_off");
+
+    RectTransform* toggle = kit.Place(soundInner, "Switch", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                                      {-SWITCH.x * 0.5f, 0}, SWITCH);
+    w.tSoundToggle = toggle;
+    kit.Image(kit.Fill(toggle, "Track"), TRACK_OFF, kit.Rounded(), 2.0f);
+    // The knob travels between the track's round ends; the green fill follows it from the
+    // left and hides under it when the sound is off.
+    const float inset = (SWITCH.y - KNOB) * 0.5f;
+    RectTransform* area = kit.Place(toggle, "HandleArea", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
+                                    {-SWITCH.y, -2 * inset});
+    RectTransform* fill = kit.Place(area, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {KNOB, 0});
+    kit.Image(fill, UiKit::SAGE, kit.Rounded(), 1.6f);
+    RectTransform* knob =
+        kit.Place(area, "Knob", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {KNOB, KNOB});
+    kit.Image(knob, UiKit::WHITE, kit.Icon("circle"));
+    w.soundToggle = toggle->Object().AddComponent<UiSlider>();
+    w.soundToggle->SetInteractable(false);  // moved by the panel only; the row takes the taps
+    w.soundToggle->SetFillRect(fill);
+    w.soundToggle->SetHandleRect(knob);
+    w.soundToggle->SetValueWithoutNotify(1);
+
+    // The privacy row: one big button.
+    RectTransform* privacyRow =
+        kit.Place(card, "PrivacyRow", {0, 1}, {1, 1}, {0.5f, 1}, {0, -360}, {-100, ROW_HEIGHT});
+    UiKit::ButtonLook rowLook;
+    rowLook.face = UiKit::INSET;
+    rowLook.cornerScale = DialogLook::ROW_CORNERS;
+    rowLook.lift = 0;
+    w.privacyButton = kit.IconButton(privacyRow, "", rowLook).button;
+    RectTransform* privacyInner = kit.Fill(privacyRow, "Inner", ROW_INSET);
+    kit.Image(kit.Place(privacyInner, "Icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0},
+                        {DialogLook::ROW_ICON, DialogLook::ROW_ICON}),
+              UiKit::INK, kit.Icon("privacy"));
+    kit.Text(kit.Place(privacyInner, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-160, 0}),
+             "Privacy policy", DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
+    kit.Image(kit.Place(privacyInner, "Chevron", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {48, 48}),
+              UiKit::MUTED, kit.Icon("next"));
+
+    RectTransform* note =
+        kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -535}, {-120, 90});
+    UiText* noteText = kit.Text(note, "Your stitches and settings stay on this device.",
+                                DialogLook::NOTE_SIZE, UiKit::MUTED, TextAlign::Center);
+    noteText->SetWrap(true);
+
+    RectTransform* back = kit.Place(card, "Back", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
+                                    {0, BACK_BUTTON * 0.5f + 50}, {BACK_BUTTON, BACK_BUTTON});
+    w.backButton = kit.IconButton(back, "back", DialogLook::Round(UiKit::ROSE)).button;
+
+    parts.settingsPanel = holder->Object().AddComponent<SettingsPanel>();
+    return parts;
+}

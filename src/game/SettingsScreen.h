@@ -1,0 +1,34 @@
+// Builds the settings dialog under the canvas: a tint that closes it when tapped and a cream
+// card with the title, the sound row (label, speaker, switch; the whole row is the switch's
+// target), the privacy row and the round back button, dressed by the UiKit of the gallery and
+// the game screen. The SettingsPanel component sits on a holder that is never switched off and
+// shows and hides the dialog's root under it. GameScene calls it once and adds the controllers.
+#pragma once
+
+#include <string>
+
+#include "engine/Color.h"
+#include "screens/SettingsPanel.h"
+
+class Canvas;
+class RectTransform;
+class SpriteAtlas;
+class UiButton;
+
+class SettingsScreen {
+public:
+    struct Parts {
+        SettingsPanel* settingsPanel = nullptr;
+        SettingsPanel::Wiring wiring;  // the dialog's own parts; the caller adds controllers
+        RectTransform* tSettingsList = nullptr;  // the card that grows and shrinks
+        UiButton* tint = nullptr;
+    };
+
+    // Sizes in canvas units (the canvas is 1080 x 1920 for a phone).
+    static constexpr float CARD_WIDTH = 860;
+    static constexpr float CARD_HEIGHT = 860;
+    static constexpr float ROW_HEIGHT = 150;
+    static constexpr float BACK_BUTTON = 130;
+
+    static Parts Build(Canvas& canvas, SpriteAtlas& atlas, const std::string& assetsPath);
+};
