@@ -1,6 +1,6 @@
-// The menu in the real game: a level tile found by --report-layout is tapped, one colour is
-// stitched on the board, and back on the menu the tile's thumbnail shows that colour where it
-// showed only greys before.
+// The menu in the real game, after a first start's tutorial was skipped: a level tile found by
+// --report-layout is tapped, one colour is stitched on the board, and back on the menu the tile's
+// thumbnail shows that colour where it showed only greys before.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,9 +41,19 @@ int Near(const std::shared_ptr<const Texture>& shot, const Box& box, e2e::Rgb co
     return n;
 }
 
+// The tutorial's skip button on a 540 x 960 window (canvas units from the centre, half a pixel
+// each), so the runs below are later starts that show the menu.
+constexpr double SKIP_X = 500 - 135, SKIP_Y = 960 - 424 - 50;
+
 class MenuRun : public e2e::Stitchbook {};
 
 TEST_F(MenuRun, ATileShowsTheCellsStitchedInItsPicture) {
+    const std::string skip = (out / "skip.txt").string();
+    std::ofstream(skip) << "wait 1.2\ntap " << static_cast<int>(270 + SKIP_X * 0.5) << ' '
+                        << static_cast<int>(480 + SKIP_Y * 0.5) << "\nwait 1\nquit\n";
+    Outcome first = Start({"--size", "540x960", "--script", skip});
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+
     // Where the board puts the first picture's cells and colours.
     const std::string look = (out / "look.txt").string();
     std::ofstream(look) << "wait 2\nquit\n";
