@@ -26,10 +26,13 @@ void ColorsPanel::Wire(Wiring wiring) {
 }
 
 void ColorsPanel::OnCreated() {
-    // The Latin set is the default; the localization may replace it afterwards.
-    _numbersChar = LocalizationController::NumbersCharEN();
-    if (_localizationController) {
-        _numbers = _localizationController->NumbersEN();
+    // The Latin set is the default, taken only when no set was given yet: the localization may
+    // have given its set before this creation (it is then the one that stays) or give it after.
+    if (_numbersChar.empty()) {
+        _numbersChar = LocalizationController::NumbersCharEN();
+        if (_localizationController) {
+            _numbers = _localizationController->NumbersEN();
+        }
     }
     if (_numbers.size() != _numbersChar.size()) {
         Log::Warning(

@@ -65,6 +65,20 @@ FileState ReadSaveFile(const Folder& folder, const std::string& path,
     return FileState::Unreadable;
 }
 
+// A write cut short by a crash or a power cut leaves its temporary file beside the save, which
+// is still whole; the half-written bytes are of no use to anyone.
+void RemoveUnfinishedWrite(const Folder& folder, const std::string& path) {
+    const std::string temp = path + ".tmp";
+    if (folder.files && folder.files->Exists(temp)) {
+        if (folder.files->Remove(temp)) {
+            Log::Info(FormatText("Removed '{0}', left by a save that was cut short", {temp}));
+        } else {
+            Log::Warning(FormatText("Cannot remove '{0}', left by a save that was cut short",
+                                    {temp}));
+        }
+    }
+}
+
 }  // namespace
 
 std::string SaveData::MainFilePath(const std::string& dataPath) {
@@ -94,6 +108,7 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
     SaveData loaded = GeteDefaultSave(owner);
     SaveFileFormat::ReadResult result;
     const std::string mainPath = MainFilePath(folder.path);
+    RemoveUnfinishedWrite(folder, mainPath);
     FileState mainState = ReadSaveFile(folder, mainPath, result);
     if (mainState == FileState::Kept) {
         _keptFiles.push_back(mainPath);
@@ -127,6 +142,7 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
     for (int i = 0; i < collectionCount; ++i) {
         const SaveCollection::Pictures& pictures = images[static_cast<size_t>(i)];
         const std::string path = CollectionFilePath(folder.path, i);
+        RemoveUnfinishedWrite(folder, path);
         SaveFileFormat::ReadResult collectionResult;
         FileState state = ReadSaveFile(folder, path, collectionResult);
         if (state == FileState::Kept) {
@@ -135,6 +151,14 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
         if (state == FileState::Read &&
             collectionResult.kind == SaveFileFormat::ReadResult::Kind::SaveCollection) {
             SaveCollection collection = std::move(collectionResult.collection);
+            if (pictures.empty() && collection.Levels && !collection.Levels->empty()) {
+                // The collection's folder is missing or unreadable: its progress waits, as it
+                // stands, for the pictures to come back.
+                Log::Info(FormatText("Collection ({0}) has no pictures; its saved progress is kept",
+                                     {std::to_string(i)}));
+                Collections.push_back(std::move(collection));
+                continue;
+            }
             ok = SaveCollection::CheckSaveCollection(collection, pictures, i) && ok;
             Collections.push_back(std::move(collection));
         } else {
@@ -169,42 +193,74 @@ bool SaveData::IsKept(const std::string& path) const {
     return std::find(_keptFiles.begin(), _keptFiles.end(), path) != _keptFiles.end();
 }
 
-bool SaveData::WriteMainFile() {
+bool SaveData::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                         const std::string& what) {
     const Folder folder = FolderOf(_modelController);
-    if (!folder.files || IsKept(MainFilePath(folder.path))) {
+    if (!folder.files || IsKept(path)) {
         return false;
     }
     std::string error;
-    if (!folder.files->WriteAtomic(MainFilePath(folder.path), SaveFileFormat::WriteSaveData(*this),
-                                   error)) {
-        Log::Error(FormatText("The main save file was not written: {0}", {error}));
+    bool ok = folder.files->WriteAtomic(path, bytes, error);
+    std::string folderError;
+    if (!ok && folder.files->MakeFolder(folder.path, folderError)) {
+        // The folder had gone (or only now can be made): once it is back, every file is written
+        // again, so the collections not on screen are not lost with it.
+        std::string again;
+        ok = folder.files->WriteAtomic(path, bytes, again);
+        if (ok) {
+            for (int i = 0; i < static_cast<int>(Collections.size()); ++i) {
+                _unsavedCollections.insert(i);
+            }
+        }
+    }
+    const bool wasFailing = _failingFiles.count(path) > 0;
+    if (!ok) {
+        if (!wasFailing) {
+            Log::Error(FormatText("{0} was not saved: {1}", {what, error}));
+            _failingFiles.insert(path);
+        }
         return false;
+    }
+    if (wasFailing) {
+        Log::Info(FormatText("{0} is saved again", {what}));
+        _failingFiles.erase(path);
     }
     return true;
 }
 
+bool SaveData::WriteMainFile() {
+    const Folder folder = FolderOf(_modelController);
+    return WriteFile(MainFilePath(folder.path), SaveFileFormat::WriteSaveData(*this),
+                     "The main save file");
+}
+
 bool SaveData::WriteCollectionFile(int collectionIndex) {
     const Folder folder = FolderOf(_modelController);
-    if (!folder.files || collectionIndex < 0 ||
-        collectionIndex >= static_cast<int>(Collections.size()) ||
-        IsKept(CollectionFilePath(folder.path, collectionIndex))) {
+    if (collectionIndex < 0 || collectionIndex >= static_cast<int>(Collections.size())) {
         return false;
     }
-    std::string error;
-    if (!folder.files->WriteAtomic(
-            CollectionFilePath(folder.path, collectionIndex),
-            SaveFileFormat::WriteSaveCollection(Collections[static_cast<size_t>(collectionIndex)]),
-            error)) {
-        Log::Error(FormatText("Collection ({0}) was not saved: {1}",
-                              {std::to_string(collectionIndex), error}));
-        return false;
+    bool ok = WriteFile(
+        CollectionFilePath(folder.path, collectionIndex),
+        SaveFileFormat::WriteSaveCollection(Collections[static_cast<size_t>(collectionIndex)]),
+        FormatText("Collection ({0})", {std::to_string(collectionIndex)}));
+    if (ok) {
+        _unsavedCollections.erase(collectionIndex);
+    } else {
+        _unsavedCollections.insert(collectionIndex);
     }
-    return true;
+    return ok;
 }
 
 void SaveData::SaveCurrentCollection() {
     bool mainOk = WriteMainFile();
     bool collectionOk = WriteCollectionFile(CollectionIndex);
+    // Collections whose changes could not be written earlier go out with the next save.
+    const std::set<int> unsaved = _unsavedCollections;
+    for (int i : unsaved) {
+        if (i != CollectionIndex) {
+            WriteCollectionFile(i);
+        }
+    }
     if (mainOk && collectionOk) {
         Log::Info(FormatText("Collection ({0}) data successfully SAVED!",
                              {std::to_string(CollectionIndex)}));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "core/SaveCollection.h"
@@ -64,6 +65,10 @@ public:
 private:
     bool WriteMainFile();
     bool WriteCollectionFile(int collectionIndex);
+    // Writes one file; a failing file logs one error until it is written again, so a full or
+    // read-only disk does not fill the log at every autosave.
+    bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                   const std::string& what);
     SaveCollection* SelectedCollection();
     const SaveCollection* SelectedCollection() const;
 
@@ -73,4 +78,7 @@ private:
     // Save files that could be neither read nor moved aside: left alone, never written in this
     // run, so whatever they hold is still there for a later run.
     std::vector<std::string> _keptFiles;
+    // Files whose last write failed: their error is logged, and each later save retries them.
+    std::set<std::string> _failingFiles;
+    std::set<int> _unsavedCollections;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "ads/AdsController.h"
@@ -22,7 +25,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteAtlas.h"
-#include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
@@ -41,7 +43,9 @@
 #include "input/InputController.h"
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
+#include "game/CollectionIndex.h"
 #include "localization/LocalizationController.h"
+#include "localization/Texts.h"
 #include "menu/MenuPanel.h"
 #include "menu/MorePanel.h"
 #include "screens/AnimationController.h"
@@ -53,23 +57,49 @@
 
 std::vector<std::string> GameScene::FindCollections(const std::string& assetsPath) {
     namespace fs = std::filesystem;
-    std::vector<std::string> folders;
+    const fs::path root = fs::path(assetsPath) / "collections";
+    std::set<std::string> names;
+    // Every folder that index.json lists keeps its slot, even when it is missing or cannot be
+    // read, so the collections after it keep their save files.
+    const fs::path indexPath = root / "index.json";
     std::error_code ec;
-    fs::directory_iterator it(fs::path(assetsPath) / "collections", ec);
-    if (ec) {
-        Log::Warning(FormatText("No collections found under '{0}/collections': {1}",
-                                {assetsPath, ec.message()}));
-        return folders;
-    }
-    for (const fs::directory_entry& entry : it) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_directory(ec) && name.size() > 2 &&
-            std::isdigit(static_cast<unsigned char>(name[0])) &&
-            std::isdigit(static_cast<unsigned char>(name[1]))) {
-            folders.push_back("collections/" + name);
+    if (fs::exists(indexPath, ec)) {
+        std::ifstream in(indexPath, std::ios::binary);
+        std::string text;
+        text.resize(CollectionIndex::MAX_BYTES + 1);
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+        std::string error;
+        if (std::optional<std::vector<CollectionIndex::Entry>> entries =
+                CollectionIndex::Parse(text, error)) {
+            for (const CollectionIndex::Entry& entry : *entries) {
+                names.insert(entry.folder);
+            }
+        } else {
+            Log::Warning(FormatText("'{0}' is unreadable ({1}); the collections are the folders found",
+                                    {indexPath.string(), error}));
         }
     }
-    std::sort(folders.begin(), folders.end());
+    fs::directory_iterator it(root, ec);
+    if (ec) {
+        if (names.empty()) {
+            Log::Warning(FormatText("No collections found under '{0}/collections': {1}",
+                                    {assetsPath, ec.message()}));
+        }
+    } else {
+        for (const fs::directory_entry& entry : it) {
+            std::string name = entry.path().filename().string();
+            if (entry.is_directory(ec) && name.size() > 2 &&
+                std::isdigit(static_cast<unsigned char>(name[0])) &&
+                std::isdigit(static_cast<unsigned char>(name[1]))) {
+                names.insert(name);
+            }
+        }
+    }
+    std::vector<std::string> folders;
+    for (const std::string& name : names) {
+        folders.push_back("collections/" + name);
+    }
     return folders;
 }
 
@@ -180,12 +210,24 @@ GameScene::GameScene(Scene& scene) {
     wiring.maxCellCount = POOL_SIZE;
     modelController->Wire(std::move(wiring));
 
-    if (services.platform) {
-        localizationController->SetLanguage(
-            LocalizationController::LanguageOf(services.platform->DeviceLanguage()));
-    }
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
-    localizationController->Wire({.colorsPanel = colorsPanel});
+    LocalizationController::Wiring localization;
+    localization.colorsPanel = colorsPanel;
+    localization.backButtonGame = screen.backIcon;
+    // The menu's title image shows the chosen language's title, drawn by tools/make-titles.
+    titleAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Linear);
+    localization.loadTitle = [atlas = titleAtlas.get(), assets](Langugaes lang) -> SpritePtr {
+        std::shared_ptr<const Texture> picture =
+            Resources::LoadPicture(assets + "/" + LocalizationController::TitlePath(lang));
+        if (!picture) {
+            return nullptr;
+        }
+        SpritePtr sprite = atlas->Add(*picture);
+        atlas->Build();
+        return sprite;
+    };
+    localizationController->Wire(localization);
+    localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});

@@ -100,6 +100,7 @@ private:
     // The board's and the interface's sprites; they live as long as the scene.
     std::unique_ptr<BoardArt> art;
     std::unique_ptr<SpriteAtlas> uiAtlas;
+    std::unique_ptr<SpriteAtlas> titleAtlas;  // the one title of the chosen language
 
 public:
     // The collection folders under the assets' collections/ folder, in collection order (their

@@ -153,13 +153,16 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.tPanelClear = card;
     RectTransform* question = kit.Place(card, "Question", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
                                         {0, -130}, {CARD.x - 100, 150});
-    UiText* text = kit.Text(question, "Clear every stitch and start this picture again?", 40,
-                            UiKit::INK, TextAlign::Center);
+    // The words come from the localization at its creation.
+    UiText* text = kit.Text(question, "", 40, UiKit::INK, TextAlign::Center);
     text->SetWrap(true);
+    parts.clearQuestion = text;
     RectTransform* yes = Square(kit, card, "Yes", {0.5f, 0}, {-STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
     RectTransform* no = Square(kit, card, "No", {0.5f, 0}, {STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
     w.buttonClearYes = kit.IconButton(yes, "clear", Look(FACE)).button;
-    w.buttonClearNo = kit.IconButton(no, "back", Look(FACE_DARK)).button;
+    UiKit::Button noButton = kit.IconButton(no, "back", Look(FACE_DARK));
+    w.buttonClearNo = noButton.button;
+    parts.backIcon = noButton.icon ? noButton.icon->Rect() : nullptr;
 
     parts.gamePanel = holder->Object().AddComponent<GamePanel>();
     return parts;

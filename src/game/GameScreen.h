@@ -24,6 +24,7 @@ class Canvas;
 class RectTransform;
 class Scene;
 class SpriteAtlas;
+class UiText;
 
 class GameScreen {
 public:
@@ -32,6 +33,8 @@ public:
         GamePanel::Wiring panelWiring;  // the screen's own parts; the caller adds controllers
         BoardBuilder::ColorsPanelParts palette;
         BoardBuilder::ProgressBarParts progress;
+        UiText* clearQuestion = nullptr;    // the clear dialog's question, written by language
+        RectTransform* backIcon = nullptr;  // the dialog's back arrow, mirrored for right to left
     };
 
     // The look of the screen's controls.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "engine/Log.h"
@@ -31,7 +33,11 @@ int PixelsOf(float pixels) {
 UiKit::UiKit(SpriteAtlas& atlas, const std::string& iconsFolder, const Sizes& sizes,
              bool rightToLeft, AnimationController* animation)
     : _atlas(atlas), _rtl(rightToLeft), _animation(animation) {
-    for (const auto& picture : Resources::LoadAll(iconsFolder)) {
+    // Several builders make a kit from the same folder: a missing one is told once, below.
+    std::error_code ec;
+    const bool present = std::filesystem::is_directory(iconsFolder, ec);
+    for (const auto& picture :
+         present ? Resources::LoadAll(iconsFolder) : std::vector<std::shared_ptr<const Texture>>{}) {
         _sources[picture->name] = picture;
         if (KeepsItsSize(picture->name)) {
             _icons[picture->name] = _atlas.Add(*picture);
@@ -44,7 +50,7 @@ UiKit::UiKit(SpriteAtlas& atlas, const std::string& iconsFolder, const Sizes& si
             AddIcon(picture->name, sizes.icon * share, picture->name);
         }
     }
-    if (_sources.empty()) {
+    if (_sources.empty() && _atlas.FirstNotice("no icons in " + iconsFolder)) {
         Log::Warning("No interface pictures in '" + iconsFolder +
                      "': buttons and cards are drawn as plain shapes");
     }
@@ -76,14 +82,22 @@ void UiKit::Build() {
         sliced->borderLeft = sliced->borderRight = sliced->borderBottom = sliced->borderTop =
             ROUNDED_BORDER;
         _rounded = sliced;
-    } else {
+    } else if (_atlas.FirstNotice("icon rounded_rect")) {
         Log::Warning("The rounded rectangle sprite is missing; cards and buttons are square");
     }
 }
 
 SpritePtr UiKit::Icon(const std::string& name) const {
     auto it = _icons.find(name);
-    return it == _icons.end() ? nullptr : it->second;
+    if (it == _icons.end()) {
+        // Said once per picture; with no pictures at all the constructor has said it already.
+        if (!_sources.empty() && _atlas.FirstNotice("icon " + name)) {
+            Log::Warning(FormatText("Interface picture '{0}.png' is missing; it is drawn as a plain shape",
+                                    {name}));
+        }
+        return nullptr;
+    }
+    return it->second;
 }
 
 RectTransform* UiKit::Place(RectTransform* parent, const std::string& name, Vec2 anchorMin,

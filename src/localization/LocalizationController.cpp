@@ -1,12 +1,46 @@
 #include "localization/LocalizationController.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "board/ColorsPanel.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Services.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "localization/Texts.h"
+
+namespace {
+
+// By the values of Langugaes.
+constexpr const char* CODES[LocalizationController::LANGUAGE_COUNT] = {
+    "en", "ru", "tr", "zh", "es", "hi", "bn", "pt", "ja", "ko", "fr", "de", "ms", "vi", "it", "ar"};
+
+const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+const std::vector<std::string>& LocalizationController::NumbersCharEN() {
+    static const std::vector<std::string> labels = {
+        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
+        "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "3", "4", "5", "6", "7", "8", "9"};
+    return labels;
+}
+
+const std::vector<std::string>& LocalizationController::NumbersCharRU() {
+    static const std::vector<std::string> labels = {
+        "А", "Б", "В", "Г", "Д", "Е", "Ж", "И", "К", "Л", "М", "Н", "О", "П", "Р", "С", "Т",
+        "У", "Ф", "Х", "Ц", "Ч", "Ш", "Ы", "Э", "Ю", "Я", "3", "4", "5", "6", "7", "8", "9"};
+    return labels;
+}
 
 Langugaes LocalizationController::LanguageOf(std::string_view code) {
-    static constexpr std::string_view CODES[] = {"en", "ru", "tr", "zh", "es", "hi", "bn", "pt",
-                                                 "ja", "ko", "fr", "de", "ms", "vi", "it", "ar"};
     // Players in these countries read Russian more often than a language of our own list.
     static constexpr std::string_view RUSSIAN_READERS[] = {"be", "uk", "kk", "ky", "uz",
                                                            "tg", "hy", "ab", "mo", "ro"};
@@ -27,39 +61,214 @@ Langugaes LocalizationController::LanguageOf(std::string_view code) {
     return Langugaes::en;
 }
 
-void LocalizationController::OnCreated() {
-    const bool russian = _lang == Langugaes::ru;
-    const std::vector<SpritePtr>& sprites = russian ? _numbersRU : _numbersEN;
-    // Without label sprites the palette bar has already said so at its own creation.
-    if (!_colorsPanel || sprites.empty()) {
+const char* LocalizationController::CodeOf(Langugaes lang) {
+    const auto index = static_cast<size_t>(lang);
+    return index < std::size(CODES) ? CODES[index] : CODES[0];
+}
+
+std::string LocalizationController::TitlePath(Langugaes lang) {
+    return std::string("ui/titles/") + CodeOf(lang) + ".png";
+}
+
+void LocalizationController::Wire(const Wiring& wiring) {
+    _colorsPanel = wiring.colorsPanel;
+    _titleImage = wiring.titleImage;
+    _loadTitle = wiring.loadTitle;
+    _backButtonGame = wiring.backButtonGame;
+    _backButtonSettings = wiring.backButtonSettings;
+    _optionsTexts.clear();
+    for (UiText* text : wiring.optionsTexts) {
+        _optionsTexts.emplace_back(text);
+    }
+    _optionsImages = wiring.optionsImages;
+}
+
+void LocalizationController::Localize(UiText* text, std::string key) {
+    if (text == nullptr) {
         return;
     }
-    _colorsPanel->SetNumbers(sprites, russian ? NumbersCharRU() : NumbersCharEN());
+    // Texts of destroyed copies (an ended tutorial) leave the list as new ones come.
+    _texts.erase(std::remove_if(_texts.begin(), _texts.end(),
+                                [](const MyText& t) { return t.UIText.Get() == nullptr; }),
+                 _texts.end());
+    if (IsCreated()) {
+        Write(*text, key);
+    }
+    _texts.push_back({Ref<UiText>(text), std::move(key)});
 }
 
-// The tutorial's pages, in the order the player meets them: the hand tool (page 1), the zoom
-// buttons (2), the pen tool (4), a palette colour (5) and finishing the picture (9) each wait
-// for the player to try them.
+std::vector<std::pair<UiText*, std::string>> LocalizationController::LocalizedTexts() const {
+    std::vector<std::pair<UiText*, std::string>> texts;
+    for (const MyText& text : _texts) {
+        if (UiText* ui = text.UIText.Get()) {
+            texts.emplace_back(ui, text.key);
+        }
+    }
+    return texts;
+}
+
+std::string LocalizationController::GetLanguage() const {
+    Platform* platform = GetScene().GetServices().platform;
+    if (platform == nullptr) {
+        Log::Error("The device language cannot be read: no platform service; using en");
+        return "en";
+    }
+    return platform->DeviceLanguage();
+}
+
+void LocalizationController::SetLanguage(Langugaes lang) {
+    _lang = lang;
+    _isLTR = lang != Langugaes::ar;
+    _languageChosen = true;
+}
+
+void LocalizationController::OnCreated() {
+    if (!_languageChosen) {
+        _lang = LanguageOf(GetLanguage());
+    }
+    LoadTexts();
+    for (MyText& text : _texts) {
+        if (UiText* ui = text.UIText.Get()) {
+            Write(*ui, text.key);
+        }
+    }
+
+    // Russian readers get the Cyrillic labels, so the label on an entry is the letter a Russian
+    // keyboard types with the key that selects it. Without label sprites the palette bar has
+    // already said so at its own creation.
+    const bool russian = _lang == Langugaes::ru;
+    const std::vector<SpritePtr>& sprites = russian ? _numbersRU : _numbersEN;
+    if (_colorsPanel && !sprites.empty()) {
+        _colorsPanel->SetNumbers(sprites, russian ? NumbersCharRU() : NumbersCharEN());
+    }
+    if (_titleImage && _loadTitle) {
+        _title = _loadTitle(_lang);
+        if (!_title && _lang != Langugaes::en) {
+            _title = _loadTitle(Langugaes::en);
+        }
+        if (_title) {
+            _titleImage->SetSprite(_title);
+        } else {
+            Log::Warning(FormatText("No title image for {0}; the title stays as built", {Code()}));
+        }
+    }
+    if (_lang == Langugaes::ar) {
+        SetRTL();
+    } else {
+        SetLTR();
+    }
+}
+
+void LocalizationController::LoadTexts() {
+    const std::string folder =
+        _textsFolder.empty() ? GetScene().GetServices().assetsPath + "/texts" : _textsFolder;
+    std::string error;
+    _tableMissing = false;
+    _englishMissing = !_english.Load(folder + "/en.json", error);
+    if (_englishMissing) {
+        Log::Error("The English texts could not be read (" + error + "); texts stay empty");
+    }
+    if (_lang == Langugaes::en) {
+        return;
+    }
+    if (!_table.Load(folder + "/" + Code() + ".json", error)) {
+        Log::Error(
+            FormatText("The texts of {0} could not be read ({1}); using English", {Code(), error}));
+        _tableMissing = true;
+    }
+}
+
+const std::string& LocalizationController::Text(std::string_view key) const {
+    if (_lang != Langugaes::en) {
+        if (const std::string* text = _table.Find(key)) {
+            return *text;
+        }
+    }
+    const std::string* english = _english.Find(key);
+    if (english && _lang == Langugaes::en) {
+        return *english;
+    }
+    const bool reported = std::find(_reported.begin(), _reported.end(), key) != _reported.end();
+    if (!reported) {
+        _reported.emplace_back(key);
+        if (english == nullptr) {
+            if (!_englishMissing) {
+                Log::Error(FormatText(
+                    "There is no text '{0}' in {1} nor in English; it stays empty", {key, Code()}));
+            }
+        } else if (!_tableMissing) {
+            Log::Warning(
+                FormatText("The text '{0}' is missing in {1}; using English", {key, Code()}));
+        }
+    }
+    return english ? *english : Empty();
+}
+
 std::string LocalizationController::GetTutorialText(int index) const {
-    static constexpr std::string_view PAGES[TUTORIAL_PAGES] = {
-        "Welcome to Stitchbook! Every picture here is stitched cross by cross. Let's stitch a "
-        "small one together.",
-        "Tap the hand to move the cloth. Then drag the picture around with your finger.",
-        "Tap the zoom buttons to come closer to your stitches or to see the whole picture.",
-        "You can also pinch with two fingers, or turn the mouse wheel, to zoom.",
-        "Tap the needle to stitch again. Tapping or dragging over cells now stitches them.",
-        "Pick a colour from the palette. Its letter is shown on every cell of that colour.",
-        "Stitch the cells that show the letter of your colour. A cell of another colour shows "
-        "the wrong colour until you stitch it right.",
-        "Zoom out far and the letters and grid fade, so you can admire your work.",
-        "Your progress is saved as you go, and you can come back to a picture any time.",
-        "Now finish the picture: stitch every cell in its colour.",
-        "Well done! Your first picture is complete. Open the menu and choose your next one.",
-    };
-    if (index < 0 || index >= TUTORIAL_PAGES) {
+    if (index < 0 || index >= TutorialPageCount()) {
+        Log::Warning("Index out of bounds!");
         return {};
     }
-    return std::string(PAGES[index]);
+    return Text(Texts::TUTORIAL_PAGES[index]);
 }
 
-std::string LocalizationController::GetSkipText() const { return "Skip"; }
+int LocalizationController::TutorialPageCount() const {
+    return Texts::TUTORIAL_PAGE_COUNT;
+}
+
+std::string LocalizationController::GetMoreText() const {
+    return Text(Texts::MENU_MORE_GAMES);
+}
+
+std::string LocalizationController::GetSkipText() const {
+    return Text(Texts::TUTORIAL_SKIP);
+}
+
+void LocalizationController::Write(UiText& text, const std::string& key) const {
+    text.SetLanguage(Code());
+    text.SetText(Text(key));
+}
+
+void LocalizationController::SetLTR() {
+    _isLTR = true;
+    for (RectTransform* back : {_backButtonGame, _backButtonSettings}) {
+        if (back) {
+            back->SetLocalScale({1, 1, 1});
+        }
+    }
+    for (const Ref<UiText>& ref : _optionsTexts) {
+        if (UiText* text = ref.Get()) {
+            text->SetAlignment(TextAlign::Left, TextVerticalAlign::Top);
+            if (RectTransform* rect = text->Rect()) {
+                rect->SetAnchoredPosition(OPTIONS_TEXT_LTR);
+            }
+        }
+    }
+    for (RectTransform* image : _optionsImages) {
+        if (image) {
+            image->SetAnchoredPosition(OPTIONS_IMAGE_LTR);
+        }
+    }
+}
+
+void LocalizationController::SetRTL() {
+    _isLTR = false;
+    for (RectTransform* back : {_backButtonGame, _backButtonSettings}) {
+        if (back) {
+            back->SetLocalScale({-1, 1, 1});
+        }
+    }
+    for (const Ref<UiText>& ref : _optionsTexts) {
+        if (UiText* text = ref.Get()) {
+            text->SetAlignment(TextAlign::Right, TextVerticalAlign::Top);
+            if (RectTransform* rect = text->Rect()) {
+                rect->SetAnchoredPosition(OPTIONS_TEXT_RTL);
+            }
+        }
+    }
+    for (RectTransform* image : _optionsImages) {
+        if (image) {
+            image->SetAnchoredPosition(OPTIONS_IMAGE_RTL);
+        }
+    }
+}

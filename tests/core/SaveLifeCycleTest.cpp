@@ -644,7 +644,8 @@ TEST_F(SaveLifeCycleTest, FailedWritesLeaveThePreviousFilesIntact) {
         g.Data().SaveAll();
         (failRename ? files.failRenames : files.failWrites) = false;
 
-        EXPECT_EQ(log.Count(LogLevel::Error), 2 + 3) << "one line per file not written";
+        EXPECT_EQ(log.Count(LogLevel::Error), 3)
+            << "one line per file not written, however often it fails";
         EXPECT_EQ(log.Count(LogLevel::Info, "All data successfully SAVED!"), 0);
         EXPECT_EQ(ReadBytes(data / "save.dat"), mainBefore);
         EXPECT_EQ(ReadBytes(data / "save_collection_0.dat"), collectionBefore);

@@ -42,15 +42,21 @@ struct GameLaunch {
         }
     }
 
-    // Tests build small assets folders of their own; the interface's icons come from the game's.
+    // Tests build small assets folders of their own; the interface's icons and texts come from
+    // the game's.
     static bool LinkInterfaceAssets(const std::string& assetsPath) {
         namespace fs = std::filesystem;
         std::error_code ec;
-        const fs::path ui = fs::path(assetsPath) / "ui";
-        if (!assetsPath.empty() && !fs::exists(ui, ec)) {
-            fs::create_directory_symlink(fs::path(STITCH_ASSETS_DIR) / "ui", ui, ec);
+        for (const char* folder : {"ui", "texts"}) {
+            const fs::path path = fs::path(assetsPath) / folder;
+            if (!assetsPath.empty() && !fs::exists(path, ec)) {
+                fs::create_directory_symlink(fs::path(STITCH_ASSETS_DIR) / folder, path, ec);
+            }
+            if (ec) {
+                return false;
+            }
         }
-        return !ec;
+        return true;
     }
 
     ModelController& Model() { return *game.modelController; }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     int PageHeight(size_t index) const { return _pages[index].height; }
     TextureId PageTexture(size_t index) const { return _pages[index].texture; }
 
+    // True the first time `what` is asked about, false after: the builders that fill one atlas
+    // tell a player about a missing picture once, however many of them look for it.
+    bool FirstNotice(const std::string& what) { return _noticed.insert(what).second; }
+
 private:
     struct Queued {
         std::shared_ptr<Sprite> sprite;
@@ -67,4 +72,5 @@ private:
     std::vector<Queued> _queue;
     std::vector<Page> _pages;
     std::vector<std::shared_ptr<Sprite>> _sprites;
+    std::set<std::string> _noticed;
 };

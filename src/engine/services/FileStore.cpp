@@ -131,3 +131,5 @@ bool PosixFileStore::MakeFolder(const std::string& path, std::string& error) {
     }
     return true;
 }
+
+bool PosixFileStore::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -25,6 +25,8 @@ public:
     // Renames `from` to `to`, replacing `to`, without reading either: a file that cannot be
     // read can still be moved aside. False (with a reason in `error`) on failure.
     virtual bool Move(const std::string& from, const std::string& to, std::string& error) = 0;
+    // Deletes the file `path`; false when it could not be deleted (a missing file included).
+    virtual bool Remove(const std::string& path) = 0;
 };
 
 // The real file system through POSIX calls. Each step of an atomic write is a virtual hook so
@@ -37,6 +39,7 @@ public:
                      std::string& error) override;
     bool MakeFolder(const std::string& path, std::string& error) override;
     bool Move(const std::string& from, const std::string& to, std::string& error) override;
+    bool Remove(const std::string& path) override;
 
 protected:
     // Writes all of `bytes` to the open descriptor; false on a short or failed write.

@@ -1,0 +1,104 @@
+// The keys of the interface texts. Every language's table under assets/texts/ holds one string
+// for each key listed here, plus the collection names, whose keys the collection list
+// (assets/collections/index.json) gives. A screen asks LocalizationController::Text with one of
+// these names; "{0}" in a text is filled by the caller (FormatText).
+#pragma once
+
+#include <string_view>
+
+namespace Texts {
+
+// The game's name, drawn as the title image of each language (tools/make-titles).
+inline constexpr std::string_view TITLE = "TITLE";
+
+// Menu.
+inline constexpr std::string_view MENU_COLLECTIONS = "MENU_COLLECTIONS";
+inline constexpr std::string_view MENU_MORE_GAMES = "MENU_MORE_GAMES";  // the more-games tile
+inline constexpr std::string_view MENU_ERROR_REWARDED = "MENU_ERROR_REWARDED";
+inline constexpr std::string_view MENU_LOCKED = "MENU_LOCKED";  // a locked tile's hint
+// The options panel's rows.
+inline constexpr std::string_view OPTIONS_HELP = "OPTIONS_HELP";
+inline constexpr std::string_view OPTIONS_SETTINGS = "OPTIONS_SETTINGS";
+inline constexpr std::string_view OPTIONS_EXIT = "OPTIONS_EXIT";
+
+// Settings.
+inline constexpr std::string_view SETTINGS_TITLE = "SETTINGS_TITLE";
+inline constexpr std::string_view SETTINGS_SOUND = "SETTINGS_SOUND";
+inline constexpr std::string_view SETTINGS_PRIVACY = "SETTINGS_PRIVACY";
+
+// Dialogs.
+inline constexpr std::string_view EXIT_QUESTION = "EXIT_QUESTION";
+inline constexpr std::string_view CLEAR_QUESTION = "CLEAR_QUESTION";
+inline constexpr std::string_view DIALOG_YES = "DIALOG_YES";
+inline constexpr std::string_view DIALOG_NO = "DIALOG_NO";
+
+// More-games panel.
+inline constexpr std::string_view MORE_TITLE = "MORE_TITLE";
+inline constexpr std::string_view MORE_SERIES = "MORE_SERIES";
+inline constexpr std::string_view MORE_OTHER = "MORE_OTHER";
+
+// Tutorial: the skip button and one text per page (TUTORIAL_PAGE_0 to TUTORIAL_PAGE_10).
+inline constexpr std::string_view TUTORIAL_SKIP = "TUTORIAL_SKIP";
+inline constexpr int TUTORIAL_PAGE_COUNT = 11;
+inline constexpr std::string_view TUTORIAL_PAGES[TUTORIAL_PAGE_COUNT] = {
+    "TUTORIAL_PAGE_0", "TUTORIAL_PAGE_1", "TUTORIAL_PAGE_2", "TUTORIAL_PAGE_3",
+    "TUTORIAL_PAGE_4", "TUTORIAL_PAGE_5", "TUTORIAL_PAGE_6", "TUTORIAL_PAGE_7",
+    "TUTORIAL_PAGE_8", "TUTORIAL_PAGE_9", "TUTORIAL_PAGE_10"};
+
+// The house advertisements and the review request.
+inline constexpr std::string_view AD_LABEL = "AD_LABEL";          // marks a card as an ad
+inline constexpr std::string_view AD_CLOSE = "AD_CLOSE";          // the close button
+inline constexpr std::string_view AD_CLOSE_IN = "AD_CLOSE_IN";    // "{0}": seconds left
+inline constexpr std::string_view AD_REWARD_IN = "AD_REWARD_IN";  // "{0}": seconds left
+inline constexpr std::string_view AD_REWARD_DONE = "AD_REWARD_DONE";
+inline constexpr std::string_view AD_NEW_COLLECTION = "AD_NEW_COLLECTION";
+inline constexpr std::string_view AD_PLAY_NOW = "AD_PLAY_NOW";
+inline constexpr std::string_view REVIEW_TITLE = "REVIEW_TITLE";
+inline constexpr std::string_view REVIEW_MESSAGE = "REVIEW_MESSAGE";
+inline constexpr std::string_view REVIEW_RATE = "REVIEW_RATE";
+inline constexpr std::string_view REVIEW_LATER = "REVIEW_LATER";
+
+// Every key above, for the checks of the tables.
+inline constexpr std::string_view ALL[] = {TITLE,
+                                           MENU_COLLECTIONS,
+                                           MENU_MORE_GAMES,
+                                           MENU_ERROR_REWARDED,
+                                           MENU_LOCKED,
+                                           OPTIONS_HELP,
+                                           OPTIONS_SETTINGS,
+                                           OPTIONS_EXIT,
+                                           SETTINGS_TITLE,
+                                           SETTINGS_SOUND,
+                                           SETTINGS_PRIVACY,
+                                           EXIT_QUESTION,
+                                           CLEAR_QUESTION,
+                                           DIALOG_YES,
+                                           DIALOG_NO,
+                                           MORE_TITLE,
+                                           MORE_SERIES,
+                                           MORE_OTHER,
+                                           TUTORIAL_SKIP,
+                                           TUTORIAL_PAGES[0],
+                                           TUTORIAL_PAGES[1],
+                                           TUTORIAL_PAGES[2],
+                                           TUTORIAL_PAGES[3],
+                                           TUTORIAL_PAGES[4],
+                                           TUTORIAL_PAGES[5],
+                                           TUTORIAL_PAGES[6],
+                                           TUTORIAL_PAGES[7],
+                                           TUTORIAL_PAGES[8],
+                                           TUTORIAL_PAGES[9],
+                                           TUTORIAL_PAGES[10],
+                                           AD_LABEL,
+                                           AD_CLOSE,
+                                           AD_CLOSE_IN,
+                                           AD_REWARD_IN,
+                                           AD_REWARD_DONE,
+                                           AD_NEW_COLLECTION,
+                                           AD_PLAY_NOW,
+                                           REVIEW_TITLE,
+                                           REVIEW_MESSAGE,
+                                           REVIEW_RATE,
+                                           REVIEW_LATER};
+
+}  // namespace Texts

@@ -1,0 +1,141 @@
+// Every localized text of the game screen fits its rectangle in every language, on a phone-shaped
+// and a desktop-shaped window: the whole game scene runs headless with the desktop text engine
+// (the machine's real fonts), and every text registered with the localization that is on screen
+// (the clear dialog open) is measured where the screen lays it out; the rendered text must not
+// have been clipped.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/LogCapture.h"
+#include "engine/sdl/SdlTextEngine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
+#include "game/GameScene.h"
+#include "localization/LocalizationController.h"
+#include "localization/Texts.h"
+#include "screens/GamePanel.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+struct Window {
+    const char* name;
+    int width, height;
+};
+
+struct FitCase {
+    Window window;
+    Langugaes lang;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.window.name << " " << LocalizationController::CodeOf(c.lang);
+}
+
+// The game screen's localized texts: the object that carries the text, and its key.
+struct Placed {
+    const char* object;
+    std::string_view key;
+};
+constexpr Placed GAME_SCREEN_TEXTS[] = {{"Question", Texts::CLEAR_QUESTION}};
+
+SdlTextEngine& Engine() {
+    static SdlTextEngine engine;
+    return engine;
+}
+
+SceneObject* FindNamed(SceneObject& object, const std::string& name) {
+    if (object.Name() == name) {
+        return &object;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        if (SceneObject* found = FindNamed(*object.Child(i), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class LocalizationFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(LocalizationFit, GameScreenTextsFitTheirBoxes) {
+    const FitCase& c = GetParam();
+    const char* code = LocalizationController::CodeOf(c.lang);
+    LogCapture log;
+    TempFolder data;
+    Scene scene;
+    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
+    scene.GetServices().text = &Engine();
+    backend.SetScreenSize(c.window.width, c.window.height);
+    backend.GetPlatform().language = code;
+    std::optional<GameScene> game;
+    game.emplace(scene);
+    game->OpenOnStart(0, 0);
+    backend.Steps(40);
+    // Show the clear dialog as its button does, fully grown.
+    SceneObject& panel = game->gamePanel->Object();
+    SceneObject* dialog = FindNamed(panel, "ClearPanel");
+    ASSERT_TRUE(dialog);
+    dialog->SetActive(true);
+    backend.Steps(30);
+
+    // The texts the screen places itself must be among the registered ones.
+    for (const Placed& placed : GAME_SCREEN_TEXTS) {
+        SceneObject* object = FindNamed(panel, placed.object);
+        ASSERT_TRUE(object) << placed.object;
+        UiText* text = object->GetComponent<UiText>();
+        ASSERT_TRUE(text) << placed.object;
+        EXPECT_EQ(text->Text(), game->localizationController->Text(placed.key)) << placed.object;
+    }
+    // Every localized text on screen now, whichever screen registered it.
+    int measured = 0;
+    for (const auto& [text, key] : game->localizationController->LocalizedTexts()) {
+        if (!text->Object().ActiveInHierarchy() || !text->Enabled()) {
+            continue;
+        }
+        SCOPED_TRACE(key);
+        ++measured;
+        ASSERT_FALSE(text->Text().empty());
+        const Vec2 box = text->Rect()->Size();
+        const Vec2 need = text->PreferredSize();
+        EXPECT_GT(need.x, 0);
+        EXPECT_LE(need.x, box.x) << code << ": " << text->Text();
+        EXPECT_LE(need.y, box.y) << code << ": " << text->Text() << " takes " << text->LineCount()
+                                 << " lines";
+        EXPECT_GT(text->Texture(), 0u) << "the text was drawn";
+        EXPECT_FALSE(text->Overflowed()) << code << ": " << text->Text();
+    }
+    EXPECT_GE(measured, static_cast<int>(std::size(GAME_SCREEN_TEXTS)));
+    for (const LogCapture::Line& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+    game.reset();
+    scene.GetServices().text = nullptr;
+}
+
+std::vector<FitCase> Cases() {
+    std::vector<FitCase> cases;
+    for (Window w : {Window{"phone", 540, 960}, Window{"desktop", 1280, 800}}) {
+        for (int i = 0; i < LocalizationController::LANGUAGE_COUNT; ++i) {
+            cases.push_back({w, static_cast<Langugaes>(i)});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(languages, LocalizationFit, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<FitCase>& param) {
+                             return std::string(param.param.window.name) + "_" +
+                                    LocalizationController::CodeOf(param.param.lang);
+                         });
+
+}  // namespace
