@@ -98,6 +98,15 @@ int App::Run(const AppOptions& options) {
             return 2;
         }
     }
+    // A level outside the catalogue is refused before any window opens.
+    if (options.openCollection >= 0 && !options.gallery && !options.testPattern) {
+        std::string error;
+        if (!GameScene::HasLevel(assetsDir, options.openCollection, options.openLevel, error)) {
+            std::fprintf(stderr, "stitchbook: --open %d:%d: %s\n", options.openCollection,
+                         options.openLevel, error.c_str());
+            return 2;
+        }
+    }
     if (options.headless) {
         return RunHeadless(options, assetsDir, script);
     }

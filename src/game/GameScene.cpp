@@ -67,6 +67,44 @@ std::vector<std::string> GameScene::FindCollections(const std::string& assetsPat
     return folders;
 }
 
+bool GameScene::HasLevel(const std::string& assetsPath, int collection, int level,
+                         std::string& error) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> folders = FindCollections(assetsPath);
+    if (folders.empty()) {
+        error = "there are no collections under '" + assetsPath + "/collections'";
+        return false;
+    }
+    if (collection < 0 || collection >= static_cast<int>(folders.size())) {
+        error = "there is no collection " + std::to_string(collection) + "; the collections are";
+        for (size_t i = 0; i < folders.size(); ++i) {
+            error += (i == 0 ? " " : ", ") + std::to_string(i) + " (" +
+                     fs::path(folders[i]).filename().string() + ")";
+        }
+        return false;
+    }
+    int pictures = 0;
+    std::error_code ec;
+    for (fs::directory_iterator
+             it(fs::path(assetsPath) / folders[static_cast<size_t>(collection)], ec),
+         end;
+         !ec && it != end; it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        pictures += it->is_regular_file(ec) && ext == ".png" ? 1 : 0;
+    }
+    if (level < 0 || level >= pictures) {
+        const std::string name = fs::path(folders[static_cast<size_t>(collection)]).filename();
+        error = "collection " + std::to_string(collection) + " (" + name + ") has " +
+                (pictures == 0 ? std::string("no levels")
+                               : "levels 0 to " + std::to_string(pictures - 1)) +
+                ", not " + std::to_string(level);
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 // One repeat of the Aida cloth behind the board: a warm linen square per stitch with a small

@@ -447,6 +447,16 @@ void InputController::KeyboardControl() {
     if (std::none_of(input.keyDown.begin(), input.keyDown.end(), [](bool down) { return down; })) {
         return;
     }
+    // The view keys, beside the tables: + (= on the main row, as on most desktop viewers) and -
+    // on either row zoom in and out by one step, like the zoom buttons.
+    if (input.IsKeyDown(Key::Equals) || input.IsKeyDown(Key::KeypadPlus)) {
+        OnClickPlus();
+        return;
+    }
+    if (input.IsKeyDown(Key::Minus) || input.IsKeyDown(Key::KeypadMinus)) {
+        OnClickMinus();
+        return;
+    }
     const bool russian =
         _localizationController && _localizationController->Lang() == Langugaes::ru;
     const Key* keys = russian ? _myKeyCodes.KeyCodesRU().data() : _myKeyCodes.KeyCodesEN().data();

@@ -248,3 +248,24 @@ TEST(KeyTables, TheRussianTableInFull) {
         EXPECT_EQ(codes.IndexRU()[i], index[i]) << "position " << i;
     }
 }
+
+// + (= on the main row) and - of both rows zoom by one step, like the zoom buttons, in every
+// layout; they select no palette entry.
+TEST(Keyboard, PlusAndMinusKeysZoomByOneStep) {
+    for (Langugaes lang : {Langugaes::en, Langugaes::ru}) {
+        for (Key key : {Key::Equals, Key::KeypadPlus, Key::Minus, Key::KeypadMinus}) {
+            SCOPED_TRACE(static_cast<int>(key));
+            InputFixture f;
+            f.localization->SetLanguage(lang);
+            f.Play();
+            const float before = f.input->TargetZoom();
+            f.backend.KeyDown(key);
+            f.Step();
+            const bool in = key == Key::Equals || key == Key::KeypadPlus;
+            EXPECT_NEAR(f.input->TargetZoom(),
+                        before + (in ? -InputController::ZOOM_STEP : InputController::ZOOM_STEP),
+                        1e-4);
+            EXPECT_TRUE(f.input->palette.empty());
+        }
+    }
+}

@@ -80,6 +80,8 @@ enum class Key : uint8_t {
     Minus,
     Equals,
     Backslash,
+    KeypadPlus,
+    KeypadMinus,
     Count
 };
 
