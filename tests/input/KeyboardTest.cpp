@@ -2,6 +2,8 @@
 // headless backend while the board takes input), and the back key on every screen state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "input/InputFixture.h"
 #include "screens/MyButton.h"
 
@@ -262,9 +264,11 @@ TEST(Keyboard, PlusAndMinusKeysZoomByOneStep) {
             f.backend.KeyDown(key);
             f.Step();
             const bool in = key == Key::Equals || key == Key::KeypadPlus;
-            EXPECT_NEAR(f.input->TargetZoom(),
-                        before + (in ? -InputController::ZOOM_STEP : InputController::ZOOM_STEP),
-                        1e-4);
+            EXPECT_NEAR(
+                f.input->TargetZoom(),
+                in ? before / InputController::ZOOM_STEP
+                   : std::min(before * InputController::ZOOM_STEP, f.mainCamera->MaxZoomScroll()),
+                1e-4);
             EXPECT_TRUE(f.input->palette.empty());
         }
     }
