@@ -145,8 +145,8 @@ TEST_F(GameScreenScene, ClearDialogAnswersRealTaps) {
         bool stillOpen;
     };
     const Case cases[] = {
-        {"tint", "ClearPanel", {0, -300}, 0, 1, false},  // below the card
-        {"card body", "Card", {0, 60}, 0, 0, true},      // between the question and the buttons
+        {"tint", "ClearPanel", {0, 300}, 0, 1, false},  // above the card
+        {"card body", "Card", {0, 60}, 0, 0, true},     // between the question and the buttons
         {"question", "Question", {0, 0}, 0, 0, true},
         {"yes", "Yes", {0, 0}, 1, 0, false},
         {"no", "No", {0, 0}, 0, 1, false},
