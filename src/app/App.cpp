@@ -118,6 +118,12 @@ int App::Run(const AppOptions& options) {
     sdl.dataDir = options.dataDir;
     sdl.assetsDir = assetsDir;
     sdl.language = options.language;
+    if (!options.gallery && !options.testPattern) {
+        sdl.icon = GameScene::WindowIcon();
+        // The game's screen is laid out for windows from 320 points on each side.
+        sdl.minWidth = 320;
+        sdl.minHeight = 320;
+    }
     sdl.scripted = script.has_value() || !options.screenshot.empty();
     SdlBackend backend(scene, sdl);
     if (!backend.IsReady()) {
