@@ -84,6 +84,18 @@ float MainCamera::GetClampY() const {
     return zoom * 0.5f + _imageHeight * 0.5f;
 }
 
+float MainCamera::FadeAlpha(float zoom) const {
+    const float byZoom = FadeAlpha(zoom, _minZoomAppear, _maxZoomAppear);
+    const int height = GetScene().GetServices().screen.height;
+    if (height <= 0 || !(zoom > 0)) {
+        return byZoom;
+    }
+    // One world unit is one cell; the camera shows 2 * zoom of them over the screen's height.
+    const float cell = static_cast<float>(height) / (2 * zoom);
+    const float bySize = Clamp01((cell - LEGIBLE_FROM) / (LEGIBLE_AT - LEGIBLE_FROM));
+    return std::min(byZoom, bySize);
+}
+
 float MainCamera::FadeAlpha(float zoom, float minAppear, float maxAppear) {
     if (maxAppear == minAppear) {
         return 1;

@@ -71,8 +71,12 @@ public:
     float GetClampX() const;
     float GetClampY() const;
     // The alpha of the cell labels and grid lines at `zoom`: 1 up to MinZoomAppear, 0 from
-    // MaxZoomAppear on.
-    float FadeAlpha(float zoom) const { return FadeAlpha(zoom, _minZoomAppear, _maxZoomAppear); }
+    // MaxZoomAppear on, and never more than a cell of that zoom on this screen can carry: 0
+    // for cells below LEGIBLE_FROM pixels, 1 from LEGIBLE_AT on, so a small window shows no
+    // smudges.
+    float FadeAlpha(float zoom) const;
+    static constexpr float LEGIBLE_FROM = 9;  // cell side in screen pixels
+    static constexpr float LEGIBLE_AT = 13;
     // The same between any two limits; 1 when they are equal.
     static float FadeAlpha(float zoom, float minAppear, float maxAppear);
     // The screen's width / height as the limits use it: the last screen with both sides above
