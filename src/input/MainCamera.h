@@ -65,6 +65,10 @@ public:
     float MinZoomAppear() const { return _minZoomAppear; }
     float MaxZoomAppear() const { return _maxZoomAppear; }
 
+    // The screen changed size (called by the screen state machine once the interface scaling
+    // follows it): the limits are computed for the new screen and the open picture is framed
+    // as a fresh start at this size would frame it, keeping the part in view.
+    void FitToScreen();
     // The zoom at which the framed picture fits with one cell of margin on every side.
     float GetImageZoom() const;
     // How far the camera may stray from the origin at the current zoom, in world units.
@@ -101,6 +105,7 @@ private:
     void ComputeLimits();
     // Stops whatever moves the camera on its own before a new picture is framed.
     void StopCameraSequences();
+    static float BarInWorld(float pixels, float zoom, Vec2 screen);
     void SetZoom(float zoom);
     void SetCameraPosition(Vec3 position);
     Vec3 CameraPosition() const;
@@ -122,6 +127,7 @@ private:
     SequenceHandle _zoomAnim;
     Vec2 _lastScreen{};     // the last screen size with an area
     Vec2 _framingScreen{};  // the screen size the limits were computed for
+    float _barPixels = 0;   // the palette bar's height when the picture was last framed
 
     float _defaultZoom = 1;
     float _maxZoom = MAX_ZOOM_FLOOR;

@@ -41,6 +41,9 @@ void CanvasController::SetSafeArea(RectTransform* rectTransform) const {
 }
 
 void CanvasController::OnCreated() {
+    if (_canvasScaler) {
+        _defaultMatch = _canvasScaler->Match();
+    }
     if (_gamePanel) {
         _gamePanel->EnablePanel();
     }
@@ -99,9 +102,10 @@ void CanvasController::OnScreenSizeChanged() {
         return;
     }
     const float aspect = _mainCamera->Aspect();
-    if (aspect < 0.8f) {
-        _canvasScaler->SetMatch(std::clamp(aspect + 0.1f, 0.0f, 1.0f));
-    }
+    // Narrow screens blend towards the width; the others keep the scene's own match, also
+    // after a narrow window was widened, so a resize scales as a fresh start does.
+    _canvasScaler->SetMatch(aspect < 0.8f ? std::clamp(aspect + 0.1f, 0.0f, 1.0f) : _defaultMatch);
+    _mainCamera->FitToScreen();
 }
 
 // The cross-fade between the menu and the game screen, in (ease-out, then board input goes on) or

@@ -62,6 +62,7 @@ private:
     Ref<CanvasScaler> _canvasScaler;
     Ref<MainCamera> _mainCamera;
     float _durationPanel2 = DURATION_PANEL2;
+    float _defaultMatch = 1;  // the canvas scaler's match as the scene set it
     float _elapsedTimePanel = 0;
     float _timePanel = 0;
     SequenceHandle _panelAnimation;
