@@ -104,6 +104,15 @@ int App::Run(const AppOptions& options) {
             return 2;
         }
     }
+    // A level outside the catalogue is refused before any window opens.
+    if (options.openCollection >= 0 && !options.gallery && !options.testPattern) {
+        std::string error;
+        if (!GameScene::HasLevel(assetsDir, options.openCollection, options.openLevel, error)) {
+            std::fprintf(stderr, "stitchbook: --open %d:%d: %s\n", options.openCollection,
+                         options.openLevel, error.c_str());
+            return 2;
+        }
+    }
     if (options.headless) {
         return RunHeadless(options, assetsDir, script);
     }
@@ -115,6 +124,12 @@ int App::Run(const AppOptions& options) {
     sdl.dataDir = options.dataDir;
     sdl.assetsDir = assetsDir;
     sdl.language = options.language;
+    if (!options.gallery && !options.testPattern) {
+        sdl.icon = GameScene::WindowIcon();
+        // The game's screen is laid out for windows from 320 points on each side.
+        sdl.minWidth = 320;
+        sdl.minHeight = 320;
+    }
     sdl.scripted = script.has_value() || !options.screenshot.empty();
 #ifdef __EMSCRIPTEN__
     // In the browser the data folder is the page's IndexedDB mirror and the fonts come with

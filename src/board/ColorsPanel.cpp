@@ -312,6 +312,15 @@ Sequence ColorsPanel::ScrollToAnim(float x) {
     _tContent->SetAnchoredPosition(end);
 }
 
+float ColorsPanel::Height() const {
+    // Read fresh: the canvas scale follows the screen at once, and handlers of a resize that
+    // run before the UI scaling is adapted would otherwise leave a stale height behind.
+    if (_colorsPanel && _canvas) {
+        return _colorsPanel->SizeDelta().y * _canvas->ScaleFactor();
+    }
+    return _height;
+}
+
 void ColorsPanel::CheckSize() {
     float scale = _canvas ? _canvas->ScaleFactor() : 1.0f;
     _height = _colorsPanel ? _colorsPanel->SizeDelta().y * scale : 0.0f;

@@ -78,7 +78,7 @@ public:
     void EnablePalette();
 
     // The strip's height in screen pixels.
-    float Height() const { return _height; }
+    float Height() const;
     // The selected entry, or null.
     ColorPalette* CurrentColorPalette() const { return _currentColorPalette.Get(); }
     // The selected entry's colour and luminance; white and 1 without one.

@@ -7,10 +7,10 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Log.h"
+#include "engine/services/QuitRequest.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "engine/services/QuitRequest.h"
 #include "screens/SettingsPanel.h"
 
 void ModelController::Wire(Wiring wiring) {
@@ -37,10 +37,10 @@ void ModelController::LoadCatalogue() {
             if (cells <= _maxCellCount) {
                 continue;
             }
-            Log::Warning(FormatText(
-                "Picture '{0}/{1}.png' has {2} cells; the board holds at most "
-                "{3}, so it cannot be opened",
-                {folder, p->name, std::to_string(cells), std::to_string(_maxCellCount)}));
+            Log::Warning(FormatText("Picture '{0}/{1}.png' has {2} cells; the board holds at most "
+                                    "{3}, so it cannot be opened",
+                                    {folder, p->name, std::to_string(cells),
+                                     std::to_string(_maxCellCount)}));
             auto unusable = std::make_shared<Texture>();
             unusable->name = p->name;
             p = std::move(unusable);
@@ -52,9 +52,8 @@ void ModelController::LoadCatalogue() {
             }
             return a->name < b->name;
         });
-        Log::Info(
-            FormatText("Collection ({0}) '{1}': {2} pictures",
-                       {std::to_string(c), _collections[c], std::to_string(pictures.size())}));
+        Log::Info(FormatText("Collection ({0}) '{1}': {2} pictures",
+                             {std::to_string(c), _collections[c], std::to_string(pictures.size())}));
         _images[c] = std::move(pictures);
     }
     _imagesLoaded = true;
@@ -71,8 +70,7 @@ void ModelController::OnCreated() {
 }
 
 void ModelController::OnActivated() {
-    EventManager::AddListener(Events::CLICK_MENU,
-                              Callback::Of<&ModelController::OnClickMenu>(this));
+    EventManager::AddListener(Events::CLICK_MENU, Callback::Of<&ModelController::OnClickMenu>(this));
     EventManager::AddListener(Events::CLICK_BACK_SETTINGS,
                               Callback::Of<&ModelController::OnClickBackSettings>(this));
     EventManager::AddListener(Events::LEVEL_SELECTED,
@@ -108,16 +106,13 @@ void ModelController::OnQuit() {
     _data.SaveAll();
 }
 
-void ModelController::OnFirstFrame() {
-    EventManager::TriggerEvent(Events::SAVE_LOADED);
-}
+void ModelController::OnFirstFrame() { EventManager::TriggerEvent(Events::SAVE_LOADED); }
 
 void ModelController::LoadLevelImage(int index) {
     const int collection = _data.CollectionIndex;
     if (collection < 0 || collection >= static_cast<int>(_images.size()) ||
         _images[static_cast<size_t>(collection)].empty()) {
-        Log::Error(
-            FormatText("Collection ({0}) has no pictures to open", {std::to_string(collection)}));
+        Log::Error(FormatText("Collection ({0}) has no pictures to open", {std::to_string(collection)}));
         return;
     }
     const auto& pictures = _images[static_cast<size_t>(collection)];
@@ -144,9 +139,7 @@ bool ModelController::IsPictureUsable(int collection, int level) const {
     return cells > 0 && cells <= _maxCellCount;
 }
 
-void ModelController::SelectTutorialLevel() {
-    _imageCurrent = _tutorialImage;
-}
+void ModelController::SelectTutorialLevel() { _imageCurrent = _tutorialImage; }
 
 LevelImage* ModelController::GetCurrentLevel() {
     if (!_imagesLoaded) {

@@ -39,7 +39,7 @@ public:
         ProgressBar* progressBar = nullptr;
         SettingsPanel* settingsPanel = nullptr;
         std::vector<std::string> collections;  // resource folders, in collection order
-        int maxCellCount = 4096;               // the board's pool: larger pictures are refused
+        int maxCellCount = 4096;                // the board's pool: larger pictures are refused
     };
 
     // Sets the scene values; called by game/ before start-up.

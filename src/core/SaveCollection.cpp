@@ -40,8 +40,8 @@ bool SaveCollection::IsLockersValid(const std::optional<std::vector<bool>>& lock
     return locks && locks->size() == static_cast<size_t>(imageCount);
 }
 
-bool SaveCollection::IsLevelsValid(
-    const std::optional<std::vector<std::optional<LevelImage>>>& levels, int imageCount) {
+bool SaveCollection::IsLevelsValid(const std::optional<std::vector<std::optional<LevelImage>>>& levels,
+                                   int imageCount) {
     return levels && levels->size() == static_cast<size_t>(imageCount);
 }
 

@@ -54,10 +54,9 @@ FileState ReadSaveFile(const Folder& folder, const std::string& path,
     const std::string backup = path + ".corrupt";
     std::string error;
     if (!folder.files->Move(path, backup, error)) {
-        Log::Error(
-            FormatText("Save file '{0}' is unreadable ({1}) and cannot be moved aside "
-                       "({2}); it is left alone and not written until the next start",
-                       {path, reason, error}));
+        Log::Error(FormatText("Save file '{0}' is unreadable ({1}) and cannot be moved aside "
+                              "({2}); it is left alone and not written until the next start",
+                              {path, reason, error}));
         return FileState::Kept;
     }
     Log::Warning(FormatText("Save file '{0}' is unreadable ({1}); it was moved to '{2}'",
@@ -130,9 +129,8 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
 
     const int collectionCount = static_cast<int>(images.size());
     if (CollectionIndex < 0 || (CollectionIndex >= collectionCount && collectionCount > 0)) {
-        Log::Warning(
-            FormatText("Saved collection index ({0}) is outside the catalogue; using collection 0",
-                       {std::to_string(CollectionIndex)}));
+        Log::Warning(FormatText("Saved collection index ({0}) is outside the catalogue; using collection 0",
+                                {std::to_string(CollectionIndex)}));
         CollectionIndex = 0;
         ok = false;
     }
@@ -310,8 +308,7 @@ void SaveData::SetPassFirstStart() {
 
 LevelImage* SaveData::TryGetLevel(int index) {
     SaveCollection* collection = SelectedCollection();
-    const int length =
-        collection && collection->Levels ? static_cast<int>(collection->Levels->size()) : 0;
+    const int length = collection && collection->Levels ? static_cast<int>(collection->Levels->size()) : 0;
     if (index >= 0 && index < length) {
         std::optional<LevelImage>& record = (*collection->Levels)[static_cast<size_t>(index)];
         if (record) {
@@ -367,7 +364,6 @@ float SaveData::CurrentImageProgress() const {
         static_cast<size_t>(LevelIndex) >= collection->Levels->size()) {
         return 0;
     }
-    const std::optional<LevelImage>& record =
-        (*collection->Levels)[static_cast<size_t>(LevelIndex)];
+    const std::optional<LevelImage>& record = (*collection->Levels)[static_cast<size_t>(LevelIndex)];
     return record ? record->Percentage : 0;
 }

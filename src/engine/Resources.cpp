@@ -32,10 +32,9 @@ std::shared_ptr<const Texture> Resources::LoadPicture(const std::string& path) {
     }
     if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE ||
         image.height > MAX_SIDE) {
-        Log::Warning(
-            FormatText("Picture '{0}' is {1} x {2} pixels; the largest accepted side is {3}",
-                       {path, std::to_string(image.width), std::to_string(image.height),
-                        std::to_string(MAX_SIDE)}));
+        Log::Warning(FormatText("Picture '{0}' is {1} x {2} pixels; the largest accepted side is {3}",
+                                {path, std::to_string(image.width), std::to_string(image.height),
+                                 std::to_string(MAX_SIDE)}));
         png_image_free(&image);
         return nullptr;
     }
@@ -53,8 +52,8 @@ std::shared_ptr<const Texture> Resources::LoadPicture(const std::string& path) {
     texture->pixels.resize(static_cast<size_t>(texture->width) * texture->height);
     for (int y = 0; y < texture->height; ++y) {
         // The file's top row is the texture's last row.
-        const png_byte* row =
-            bytes.data() + static_cast<size_t>(texture->height - 1 - y) * texture->width * 4;
+        const png_byte* row = bytes.data() + static_cast<size_t>(texture->height - 1 - y) *
+                                                 texture->width * 4;
         for (int x = 0; x < texture->width; ++x) {
             const png_byte* p = row + x * 4;
             texture->pixels[static_cast<size_t>(y) * texture->width + x] =
@@ -70,8 +69,7 @@ std::vector<std::shared_ptr<const Texture>> Resources::LoadAll(const std::string
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
-        Log::Warning(
-            FormatText("Resource folder '{0}' could not be read: {1}", {folder, ec.message()}));
+        Log::Warning(FormatText("Resource folder '{0}' could not be read: {1}", {folder, ec.message()}));
         return textures;
     }
     for (const fs::directory_entry& entry : it) {

@@ -1,6 +1,7 @@
 #include "game/GameScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/render/BackgroundQuad.h"
 #include "engine/render/Camera.h"
@@ -34,6 +36,7 @@
 #include "game/SettingsScreen.h"
 #include "game/LayoutReporter.h"
 #include "game/MenuScreen.h"
+#include "game/UiKit.h"
 #include "input/BackgroundMover.h"
 #include "input/ButtonLoupe.h"
 #include "input/ButtonMinus.h"
@@ -96,6 +99,93 @@ std::vector<std::string> GameScene::FindCollections(const std::string& assetsPat
         folders.push_back("collections/" + name);
     }
     return folders;
+}
+
+bool GameScene::HasLevel(const std::string& assetsPath, int collection, int level,
+                         std::string& error) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> folders = FindCollections(assetsPath);
+    if (folders.empty()) {
+        error = "there are no collections under '" + assetsPath + "/collections'";
+        return false;
+    }
+    if (collection < 0 || collection >= static_cast<int>(folders.size())) {
+        error = "there is no collection " + std::to_string(collection) + "; the collections are";
+        for (size_t i = 0; i < folders.size(); ++i) {
+            error += (i == 0 ? " " : ", ") + std::to_string(i) + " (" +
+                     fs::path(folders[i]).filename().string() + ")";
+        }
+        return false;
+    }
+    int pictures = 0;
+    std::error_code ec;
+    for (fs::directory_iterator
+             it(fs::path(assetsPath) / folders[static_cast<size_t>(collection)], ec),
+         end;
+         !ec && it != end; it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        pictures += it->is_regular_file(ec) && ext == ".png" ? 1 : 0;
+    }
+    if (level < 0 || level >= pictures) {
+        const std::string name = fs::path(folders[static_cast<size_t>(collection)]).filename();
+        error = "collection " + std::to_string(collection) + " (" + name + ") has " +
+                (pictures == 0 ? std::string("no levels")
+                               : "levels 0 to " + std::to_string(pictures - 1)) +
+                ", not " + std::to_string(level);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const Texture> GameScene::WindowIcon() {
+    constexpr int SIDE = 256;
+    constexpr float CORNER = 48;      // the square's rounded corners
+    constexpr float HALF_WIDTH = 26;  // of each bar of the cross
+    constexpr float REACH = 70;       // from the centre to a bar's rounded end
+    auto icon = std::make_shared<Texture>();
+    icon->name = "icon";
+    icon->width = SIDE;
+    icon->height = SIDE;
+    icon->pixels.resize(static_cast<size_t>(SIDE) * SIDE);
+    const Color linen = UiKit::PANEL;
+    const Color rose = UiKit::ROSE;
+    const Color ink = UiKit::INK;
+    auto coverage = [](float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); };
+    auto mix = [](Color a, Color b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
+    };
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - SIDE * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - SIDE * 0.5f;
+            // The rounded square: its signed distance, outside positive.
+            const float qx = std::fabs(px) - (SIDE * 0.5f - CORNER);
+            const float qy = std::fabs(py) - (SIDE * 0.5f - CORNER);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                                  std::min(std::max(qx, qy), 0.0f) - CORNER;
+            Color c = linen;
+            // The holes of the cloth, as on the board's background.
+            if ((x % 32 < 4) && (y % 32 < 4)) {
+                c = mix(linen, ink, 0.12f);
+            }
+            // Two bars from corner to corner, with round ends: a capsule each.
+            float bars = 1e9f;
+            for (float sign : {1.0f, -1.0f}) {
+                const float along = std::clamp((px + sign * py) * 0.70710678f, -REACH, REACH);
+                const float ax = along * 0.70710678f;
+                const float ay = sign * along * 0.70710678f;
+                bars = std::min(bars, std::hypot(px - ax, py - ay) - HALF_WIDTH);
+            }
+            c = mix(c, ink, coverage(bars - 6) * 0.35f);  // a dark rim, so it reads small
+            c = mix(c, rose, coverage(bars));
+            c.a = coverage(outside);
+            icon->pixels[static_cast<size_t>(y) * SIDE + static_cast<size_t>(x)] = c;
+        }
+    }
+    return icon;
 }
 
 namespace {

@@ -38,6 +38,7 @@ class PixelsController;
 class RectTransform;
 class SpriteAtlas;
 class UiSystem;
+struct Texture;
 
 class GameScene {
 public:
@@ -62,6 +63,14 @@ public:
     void OpenLevel(int collection, int level);
     // Opens that level at the first frame, once the save is loaded (before start-up).
     void OpenOnStart(int collection, int level);
+    // Whether the catalogue under `assetsPath` has level `level` in collection `collection`
+    // (as the game will load it: every picture file has its place). When not, `error` says
+    // what exists; checked before a window opens.
+    static bool HasLevel(const std::string& assetsPath, int collection, int level,
+                         std::string& error);
+    // The game's icon for the window: one rose cross-stitch on a rounded square of linen, large
+    // enough for the desktop to scale to every size it shows.
+    static std::shared_ptr<const Texture> WindowIcon();
     // Logs where the board and the game screen's controls are whenever they settle, for test
     // scripts aimed at them.
     void ReportLayout();

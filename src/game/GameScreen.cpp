@@ -31,6 +31,7 @@ constexpr Vec2 CARD{760, 460};
 constexpr float CARD_CORNERS = 2.2f;
 constexpr float CARD_LIFT = 12;
 constexpr float DIALOG_BUTTON = 120;
+constexpr float CARD_OFFSET = -420;  // from the screen's middle, downwards
 
 UiKit::ButtonLook Look(Color face) {
     UiKit::ButtonLook look;
@@ -143,8 +144,10 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.canvasGroupClear = dialog->Object().AddComponent<CanvasGroup>();
     kit.Image(dialog, TINT, nullptr, 0, true);
     w.buttonClearTint = dialog->Object().AddComponent<UiButton>();
+    // The card sits below the middle, so the finished picture (framed in the middle of the
+    // view) stays in sight above it while the player decides.
     RectTransform* card =
-        kit.Place(dialog, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, CARD);
+        kit.Place(dialog, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, CARD_OFFSET}, CARD);
     kit.Card(card, DIALOG, CARD_CORNERS, CARD_LIFT);
     // The card takes the taps that miss its buttons (its body, the question), so they never
     // reach the tint, whose click declines.

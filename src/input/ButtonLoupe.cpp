@@ -101,13 +101,13 @@ Vec3 ButtonLoupe::GetScale() const {
 }
 
 Sequence ButtonLoupe::PressHold() {
-    // One step now, then one in each frame by which another _loopDelay of real time has been
-    // added up, for as long as the hold lasts (a loop rather than a nested restart, so a long
-    // hold does not pile up frames).
-    while (true) {
+    // One step now; once the hold has lasted _holdDelay, one in each frame by which another
+    // _loopDelay of real time has been added up, for as long as the hold lasts (a loop rather
+    // than a nested restart, so a long hold does not pile up frames). A click is one step.
+    for (bool first = true;; first = false) {
         OnClick();
         _elapsedTimePress = 0;
-        while (_elapsedTimePress < _loopDelay) {
+        while (_elapsedTimePress < (first ? _holdDelay : _loopDelay)) {
             _elapsedTimePress += Time().unscaledDeltaTime;
             co_await NextFrame{};
         }

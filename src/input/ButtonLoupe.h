@@ -1,9 +1,9 @@
-// A zoom button of the game screen: zooms one step when pressed and keeps stepping every
-// `_loopDelay` seconds while held, with a small scale animation for press, hover and release.
-// It does not zoom itself: each step is OnClick, which the two kinds raise as "CLICK_PLUS" or
-// "CLICK_MINUS" for pointer input to carry out. A release anywhere (the UI's release, or
-// "POINTER_UP" from the board's input) ends the hold. Lives on the button's UI object; the
-// scene owns it.
+// A zoom button of the game screen: zooms one step when pressed and, held past `_holdDelay`
+// seconds, keeps stepping every `_loopDelay` seconds (a click is exactly one step), with a small
+// scale animation for press, hover and release. It does not zoom itself: each step is OnClick,
+// which the two kinds raise as "CLICK_PLUS" or "CLICK_MINUS" for pointer input to carry out. A
+// release anywhere (the UI's release, or "POINTER_UP" from the board's input) ends the hold. Lives
+// on the button's UI object; the scene owns it.
 #pragma once
 
 #include "engine/AnimationCurve.h"
@@ -66,7 +66,8 @@ private:
     AnimationCurve _easeOut = AnimationCurve::EaseOut();
 
     bool _isPressed = false;
-    float _loopDelay = 0.06f;
+    float _holdDelay = 0.4f;
+    float _loopDelay = 0.1f;
     float _elapsedTimePress = 0;
     float _elapsedTimeScale = 0;
     float _durationScale = 0.25f;

@@ -129,7 +129,7 @@ void InputController::OnClickHand() {
 }
 
 void InputController::OnClickPlus() {
-    ZoomStep(-ZOOM_STEP);
+    ZoomStep(1 / ZOOM_STEP);
 }
 
 void InputController::OnClickMinus() {
@@ -276,34 +276,31 @@ void InputController::TwoTouches(const InputState& input) {
         _touchSecondPrev = second;
     }
 
-    if ((_touchFirst.phase == TouchPhase::Moved || _touchSecond.phase == TouchPhase::Moved) &&
-        _isTouching) {
-        if (SquaredLength(_touchFirst.deltaPosition) >= STILL) {
-            PanByFinger(first, _touchFirstPrev);
-        } else if (SquaredLength(_touchSecond.deltaPosition) >= STILL) {
-            PanByFinger(second, _touchSecondPrev);
-        }
-    }
-
     const bool firstDone = IsFinished(_touchFirst.phase);
     const bool secondDone = IsFinished(_touchSecond.phase);
     if (!firstDone && !secondDone) {
         _isTouching = true;
+        // The board point under the fingers' midpoint stays under it: the pinch zooms about it
+        // and the view pans as the midpoint moves.
+        const Vec2 previousMiddle = (_touchFirstPrev + _touchSecondPrev) * 0.5f;
+        const Vec2 middle = (first + second) * 0.5f;
         const float previousDistance = Length(_touchFirstPrev - _touchSecondPrev);
         const float currentDistance = Length(first - second);
-        if (previousDistance != currentDistance && currentDistance > 0) {
-            const Vec2 middle = (first + second) * 0.5f;
+        const bool zooms =
+            previousDistance != currentDistance && currentDistance > 0 && previousDistance > 0;
+        if (zooms || SquaredLength(middle - previousMiddle) >= STILL) {
+            _currentPinchPosition = ScreenToWorld(previousMiddle);
             _pinchCenter = {middle.x, middle.y, 0};
-            _currentPinchPosition = ScreenToWorld(middle);
-            const float zoom = ClampScroll(_camera->Zoom() * previousDistance / currentDistance);
-            _camera->SetZoom(zoom);
-            _targetZoom = _camera->Zoom();
-            UpdateBackgroundSize();
-            ApplyZoomFade(_targetZoom);
-            // The world point between the fingers stays where it was on the screen.
+            if (zooms) {
+                const float zoom =
+                    ClampScroll(_camera->Zoom() * previousDistance / currentDistance);
+                _camera->SetZoom(zoom);
+                _targetZoom = _camera->Zoom();
+                UpdateBackgroundSize();
+                ApplyZoomFade(_targetZoom);
+            }
+            KeepUnder(_currentPinchPosition, middle);
             _newPinchPosition = ScreenToWorld(middle);
-            CameraPosition() = CameraPosition() - (_newPinchPosition - _currentPinchPosition);
-            UpdateBackgroundPos();
         }
         _touchFirstPrev = first;
         _touchSecondPrev = second;
@@ -420,6 +417,10 @@ void InputController::MouseControl(const InputState& input) {
                                mouse.y <= static_cast<float>(screen.height);
         if (overBoard) {
             StopCameraSequences();
+            // The board point under the mouse stays under it, as in any desktop viewer.
+            _zoomAnchored = true;
+            _zoomAnchorScreen = mouse;
+            _zoomAnchorWorld = ScreenToWorld(mouse);
             _zoomAnim = StartSequence(ZoomAnim());
         }
     }
@@ -445,6 +446,16 @@ void InputController::MoveMouseDrag(Vec2 mouse) {
 void InputController::KeyboardControl() {
     const InputState& input = GetScene().GetInput();
     if (std::none_of(input.keyDown.begin(), input.keyDown.end(), [](bool down) { return down; })) {
+        return;
+    }
+    // The view keys, beside the tables: + (= on the main row, as on most desktop viewers) and -
+    // on either row zoom in and out by one step, like the zoom buttons.
+    if (input.IsKeyDown(Key::Equals) || input.IsKeyDown(Key::KeypadPlus)) {
+        OnClickPlus();
+        return;
+    }
+    if (input.IsKeyDown(Key::Minus) || input.IsKeyDown(Key::KeypadMinus)) {
+        OnClickMinus();
         return;
     }
     const bool russian =
@@ -476,10 +487,19 @@ void InputController::KeyboardSelect(int index) {
 
 // Zoom ---------------------------------------------------------------------------------------
 
-void InputController::ZoomStep(float change) {
-    _targetZoom = ClampScroll(_targetZoom + change);
+void InputController::ZoomStep(float factor) {
+    _targetZoom = ClampScroll(_targetZoom * factor);
     StopCameraSequences();
+    _zoomAnchored = false;
     _zoomAnim = StartSequence(ZoomAnim());
+}
+
+void InputController::KeepUnder(Vec3 world, Vec2 screen) {
+    const Vec3 now = ScreenToWorld(screen);
+    Vec3& position = CameraPosition();
+    position.x -= now.x - world.x;
+    position.y -= now.y - world.y;
+    UpdateBackgroundPos();
 }
 
 void InputController::ApplyZoomFade(float zoom) {
@@ -488,7 +508,11 @@ void InputController::ApplyZoomFade(float zoom) {
 }
 
 void InputController::AdjustTargetByWheel() {
-    _targetZoom = ClampScroll(_targetZoom - GetScene().GetInput().wheel * _scrollSensitivity);
+    const float notches = GetScene().GetInput().wheel;
+    if (notches != 0 && _targetZoom > 0) {
+        // The same ratio for every notch, wherever the zoom is.
+        _targetZoom = ClampScroll(_targetZoom * std::pow(1 + _scrollSensitivity, -notches));
+    }
 }
 
 void InputController::RestartZoomClamp() {
@@ -508,10 +532,8 @@ void InputController::StopCameraSequences() {
 }
 
 Sequence InputController::ZoomAnim() {
-    AdjustTargetByWheel();
+    AdjustTargetByWheel();  // this frame's notches, once
     while (_camera && _camera->Zoom() != _targetZoom) {
-        // The wheel may go on turning while the zoom glides.
-        AdjustTargetByWheel();
         if (!(_targetZoom > 0)) {
             break;  // no limits yet (nothing framed): nothing to glide to
         }
@@ -521,7 +543,13 @@ Sequence InputController::ZoomAnim() {
         _camera->SetZoom(std::fabs(rest) <= step ? _targetZoom : zoom + std::copysign(step, rest));
         UpdateBackgroundSize();
         ApplyZoomFade(_targetZoom);
+        if (_zoomAnchored) {
+            KeepUnder(_zoomAnchorWorld, _zoomAnchorScreen);
+        }
         co_await NextFrame{};
+        // The wheel may go on turning while the zoom glides (over the board a notch starts a
+        // fresh glide instead).
+        AdjustTargetByWheel();
     }
     RestartZoomClamp();
     RestartMoveClamp();

@@ -33,8 +33,9 @@ public:
     static constexpr int MOUSE_RIGHT_BUTTON = 1;
     // A left release within this squared distance (screen pixels) of its press is a click.
     static constexpr float CLICK_FAULTY = 2.0f;
-    // One press of a zoom button changes the target half-height by this much.
-    static constexpr float ZOOM_STEP = 1.5f;
+    // One press of a zoom button (or the + and - keys) divides or multiplies the target
+    // half-height by this factor: every step looks the same at any zoom.
+    static constexpr float ZOOM_STEP = 1.25f;
     static constexpr float MOVE_CLAMP_DURATION = 0.3f;
 
     // What the scene gives pointer input.
@@ -47,8 +48,8 @@ public:
         LocalizationController* localizationController = nullptr;
         KeyButton buttonPen{};  // the game screen's tool buttons, which keys 1 and 2 stand for
         KeyButton buttonHand{};
-        float scrollSpeed = 18;          // world units per second the wheel zoom moves at
-        float scrollSensitivity = 0.6f;  // target change per wheel notch
+        float scrollSpeed = 18;           // world units per second the wheel zoom moves at
+        float scrollSensitivity = 0.15f;  // the target shrinks by 1 + this per notch away
     };
     // Sets the scene values; called by game/ before start-up.
     void Wire(const Wiring& wiring);
@@ -111,8 +112,10 @@ private:
     void StrokeTo(Vec2 screen);
     void StartMouseDrag(Vec2 mouse);
     void MoveMouseDrag(Vec2 mouse);
-    void ZoomStep(float change);
+    void ZoomStep(float factor);
     void ApplyZoomFade(float zoom);
+    // Moves the camera so that world point `world` is under screen point `screen` again.
+    void KeepUnder(Vec3 world, Vec2 screen);
     void AdjustTargetByWheel();
     void RestartZoomClamp();
     void RestartMoveClamp();
@@ -139,7 +142,7 @@ private:
 
     // Tuning.
     float _scrollSpeed = 18;
-    float _scrollSensitivity = 0.6f;
+    float _scrollSensitivity = 0.15f;
     float _maxDistanceForTap = 40;
     float _maxDurationForTap = 0.4f;
     float _zoomClampDuration = 0.3f;
@@ -161,6 +164,11 @@ private:
     // A Pen stroke's last sample (world point): the next one stitches the segment from it.
     bool _strokeOpen = false;
     Vec3 _strokeLast;
+    // A wheel zoom keeps the board point under the mouse where it is on the screen; the zoom
+    // buttons and keys zoom about the view centre.
+    bool _zoomAnchored = false;
+    Vec2 _zoomAnchorScreen;
+    Vec3 _zoomAnchorWorld;
     float _targetZoom = 0;
     double _touchFirstStartTime = 0;
     Vec2 _touchFirstStartPos;

@@ -55,6 +55,51 @@ void MainCamera::OnDeactivated() {
                                  Callback::Of<&MainCamera::OnLevelCompleted>(this));
 }
 
+// A resized window frames the picture as a fresh start at the new size would: the limits are
+// computed for the new screen, the zoom keeps its place relative to the picture's default
+// zoom, the view keeps its centre above the palette bar, and both are then kept inside the
+// limits.
+void MainCamera::FitToScreen() {
+    if (!_camera || !(_imageWidth > 0) || !(_imageHeight > 0)) {
+        return;  // nothing framed yet
+    }
+    const Vec2 screen = _camera->ScreenSize();
+    if (!HasArea(screen) || (screen.x == _framingScreen.x && screen.y == _framingScreen.y)) {
+        return;
+    }
+    if (_inputController) {
+        _inputController->StopCameraSequences();
+    }
+    const float oldDefault = _defaultZoom;
+    const float oldZoom = _camera->Zoom();
+    const Vec2 oldScreen = _framingScreen;
+    const float oldBar = BarInWorld(_barPixels, oldZoom, oldScreen);
+    ComputeLimits();
+    float zoom = oldDefault > 0 ? oldZoom * _defaultZoom / oldDefault : _defaultZoom;
+    zoom = std::clamp(zoom, _minZoom, _maxZoom);
+    SetZoom(zoom);
+    if (_inputController) {
+        _inputController->UpdateTargetZoom();
+    }
+    Vec3 position = CameraPosition();
+    // The palette bar's half height in world units moved the framing; it moves with it.
+    _barPixels = PaletteHeight();
+    position.y += oldBar - BarInWorld(_barPixels, zoom, _framingScreen);
+    position.x = std::clamp(position.x, -GetClampX(), GetClampX());
+    position.y = std::clamp(position.y, -GetClampY(), GetClampY());
+    SetCameraPosition(position);
+    if (_backgroundMover) {
+        _backgroundMover->UpdateSize();
+        _backgroundMover->UpdatePos();
+    }
+    SetBoardAlpha(FadeAlpha(zoom));
+}
+
+float MainCamera::BarInWorld(float pixels, float zoom, Vec2 screen) {
+    // Half a palette bar of `pixels`, in world units at `zoom` on `screen`.
+    return HasArea(screen) ? pixels * 0.5f * 2 * zoom / screen.y : 0;
+}
+
 float MainCamera::Aspect() const {
     if (_camera) {
         Vec2 screen = _camera->ScreenSize();
@@ -82,6 +127,18 @@ float MainCamera::GetClampX() const {
 float MainCamera::GetClampY() const {
     const float zoom = _camera ? _camera->Zoom() : 0;
     return zoom * 0.5f + _imageHeight * 0.5f;
+}
+
+float MainCamera::FadeAlpha(float zoom) const {
+    const float byZoom = FadeAlpha(zoom, _minZoomAppear, _maxZoomAppear);
+    const int height = GetScene().GetServices().screen.height;
+    if (height <= 0 || !(zoom > 0)) {
+        return byZoom;
+    }
+    // One world unit is one cell; the camera shows 2 * zoom of them over the screen's height.
+    const float cell = static_cast<float>(height) / (2 * zoom);
+    const float bySize = Clamp01((cell - LEGIBLE_FROM) / (LEGIBLE_AT - LEGIBLE_FROM));
+    return std::min(byZoom, bySize);
 }
 
 float MainCamera::FadeAlpha(float zoom, float minAppear, float maxAppear) {
@@ -183,6 +240,7 @@ void MainCamera::OnLevelSelected() {
     const Vec3 barMiddle =
         Camera::ScreenToWorld({0, PaletteHeight() * 0.5f, 0}, position, zoom, _framingScreen);
     SetCameraPosition({0, -std::fabs(barMiddle.y - bottom.y), position.z});
+    _barPixels = PaletteHeight();
 
     StartSequence(FadeNextFrame());
 }
@@ -205,6 +263,7 @@ void MainCamera::OnClickHelp() {
         _backgroundMover->UpdateSize();
     }
     SetCameraPosition({0, TUTORIAL_CAMERA_Y, CameraPosition().z});
+    _barPixels = PaletteHeight();
     StartSequence(FadeNextFrame());
 }
 

@@ -65,14 +65,22 @@ public:
     float MinZoomAppear() const { return _minZoomAppear; }
     float MaxZoomAppear() const { return _maxZoomAppear; }
 
+    // The screen changed size (called by the screen state machine once the interface scaling
+    // follows it): the limits are computed for the new screen and the open picture is framed
+    // as a fresh start at this size would frame it, keeping the part in view.
+    void FitToScreen();
     // The zoom at which the framed picture fits with one cell of margin on every side.
     float GetImageZoom() const;
     // How far the camera may stray from the origin at the current zoom, in world units.
     float GetClampX() const;
     float GetClampY() const;
     // The alpha of the cell labels and grid lines at `zoom`: 1 up to MinZoomAppear, 0 from
-    // MaxZoomAppear on.
-    float FadeAlpha(float zoom) const { return FadeAlpha(zoom, _minZoomAppear, _maxZoomAppear); }
+    // MaxZoomAppear on, and never more than a cell of that zoom on this screen can carry: 0
+    // for cells below LEGIBLE_FROM pixels, 1 from LEGIBLE_AT on, so a small window shows no
+    // smudges.
+    float FadeAlpha(float zoom) const;
+    static constexpr float LEGIBLE_FROM = 9;  // cell side in screen pixels
+    static constexpr float LEGIBLE_AT = 13;
     // The same between any two limits; 1 when they are equal.
     static float FadeAlpha(float zoom, float minAppear, float maxAppear);
     // The screen's width / height as the limits use it: the last screen with both sides above
@@ -97,6 +105,7 @@ private:
     void ComputeLimits();
     // Stops whatever moves the camera on its own before a new picture is framed.
     void StopCameraSequences();
+    static float BarInWorld(float pixels, float zoom, Vec2 screen);
     void SetZoom(float zoom);
     void SetCameraPosition(Vec3 position);
     Vec3 CameraPosition() const;
@@ -118,6 +127,7 @@ private:
     SequenceHandle _zoomAnim;
     Vec2 _lastScreen{};     // the last screen size with an area
     Vec2 _framingScreen{};  // the screen size the limits were computed for
+    float _barPixels = 0;   // the palette bar's height when the picture was last framed
 
     float _defaultZoom = 1;
     float _maxZoom = MAX_ZOOM_FLOOR;

@@ -107,6 +107,9 @@ void CanvasController::SetSafeArea(RectTransform* rectTransform) const {
 // Lifecycle -------------------------------------------------------------------------------------
 
 void CanvasController::OnCreated() {
+    if (_canvasScaler) {
+        _defaultMatch = _canvasScaler->Match();
+    }
     if (_gamePanel) {
         _gamePanel->EnablePanel();
     }
@@ -358,9 +361,11 @@ void CanvasController::OnScreenSizeChanged() {
         return;
     }
     const float aspect = _mainCamera->Aspect();
-    if (aspect < NARROW_ASPECT) {
-        _canvasScaler->SetMatch(std::clamp(aspect + 0.1f, 0.0f, 1.0f));
-    }
+    // Narrow screens blend towards the width; the others keep the scene's own match, also
+    // after a narrow window was widened, so a resize scales as a fresh start does.
+    _canvasScaler->SetMatch(aspect < NARROW_ASPECT ? std::clamp(aspect + 0.1f, 0.0f, 1.0f)
+                                                   : _defaultMatch);
+    _mainCamera->FitToScreen();
 }
 
 // Transitions -----------------------------------------------------------------------------------

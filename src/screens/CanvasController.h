@@ -182,6 +182,7 @@ private:
     Ref<MyButton> _noButtonExit;
     float _durationPanel = DURATION_PANEL;
     float _durationPanel2 = DURATION_PANEL2;
+    float _defaultMatch = 1;  // the canvas scaler's match as the scene set it
     float _elapsedTimePanel = 0;
     float _timePanel = 0;
     Vec3 _minScale = MIN_SCALE;

@@ -15,9 +15,9 @@ TEST(ColorHComparerTest, HueOfTheCornersOfTheColourWheel) {
         float hue;
     };
     const Case cases[] = {
-        {{1, 0, 0, 1}, 0.0f},          {{1, 1, 0, 1}, 1.0f / 6}, {{0, 1, 0, 1}, 1.0f / 3},
-        {{0, 1, 1, 1}, 0.5f},          {{0, 0, 1, 1}, 2.0f / 3}, {{1, 0, 1, 1}, 5.0f / 6},
-        {{1, 0, 0.5f, 1}, 11.0f / 12}, {{0, 0, 0, 1}, 0.0f},     {{1, 1, 1, 1}, 0.0f},
+        {{1, 0, 0, 1}, 0.0f},         {{1, 1, 0, 1}, 1.0f / 6},     {{0, 1, 0, 1}, 1.0f / 3},
+        {{0, 1, 1, 1}, 0.5f},         {{0, 0, 1, 1}, 2.0f / 3},     {{1, 0, 1, 1}, 5.0f / 6},
+        {{1, 0, 0.5f, 1}, 11.0f / 12}, {{0, 0, 0, 1}, 0.0f},        {{1, 1, 1, 1}, 0.0f},
         {{0.5f, 0.5f, 0.5f, 1}, 0.0f}, {{1, 0, 0, 0.25f}, 0.0f},
     };
     for (const Case& c : cases) {
@@ -33,8 +33,7 @@ TEST(ColorHComparerTest, RedWhiteAndBlueSortWithBlueLast) {
     EXPECT_EQ(ColorHComparer::Compare(white, blue), -1);
     std::vector<Color> palette{blue, red, white};
     std::stable_sort(palette.begin(), palette.end(), ColorHComparer{});
-    EXPECT_EQ(palette, (std::vector<Color>{red, white, blue}))
-        << "equal hues keep first-seen order";
+    EXPECT_EQ(palette, (std::vector<Color>{red, white, blue})) << "equal hues keep first-seen order";
 }
 
 }  // namespace

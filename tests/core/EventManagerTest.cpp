@@ -14,8 +14,7 @@ using Entries = std::vector<std::string>;
 // Subscribes to "CLICK_MENU" while active, like the game's components do.
 class Listener : public Component {
 public:
-    Listener(Journal& journal, std::string listenerName)
-        : j(journal), name(std::move(listenerName)) {}
+    Listener(Journal& journal, std::string listenerName) : j(journal), name(std::move(listenerName)) {}
     Journal& j;
     std::string name;
     Listener* deactivates = nullptr;  // made inactive by this one's handler
@@ -38,10 +37,8 @@ protected:
         EventManager::AddListener(Events::CLICK_HELP, Callback::Of<&Listener::OnClickHelp>(this));
     }
     void OnDeactivated() override {
-        EventManager::RemoveListener(Events::CLICK_MENU,
-                                     Callback::Of<&Listener::OnClickMenu>(this));
-        EventManager::RemoveListener(Events::CLICK_HELP,
-                                     Callback::Of<&Listener::OnClickHelp>(this));
+        EventManager::RemoveListener(Events::CLICK_MENU, Callback::Of<&Listener::OnClickMenu>(this));
+        EventManager::RemoveListener(Events::CLICK_HELP, Callback::Of<&Listener::OnClickHelp>(this));
     }
 };
 

@@ -259,8 +259,8 @@ TEST(NrbfReaderTest, LengthsBeyondTheBytesLeftAreUnreadable) {
              std::vector<B::Member> members;
              for (int i = 0; i < 1000; ++i) {
                  std::string name = "m";
-                 name.append(std::to_string(i));
-                 members.push_back(B::Prim(name, B::P_BOOL));
+                name.append(std::to_string(i));
+                members.push_back(B::Prim(name, B::P_BOOL));
              }
              b.ClassRecord(1, "Big", members);
              for (int i = 0; i < 1000; ++i) {

@@ -102,6 +102,25 @@ TEST_F(Stitchbook, ABadScriptIsRefusedWithItsLineNumber) {
     EXPECT_EQ(run.Count("bad.txt:2: 'here' is not a coordinate"), 1) << run.log;
 }
 
+// A level outside the catalogue is refused before the window opens, naming what exists.
+TEST_F(Stitchbook, OpenOutsideTheCatalogueSaysWhatExists) {
+    struct Case {
+        const char* open;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"99:0", "--open 99:0: there is no collection 99; the collections are 0 ("},
+        {"0:999", "--open 0:999: collection 0 ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        Outcome run = Start({"--open", c.open});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.log.find(c.says), std::string::npos) << run.log;
+        EXPECT_EQ(run.log.find("Data folder"), std::string::npos) << "no game was started";
+    }
+}
+
 TEST_F(Stitchbook, HelpListsTheFlags) {
     Outcome run = Start({"--help"});
     EXPECT_EQ(run.exitCode, 0);

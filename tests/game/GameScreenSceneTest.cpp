@@ -53,6 +53,7 @@ struct GameScreenScene : ::testing::Test {
                      ->AddComponent<EventRecorder>(std::vector<std::string_view>{
                          Events::CLICK_CLEAR_YES, Events::CLICK_CLEAR_NO});
         game.emplace(scene);
+        game->canvasController->SkipFirstStartTutorial();  // a later start: the menu comes up
         backend.Steps(5, DT);
     }
 
@@ -145,8 +146,8 @@ TEST_F(GameScreenScene, ClearDialogAnswersRealTaps) {
         bool stillOpen;
     };
     const Case cases[] = {
-        {"tint", "ClearPanel", {0, -300}, 0, 1, false},  // below the card
-        {"card body", "Card", {0, 60}, 0, 0, true},      // between the question and the buttons
+        {"tint", "ClearPanel", {0, 300}, 0, 1, false},  // above the card
+        {"card body", "Card", {0, 60}, 0, 0, true},     // between the question and the buttons
         {"question", "Question", {0, 0}, 0, 0, true},
         {"yes", "Yes", {0, 0}, 1, 0, false},
         {"no", "No", {0, 0}, 0, 1, false},

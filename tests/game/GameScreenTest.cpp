@@ -172,7 +172,12 @@ INSTANTIATE_TEST_SUITE_P(windows, GameScreenLayout,
                          ::testing::Values(PHONE, PHONE_AR, TALL_PHONE, TABLET,
                                            Window{"desktop", 1280, 720, 0, "en"},
                                            Window{"desktop_ar", 1280, 720, 0, "ar"},
-                                           Window{"desktop_full_hd", 1920, 1080, 0, "en"}),
+                                           Window{"desktop_full_hd", 1920, 1080, 0, "en"},
+                                           Window{"uhd", 3840, 2160, 0, "en"},
+                                           Window{"small_square", 320, 320, 0, "en"},
+                                           Window{"strip_1_to_4", 320, 1280, 0, "en"},
+                                           Window{"strip_4_to_1", 1280, 320, 0, "en"},
+                                           Window{"low_wide", 1600, 300, 0, "en"}),
                          NameOf);
 INSTANTIATE_TEST_SUITE_P(touch, TouchScreenLayout,
                          ::testing::Values(PHONE, PHONE_AR, TALL_PHONE, TABLET), NameOf);

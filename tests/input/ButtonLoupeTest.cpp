@@ -1,5 +1,5 @@
-// The zoom buttons: one step at the press, quick steps while held, the hold ended by the UI's
-// release or by "POINTER_UP", and the press, hover and release sizes.
+// The zoom buttons: one step at the press, steps repeating while held only after a short delay, the
+// hold ended by the UI's release or by "POINTER_UP", and the press, hover and release sizes.
 #include <gtest/gtest.h>
 
 #include "input/ButtonMinus.h"
@@ -15,6 +15,8 @@ using Events_ = std::vector<std::string>;
 constexpr Vec2 ON_PLUS{175, 1575};
 constexpr Vec2 ON_MINUS{375, 1575};
 constexpr Vec2 AWAY{540, 1000};
+// Steps in a hold of one second: the press, then every 0.1 s from 0.4 s on.
+constexpr int HELD_SECOND_STEPS = 7;
 
 class ButtonLoupeTest : public ::testing::Test {
 protected:
@@ -55,18 +57,37 @@ TEST_F(ButtonLoupeTest, TapGivesOneStepInTheFrameOfThePress) {
     EXPECT_EQ(ButtonEvents(),
               (Events_{"CLICK_LOUPE", "CLICK_PLUS", "BUTTON_PRESS", "BUTTON_RELEASE"}))
         << "the UI's release and the board's POINTER_UP release once";
-    EXPECT_NEAR(f.input->TargetZoom(), 12.8f - 1.5f, 1e-5) << "pointer input zoomed one step";
+    EXPECT_NEAR(f.input->TargetZoom(), 12.8f / InputController::ZOOM_STEP, 1e-5)
+        << "pointer input zoomed one step";
 }
 
-TEST_F(ButtonLoupeTest, HoldingForOneSecondGivesFifteenSteps) {
+// A click is one step: a press of 0.15 seconds gives one; held past 0.4 seconds, the button
+// repeats every 0.1 seconds: seven steps in a second.
+TEST_F(ButtonLoupeTest, HoldingRepeatsOnlyAfterAShortDelay) {
     f.backend.FingerDown(1, ON_MINUS);
     f.Step();
-    f.Steps(59);
-    EXPECT_EQ(f.events->Count(Events::CLICK_MINUS), 15);
+    f.Steps(8);  // 0.15 s
+    EXPECT_EQ(f.events->Count(Events::CLICK_MINUS), 1);
+    f.Steps(15);  // 0.4 s
+    EXPECT_EQ(f.events->Count(Events::CLICK_MINUS), 1);
+    f.Steps(36);  // 1 s
+    EXPECT_EQ(f.events->Count(Events::CLICK_MINUS), HELD_SECOND_STEPS);
     f.backend.FingerUp(1, ON_MINUS);
     f.Step();
     f.Steps(30);
-    EXPECT_EQ(f.events->Count(Events::CLICK_MINUS), 15);
+    EXPECT_EQ(f.events->Count(Events::CLICK_MINUS), HELD_SECOND_STEPS);
+
+    // A short press from the default zoom is one step, far from the closest zoom.
+    f.events->raised.clear();
+    f.Steps(120);
+    const float before = f.input->TargetZoom();
+    f.backend.FingerDown(2, ON_PLUS);
+    f.Step();
+    f.Steps(8);
+    f.backend.FingerUp(2, ON_PLUS);
+    f.Step();
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_NEAR(f.input->TargetZoom(), before / InputController::ZOOM_STEP, 1e-4);
 }
 
 TEST_F(ButtonLoupeTest, SecondFingerOnAHeldButtonStartsNoSecondChain) {
@@ -75,7 +96,7 @@ TEST_F(ButtonLoupeTest, SecondFingerOnAHeldButtonStartsNoSecondChain) {
     f.backend.FingerDown(2, {200, 1600});
     f.Step();
     f.Steps(58);
-    EXPECT_EQ(Steps(), 15);
+    EXPECT_EQ(Steps(), HELD_SECOND_STEPS);
     EXPECT_EQ(f.events->Count(Events::CLICK_LOUPE), 1);
     EXPECT_EQ(f.events->Count(Events::BUTTON_PRESS), 1);
 }
@@ -126,7 +147,7 @@ TEST_F(ButtonLoupeTest, HoverWhileHeldKeepsThePressedSizeAndReleaseReturnsToRest
 TEST_F(ButtonLoupeTest, ButtonDisabledWhileHeldStopsSteppingAndComesBackAtRest) {
     f.backend.FingerDown(1, ON_PLUS);
     f.Step();
-    f.Steps(8);
+    f.Steps(35);
     const int steps = Steps();
     ASSERT_GE(steps, 2);
     plus->SetEnabled(false);  // the tutorial takes zooming away

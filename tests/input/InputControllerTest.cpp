@@ -5,6 +5,8 @@
 // palette bar covers the bottom 300 pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "input/InputFixture.h"
@@ -63,19 +65,19 @@ TEST_F(InputControllerTest, SecondFingerEndsThePenStrokeAndTheTwoPanAndPinch) {
     EXPECT_EQ(f.input->stitches.size(), 1u);
     EXPECT_TRUE(f.input->IsTouching());
 
-    // Both slide 90 pixels right: the view pans with finger 0, the spread stays, no zoom.
+    // Both slide 90 pixels right: the view pans with their midpoint, the spread stays, no zoom.
     f.backend.FingerMove(1, {490, 1000});
     f.backend.FingerMove(2, {790, 1000});
     f.Step();
     EXPECT_NEAR(f.CameraPos().x, -90 * f.UnitsPerPixel(), 1e-4);
     EXPECT_EQ(f.Zoom(), f.openZoom);
 
-    // Spreading to twice the distance halves the half-height about the fingers' midpoint.
+    // Spreading to twice the distance halves the half-height about the fingers' midpoint, which
+    // keeps the board point it had.
     f.backend.FingerMove(1, {340, 1000});
     f.backend.FingerMove(2, {940, 1000});
-    const Vec2 panned{f.CameraPos().x + 150 * f.UnitsPerPixel(), f.CameraPos().y};
     const Vec2 middle{640, 1000};
-    const Vec2 grabbed{panned.x + 100 * f.UnitsPerPixel(), panned.y + 40 * f.UnitsPerPixel()};
+    const Vec2 grabbed = f.WorldOf(middle);
     f.Step();
     EXPECT_NEAR(f.Zoom(), 6.4f, 1e-4);
     EXPECT_EQ(f.input->TargetZoom(), f.Zoom());
@@ -404,12 +406,94 @@ TEST_F(InputControllerTest, WheelNotchZoomsInGlidingAtScrollSpeed) {
     f.backend.MouseMove(ON_BOARD);
     f.backend.Wheel(1);
     f.Step();
-    // The notch counts twice in its own frame: 12.8 - 2 * 0.6.
-    EXPECT_NEAR(f.input->TargetZoom(), 11.6f, 1e-5);
+    // One notch, counted once: 12.8 / 1.15.
+    const float target = 12.8f / 1.15f;
+    EXPECT_NEAR(f.input->TargetZoom(), target, 1e-4);
     EXPECT_NEAR(f.Zoom(), 12.8f - 18.0f / 60, 1e-5);
-    f.Steps(4);
-    EXPECT_NEAR(f.Zoom(), 11.6f, 1e-5);
-    EXPECT_NEAR(f.input->alphas.back(), 1 - 0.6f / 7, 1e-5);
+    f.Steps(6);
+    EXPECT_NEAR(f.Zoom(), target, 1e-4);
+    EXPECT_NEAR(f.input->alphas.back(), 1 - (target - 11) / 7, 1e-4);
+}
+
+// Every notch changes the zoom by the same ratio, from the closest to the widest view.
+TEST_F(InputControllerTest, WheelNotchesHaveEqualRatiosAcrossTheRange) {
+    const MainCamera& m = *f.mainCamera;
+    f.backend.MouseMove(ON_BOARD);
+    std::vector<float> zooms{f.Zoom()};
+    for (int notch = 0; notch < 40 && zooms.back() > m.MinZoom() * 1.2f; ++notch) {
+        f.backend.Wheel(1);
+        f.Steps(60);
+        zooms.push_back(f.input->TargetZoom());
+    }
+    ASSERT_GE(zooms.size(), 4u);
+    for (size_t i = 1; i + 1 < zooms.size(); ++i) {
+        EXPECT_NEAR(zooms[i - 1] / zooms[i], 1.15f, 1e-3) << "notch " << i;
+    }
+    for (int notch = 0; notch < 3; ++notch) {
+        f.backend.Wheel(-1);
+        f.Steps(60);
+    }
+    EXPECT_NEAR(zooms.back() * 1.15f * 1.15f * 1.15f, f.input->TargetZoom(), 1e-3);
+}
+
+// The wheel zooms about the board point under the mouse: it stays under the pointer, wherever
+// the pointer is over the board.
+TEST(InputWheelAnchor, TheBoardPointUnderTheMouseStaysUnderIt) {
+    const Vec2 places[] = {{540, 960}, {60, 1860}, {1020, 360}, {900, 320}};
+    for (const Vec2& at : places) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        for (float notches : {2.0f, -1.0f}) {
+            InputFixture f;
+            f.Play();
+            f.backend.MouseMove(at);
+            f.Step();
+            const Vec2 under = f.WorldOf(at);
+            f.backend.Wheel(notches);
+            for (int i = 0; i < 40 && (i == 0 || f.Zoom() != f.input->TargetZoom()); ++i) {
+                f.Step();
+                const Vec2 screen = f.ScreenOf(under);
+                EXPECT_NEAR(screen.x, at.x, 1.0f) << "frame " << i;
+                EXPECT_NEAR(screen.y, at.y, 1.0f) << "frame " << i;
+            }
+            EXPECT_NE(f.Zoom(), f.openZoom);
+        }
+    }
+}
+
+// A pinch keeps the board point under the fingers' midpoint under it, whether the midpoint
+// stays or moves.
+TEST(InputPinchAnchor, TheBoardPointUnderTheMidpointFollowsIt) {
+    struct Case {
+        const char* name;
+        Vec2 a0, b0, a1, b1;
+    };
+    const Case cases[] = {
+        {"spread about a still midpoint", {400, 1000}, {700, 1000}, {300, 1000}, {800, 1000}},
+        {"one finger spreads", {400, 1000}, {700, 1000}, {400, 1000}, {900, 1100}},
+        {"squeeze while sliding", {200, 800}, {900, 1400}, {400, 900}, {800, 1200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputFixture f;
+        f.Play();
+        f.backend.FingerDown(1, c.a0);
+        f.backend.FingerDown(2, c.b0);
+        f.Step();
+        const Vec2 under = f.WorldOf((c.a0 + c.b0) * 0.5f);
+        constexpr int FRAMES = 5;
+        for (int i = 1; i <= FRAMES; ++i) {
+            const float t = static_cast<float>(i) / FRAMES;
+            const Vec2 a = c.a0 + (c.a1 - c.a0) * t;
+            const Vec2 b = c.b0 + (c.b1 - c.b0) * t;
+            f.backend.FingerMove(1, a);
+            f.backend.FingerMove(2, b);
+            f.Step();
+            const Vec2 screen = f.ScreenOf(under);
+            const Vec2 middle = (a + b) * 0.5f;
+            EXPECT_NEAR(screen.x, middle.x, 1.0f) << "frame " << i;
+            EXPECT_NEAR(screen.y, middle.y, 1.0f) << "frame " << i;
+        }
+    }
 }
 
 struct WheelCase {
@@ -442,22 +526,23 @@ TEST_F(InputControllerTest, ZoomStepAtTheClosestZoomDipsWithinTheScrollLimitAndC
     f.camera->SetZoom(m.MinZoom());
     f.input->UpdateTargetZoom();
     f.Raise(Events::CLICK_PLUS);
-    EXPECT_NEAR(f.input->TargetZoom(), m.MinZoom() - 1.5f, 1e-5);
+    const float dip = std::max(m.MinZoom() / InputController::ZOOM_STEP, m.MinZoomScroll());
+    EXPECT_NEAR(f.input->TargetZoom(), dip, 1e-5);
     float lowest = f.Zoom();
     for (int i = 0; i < 40; ++i) {
         f.Step();
         lowest = std::min(lowest, f.Zoom());
     }
-    EXPECT_NEAR(lowest, m.MinZoom() - 1.5f, 1e-4);
+    EXPECT_NEAR(lowest, dip, 1e-4);
     EXPECT_EQ(f.Zoom(), m.MinZoom());
 
-    // Steps in a row stop at the scroll limit.
-    for (int i = 0; i < 3; ++i) {
+    // Steps in a row stop at the scroll limit (half the closest zoom: four steps reach it).
+    for (int i = 0; i < 4; ++i) {
         f.Raise(Events::CLICK_PLUS);
     }
     EXPECT_EQ(f.input->TargetZoom(), m.MinZoomScroll());
     f.Raise(Events::CLICK_MINUS);
-    EXPECT_NEAR(f.input->TargetZoom(), m.MinZoomScroll() + 1.5f, 1e-5);
+    EXPECT_NEAR(f.input->TargetZoom(), m.MinZoomScroll() * InputController::ZOOM_STEP, 1e-5);
 }
 
 TEST_F(InputControllerTest, MenuStopsTheWheelZoomWhereItIs) {

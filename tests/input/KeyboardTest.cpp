@@ -2,6 +2,8 @@
 // headless backend while the board takes input), and the back key on every screen state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "input/InputFixture.h"
 #include "screens/MyButton.h"
 
@@ -246,5 +248,28 @@ TEST(KeyTables, TheRussianTableInFull) {
     for (size_t i = 0; i < keys.size(); ++i) {
         EXPECT_EQ(codes.KeyCodesRU()[i], keys[i]) << "position " << i;
         EXPECT_EQ(codes.IndexRU()[i], index[i]) << "position " << i;
+    }
+}
+
+// + (= on the main row) and - of both rows zoom by one step, like the zoom buttons, in every
+// layout; they select no palette entry.
+TEST(Keyboard, PlusAndMinusKeysZoomByOneStep) {
+    for (Langugaes lang : {Langugaes::en, Langugaes::ru}) {
+        for (Key key : {Key::Equals, Key::KeypadPlus, Key::Minus, Key::KeypadMinus}) {
+            SCOPED_TRACE(static_cast<int>(key));
+            InputFixture f;
+            f.localization->SetLanguage(lang);
+            f.Play();
+            const float before = f.input->TargetZoom();
+            f.backend.KeyDown(key);
+            f.Step();
+            const bool in = key == Key::Equals || key == Key::KeypadPlus;
+            EXPECT_NEAR(
+                f.input->TargetZoom(),
+                in ? before / InputController::ZOOM_STEP
+                   : std::min(before * InputController::ZOOM_STEP, f.mainCamera->MaxZoomScroll()),
+                1e-4);
+            EXPECT_TRUE(f.input->palette.empty());
+        }
     }
 }

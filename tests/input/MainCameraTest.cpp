@@ -100,6 +100,29 @@ TEST(MainCamera, FadeShowsLabelsUpToElevenAndHidesThemFromEighteen) {
     EXPECT_EQ(MainCamera::FadeAlpha(9, 7, 7), 1);
 }
 
+// Labels read or hide: below a legible cell size they are hidden at any zoom, whatever the
+// window; on the portrait screen the zoom fade alone decides.
+TEST(MainCamera, LabelsHideWhereCellsAreTooSmallToReadThem) {
+    InputFixture f;
+    struct Case {
+        int height;
+        float zoom;
+        float alpha;
+    };
+    const Case cases[] = {
+        {1920, 11, 1},
+        {1920, 14.5f, 0.5f},       // 87 and 66 pixel cells: the zoom decides
+        {200, 12, 0},              // 8 pixels: no smudges
+        {200, 5, 1},               // 20 pixels
+        {200, 200.0f / 22, 0.5f},  // 11 pixels: half way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        f.backend.SetScreenSize(c.height, c.height);
+        EXPECT_NEAR(f.mainCamera->FadeAlpha(c.zoom), c.alpha, 1e-4) << c.zoom;
+    }
+}
+
 TEST(MainCamera, BeforeAnyFramingALevelCompletionZoomsToAUsableView) {
     InputFixture f;
     f.Step();

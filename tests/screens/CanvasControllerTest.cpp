@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiButton.h"
+#include "game/GameScene.h"
 #include "input/InputController.h"
 #include "menu/MenuPanel.h"
 #include "menu/MorePanel.h"
@@ -244,7 +245,7 @@ TEST_F(CanvasControllerTest, EveryTutorialRunGetsAFreshCopyThatGoesAfterItsSkip)
     EXPECT_TRUE(G().Model().IsTutorial);
 }
 
-TEST_F(CanvasControllerTest, NarrowScreensBlendTheScalingTowardsTheWidthOthersKeepIt) {
+TEST_F(CanvasControllerTest, NarrowScreensBlendTheScalingTowardsTheWidthOthersTakeTheScenes) {
     Launch(false);
     CanvasScaler* scaler = G().game.canvasController ? G().scene.FindActive<CanvasScaler>() : nullptr;
     ASSERT_NE(scaler, nullptr);
@@ -252,9 +253,11 @@ TEST_F(CanvasControllerTest, NarrowScreensBlendTheScalingTowardsTheWidthOthersKe
         int w, h;
         float match;
     };
-    // Portrait phones blend; a square and a landscape window keep the last weight.
-    const Case cases[] = {{540, 960, 0.6625f}, {450, 1000, 0.55f}, {800, 800, 0.55f},
-                          {1280, 800, 0.55f}, {600, 960, 0.725f}};
+    // Portrait phones blend; a square and a landscape window take the scene's own weight again,
+    // so a window widened after a narrow one scales as a fresh start at its size does.
+    const float scene = GameScene::CANVAS_MATCH;
+    const Case cases[] = {{540, 960, 0.6625f}, {450, 1000, 0.55f}, {800, 800, scene},
+                          {1280, 800, scene}, {600, 960, 0.725f}};
     for (const Case& c : cases) {
         G().backend.SetScreenSize(c.w, c.h);
         G().backend.RunFor(0.6, DT);  // the screen watcher polls every half second

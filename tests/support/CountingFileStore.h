@@ -11,11 +11,13 @@
 
 class CountingFileStore : public PosixFileStore {
 public:
-    bool failWrites = false;            // the bytes cannot be written (full disk)
-    bool failRenames = false;           // the new file cannot replace the old one
-    bool failMoves = false;             // no file can be moved aside
-    std::set<std::string> failReadsOf;  // file names whose reads fail (an I/O error)
+    bool failWrites = false;   // the bytes cannot be written (full disk)
+    bool failRenames = false;  // the new file cannot replace the old one
     std::map<std::string, int> writes;  // successful writes by file name
+    // Moving a file aside fails (a folder that refuses renames); reads of these file names
+    // fail (an I/O error).
+    bool failMoves = false;
+    std::set<std::string> failReadsOf;
 
     bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes,
                      std::string& error) override {

@@ -22,64 +22,12 @@ struct Touch {
 
 // Physical key positions the game reacts to (named after a US layout).
 enum class Key : uint8_t {
-    A,
-    B,
-    C,
-    D,
-    E,
-    F,
-    G,
-    H,
-    I,
-    J,
-    K,
-    L,
-    M,
-    N,
-    O,
-    P,
-    Q,
-    R,
-    S,
-    T,
-    U,
-    V,
-    W,
-    X,
-    Y,
-    Z,
-    Digit0,
-    Digit1,
-    Digit2,
-    Digit3,
-    Digit4,
-    Digit5,
-    Digit6,
-    Digit7,
-    Digit8,
-    Digit9,
-    Keypad0,
-    Keypad1,
-    Keypad2,
-    Keypad3,
-    Keypad4,
-    Keypad5,
-    Keypad6,
-    Keypad7,
-    Keypad8,
-    Keypad9,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
     Escape,
-    LeftBracket,
-    RightBracket,
-    Semicolon,
-    Quote,
-    Comma,
-    Period,
-    Slash,
-    Backquote,
-    Minus,
-    Equals,
-    Backslash,
+    LeftBracket, RightBracket, Semicolon, Quote, Comma, Period, Slash, Backquote, Minus, Equals,
+    Backslash, KeypadPlus, KeypadMinus,
     Count
 };
 
@@ -93,10 +41,8 @@ struct InputState {
     bool mousePresent = true;  // false on a touch-only device
     Vec2 mousePosition;
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseHeld{};
-    std::array<bool, static_cast<size_t>(MouseButton::Count)>
-        mousePressed{};  // went down this frame
-    std::array<bool, static_cast<size_t>(MouseButton::Count)>
-        mouseReleased{};  // went up this frame
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> mousePressed{};   // went down this frame
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseReleased{};  // went up this frame
     // Where each button went down, for the frame of its press (the mouse may have moved on).
     std::array<Vec2, static_cast<size_t>(MouseButton::Count)> mousePressPosition{};
     float wheel = 0;  // notches this frame, positive away from the user

@@ -519,7 +519,8 @@ std::optional<Key> ScriptPlayer::KeyFromName(std::string_view name) {
         {"`", Key::Backquote},    {"minus", Key::Minus},
         {"-", Key::Minus},        {"equals", Key::Equals},
         {"=", Key::Equals},       {"backslash", Key::Backslash},
-        {"\\", Key::Backslash},
+        {"\\", Key::Backslash},  {"keypadplus", Key::KeypadPlus},
+        {"keypadminus", Key::KeypadMinus},
     };
     for (const auto& [keyName, key] : NAMED) {
         if (n == keyName) {

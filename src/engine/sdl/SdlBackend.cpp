@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PngWriter.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/script/ScriptPlayer.h"
 #include "engine/sdl/SdlAudio.h"
@@ -98,7 +99,9 @@ SdlBackend::SdlBackend(Scene& scene, SdlBackendOptions options)
         Log::Error(_error);
         return;
     }
-    SDL_SetWindowMinimumSize(_window, 64, 64);
+    SDL_SetWindowMinimumSize(_window, std::max(1, _options.minWidth),
+                             std::max(1, _options.minHeight));
+    SetIcon();
     _sdlRenderer =
         SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (_sdlRenderer == nullptr) {
@@ -332,6 +335,39 @@ void SdlBackend::WaitForWork() {
             return;  // an event is queued; the next frame takes it
         }
     }
+}
+
+void SdlBackend::SetIcon() {
+    const Texture* icon = _options.icon.get();
+    if (icon == nullptr || icon->width <= 0 || icon->height <= 0 ||
+        icon->pixels.size() != static_cast<size_t>(icon->width) * icon->height) {
+        return;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, icon->width, icon->height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        Log::Warning(FormatText("The window icon could not be made: {0}", {SDL_GetError()}));
+        return;
+    }
+    SDL_LockSurface(surface);
+    for (int y = 0; y < icon->height; ++y) {
+        // The texture's row 0 is the bottom row; the surface's is the top.
+        auto* row = static_cast<uint8_t*>(surface->pixels) +
+                    static_cast<size_t>(icon->height - 1 - y) * static_cast<size_t>(surface->pitch);
+        for (int x = 0; x < icon->width; ++x) {
+            const Color& c = icon->GetPixel(x, y);
+            auto byte = [](float v) {
+                return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            row[x * 4 + 0] = byte(c.r);
+            row[x * 4 + 1] = byte(c.g);
+            row[x * 4 + 2] = byte(c.b);
+            row[x * 4 + 3] = byte(c.a);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
 }
 
 int SdlBackend::Run() {

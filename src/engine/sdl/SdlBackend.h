@@ -34,6 +34,7 @@ class SdlAudio;
 class SdlPlatform;
 class SdlRenderer;
 class TextEngine;
+struct Texture;
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -41,6 +42,11 @@ struct SdlBackendOptions {
     int width = 540;  // window size in points
     int height = 960;
     std::string title = "Stitchbook";
+    // The window's icon (large; the desktop scales it to every size it shows); null: none.
+    std::shared_ptr<const Texture> icon;
+    // The smallest window in points.
+    int minWidth = 64;
+    int minHeight = 64;
     std::string dataDir;    // empty: SDL's per-user folder (~/.local/share/stitchbook/)
     std::string assetsDir;  // the game's resources
     std::string language;   // empty: the device's
@@ -89,6 +95,8 @@ public:
     int FailedScreenshots() const { return _failedScreenshots; }
 
 private:
+    // Gives the window the options' icon, if any.
+    void SetIcon();
     void PumpEvents();
     void UpdateScreen();
     void WriteScreenshots();

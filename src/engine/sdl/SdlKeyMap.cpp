@@ -26,6 +26,8 @@ constexpr Pair NAMED[] = {
     // The key left of Enter on ISO keyboards sits where Backslash sits on ANSI ones.
     {SDL_SCANCODE_NONUSHASH, Key::Backslash},
     {SDL_SCANCODE_AC_BACK, Key::Escape},
+    {SDL_SCANCODE_KP_PLUS, Key::KeypadPlus},
+    {SDL_SCANCODE_KP_MINUS, Key::KeypadMinus},
 };
 
 }  // namespace

@@ -11,9 +11,7 @@
 
 namespace {
 
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
+std::string ErrnoText() { return std::strerror(errno); }
 
 }  // namespace
 
@@ -22,7 +20,8 @@ bool PosixFileStore::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::vector<uint8_t>> PosixFileStore::Read(const std::string& path, size_t maxBytes) {
+std::optional<std::vector<uint8_t>> PosixFileStore::Read(const std::string& path,
+                                                         size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
@@ -65,9 +64,7 @@ bool PosixFileStore::WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-bool PosixFileStore::Sync(int fd) {
-    return ::fsync(fd) == 0;
-}
+bool PosixFileStore::Sync(int fd) { return ::fsync(fd) == 0; }
 
 bool PosixFileStore::Rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
