@@ -414,7 +414,8 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     parts.buttons.push_back(m.backButton);
     RectTransform* heading = k.Place(box, "Title", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -EDGE - 20},
                                      {-2 * (EDGE + 20 + BUTTON * 0.5f + 16), 90});
-    UiText* moreTitle = k.Text(heading, "More games", 52, UiKit::INK, TextAlign::Center, "en", true);
+    UiText* moreTitle =
+        k.Text(heading, "More games", 52, UiKit::INK, TextAlign::Center, "en", true);
     moreTitle->SetBestFit(28);
     parts.texts.emplace_back(moreTitle, std::string(Texts::MORE_TITLE));
     UiText* seriesHeading = nullptr;

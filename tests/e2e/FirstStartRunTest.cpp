@@ -200,8 +200,7 @@ TEST_P(FirstStartRun, TutorialMenuLevelSettingsAndExitThenTheNextStartRemembers)
                     Press(help, NEXT) + "wait 1.2\nlog palette\n";
     look = Play("tutorial2.txt", s);
     const BoardLayout board = Before(look.log, "palette");
-    ASSERT_GE(board.colours.size(), 2u) << "the palette shows once the pen is chosen\n"
-                                        << look.log;
+    ASSERT_GE(board.colours.size(), 2u) << "the palette shows once the pen is chosen\n" << look.log;
     ASSERT_EQ(board.rows.size(), static_cast<size_t>(board.h));
     // A colour, then on through the pages to the one that waits for the finished picture.
     s += Pick(board, 0) + "wait 0.5\n";
@@ -289,9 +288,10 @@ TEST_P(FirstStartRun, TutorialMenuLevelSettingsAndExitThenTheNextStartRemembers)
     std::ofstream(out / "second.txt")
         << "wait 5\nscreenshot again\nlog again\n"
         << Press(menuLook, "options") << "wait 1\n"
-        << Press(options, "settings") << "wait 0.8\nscreenshot settings_again\nlog settings\nquit\n";
-    Outcome second = Play({"--size", GetParam().size, "--report-layout", "--script",
-                           (out / "second.txt").string()});
+        << Press(options, "settings")
+        << "wait 0.8\nscreenshot settings_again\nlog settings\nquit\n";
+    Outcome second = Play(
+        {"--size", GetParam().size, "--report-layout", "--script", (out / "second.txt").string()});
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_EQ(second.Count("[error]"), 0) << second.log;
     for (const BoardLayout& block : LayoutsIn(second.log)) {

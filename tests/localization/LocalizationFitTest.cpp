@@ -8,8 +8,8 @@
 
 #include <iterator>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,8 +75,8 @@ SceneObject* FindNamed(SceneObject& object, const std::string& name) {
 // adds their keys to `keys` when given. A text with best fit may be drawn smaller than its size,
 // down to its least size; one without must fit at its size. Texts scrolled off the screen (the
 // drawer's further tabs) are measured but not drawn.
-int MeasureShownTexts(const LocalizationController& localization, const char* code,
-                      Vec2 screen, std::set<std::string>* keys) {
+int MeasureShownTexts(const LocalizationController& localization, const char* code, Vec2 screen,
+                      std::set<std::string>* keys) {
     int measured = 0;
     for (const auto& [text, key] : localization.LocalizedTexts()) {
         if (!text->Object().ActiveInHierarchy() || !text->Enabled()) {
@@ -92,12 +92,12 @@ int MeasureShownTexts(const LocalizationController& localization, const char* co
         const Vec2 need = text->PreferredSize();
         EXPECT_GT(need.x, 0);
         if (text->BestFitMinSize() > 0) {
-            EXPECT_GE(text->RenderedFontSize(), text->BestFitMinSize()) << code << ": "
-                                                                      << text->Text();
+            EXPECT_GE(text->RenderedFontSize(), text->BestFitMinSize())
+                << code << ": " << text->Text();
         } else {
             EXPECT_LE(need.x, box.x) << code << ": " << text->Text();
-            EXPECT_LE(need.y, box.y) << code << ": " << text->Text() << " takes "
-                                     << text->LineCount() << " lines";
+            EXPECT_LE(need.y, box.y)
+                << code << ": " << text->Text() << " takes " << text->LineCount() << " lines";
         }
         const UiRect onScreen = text->Rect()->ScreenRect();
         if (onScreen.x >= screen.x || onScreen.x + onScreen.width <= 0 || onScreen.y >= screen.y ||
