@@ -9,6 +9,7 @@
 #include "engine/ui/UiText.h"
 #include "game/DialogLook.h"
 #include "game/UiKit.h"
+#include "localization/Texts.h"
 
 namespace {
 
@@ -35,22 +36,31 @@ ExitScreen::Parts ExitScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     kit.Image(badge, UiKit::ROSE_PALE, kit.Icon("circle"));
     kit.Image(kit.Place(badge, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}),
               UiKit::ROSE, kit.Icon("exit"));
-    kit.Text(kit.Place(card, "Question", {0, 1}, {1, 1}, {0.5f, 1}, {0, -190}, {-80, 90}),
-             "Leave Stitchbook?", DialogLook::TITLE_SIZE * 0.9f, UiKit::INK, TextAlign::Center,
-             "en", true);
-    UiText* note =
-        kit.Text(kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -280}, {-100, 80}),
-                 "Your stitches are saved.", DialogLook::NOTE_SIZE, UiKit::MUTED,
-                 TextAlign::Center);
-    note->SetWrap(true);
+    // The question and, under it, that nothing is lost (one text: two lines in every table).
+    UiText* question =
+        kit.Text(kit.Place(card, "Question", {0, 1}, {1, 1}, {0.5f, 1}, {0, -160}, {-80, 170}),
+                 "Leave the game?\nYour stitches are saved.", DialogLook::TITLE_SIZE * 0.8f,
+                 UiKit::INK, TextAlign::Center, "en", true);
+    question->SetWrap(true);
+    question->SetBestFit(DialogLook::TITLE_SIZE * 0.4f);
+    parts.texts.emplace_back(question, std::string(Texts::EXIT_QUESTION));
 
     const float y = PILL.y * 0.5f + 50;
     RectTransform* no = kit.Place(card, "No", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
                                   {-(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
     RectTransform* yes = kit.Place(card, "Yes", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
                                    {(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
-    parts.no = DialogLook::Pill(kit, no, "back", "Stay", UiKit::INK).button;
-    parts.yes = DialogLook::Pill(kit, yes, "exit", "Leave", UiKit::ROSE).button;
+    UiText* noText = nullptr;
+    UiText* yesText = nullptr;
+    parts.no = DialogLook::Pill(kit, no, "back", "Stay", UiKit::INK, &noText).button;
+    parts.yes = DialogLook::Pill(kit, yes, "exit", "Leave", UiKit::ROSE, &yesText).button;
+    for (UiText* t : {noText, yesText}) {
+        if (t) {
+            t->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
+        }
+    }
+    parts.texts.emplace_back(noText, std::string(Texts::DIALOG_NO));
+    parts.texts.emplace_back(yesText, std::string(Texts::DIALOG_YES));
 
     root->Object().SetActive(false);  // shown by the screen state machine
     return parts;

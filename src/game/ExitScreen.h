@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class Canvas;
 class CanvasGroup;
@@ -12,6 +14,7 @@ class MyButton;
 class RectTransform;
 class SpriteAtlas;
 class UiButton;
+class UiText;
 
 class ExitScreen {
 public:
@@ -21,6 +24,9 @@ public:
         UiButton* tint = nullptr;
         MyButton* yes = nullptr;
         MyButton* no = nullptr;
+        // The texts that show a text table's entry, with their keys; the scene registers them
+        // with the localization controller.
+        std::vector<std::pair<UiText*, std::string>> texts;
     };
 
     static constexpr float CARD_WIDTH = 820;

@@ -311,8 +311,17 @@ GameScene::GameScene(Scene& scene) {
         atlas->Build();
         return sprite;
     };
+    localization.titleImage = menuScreen.titleImage;
+    localization.backButtonSettings = settings.backIcon;
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
+    for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts}) {
+        for (const auto& [text, key] : *texts) {
+            if (text) {
+                localizationController->Localize(text, key);
+            }
+        }
+    }
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});
@@ -481,7 +490,12 @@ void GameScene::ReportLayout() {
          .pixelsController = pixelsController,
          .colorsPanel = colorsPanel,
          .progressBar = progressBarRect,
-         .menuPanel = menuPanel});
+         .menuPanel = menuPanel,
+         .gamePanel = gamePanel,
+         .settingsPanel = settingsPanel,
+         .canvasController = canvasController,
+         .exitYes = exitYes,
+         .exitNo = exitNo});
 }
 
 void GameScene::OpenLevel(int collection, int level) {

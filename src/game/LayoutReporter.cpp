@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
@@ -15,11 +17,18 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
+#include "input/ButtonMinus.h"
+#include "input/ButtonPlus.h"
 #include "menu/ButtonMore.h"
 #include "menu/CollectionPanel.h"
 #include "menu/LevelPanel.h"
 #include "menu/MenuPanel.h"
+#include "screens/CanvasController.h"
+#include "screens/GamePanel.h"
+#include "screens/HelpPanel.h"
 #include "screens/MyButton.h"
+#include "screens/SettingsPanel.h"
 
 namespace {
 
@@ -98,6 +107,7 @@ std::string LayoutReporter::Describe() const {
         out << '\n';
     }
     DescribeMenu(out);
+    DescribeButtons(out);
     return out.str();
 }
 
@@ -146,6 +156,51 @@ void LayoutReporter::DescribeMenu(std::ostringstream& out) const {
         }
         out << "button " << name;
         PutRect(out, *RectTransform::Find(button->Object()));
+        out << '\n';
+    }
+}
+
+void LayoutReporter::DescribeButtons(std::ostringstream& out) const {
+    std::vector<std::pair<const char*, const Component*>> buttons;
+    auto add = [&buttons](const char* name, const Component* button) {
+        buttons.emplace_back(name, button);
+    };
+    if (const GamePanel* game = _w.gamePanel) {
+        add("hand", game->ButtonHand());
+        add("pen", game->ButtonPen());
+        add("plus", game->GetButtonPlus());
+        add("minus", game->GetButtonMinus());
+        add("back", game->ButtonMenu());
+        add("clear", game->ButtonClear());
+        add("clear-yes", game->ButtonClearYes());
+        add("clear-no", game->ButtonClearNo());
+    }
+    if (const SettingsPanel* settings = _w.settingsPanel) {
+        add("settings-back", settings->BackButton());
+        add("settings-switch", settings->SoundToggleButton());
+        add("settings-privacy", settings->PrivacyButton());
+    }
+    add("exit-yes", _w.exitYes);
+    add("exit-no", _w.exitNo);
+    if (const HelpPanel* help =
+            _w.canvasController ? _w.canvasController->CurrentHelpPanel() : nullptr) {
+        add("help-next", help->NextButton());
+        add("help-previous", help->PreviousButton());
+        add("help-skip", help->SkipButton());
+        add("help-sound", help->SoundButton());
+    }
+    for (const auto& [name, button] : buttons) {
+        // Only what shows: a closed dialog hides its box or fades its group out.
+        if (button == nullptr || !button->Object().ActiveInHierarchy() ||
+            CanvasGroup::EffectiveAlpha(button->Object()) <= 0) {
+            continue;
+        }
+        const RectTransform* rect = RectTransform::Find(button->Object());
+        if (rect == nullptr) {
+            continue;
+        }
+        out << "button " << name;
+        PutRect(out, *rect);
         out << '\n';
     }
 }

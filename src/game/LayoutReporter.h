@@ -13,7 +13,11 @@
 //   Layout: more X Y W H           the more-games tile
 //   Layout: tab C X Y W H SELECTED  a collections drawer tab, while the drawer is open
 //   Layout: button NAME X Y W H    the menu's buttons (collections, options; help, settings
-//                                  and exit while the options panel is open)
+//                                  and exit while the options panel is open), the game screen's
+//                                  (hand, pen, plus, minus, back, clear) and each open dialog's
+//                                  (settings-back, settings-switch, settings-privacy, exit-yes,
+//                                  exit-no, help-next, help-previous, help-skip, help-sound,
+//                                  clear-yes, clear-no)
 //   Layout: end
 #pragma once
 
@@ -24,7 +28,11 @@
 
 class Camera;
 class ColorsPanel;
+class CanvasController;
+class GamePanel;
 class MenuPanel;
+class MyButton;
+class SettingsPanel;
 class PixelsController;
 class RectTransform;
 
@@ -39,6 +47,11 @@ public:
         ColorsPanel* colorsPanel = nullptr;
         RectTransform* progressBar = nullptr;
         MenuPanel* menuPanel = nullptr;
+        GamePanel* gamePanel = nullptr;
+        SettingsPanel* settingsPanel = nullptr;
+        CanvasController* canvasController = nullptr;
+        MyButton* exitYes = nullptr;
+        MyButton* exitNo = nullptr;
     };
     void Wire(const Wiring& wiring) { _w = wiring; }
 
@@ -50,6 +63,8 @@ private:
     std::string Describe() const;
     // The menu's lines, while the menu shows.
     void DescribeMenu(std::ostringstream& out) const;
+    // The buttons of the game screen and of each dialog that shows.
+    void DescribeButtons(std::ostringstream& out) const;
 
     Wiring _w;
     std::string _written;  // the last block written

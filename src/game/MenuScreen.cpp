@@ -18,6 +18,7 @@
 #include "engine/ui/UiPointerAbsorber.h"
 #include "engine/ui/UiText.h"
 #include "game/UiKit.h"
+#include "localization/Texts.h"
 #include "menu/ButtonMore.h"
 #include "menu/CollectionPanel.h"
 #include "menu/ItemMore.h"
@@ -150,10 +151,11 @@ ItemMore* MakeMoreItem(const UiKit& kit, RectTransform* parent) {
 
 // A grid of more-games entries with its heading, `top` below the card's top.
 RectTransform* MoreGroup(const UiKit& kit, RectTransform* card, const std::string& name,
-                         const std::string& heading, float top, float height) {
+                         const std::string& heading, float top, float height, UiText** text) {
     RectTransform* title =
         kit.Place(card, name + "Heading", {0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-96, 60});
-    kit.Text(title, heading, 40, UiKit::INK, TextAlign::Left, "en", true)->SetBestFit(22);
+    *text = kit.Text(title, heading, 40, UiKit::INK, TextAlign::Left, "en", true);
+    (*text)->SetBestFit(22);
     RectTransform* content =
         kit.Place(card, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -top - 72}, {-96, height});
     auto* grid = content->Object().AddComponent<GridLayout>();
@@ -297,7 +299,11 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
         k.Image(Square(k, panel, "Cover", {0.5f, 1}, {0, -12 - COVER * 0.5f}, COVER), UiKit::WHITE,
                 covers[i]);
         RectTransform* name = k.Place(panel, "Name", {0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-24, 50});
-        k.Text(name, entry.name, 32, UiKit::INK, TextAlign::Center, "en", true)->SetBestFit(18);
+        UiText* nameText = k.Text(name, entry.name, 32, UiKit::INK, TextAlign::Center, "en", true);
+        nameText->SetBestFit(18);
+        if (!entry.nameKey.empty()) {
+            parts.texts.emplace_back(nameText, entry.nameKey);
+        }
         auto* tabPanel = tab->Object().AddComponent<CollectionPanel>();
         parts.tabs.push_back(tabPanel);
         parts.tabWiring.push_back({.index = static_cast<int>(i),
@@ -358,8 +364,9 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     parts.buttons.push_back(w.buttonCollections);
     parts.buttons.push_back(w.buttonOptions);
     RectTransform* title =
-        k.Place(gate, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64}, {560, 100});
-    k.Text(title, "Stitchbook", 68, UiKit::INK, TextAlign::Center, "en", true)->SetBestFit(36);
+        k.Place(gate, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64}, {580, 100});
+    // The game's name as the chosen language's title picture (the localization shows it).
+    parts.titleImage = k.Image(title, UiKit::WHITE);
     w.tTitle = title;
 
     // The message when no rewarded advertisement can be shown.
@@ -371,6 +378,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
                                40, UiKit::WHITE, TextAlign::Center);
     errorText->SetWrap(true);
     errorText->SetBestFit(24);
+    parts.texts.emplace_back(errorText, std::string(Texts::MENU_ERROR_REWARDED));
     w.errorText = error;
 
     // The cover until the layout is computed.
@@ -406,9 +414,17 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     parts.buttons.push_back(m.backButton);
     RectTransform* heading = k.Place(box, "Title", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -EDGE - 20},
                                      {-2 * (EDGE + 20 + BUTTON * 0.5f + 16), 90});
-    k.Text(heading, "More games", 52, UiKit::INK, TextAlign::Center, "en", true)->SetBestFit(28);
-    m.tContentSeries = MoreGroup(k, box, "Series", "From the makers of Stitchbook", 190, 420);
-    m.tContentOther = MoreGroup(k, box, "Other", "More to play", 700, 420);
+    UiText* moreTitle =
+        k.Text(heading, "More games", 52, UiKit::INK, TextAlign::Center, "en", true);
+    moreTitle->SetBestFit(28);
+    parts.texts.emplace_back(moreTitle, std::string(Texts::MORE_TITLE));
+    UiText* seriesHeading = nullptr;
+    UiText* otherHeading = nullptr;
+    m.tContentSeries =
+        MoreGroup(k, box, "Series", "From the makers of Stitchbook", 190, 420, &seriesHeading);
+    m.tContentOther = MoreGroup(k, box, "Other", "More to play", 700, 420, &otherHeading);
+    parts.texts.emplace_back(seriesHeading, std::string(Texts::MORE_SERIES));
+    parts.texts.emplace_back(otherHeading, std::string(Texts::MORE_OTHER));
     m.templateItem = [shared](RectTransform* parent) { return MakeMoreItem(*shared, parent); };
     m.seriesApps = std::move(series);
     m.otherApps = std::move(other);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menu/CollectionPanel.h"
@@ -26,7 +27,9 @@ class Scene;
 class SceneObject;
 class SpriteAtlas;
 class UiButton;
+class UiImage;
 class UiKit;
+class UiText;
 
 class MenuScreen {
 public:
@@ -47,6 +50,10 @@ public:
         std::vector<CollectionPanel::Wiring> tabWiring;
         std::vector<MyButton*> buttons;  // every push button, for the curve source
         std::shared_ptr<UiKit> kit;      // kept by the templates
+        // The texts that show a text table's entry, with their keys; the scene registers them
+        // with the localization controller.
+        std::vector<std::pair<UiText*, std::string>> texts;
+        UiImage* titleImage = nullptr;  // the game's name, drawn per language
     };
 
     struct Controllers {

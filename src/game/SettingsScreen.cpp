@@ -12,6 +12,7 @@
 #include "game/DialogLook.h"
 #include "game/UiKit.h"
 #include "game/WidthLimit.h"
+#include "localization/Texts.h"
 #include "screens/MyButton.h"
 
 namespace {
@@ -40,8 +41,11 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
 
     RectTransform* card = DialogLook::MakeCard(kit, root, {CARD_WIDTH, CARD_HEIGHT});
     parts.tSettingsList = card;
-    kit.Text(kit.Place(card, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-80, 100}), "Settings",
-             DialogLook::TITLE_SIZE, UiKit::INK, TextAlign::Center, "en", true);
+    UiText* title =
+        kit.Text(kit.Place(card, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-80, 100}),
+                 "Settings", DialogLook::TITLE_SIZE, UiKit::INK, TextAlign::Center, "en", true);
+    title->SetBestFit(DialogLook::TITLE_SIZE * 0.5f);
+    parts.texts.emplace_back(title, std::string(Texts::SETTINGS_TITLE));
 
     // The sound row: the whole row is the switch's target.
     RectTransform* soundRow =
@@ -53,6 +57,8 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     RectTransform* label =
         kit.Place(soundInner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {360, 100});
     w.textSound = kit.Text(label, "Sound", DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
+    w.textSound->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
+    parts.texts.emplace_back(w.textSound, std::string(Texts::SETTINGS_SOUND));
     RectTransform* speaker = kit.Place(soundInner, "Speaker", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
                                        {-222, 2}, {DialogLook::ROW_ICON, DialogLook::ROW_ICON});
     w.soundButtonIcon = kit.Image(speaker, UiKit::INK, kit.Icon("sound_on"));
@@ -91,8 +97,11 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     kit.Image(kit.Place(privacyInner, "Icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0},
                         {DialogLook::ROW_ICON, DialogLook::ROW_ICON}),
               UiKit::INK, kit.Icon("privacy"));
-    kit.Text(kit.Place(privacyInner, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-160, 0}),
-             "Privacy policy", DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
+    UiText* privacy =
+        kit.Text(kit.Place(privacyInner, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-160, 0}),
+                 "Privacy policy", DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
+    privacy->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
+    parts.texts.emplace_back(privacy, std::string(Texts::SETTINGS_PRIVACY));
     kit.Image(kit.Place(privacyInner, "Chevron", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {48, 48}),
               UiKit::MUTED, kit.Icon("next"));
 
@@ -101,10 +110,14 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     UiText* noteText = kit.Text(note, "Your stitches and settings stay on this device.",
                                 DialogLook::NOTE_SIZE, UiKit::MUTED, TextAlign::Center);
     noteText->SetWrap(true);
+    noteText->SetBestFit(DialogLook::NOTE_SIZE * 0.6f);
+    parts.texts.emplace_back(noteText, std::string(Texts::SETTINGS_NOTE));
 
     RectTransform* back = kit.Place(card, "Back", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
                                     {0, BACK_BUTTON * 0.5f + 50}, {BACK_BUTTON, BACK_BUTTON});
-    w.backButton = kit.IconButton(back, "back", DialogLook::Round(UiKit::ROSE)).button;
+    const UiKit::Button backButton = kit.IconButton(back, "back", DialogLook::Round(UiKit::ROSE));
+    w.backButton = backButton.button;
+    parts.backIcon = backButton.icon ? backButton.icon->Rect() : nullptr;
 
     parts.settingsPanel = holder->Object().AddComponent<SettingsPanel>();
     return parts;

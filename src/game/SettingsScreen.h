@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Color.h"
 #include "screens/SettingsPanel.h"
@@ -14,6 +16,7 @@ class Canvas;
 class RectTransform;
 class SpriteAtlas;
 class UiButton;
+class UiText;
 
 class SettingsScreen {
 public:
@@ -22,6 +25,10 @@ public:
         SettingsPanel::Wiring wiring;  // the dialog's own parts; the caller adds controllers
         RectTransform* tSettingsList = nullptr;  // the card that grows and shrinks
         UiButton* tint = nullptr;
+        // The texts that show a text table's entry, with their keys; the scene registers them
+        // with the localization controller.
+        std::vector<std::pair<UiText*, std::string>> texts;
+        RectTransform* backIcon = nullptr;  // mirrored for right to left
     };
 
     // Sizes in canvas units (the canvas is 1080 x 1920 for a phone).

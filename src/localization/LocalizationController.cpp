@@ -148,6 +148,17 @@ void LocalizationController::OnCreated() {
         }
         if (_title) {
             _titleImage->SetSprite(_title);
+            // Each language's title has its own proportions: it keeps them inside the box the
+            // screen gave the title.
+            if (RectTransform* box = _titleImage->Rect(); box && _title->height > 0) {
+                const Vec2 size = box->SizeDelta();
+                const float aspect =
+                    static_cast<float>(_title->width) / static_cast<float>(_title->height);
+                if (size.x > 0 && size.y > 0) {
+                    box->SetSizeDelta(size.x / size.y > aspect ? Vec2{size.y * aspect, size.y}
+                                                               : Vec2{size.x, size.x / aspect});
+                }
+            }
         } else {
             Log::Warning(FormatText("No title image for {0}; the title stays as built", {Code()}));
         }

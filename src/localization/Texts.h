@@ -25,6 +25,8 @@ inline constexpr std::string_view OPTIONS_EXIT = "OPTIONS_EXIT";
 inline constexpr std::string_view SETTINGS_TITLE = "SETTINGS_TITLE";
 inline constexpr std::string_view SETTINGS_SOUND = "SETTINGS_SOUND";
 inline constexpr std::string_view SETTINGS_PRIVACY = "SETTINGS_PRIVACY";
+// Under the rows: what the game keeps, and where.
+inline constexpr std::string_view SETTINGS_NOTE = "SETTINGS_NOTE";
 
 // Dialogs.
 inline constexpr std::string_view EXIT_QUESTION = "EXIT_QUESTION";
@@ -70,6 +72,7 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            SETTINGS_TITLE,
                                            SETTINGS_SOUND,
                                            SETTINGS_PRIVACY,
+                                           SETTINGS_NOTE,
                                            EXIT_QUESTION,
                                            CLEAR_QUESTION,
                                            DIALOG_YES,

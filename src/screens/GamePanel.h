@@ -80,6 +80,10 @@ public:
     ButtonMinus* GetButtonMinus() const { return _buttonMinus.Get(); }
     MyButton* ButtonPen() const { return _buttonPen.Get(); }
     MyButton* ButtonHand() const { return _buttonHand.Get(); }
+    MyButton* ButtonMenu() const { return _buttonMenu.Get(); }
+    MyButton* ButtonClear() const { return _buttonClear.Get(); }
+    MyButton* ButtonClearYes() const { return _buttonClearYes.Get(); }
+    MyButton* ButtonClearNo() const { return _buttonClearNo.Get(); }
 
     // Switch the screen's root on and off (the screen state machine).
     void EnablePanel();

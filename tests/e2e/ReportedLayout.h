@@ -1,10 +1,12 @@
-// What `stitchbook --report-layout` logs, read back for scripts aimed at the board: the blocks
+// What `stitchbook --report-layout` logs, read back for scripts aimed at the game: the blocks
 // of "Layout:" lines (screen, board placement, the colour each cell wants, palette entries, the
-// progress bar), and the screenshot probes the board tests share.
+// progress bar; the menu's grid, tiles, drawer tabs; the buttons that show), and the screenshot
+// probes the end-to-end tests share.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +22,21 @@ struct Box {
     int Cy() const { return y + h / 2; }
 };
 
+// A level tile of the menu.
+struct Tile {
+    int collection = 0, level = 0;
+    Box rect;
+    bool locked = false;
+    int percent = 0;  // -1: the picture cannot be used
+};
+
+// A tab of the collections drawer.
+struct Tab {
+    int collection = 0;
+    Box rect;
+    bool selected = false;
+};
+
 // One block the game logged with --report-layout.
 struct BoardLayout {
     int screenW = 0, screenH = 0;
@@ -30,6 +47,22 @@ struct BoardLayout {
     std::vector<Box> entries;
     std::vector<Rgb> colours;
     Box progress;
+    bool hasMenu = false;
+    Box menu;  // the tile grid's viewport
+    std::vector<Tile> tiles;
+    std::vector<Tab> tabs;
+    std::map<std::string, Box> buttons;  // by name, those that show
+
+    bool Has(const std::string& button) const { return buttons.count(button) > 0; }
+    // The tile of `level` in `collection`, or null.
+    const Tile* FindTile(int collection, int level) const {
+        for (const Tile& t : tiles) {
+            if (t.collection == collection && t.level == level) {
+                return &t;
+            }
+        }
+        return nullptr;
+    }
 
     double CellX(int cx) const { return x + cx * step; }
     double CellY(int cy) const { return y + cy * step; }
@@ -75,6 +108,27 @@ inline std::vector<BoardLayout> LayoutsIn(const std::string& log) {
             now.entries.push_back(b);
         } else if (kind == "progress") {
             words >> now.progress.x >> now.progress.y >> now.progress.w >> now.progress.h;
+        } else if (kind == "menu") {
+            now.hasMenu = true;
+            words >> now.menu.x >> now.menu.y >> now.menu.w >> now.menu.h;
+        } else if (kind == "tile") {
+            Tile t;
+            int locked = 0;
+            words >> t.collection >> t.level >> t.rect.x >> t.rect.y >> t.rect.w >> t.rect.h >>
+                locked >> t.percent;
+            t.locked = locked != 0;
+            now.tiles.push_back(t);
+        } else if (kind == "tab") {
+            Tab t;
+            int selected = 0;
+            words >> t.collection >> t.rect.x >> t.rect.y >> t.rect.w >> t.rect.h >> selected;
+            t.selected = selected != 0;
+            now.tabs.push_back(t);
+        } else if (kind == "button") {
+            std::string name;
+            Box b;
+            words >> name >> b.x >> b.y >> b.w >> b.h;
+            now.buttons[name] = b;
         } else if (kind == "end") {
             blocks.push_back(now);
             now = BoardLayout{};

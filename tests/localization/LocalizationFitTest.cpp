@@ -1,17 +1,21 @@
-// Every localized text of the game screen fits its rectangle in every language, on a phone-shaped
-// and a desktop-shaped window: the whole game scene runs headless with the desktop text engine
-// (the machine's real fonts), and every text registered with the localization that is on screen
-// (the clear dialog open) is measured where the screen lays it out; the rendered text must not
+// Every localized text fits its rectangle in every language, on a phone-shaped and a
+// desktop-shaped window: the whole game scene runs headless with the desktop text engine (the
+// machine's real fonts), and every text registered with the localization that is on screen is
+// measured where its screen lays it out (the game screen with the clear dialog open; the menu,
+// the settings and the exit dialog after a first start's tutorial); the rendered text must not
 // have been clipped.
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -22,7 +26,9 @@
 #include "game/GameScene.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
+#include "screens/CanvasController.h"
 #include "screens/GamePanel.h"
+#include "screens/HelpPanel.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -65,6 +71,45 @@ SceneObject* FindNamed(SceneObject& object, const std::string& name) {
     return nullptr;
 }
 
+// Measures every registered text that shows against its box; returns how many it measured and
+// adds their keys to `keys` when given. A text with best fit may be drawn smaller than its size,
+// down to its least size; one without must fit at its size. Texts scrolled off the screen (the
+// drawer's further tabs) are measured but not drawn.
+int MeasureShownTexts(const LocalizationController& localization, const char* code, Vec2 screen,
+                      std::set<std::string>* keys) {
+    int measured = 0;
+    for (const auto& [text, key] : localization.LocalizedTexts()) {
+        if (!text->Object().ActiveInHierarchy() || !text->Enabled()) {
+            continue;
+        }
+        SCOPED_TRACE(key);
+        ++measured;
+        if (keys) {
+            keys->insert(key);
+        }
+        EXPECT_FALSE(text->Text().empty());
+        const Vec2 box = text->Rect()->Size();
+        const Vec2 need = text->PreferredSize();
+        EXPECT_GT(need.x, 0);
+        if (text->BestFitMinSize() > 0) {
+            EXPECT_GE(text->RenderedFontSize(), text->BestFitMinSize())
+                << code << ": " << text->Text();
+        } else {
+            EXPECT_LE(need.x, box.x) << code << ": " << text->Text();
+            EXPECT_LE(need.y, box.y)
+                << code << ": " << text->Text() << " takes " << text->LineCount() << " lines";
+        }
+        const UiRect onScreen = text->Rect()->ScreenRect();
+        if (onScreen.x >= screen.x || onScreen.x + onScreen.width <= 0 || onScreen.y >= screen.y ||
+            onScreen.y + onScreen.height <= 0) {
+            continue;
+        }
+        EXPECT_GT(text->Texture(), 0u) << "the text was drawn";
+        EXPECT_FALSE(text->Overflowed()) << code << ": " << text->Text();
+    }
+    return measured;
+}
+
 class LocalizationFit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(LocalizationFit, GameScreenTextsFitTheirBoxes) {
@@ -77,6 +122,7 @@ TEST_P(LocalizationFit, GameScreenTextsFitTheirBoxes) {
     scene.GetServices().text = &Engine();
     backend.SetScreenSize(c.window.width, c.window.height);
     backend.GetPlatform().language = code;
+    const Vec2 screen{static_cast<float>(c.window.width), static_cast<float>(c.window.height)};
     std::optional<GameScene> game;
     game.emplace(scene);
     game->OpenOnStart(0, 0);
@@ -97,24 +143,51 @@ TEST_P(LocalizationFit, GameScreenTextsFitTheirBoxes) {
         EXPECT_EQ(text->Text(), game->localizationController->Text(placed.key)) << placed.object;
     }
     // Every localized text on screen now, whichever screen registered it.
-    int measured = 0;
-    for (const auto& [text, key] : game->localizationController->LocalizedTexts()) {
-        if (!text->Object().ActiveInHierarchy() || !text->Enabled()) {
-            continue;
-        }
-        SCOPED_TRACE(key);
-        ++measured;
-        ASSERT_FALSE(text->Text().empty());
-        const Vec2 box = text->Rect()->Size();
-        const Vec2 need = text->PreferredSize();
-        EXPECT_GT(need.x, 0);
-        EXPECT_LE(need.x, box.x) << code << ": " << text->Text();
-        EXPECT_LE(need.y, box.y) << code << ": " << text->Text() << " takes " << text->LineCount()
-                                 << " lines";
-        EXPECT_GT(text->Texture(), 0u) << "the text was drawn";
-        EXPECT_FALSE(text->Overflowed()) << code << ": " << text->Text();
-    }
+    const int measured = MeasureShownTexts(*game->localizationController, code, screen, nullptr);
     EXPECT_GE(measured, static_cast<int>(std::size(GAME_SCREEN_TEXTS)));
+    for (const LogCapture::Line& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+    game.reset();
+    scene.GetServices().text = nullptr;
+}
+
+TEST_P(LocalizationFit, MenuAndDialogTextsFitTheirBoxes) {
+    const FitCase& c = GetParam();
+    const char* code = LocalizationController::CodeOf(c.lang);
+    LogCapture log;
+    TempFolder data;
+    Scene scene;
+    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
+    scene.GetServices().text = &Engine();
+    backend.SetScreenSize(c.window.width, c.window.height);
+    backend.GetPlatform().language = code;
+    const Vec2 screen{static_cast<float>(c.window.width), static_cast<float>(c.window.height)};
+    std::optional<GameScene> game;
+    game.emplace(scene);
+    backend.RunFor(1.5);
+    // A first start: the tutorial, skipped, lands on the menu.
+    HelpPanel* help = game->canvasController->CurrentHelpPanel();
+    ASSERT_TRUE(help);
+    help->OnClickSkipButton();
+    backend.RunFor(2.5);
+    const LocalizationController& localization = *game->localizationController;
+    std::set<std::string> keys;
+    MeasureShownTexts(localization, code, screen, &keys);
+    EventManager::TriggerEvent(Events::CLICK_SETTINGS);
+    backend.RunFor(1);
+    MeasureShownTexts(localization, code, screen, &keys);
+    EventManager::TriggerEvent(Events::CLICK_BACK_SETTINGS);
+    backend.RunFor(1);
+    backend.KeyDown(Key::Escape);  // the back key on the menu asks whether to leave
+    backend.RunFor(1);
+    MeasureShownTexts(localization, code, screen, &keys);
+    for (std::string_view key :
+         {Texts::SETTINGS_TITLE, Texts::SETTINGS_SOUND, Texts::SETTINGS_PRIVACY,
+          Texts::SETTINGS_NOTE, Texts::EXIT_QUESTION, Texts::DIALOG_YES, Texts::DIALOG_NO}) {
+        EXPECT_EQ(keys.count(std::string(key)), 1u) << key << " was not on screen";
+    }
+    EXPECT_EQ(keys.count("COLLECTION_FIRST_STITCHES"), 1u) << "the first collection's tab";
     for (const LogCapture::Line& line : log.Lines()) {
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }

@@ -1,6 +1,6 @@
 // The menu in phone, notched phone, tablet and desktop windows: the bar's buttons stay inside
 // the safe area, tile columns follow the width, tiles stay on the screen, and on portrait
-// screens every touch target is at least 44 pixels.
+// screens every touch target is at least 44 pixels; resizing the window lays the tiles out again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +62,45 @@ TEST_P(MenuLayout, FitsTheWindow) {
         EXPECT_LE(r.y + r.height, bar.y + 0.5f);
         EXPECT_GE(r.height, 44);
     }
+}
+
+// How many tiles share the first row.
+int Columns(MenuLaunch& l) {
+    const auto& tiles = l.Menu().Panels();
+    if (tiles.empty()) {
+        return 0;
+    }
+    const float firstY = RectTransform::Find(tiles[0]->Object())->ScreenRect().y;
+    int columns = 0;
+    for (const auto& tile : tiles) {
+        columns += std::fabs(RectTransform::Find(tile->Object())->ScreenRect().y - firstY) < 1;
+    }
+    return columns;
+}
+
+TEST(MenuResize, TileColumnsFollowTheWindowBothWays) {
+    LogCapture log;
+    TempFolder data;
+    MenuLaunch l(data.Path(), STITCH_ASSETS_DIR, 540, 960);
+    l.Settle();
+    l.Menu().SelectCollection(2);  // a collection with more tiles than a desktop row holds
+    l.backend.RunFor(1.0);
+    const int phone = Columns(l);
+    EXPECT_EQ(phone, 3);
+    l.backend.SetScreenSize(1280, 800);
+    l.backend.SetSafeArea({0, 0, 1280, 800});
+    l.backend.RunFor(1.0);
+    const int desktop = Columns(l);
+    EXPECT_GE(desktop, 7);
+    for (const auto& tile : l.Menu().Panels()) {
+        const UiRect r = RectTransform::Find(tile->Object())->ScreenRect();
+        EXPECT_GE(r.x, -0.5f);
+        EXPECT_LE(r.x + r.width, 1280.5f);
+    }
+    l.backend.SetScreenSize(540, 960);
+    l.backend.SetSafeArea({0, 0, 540, 960});
+    l.backend.RunFor(1.0);
+    EXPECT_EQ(Columns(l), phone) << "back to the phone's columns";
 }
 
 INSTANTIATE_TEST_SUITE_P(
