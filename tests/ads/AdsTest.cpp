@@ -30,10 +30,14 @@ public:
     AdsController* ads = nullptr;
     double now = 0;
 
-    explicit AdsFixture(LocalAdService::Mode mode = LocalAdService::Mode::Ok) {
+    explicit AdsFixture(LocalAdService::Mode mode = LocalAdService::Mode::Ok, bool recovers = false) {
         // The service is scripted before the pacing asks it to initialise.
         AdsSdk* sdk = model->AddComponent<AdsSdk>();
-        sdk->Local()->SetMode(mode);
+        if (recovers) {
+            sdk->Local()->SetModeThenRecover(mode);
+        } else {
+            sdk->Local()->SetMode(mode);
+        }
         ads = model->AddComponent<AdsController>();
         ads->SetAdsSdk(sdk);
         scene.Frame(0.016f);
@@ -381,3 +385,41 @@ TEST(AdsShutdown, AnswersDueForADestroyedAdapterAreDropped) {
     }
     EXPECT_NO_FATAL_FAILURE(service.Flush());
 }
+
+namespace {
+
+struct RecoveryCase {
+    const char* name;
+    LocalAdService::Mode mode;
+    int attempts;  // taps on the locked picture until it opens
+};
+
+class AdsRecovery : public ::testing::TestWithParam<RecoveryCase> {};
+
+}  // namespace
+
+// The command line's failures: the menu's message for each failed try, never a stuck lock.
+TEST_P(AdsRecovery, AScriptedFailureGivesWayToAWorkingUnlock) {
+    const RecoveryCase& c = GetParam();
+    AdsFixture f(c.mode, true);
+    f.Service().Flush();
+    int granted = 0;
+    int attempts = 0;
+    while (granted == 0 && attempts < 6) {
+        ++attempts;
+        f.ads->ShowRewarded([&granted]() { ++granted; });
+        f.Service().Flush();
+    }
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(attempts, c.attempts);
+    EXPECT_EQ(f.Count(Events::ERROR_REWARDED), c.attempts - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdsRecovery,
+    ::testing::Values(RecoveryCase{"Ok", LocalAdService::Mode::Ok, 1},
+                      RecoveryCase{"Slow", LocalAdService::Mode::Slow, 1},
+                      RecoveryCase{"FailInit", LocalAdService::Mode::FailInit, 2},
+                      RecoveryCase{"FailShow", LocalAdService::Mode::FailShow, 2},
+                      RecoveryCase{"FailLoad", LocalAdService::Mode::FailLoad, 3}),
+    [](const auto& row) { return std::string(row.param.name); });

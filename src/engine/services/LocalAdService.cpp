@@ -61,13 +61,29 @@ void LocalAdService::SetMode(Mode mode) {
     delayFrames = mode == Mode::Slow ? 180 : 1;  // about three seconds at 60 frames a second
 }
 
+void LocalAdService::SetModeThenRecover(Mode mode) {
+    SetMode(mode);
+    // A failed load hits both placements and the banner before the player can ask again.
+    failuresLeft = mode == Mode::FailLoad ? 3 : mode == Mode::Ok || mode == Mode::Slow ? -1 : 1;
+}
+
+bool LocalAdService::Outcome(bool ok) {
+    if (ok) {
+        return true;
+    }
+    if (failuresLeft > 0 && --failuresLeft == 0) {
+        initOk = loadOk = showOk = bannerOk = true;  // recovered from the next request on
+    }
+    return false;
+}
+
 void LocalAdService::Later(const void* listener, std::function<void()> run) {
     _queue.push_back(Answer{std::max(1, delayFrames), listener, std::move(run)});
 }
 
 void LocalAdService::Initialize(const std::string&, bool, AdInitListener* listener) {
     ++initCalls;
-    const bool ok = initOk;
+    const bool ok = Outcome(initOk);
     Later(listener, [listener, ok]() {
         if (ok) {
             listener->OnInitializationComplete();
@@ -79,7 +95,7 @@ void LocalAdService::Initialize(const std::string&, bool, AdInitListener* listen
 
 void LocalAdService::Load(const std::string& placementId, AdLoadListener* listener) {
     ++loadCalls;
-    const bool ok = loadOk && placementId != failLoadsOf;
+    const bool ok = Outcome(loadOk) && placementId != failLoadsOf;
     Later(listener, [listener, placementId, ok]() {
         if (ok) {
             listener->OnAdLoaded(placementId);
@@ -91,7 +107,7 @@ void LocalAdService::Load(const std::string& placementId, AdLoadListener* listen
 
 void LocalAdService::Show(const std::string& placementId, AdShowListener* listener) {
     ++showCalls;
-    const bool ok = showOk;
+    const bool ok = Outcome(showOk);
     const bool skipped = skipShows;
     if (holdShows && ok) {
         listener->OnShowStart(placementId);
@@ -113,7 +129,7 @@ void LocalAdService::LoadBanner(const std::string&, std::function<void()> onLoad
                                 std::function<void(const std::string&)> onError) {
     ++bannerLoads;
     bannerOnScreen = false;
-    const bool ok = bannerOk;
+    const bool ok = Outcome(bannerOk);
     Later(nullptr, [onLoaded = std::move(onLoaded), onError = std::move(onError), ok]() {
         if (ok) {
             onLoaded();

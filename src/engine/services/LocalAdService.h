@@ -30,6 +30,12 @@ public:
     bool holdShows = false;   // shows stay on screen until CloseHeld / FailHeld
     // A rewarded/interstitial placement whose loads fail while the others work ("" = none).
     std::string failLoadsOf;
+    // How many failures the scripted outcomes give before the service recovers and everything
+    // succeeds from then on; -1: they fail for good.
+    int failuresLeft = -1;
+    // The outcomes for the command line: the chosen step fails the first time or times it is
+    // reached, then the service recovers, as a network coming back would.
+    void SetModeThenRecover(Mode mode);
 
     // Answers a held show: watched to its end, or failed. False when none is held.
     bool CloseHeld();
@@ -63,6 +69,8 @@ private:
         std::function<void()> run;
     };
     void Later(const void* listener, std::function<void()> run);
+    // Whether the step succeeds, counting a failure toward the recovery.
+    bool Outcome(bool ok);
 
     std::deque<Answer> _queue;
     struct Held {
