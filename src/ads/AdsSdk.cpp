@@ -109,8 +109,15 @@ void InterstitialAd::ShowAd(Action actionAfter) {
         }
         return;
     }
-    if (!_isAdLoaded || _actionAfter) {
-        // Nothing loaded yet (or one on screen already): the level opens at once.
+    if (_actionAfter) {
+        // One is on screen already: this level opens at once, the shown one keeps its action.
+        if (actionAfter) {
+            actionAfter();
+        }
+        return;
+    }
+    if (!_isAdLoaded) {
+        // Nothing loaded yet: the level opens at once while the next one loads.
         LoadAd();
         if (actionAfter) {
             actionAfter();
