@@ -1,87 +1,129 @@
 #include "ads/AdsController.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "ads/AdsSdk.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/services/Services.h"
+
+AdsController::AdsController() = default;
+AdsController::~AdsController() = default;
+
+void AdsController::OnCreated() {
+    if (!_adsSdk) {
+        _adsSdk = Object().AddComponent<AdsSdk>();
+    }
+    _adsSdk->Init();
+}
+
+void AdsController::OnActivated() {
+    EventManager::AddListener(Events::ERROR_INTERSTITIAL,
+                              Callback::Of<&AdsController::ResetWaitInterstitial>(this));
+    EventManager::AddListener(Events::PASS_FIRST_START,
+                              Callback::Of<&AdsController::OnPassFirstStart>(this));
+}
+
+void AdsController::OnDeactivated() {
+    EventManager::RemoveListener(Events::ERROR_INTERSTITIAL,
+                                 Callback::Of<&AdsController::ResetWaitInterstitial>(this));
+    EventManager::RemoveListener(Events::PASS_FIRST_START,
+                                 Callback::Of<&AdsController::OnPassFirstStart>(this));
+}
 
 void AdsController::ShowBanner() {
     ++_bannerRequests;
     Log::Info("Banner requested");
-}
-
-float AdsController::BannerHeight() const {
-    return _isBannerShow ? GetBannerHeight(GetScene().GetServices().screen) : 0.0f;
+    if (_adsSdk) {
+        _adsSdk->ShowBanner();
+    }
 }
 
 void AdsController::ShowInterstitial(Action actionAfter) {
-    ++_interstitialRequests;
-    if (_hold) {
-        _held = std::move(actionAfter);
-        _heldIsRewarded = false;
+    if (_isWaitInterstitial || !_adsSdk) {
+        if (actionAfter) {
+            actionAfter();
+        }
         return;
     }
-    if (actionAfter) {
-        actionAfter();
-    }
+    ++_interstitialRequests;
+    RestartWaitInterstitial();
+    _adsSdk->ShowInterstitial(std::move(actionAfter));
 }
 
 void AdsController::ShowRewarded(Action actionReward) {
     ++_rewardedRequests;
-    if (!_rewardedAvailable) {
-        Log::Warning("Rewarded ad SHOW FAILED!");
+    if (!_adsSdk) {
         EventManager::TriggerEvent(Events::ERROR_REWARDED);
         return;
     }
-    if (_hold) {
-        _held = std::move(actionReward);
-        _heldIsRewarded = true;
-        return;
+    _adsSdk->ShowRewarded(std::move(actionReward));
+}
+
+void AdsController::ResetWaitInterstitial() {
+    StopSequence(_waitInterstitial);
+    _waitInterstitialDelay.Reset();
+    _isWaitInterstitial = false;
+}
+
+void AdsController::RestartWaitInterstitial() {
+    StopSequence(_waitInterstitial);
+    _waitInterstitialDelay.Reset();
+    _waitInterstitial = StartSequence(WaitInterstitial());
+}
+
+Sequence AdsController::WaitInterstitial() {
+    _isWaitInterstitial = true;
+    co_await _waitInterstitialDelay;
+    _isWaitInterstitial = false;
+}
+
+Sequence AdsController::ShowBannerAfterFirstStart() {
+    co_await WaitRealtime{BANNER_AFTER_FIRST_START_SECONDS};
+    ShowBanner();
+}
+
+void AdsController::OnPassFirstStart() {
+    StartSequence(ShowBannerAfterFirstStart());
+    RestartWaitInterstitial();
+}
+
+LocalAdService* AdsController::Local() const {
+    return _adsSdk ? _adsSdk->Local() : nullptr;
+}
+
+void AdsController::SetHoldRequests(bool hold) {
+    if (LocalAdService* local = Local()) {
+        local->holdShows = hold;
     }
-    Log::Info("Rewarded closed");
-    if (actionReward) {
-        actionReward();
+}
+
+void AdsController::SetRewardedAvailable(bool available) {
+    if (LocalAdService* local = Local()) {
+        local->showOk = available;
     }
 }
 
 bool AdsController::ReleaseHeld() {
-    if (!_held) {
-        return false;
-    }
-    Action action = std::move(_held);
-    _held = nullptr;
-    action();
-    return true;
+    LocalAdService* local = Local();
+    return local && local->CloseHeld();
 }
 
 bool AdsController::FailHeld() {
-    if (!_held) {
-        return false;
-    }
-    Action action = std::move(_held);
-    _held = nullptr;
-    if (_heldIsRewarded) {
-        Log::Warning("Rewarded ad SHOW FAILED!");
-        EventManager::TriggerEvent(Events::ERROR_REWARDED);
-    } else {
-        action();  // no interstitial to show: the picture opens at once
-    }
-    return true;
+    LocalAdService* local = Local();
+    return local && local->FailHeld();
+}
+
+bool AdsController::IsBannerShow() const {
+    return _bannerShowOverride || (_adsSdk && _adsSdk->IsBannerShow());
+}
+
+float AdsController::BannerHeight() const {
+    return IsBannerShow() ? GetBannerHeight(GetScene().GetServices().screen) : 0.0f;
 }
 
 float AdsController::GetBannerHeight(const ScreenInfo& screen) {
-    const float dpi = screen.dpi;
-    if (screen.width <= 0 || screen.height <= 0 || !(dpi > 0)) {
-        return 0;  // a minimised window or an unknown density: no room to reserve
-    }
-    const float w = static_cast<float>(screen.width);
-    const float h = static_cast<float>(screen.height);
-    const float diagonal = std::sqrt((w / dpi) * (w / dpi) + (h / dpi) * (h / dpi));
-    const int ratio = std::max(screen.width, screen.height) / std::min(screen.width, screen.height);
-    const float k = ratio < 2 && diagonal > 6.5f ? 90.0f : 50.0f;
-    return std::nearbyint(dpi * k / 160.0f);  // halves to the even neighbour
+    return BannerAd::GetBannerHeight(screen);
 }

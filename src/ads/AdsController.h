@@ -1,20 +1,32 @@
-// Paces the game's advertisements: when the banner is asked for, when an interstitial may
-// precede a picture, and the rewarded advertisement that opens a locked picture. Until the
-// advertising service arrives it stands in for it: an interstitial request runs its action at
-// once (no advertisement is due), and a rewarded request grants its reward at once, as after a
-// watched advertisement. Tests can hold requests back or make rewarded ones fail.
+// Paces the game's advertisements: the banner (every launch but the first, and two minutes after
+// the first launch's tutorial), an interstitial before a picture opens at most once in 45
+// seconds, and the rewarded advertisement that opens a locked picture whenever one is chosen.
+// The advertising itself goes through AdsSdk.
 #pragma once
 
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/Sequence.h"
 
+class AdsSdk;
+class LocalAdService;
 struct ScreenInfo;
 
 class AdsController : public Component {
 public:
     // What a request runs exactly once: at once, or when its advertisement has closed.
     using Action = std::function<void()>;
+
+    static constexpr float INTERSTITIAL_PAUSE_SECONDS = 45;
+    static constexpr float BANNER_AFTER_FIRST_START_SECONDS = 120;
+
+    AdsController();
+    ~AdsController() override;
+
+    // The adapter the scene gives; without one, the controller makes its own at creation.
+    void SetAdsSdk(AdsSdk* adsSdk) { _adsSdk = adsSdk; }
+    AdsSdk* GetAdsSdk() const { return _adsSdk; }
 
     // Asks for the banner at the bottom of the screen.
     void ShowBanner();
@@ -25,37 +37,49 @@ public:
     // Asks for a rewarded advertisement; `actionReward` is the reward. When none can be shown,
     // "ERROR_REWARDED" is raised and the reward does not run.
     void ShowRewarded(Action actionReward);
+    // Ends the interstitial pause: the next level choice attempts an interstitial.
+    void ResetWaitInterstitial();
+    bool IsWaitInterstitial() const { return _isWaitInterstitial; }
 
-    // Test hooks: hold requests until ReleaseHeld (an advertisement on screen), and make
-    // rewarded requests fail (none loaded).
-    void SetHoldRequests(bool hold) { _hold = hold; }
-    void SetRewardedAvailable(bool available) { _rewardedAvailable = available; }
-    // Runs the held request's action (the advertisement closed); false when none was held.
+    // Test hooks over the game's local advertising service: hold shows on screen until
+    // ReleaseHeld (closed) or FailHeld (failed), and make rewarded loads fail (none to show).
+    void SetHoldRequests(bool hold);
+    void SetRewardedAvailable(bool available);
     bool ReleaseHeld();
-    // Fails the held request (the rewarded show failed); false when none was held.
     bool FailHeld();
     int InterstitialRequests() const { return _interstitialRequests; }
     int RewardedRequests() const { return _rewardedRequests; }
+    // The local service, or null when the platform gave one.
+    LocalAdService* Local() const;
 
-    // --- The banner as the screens see it (until the ads work brings the real banner) ---
     // Whether a banner is on screen; the screens keep their panels above it then.
-    bool IsBannerShow() const { return _isBannerShow; }
+    bool IsBannerShow() const;
     // The banner's height on this screen, in screen pixels (0 while no banner shows).
     float BannerHeight() const;
-    // The banner's height on `screen`, in screen pixels: 50 density-independent pixels, 90 on a
-    // tablet (a diagonal above 6.5 inches and sides less than twice as long as each other);
-    // 0 when the pixel density is unknown or a side is 0.
+    // The banner's height on `screen`, in screen pixels (see BannerAd::GetBannerHeight).
     static float GetBannerHeight(const ScreenInfo& screen);
-    // The stand-in's banner: shown or not (tests and the local banner overlay set it).
-    void SetBannerShow(bool shown) { _isBannerShow = shown; }
+    // Forces the banner's shown state as the screens see it (tests of the layout).
+    void SetBannerShow(bool shown) { _bannerShowOverride = shown; }
+
+    void OnPassFirstStart();
+
+protected:
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
+    void RestartWaitInterstitial();
+    Sequence WaitInterstitial();
+    Sequence ShowBannerAfterFirstStart();
+
+    AdsSdk* _adsSdk = nullptr;
+    bool _isWaitInterstitial = false;
+    RealtimeWait _waitInterstitialDelay{INTERSTITIAL_PAUSE_SECONDS};
+    SequenceHandle _waitInterstitial;
+
     int _bannerRequests = 0;
-    bool _isBannerShow = false;
     int _interstitialRequests = 0;
     int _rewardedRequests = 0;
-    bool _hold = false;
-    bool _rewardedAvailable = true;
-    Action _held;
-    bool _heldIsRewarded = false;
+    bool _bannerShowOverride = false;
 };

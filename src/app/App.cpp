@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include "engine/services/LocalAdService.h"
+#include "engine/services/Services.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -39,6 +42,17 @@ struct ChosenScene {
     std::optional<GalleryScene> gallery;
 
     void Build(Scene& scene, const AppOptions& options) {
+        // The game's own advertising service outlives every scene that uses it (components
+        // let go of it as the scene shuts down).
+        static LocalAdService ads;
+        ads = LocalAdService();
+        LocalAdService::Mode mode = LocalAdService::Mode::Ok;
+        LocalAdService::ParseMode(options.ads, mode);
+        ads.SetModeThenRecover(mode);
+        if (mode != LocalAdService::Mode::Ok) {
+            Log::Info("Local advertising service: " + options.ads);
+        }
+        scene.GetServices().ads = &ads;
         if (options.testPattern) {
             TestPattern::Build(scene);
         } else if (options.gallery) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/services/LocalAdService.h"
+
 const char* AppOptions::Usage() {
     return "usage: stitchbook [options]\n"
            "  --data-dir DIR     folder for the save files (default ~/.local/share/stitchbook)\n"
@@ -12,6 +14,7 @@ const char* AppOptions::Usage() {
            "  --screenshot PATH  write the last frame drawn as a PNG to PATH, then quit\n"
            "  --seconds S        seconds to run with --headless or a lone --screenshot (1)\n"
            "  --open C:L         open level L of collection C on start (both from 0)\n"
+           "  --ads MODE         local ads answer ok, slow, fail-init, fail-load or fail-show\n"
            "  --report-layout    log where the board and its controls are (for test scripts)\n"
            "  --headless         the game model only: no window, no sound, no drawing\n"
            "  --gallery          show the UI gallery: every widget, all 16 languages\n"
@@ -57,6 +60,15 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         } else if (arg == "--screenshot") {
             if (!value(options.screenshot))
                 return std::nullopt;
+        } else if (arg == "--ads") {
+            if (!value(options.ads))
+                return std::nullopt;
+            LocalAdService::Mode mode;
+            if (!LocalAdService::ParseMode(options.ads, mode)) {
+                error = "--ads needs ok, slow, fail-init, fail-load or fail-show, not '" +
+                        options.ads + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--lang") {
             if (!value(options.language))
                 return std::nullopt;

@@ -18,6 +18,7 @@ struct AppOptions {
     bool testPattern = false;  // show the renderer's test pattern instead of the game
     int openCollection = -1;   // --open C:L: open level L of collection C on start
     int openLevel = -1;
+    std::string ads = "ok";  // how the local advertising service answers (--ads)
     bool reportLayout = false;  // log the board's and the controls' screen places (test aid)
     int width = 540;  // window size in points
     int height = 960;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "ads/AdsController.h"
+#include "ads/InAppReviewController.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
 #include "board/ColorsPanel.h"
@@ -260,6 +261,8 @@ GameScene::GameScene(Scene& scene) {
     eventManager = model->AddComponent<EventManager>();
     uiSystem = scene.CreateObject("EventSystem")->AddComponent<UiSystem>();
     adsController = model->AddComponent<AdsController>();
+    // Hears the launch counter's "SHOW_RATE_PANEL", raised while the catalogue is created.
+    reviewController = model->AddComponent<InAppReviewController>();
     camera = cameraObject->AddComponent<Camera>();
     background = backgroundObject->AddComponent<BackgroundQuad>();
     backgroundMover = backgroundObject->AddComponent<BackgroundMover>();
@@ -269,6 +272,7 @@ GameScene::GameScene(Scene& scene) {
     gamePanel = screen.gamePanel;
     settingsPanel = settings.settingsPanel;
     modelController = model->AddComponent<ModelController>();
+    reviewController->SetModelController(modelController);
     localizationController = model->AddComponent<LocalizationController>();
     pixelsController = scene.CreateObject("Board")->AddComponent<PixelsController>();
     mainCamera = cameraObject->AddComponent<MainCamera>();

@@ -11,6 +11,7 @@
 class Scene;
 class ModelController;
 class AdsController;
+class InAppReviewController;
 class AnimationController;
 class AudioController;
 class ParticleEffect;
@@ -78,6 +79,7 @@ public:
     EventManager* eventManager = nullptr;
     ModelController* modelController = nullptr;
     AdsController* adsController = nullptr;
+    InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;
     ParticleEffect* confetti = nullptr;

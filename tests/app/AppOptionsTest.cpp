@@ -30,7 +30,7 @@ TEST(AppOptions, EveryFlagIsReadAndTheDefaultsArePortraitAndWindowed) {
 
     auto o = Parse({"--data-dir", "/d", "--assets", "/a", "--seconds", "2.5", "--script", "s.txt",
                     "--screenshot", "out.png", "--lang", "ar", "--gallery", "--test-pattern",
-                    "--size", "1280x720", "--open", "2:14", "--report-layout"});
+                    "--size", "1280x720", "--open", "2:14", "--report-layout", "--ads", "fail-show"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->dataDir, "/d");
     EXPECT_EQ(o->assetsDir, "/a");
@@ -45,6 +45,8 @@ TEST(AppOptions, EveryFlagIsReadAndTheDefaultsArePortraitAndWindowed) {
     EXPECT_EQ(o->openCollection, 2);
     EXPECT_EQ(o->openLevel, 14);
     EXPECT_TRUE(o->reportLayout);
+    EXPECT_EQ(o->ads, "fail-show");
+    EXPECT_EQ(defaults->ads, "ok");
     EXPECT_FALSE(defaults->reportLayout);
     EXPECT_EQ(defaults->openCollection, -1) << "no picture is opened unless asked";
     EXPECT_TRUE(Parse({"--headless", "--script", "s.txt"})->headless);
@@ -60,6 +62,8 @@ TEST(AppOptions, BadUsageIsRefusedWithAReason) {
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "800x"}, "--size needs WIDTHxHEIGHT"},
         {{"--lang", ""}, "--lang needs a language code"},
+        {{"--ads", "never"}, "--ads needs ok, slow, fail-init, fail-load or fail-show, not 'never'"},
+        {{"--ads"}, "--ads needs a value"},
         {{"--open", "3"}, "--open needs COLLECTION:LEVEL"},
         {{"--open", "3:"}, "--open needs COLLECTION:LEVEL"},
         {{"--open", "-1:2"}, "--open needs COLLECTION:LEVEL"},
@@ -77,7 +81,7 @@ TEST(AppOptions, HelpListsEveryFlagOnOneLineEach) {
     std::string usage = AppOptions::Usage();
     for (const char* flag :
          {"--data-dir", "--assets", "--size", "--lang", "--script", "--screenshot", "--seconds",
-          "--open", "--headless", "--gallery", "--test-pattern", "--help"}) {
+          "--open", "--ads", "--headless", "--gallery", "--test-pattern", "--help"}) {
         size_t at = usage.find(std::string("  ") + flag + " ");
         ASSERT_NE(at, std::string::npos) << flag;
         size_t end = usage.find('\n', at);

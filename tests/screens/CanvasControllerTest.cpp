@@ -295,8 +295,11 @@ TEST(CanvasControllerBanner, HeightFollowsTheScreensDensityAndShape) {
         int w, h;
         float dpi, height;
     };
+    // An unknown density (0) is estimated from the short side, erring toward a taller banner,
+    // so a shown banner always has room: never 0 unless the screen itself has no size.
     const Case cases[] = {{1080, 1920, 420, 131}, {1536, 2048, 320, 180}, {1080, 2400, 420, 131},
-                          {1080, 1920, 0, 0},     {0, 1920, 420, 0},      {1080, 0, 420, 0}};
+                          {1080, 1920, 0, 135},   {1280, 800, 0, 100},    {320, 480, 0, 50},
+                          {0, 1920, 420, 0},      {1080, 0, 420, 0}};
     for (const Case& c : cases) {
         ScreenInfo screen;
         screen.width = c.w;

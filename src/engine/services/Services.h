@@ -7,11 +7,13 @@
 
 #include "engine/render/Renderer.h"
 
+class AdService;
 class AudioPlayer;
 class FileStore;
 class FrameRenderer;
 class Platform;
 class QuitRequest;
+class ReviewService;
 class WorldRenderer;
 class TextEngine;
 
@@ -35,4 +37,6 @@ struct Services {
     QuitRequest* quit = nullptr;     // the one way out: window close, signals, the game's exit
     AudioPlayer* audio = nullptr;    // the one sound source
     TextEngine* text = nullptr;      // lays out and rasterises UI texts; null draws no text
+    AdService* ads = nullptr;        // the advertising service; null: the game's local one
+    ReviewService* review = nullptr; // the store's review flow; null: the game's local one
 };
