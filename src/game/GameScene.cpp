@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "ads/AdsController.h"
+#include "ads/BannerStrip.h"
 #include "ads/InAppReviewController.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
+#include "game/BannerScreen.h"
 #include "game/ExitScreen.h"
 #include "game/GameScreen.h"
 #include "game/HelpScreen.h"
@@ -255,6 +257,8 @@ GameScene::GameScene(Scene& scene) {
     CanvasController::HelpPanelTemplate helpTemplate =
         HelpScreen::Template(*canvas, *uiAtlas, assets);
     // --- end of the screens over the menu
+    // The local banner stands over every screen, as a real banner does.
+    BannerScreen::Parts banner = BannerScreen::Build(*canvas, *uiAtlas, assets);
 
     // Creation order: who hears an event raised during another component's creation depends
     // on it, so it is one list.
@@ -288,6 +292,7 @@ GameScene::GameScene(Scene& scene) {
     confetti = confettiObject->AddComponent<ParticleEffect>();
     animationController = model->AddComponent<AnimationController>();
     audioController = model->AddComponent<AudioController>();
+    bannerStrip = banner.holder->AddComponent<BannerStrip>();
 
     // Scene values.
     ModelController::Wiring wiring;
@@ -319,13 +324,15 @@ GameScene::GameScene(Scene& scene) {
     localization.backButtonSettings = settings.backIcon;
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
-    for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts}) {
+    for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts}) {
         for (const auto& [text, key] : *texts) {
             if (text) {
                 localizationController->Localize(text, key);
             }
         }
     }
+
+    bannerStrip->Wire({.adsController = adsController, .canvas = canvas, .strip = banner.strip});
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});

@@ -11,6 +11,7 @@
 class Scene;
 class ModelController;
 class AdsController;
+class BannerStrip;
 class InAppReviewController;
 class AnimationController;
 class AudioController;
@@ -79,6 +80,7 @@ public:
     EventManager* eventManager = nullptr;
     ModelController* modelController = nullptr;
     AdsController* adsController = nullptr;
+    BannerStrip* bannerStrip = nullptr;
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;
