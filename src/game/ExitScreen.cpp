@@ -30,18 +30,17 @@ ExitScreen::Parts ExitScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
 
     RectTransform* card = DialogLook::MakeCard(kit, root, {CARD_WIDTH, CARD_HEIGHT});
     parts.tExitPanel = card;
-    RectTransform* badge = kit.Place(card, "Badge", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
-                                     {0, -100}, {BADGE, BADGE});
+    RectTransform* badge =
+        kit.Place(card, "Badge", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {BADGE, BADGE});
     kit.Image(badge, UiKit::ROSE_PALE, kit.Icon("circle"));
     kit.Image(kit.Place(badge, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}),
               UiKit::ROSE, kit.Icon("exit"));
     kit.Text(kit.Place(card, "Question", {0, 1}, {1, 1}, {0.5f, 1}, {0, -190}, {-80, 90}),
              "Leave Stitchbook?", DialogLook::TITLE_SIZE * 0.9f, UiKit::INK, TextAlign::Center,
              "en", true);
-    UiText* note =
-        kit.Text(kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -280}, {-100, 80}),
-                 "Your stitches are saved.", DialogLook::NOTE_SIZE, UiKit::MUTED,
-                 TextAlign::Center);
+    UiText* note = kit.Text(
+        kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -280}, {-100, 80}),
+        "Your stitches are saved.", DialogLook::NOTE_SIZE, UiKit::MUTED, TextAlign::Center);
     note->SetWrap(true);
 
     const float y = PILL.y * 0.5f + 50;

@@ -32,11 +32,11 @@ MenuStandIn::Parts MenuStandIn::Build(Canvas& canvas, SpriteAtlas& atlas,
                              {"exit", "Leave", Events::CLICK_EXIT}};
     float y = 80;
     for (const Entry& e : entries) {
-        RectTransform* r = kit.Place(menu, e.label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                     {0, y}, {420, 120});
+        RectTransform* r =
+            kit.Place(menu, e.label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {420, 120});
         MyButton* button =
-            DialogLook::Pill(kit, r, e.icon, e.label, e.event == Events::CLICK_EXIT ? UiKit::INK
-                                                                                    : UiKit::ROSE)
+            DialogLook::Pill(kit, r, e.icon, e.label,
+                             e.event == Events::CLICK_EXIT ? UiKit::INK : UiKit::ROSE)
                 .button;
         const std::string_view event = e.event;
         button->onClick.AddListener([event] { EventManager::TriggerEvent(event); });

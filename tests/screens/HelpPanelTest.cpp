@@ -47,9 +47,8 @@ protected:
         const int h = G().Model().ImageHeight();
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                G().game.pixelsController->DrawPixel(
-                    {static_cast<float>(x) - (w - 1) * 0.5f, static_cast<float>(y) - (h - 1) * 0.5f,
-                     0});
+                G().game.pixelsController->DrawPixel({static_cast<float>(x) - (w - 1) * 0.5f,
+                                                      static_cast<float>(y) - (h - 1) * 0.5f, 0});
             }
         }
         Step();
