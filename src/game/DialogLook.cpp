@@ -44,7 +44,9 @@ UiKit::Button Pill(const UiKit& kit, RectTransform* r, const std::string& icon,
     UiKit::Button b = kit.IconButton(r, "", look);
     const float side = r->SizeDelta().y;
     const float iconSize = side * 0.5f;
-    RectTransform* content = kit.Fill(r, "Content", side * 0.3f);
+    // Inset at the ends only: the label keeps the pill's whole height.
+    RectTransform* content =
+        kit.Place(r, "Content", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-side * 0.6f, 0});
     b.icon = kit.Image(
         kit.Place(content, "Icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {iconSize, iconSize}),
         UiKit::WHITE, kit.Icon(icon));
