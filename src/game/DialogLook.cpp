@@ -12,8 +12,7 @@ namespace DialogLook {
 
 UiKit Kit(Canvas& canvas, SpriteAtlas& atlas, const std::string& assetsPath) {
     const float scale = canvas.ScaleFactor();
-    UiKit kit(atlas, assetsPath + "/ui/icons",
-              UiKit::Sizes{ICON * scale, 64 * scale, 32 * scale});
+    UiKit kit(atlas, assetsPath + "/ui/icons", UiKit::Sizes{ICON * scale, 64 * scale, 32 * scale});
     kit.Build();
     return kit;
 }
@@ -45,10 +44,12 @@ UiKit::Button Pill(const UiKit& kit, RectTransform* r, const std::string& icon,
     UiKit::Button b = kit.IconButton(r, "", look);
     const float side = r->SizeDelta().y;
     const float iconSize = side * 0.5f;
-    RectTransform* content = kit.Fill(r, "Content", side * 0.3f);
-    b.icon = kit.Image(kit.Place(content, "Icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0},
-                                 {iconSize, iconSize}),
-                       UiKit::WHITE, kit.Icon(icon));
+    // Inset at the ends only: the label keeps the pill's whole height.
+    RectTransform* content =
+        kit.Place(r, "Content", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-side * 0.6f, 0});
+    b.icon = kit.Image(
+        kit.Place(content, "Icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {iconSize, iconSize}),
+        UiKit::WHITE, kit.Icon(icon));
     UiText* t = kit.Text(kit.Place(content, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f},
                                    {iconSize * 0.5f + 8, 0}, {-iconSize - 16, 0}),
                          label, BODY_SIZE, UiKit::WHITE, TextAlign::Center, "en", true);

@@ -31,8 +31,8 @@ ExitScreen::Parts ExitScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
 
     RectTransform* card = DialogLook::MakeCard(kit, root, {CARD_WIDTH, CARD_HEIGHT});
     parts.tExitPanel = card;
-    RectTransform* badge = kit.Place(card, "Badge", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
-                                     {0, -100}, {BADGE, BADGE});
+    RectTransform* badge =
+        kit.Place(card, "Badge", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {BADGE, BADGE});
     kit.Image(badge, UiKit::ROSE_PALE, kit.Icon("circle"));
     kit.Image(kit.Place(badge, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}),
               UiKit::ROSE, kit.Icon("exit"));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float TOP = 36;        // from the safe area's top to the card
+constexpr float TOP = 36;         // from the safe area's top to the card
 constexpr float TEXT_SIDE = 140;  // the texts keep clear of the arrows
 constexpr float ROW_GAP = 28;     // between the card and the buttons under it
 constexpr Vec2 SKIP{270, 100};
@@ -41,8 +41,8 @@ HelpPanel* BuildCopy(const UiKit& kit, RectTransform* parent) {
     card->Object().AddComponent<UiPointerAbsorber>();
     card->Object().AddComponent<WidthLimit>(HelpScreen::CARD_WIDTH, DialogLook::CARD_MARGIN);
 
-    RectTransform* texts = kit.Place(card, "Texts", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-                                     {-2 * TEXT_SIDE, -60});
+    RectTransform* texts =
+        kit.Place(card, "Texts", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * TEXT_SIDE, -60});
     for (int i = 0; i < LocalizationController::TUTORIAL_PAGES; ++i) {
         RectTransform* r = kit.Fill(texts, "Page" + std::to_string(i));
         UiText* text = kit.Text(r, "", DialogLook::BODY_SIZE, UiKit::INK, TextAlign::Center);

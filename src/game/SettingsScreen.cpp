@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr float ROW_INSET = 40;         // the rows' content from their edges
-constexpr Vec2 SWITCH{150, 80};         // the sound switch's track
-constexpr float KNOB = 64;              // its knob
+constexpr float ROW_INSET = 40;  // the rows' content from their edges
+constexpr Vec2 SWITCH{150, 80};  // the sound switch's track
+constexpr float KNOB = 64;       // its knob
 constexpr Color TRACK_OFF{0.80f, 0.76f, 0.71f, 1};
 
 }  // namespace
@@ -105,8 +105,7 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     kit.Image(kit.Place(privacyInner, "Chevron", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {48, 48}),
               UiKit::MUTED, kit.Icon("next"));
 
-    RectTransform* note =
-        kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -535}, {-120, 90});
+    RectTransform* note = kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -535}, {-120, 90});
     UiText* noteText = kit.Text(note, "Your stitches and settings stay on this device.",
                                 DialogLook::NOTE_SIZE, UiKit::MUTED, TextAlign::Center);
     noteText->SetWrap(true);

@@ -30,7 +30,8 @@ public:
 
 protected:
     void OnActivated() override {
-        EventManager::AddListener(Events::SCREEN_SIZE_CHANGED, Callback::Of<&WidthLimit::Apply>(this));
+        EventManager::AddListener(Events::SCREEN_SIZE_CHANGED,
+                                  Callback::Of<&WidthLimit::Apply>(this));
         Apply();
     }
     void OnDeactivated() override {

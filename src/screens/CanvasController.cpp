@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "ads/AdsController.h"
+#include "board/ColorsPanel.h"
+#include "board/PixelsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
-#include "board/ColorsPanel.h"
-#include "board/PixelsController.h"
 #include "engine/Log.h"
-#include "localization/LocalizationController.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/UiButton.h"
 #include "input/GameManager.h"
 #include "input/MainCamera.h"
+#include "localization/LocalizationController.h"
 #include "menu/MenuPanel.h"
 #include "menu/MorePanel.h"
 #include "screens/AnimationController.h"
@@ -130,18 +130,22 @@ void CanvasController::OnFirstFrame() {
 void CanvasController::OnActivated() {
     EventManager::AddListener(Events::SCREEN_SIZE_CHANGED,
                               Callback::Of<&CanvasController::OnScreenSizeChanged>(this));
-    EventManager::AddListener(Events::CLICK_MENU, Callback::Of<&CanvasController::OnClickMenu>(this));
+    EventManager::AddListener(Events::CLICK_MENU,
+                              Callback::Of<&CanvasController::OnClickMenu>(this));
     EventManager::AddListener(Events::CLICK_SETTINGS,
                               Callback::Of<&CanvasController::OnClickSettings>(this));
     EventManager::AddListener(Events::CLICK_BACK_SETTINGS,
                               Callback::Of<&CanvasController::OnClickBackSettings>(this));
-    EventManager::AddListener(Events::CLICK_MORE, Callback::Of<&CanvasController::OnClickMore>(this));
+    EventManager::AddListener(Events::CLICK_MORE,
+                              Callback::Of<&CanvasController::OnClickMore>(this));
     EventManager::AddListener(Events::CLICK_BACK_MORE,
                               Callback::Of<&CanvasController::OnClickBackMore>(this));
-    EventManager::AddListener(Events::CLICK_HELP, Callback::Of<&CanvasController::OnClickHelp>(this));
+    EventManager::AddListener(Events::CLICK_HELP,
+                              Callback::Of<&CanvasController::OnClickHelp>(this));
     EventManager::AddListener(Events::CLICK_HELP_SKIP,
                               Callback::Of<&CanvasController::OnClickHelpSkip>(this));
-    EventManager::AddListener(Events::CLICK_EXIT, Callback::Of<&CanvasController::OnClickExit>(this));
+    EventManager::AddListener(Events::CLICK_EXIT,
+                              Callback::Of<&CanvasController::OnClickExit>(this));
     EventManager::AddListener(Events::LEVEL_SELECTED,
                               Callback::Of<&CanvasController::OnLevelSelected>(this));
     EventManager::AddListener(Events::SAVE_LOADED,

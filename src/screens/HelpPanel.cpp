@@ -95,8 +95,7 @@ void HelpPanel::OnActivated() {
 
 void HelpPanel::OnDeactivated() {
     EventManager::RemoveListener(Events::CLICK_HAND, Callback::Of<&HelpPanel::OnClickHand>(this));
-    EventManager::RemoveListener(Events::CLICK_LOUPE,
-                                 Callback::Of<&HelpPanel::OnClickLoupe>(this));
+    EventManager::RemoveListener(Events::CLICK_LOUPE, Callback::Of<&HelpPanel::OnClickLoupe>(this));
     EventManager::RemoveListener(Events::CLICK_PEN, Callback::Of<&HelpPanel::OnClickPen>(this));
     EventManager::RemoveListener(Events::CLICK_COLOR_PALETTE,
                                  Callback::Of<&HelpPanel::OnClickColorPalette>(this));
@@ -404,9 +403,8 @@ Sequence HelpPanel::ChangeTextAnim(Ref<UiText> toHide, Ref<UiText> toShow) {
     float elapsed = 0;
     while (elapsed < _pageChangeDuration) {
         elapsed += Time().unscaledDeltaTime;
-        const float c =
-            std::clamp(_easeOut.Evaluate(std::clamp(elapsed / _pageChangeDuration, 0.0f, 1.0f)),
-                       0.0f, 1.0f);
+        const float c = std::clamp(
+            _easeOut.Evaluate(std::clamp(elapsed / _pageChangeDuration, 0.0f, 1.0f)), 0.0f, 1.0f);
         if (toHide) {
             toHide->SetColor(Lerp(start, _hideTextColor, c));
         }

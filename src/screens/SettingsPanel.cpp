@@ -191,8 +191,8 @@ Sequence SettingsPanel::ToggleAnim(Ref<UiSlider> slider, bool isOn) {
     float elapsed = 0;
     while (true) {
         elapsed += Time().unscaledDeltaTime;
-        const float c = std::clamp(curve.Evaluate(std::clamp(elapsed / TOGGLE_DURATION, 0.0f, 1.0f)),
-                                   0.0f, 1.0f);
+        const float c = std::clamp(
+            curve.Evaluate(std::clamp(elapsed / TOGGLE_DURATION, 0.0f, 1.0f)), 0.0f, 1.0f);
         if (slider) {
             slider->SetValueWithoutNotify(from + (to - from) * c);
         }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
 #include "board/PixelsController.h"
@@ -47,9 +49,8 @@ protected:
         const int h = G().Model().ImageHeight();
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                G().game.pixelsController->DrawPixel(
-                    {static_cast<float>(x) - (w - 1) * 0.5f, static_cast<float>(y) - (h - 1) * 0.5f,
-                     0});
+                G().game.pixelsController->DrawPixel({static_cast<float>(x) - (w - 1) * 0.5f,
+                                                      static_cast<float>(y) - (h - 1) * 0.5f, 0});
             }
         }
         Step();
@@ -176,6 +177,39 @@ TEST_F(HelpPanelTest, GoingBackKeepsTheHighestPageReachedAndAlwaysUnlocksNext) {
     EXPECT_TRUE(H().IsNextUnlocked()) << "the highest page reached is past the hand's page";
     Next();
     EXPECT_FALSE(H().IsNextUnlocked()) << "the zoom buttons' page waits until page 4 is reached";
+}
+
+// The icon drawn on a button (the kit's "Icon" child).
+RectTransform* IconOf(MyButton* button) {
+    SceneObject& object = button->Object();
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        if (object.Child(i)->Name() == "Icon") {
+            return RectTransform::Find(*object.Child(i));
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(HelpPanelTest, TheNewControlPulsesUntilItIsUsedAndNotAgainOnTheWayBack) {
+    StartLater();
+    RectTransform* hand = IconOf(Game().ButtonHand());
+    ASSERT_NE(hand, nullptr);
+    auto largestScale = [&](double seconds) {
+        float largest = 0;
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            Step();
+            largest = std::max(largest, hand->LocalScale().x);
+        }
+        return largest;
+    };
+    Next();
+    EXPECT_GT(largestScale(0.8), 1.1f) << "the hand pulses on its page";
+    Tap(Game().ButtonHand());
+    G().backend.RunFor(0.5, DT);
+    EXPECT_NEAR(largestScale(0.8), 1, 0.01) << "choosing it brings it back to rest";
+    Previous();
+    Next();
+    EXPECT_NEAR(largestScale(0.8), 1, 0.01) << "a page reached before does not pulse again";
 }
 
 TEST_F(HelpPanelTest, AHandAlreadyChosenDoesNotLockItsPage) {

@@ -12,11 +12,11 @@
 
 #include "engine/headless/LogCapture.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiFixture.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSlider.h"
-#include "localization/LocalizationController.h"
-#include "engine/ui/UiFixture.h"
 #include "engine/ui/UiText.h"
+#include "localization/LocalizationController.h"
 #include "screens/ScreensLaunch.h"
 
 namespace {
@@ -155,7 +155,8 @@ TEST_F(SettingsPanelTest, PrivacyOpensTheShippedPageAsAFileAndAFailureOnlyLogs) 
     Tap(P().PrivacyButton());
     ASSERT_EQ(platform.openedUrls.size(), 1u);
     const std::string expected =
-        "file://" + (std::filesystem::path(assets.Path()) / "privacy.html").lexically_normal().generic_string();
+        "file://" +
+        (std::filesystem::path(assets.Path()) / "privacy.html").lexically_normal().generic_string();
     EXPECT_EQ(platform.openedUrls[0], expected);
 
     platform.openSucceeds = false;
