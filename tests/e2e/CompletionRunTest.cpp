@@ -18,10 +18,13 @@ namespace {
 using e2e::At;
 using e2e::BoardLayout;
 using e2e::Box;
+using e2e::CellRun;
 using e2e::Distance;
 using e2e::LayoutsIn;
 using e2e::Outcome;
+using e2e::Point;
 using e2e::Rgb;
+using e2e::RunsOf;
 
 bool IsGrey(Rgb c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12;
@@ -126,32 +129,6 @@ protected:
             {"--open", "0:0", "--report-layout", "--size", GetParam().size, "--script", path});
     }
 };
-
-std::string Point(double x, double y) {
-    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
-}
-
-// The runs of entry `want` in each row: [first, last] cell columns.
-struct CellRun {
-    int y, x0, x1;
-};
-std::vector<CellRun> RunsOf(const BoardLayout& board, int want) {
-    std::vector<CellRun> runs;
-    for (int cy = 0; cy < board.h; ++cy) {
-        for (int cx = 0; cx < board.w; ++cx) {
-            if (board.Want(cx, cy) != want) {
-                continue;
-            }
-            int end = cx;
-            while (end + 1 < board.w && board.Want(end + 1, cy) == want) {
-                ++end;
-            }
-            runs.push_back({cy, cx, end});
-            cx = end;
-        }
-    }
-    return runs;
-}
 
 // One run of cells stitched in one go: a tap on a lone cell, else a stroke from its first cell to
 // its last at three frames a cell (the pen stitches the cell under the pointer every frame).

@@ -15,10 +15,6 @@ namespace {
 
 using namespace e2e;
 
-std::string Point(double x, double y) {
-    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
-}
-
 class DesktopRun : public Stitchbook, public ::testing::WithParamInterface<const char*> {
 protected:
     Outcome Play(const std::string& name, const std::string& text, const std::string& size) {

@@ -26,10 +26,13 @@ namespace {
 using e2e::At;
 using e2e::BoardLayout;
 using e2e::Box;
+using e2e::CellRun;
 using e2e::Distance;
 using e2e::LayoutsIn;
 using e2e::Outcome;
+using e2e::Point;
 using e2e::Rgb;
+using e2e::RunsOf;
 namespace fs = std::filesystem;
 
 struct Window {
@@ -40,32 +43,6 @@ struct Window {
 
 void PrintTo(const Window& window, std::ostream* os) {
     *os << window.name;
-}
-
-std::string Point(double x, double y) {
-    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
-}
-
-// The runs of entry `want` in each row: [first, last] cell columns.
-struct CellRun {
-    int y, x0, x1;
-};
-std::vector<CellRun> RunsOf(const BoardLayout& board, int want) {
-    std::vector<CellRun> runs;
-    for (int cy = 0; cy < board.h; ++cy) {
-        for (int cx = 0; cx < board.w; ++cx) {
-            if (board.Want(cx, cy) != want) {
-                continue;
-            }
-            int end = cx;
-            while (end + 1 < board.w && board.Want(end + 1, cy) == want) {
-                ++end;
-            }
-            runs.push_back({cy, cx, end});
-            cx = end;
-        }
-    }
-    return runs;
 }
 
 int Saturation(Rgb c) {

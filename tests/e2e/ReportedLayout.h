@@ -147,6 +147,33 @@ inline Rgb At(const std::shared_ptr<const Texture>& shot, double x, double y) {
 }
 
 // Sum of the channel differences.
+// A script's "X Y" for a point in screen pixels.
+inline std::string Point(double x, double y) {
+    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
+}
+
+// The runs of entry `want` in each row: [first, last] cell columns.
+struct CellRun {
+    int y, x0, x1;
+};
+inline std::vector<CellRun> RunsOf(const BoardLayout& board, int want) {
+    std::vector<CellRun> runs;
+    for (int cy = 0; cy < board.h; ++cy) {
+        for (int cx = 0; cx < board.w; ++cx) {
+            if (board.Want(cx, cy) != want) {
+                continue;
+            }
+            int end = cx;
+            while (end + 1 < board.w && board.Want(end + 1, cy) == want) {
+                ++end;
+            }
+            runs.push_back({cy, cx, end});
+            cx = end;
+        }
+    }
+    return runs;
+}
+
 inline int Distance(Rgb a, Rgb b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
