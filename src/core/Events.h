@@ -5,6 +5,7 @@
 #include <string_view>
 
 namespace Events {
+inline constexpr std::string_view AIDS_CHANGED = "AIDS_CHANGED";
 inline constexpr std::string_view BANNER_LOADED = "BANNER_LOADED";
 inline constexpr std::string_view BUTTON_PRESS = "BUTTON_PRESS";
 inline constexpr std::string_view BUTTON_RELEASE = "BUTTON_RELEASE";

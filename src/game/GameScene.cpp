@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "ads/AdsController.h"
+#include "aids/AidsController.h"
 #include "ads/BannerStrip.h"
 #include "ads/InAppReviewController.h"
 #include "board/BoardArt.h"
@@ -278,6 +279,7 @@ GameScene::GameScene(Scene& scene) {
     modelController = model->AddComponent<ModelController>();
     reviewController->SetModelController(modelController);
     localizationController = model->AddComponent<LocalizationController>();
+    aidsController = model->AddComponent<AidsController>();
     pixelsController = scene.CreateObject("Board")->AddComponent<PixelsController>();
     mainCamera = cameraObject->AddComponent<MainCamera>();
     cameraFitter = cameraObject->AddComponent<CameraFitter>();

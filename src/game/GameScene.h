@@ -11,6 +11,7 @@
 class Scene;
 class ModelController;
 class AdsController;
+class AidsController;
 class BannerStrip;
 class InAppReviewController;
 class AnimationController;
@@ -80,6 +81,7 @@ public:
     EventManager* eventManager = nullptr;
     ModelController* modelController = nullptr;
     AdsController* adsController = nullptr;
+    AidsController* aidsController = nullptr;
     BannerStrip* bannerStrip = nullptr;
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;

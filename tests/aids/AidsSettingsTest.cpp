@@ -3,10 +3,15 @@
 
 #include <fstream>
 
+#include "aids/AidsController.h"
 #include "aids/AidsSettings.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Scene.h"
 #include "engine/headless/LogCapture.h"
 #include "engine/services/FileStore.h"
 #include "support/CountingFileStore.h"
+#include "support/EventRecorder.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -118,4 +123,30 @@ TEST(AidsSettingsFile, AFailedWriteLeavesThePreviousFileWhole) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_EQ(ReadFile(AidsSettings::FilePath(dir.Path())), before);
     }
+}
+
+TEST(AidsSettingsFile, TheControllerReadsAtStartAndWritesEachChange) {
+    TempFolder dir;
+    CountingFileStore files;
+    Sample().Save(files, dir.Path());
+    Scene scene;
+    scene.GetServices().files = &files;
+    scene.GetServices().dataPath = dir.Path();
+    scene.CreateObject("Model")->AddComponent<EventManager>();
+    AidsController* aids = scene.CreateObject("Aids")->AddComponent<AidsController>();
+    auto* heard = scene.CreateObject("Ears")->AddComponent<EventRecorder>(
+        std::vector<std::string_view>{Events::AIDS_CHANGED});
+    scene.StartUp();
+    EXPECT_EQ(aids->Settings(), Sample());
+    files.writes.clear();
+    aids->SetSymbols(true);  // already on: nothing
+    aids->SetHighlight(true);
+    aids->RememberView("a/b.png", {2, 3, 4, std::nullopt});
+    aids->RememberView("a/b.png", {2, 3, 4, std::nullopt});  // unchanged: not written again
+    EXPECT_EQ(heard->Count(Events::AIDS_CHANGED), 1);
+    EXPECT_EQ(files.TotalWrites(), 2);
+    AidsSettings expected = Sample();
+    expected.highlight = true;
+    expected.views["a/b.png"] = {2, 3, 4, std::nullopt};
+    EXPECT_EQ(AidsSettings::Load(files, dir.Path()), expected);
 }
