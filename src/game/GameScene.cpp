@@ -10,6 +10,7 @@
 
 #include "ads/AdsController.h"
 #include "aids/AidsController.h"
+#include "aids/BoardAids.h"
 #include "ads/BannerStrip.h"
 #include "ads/InAppReviewController.h"
 #include "board/BoardArt.h"
@@ -281,6 +282,7 @@ GameScene::GameScene(Scene& scene) {
     localizationController = model->AddComponent<LocalizationController>();
     aidsController = model->AddComponent<AidsController>();
     pixelsController = scene.CreateObject("Board")->AddComponent<PixelsController>();
+    boardAids = model->AddComponent<BoardAids>();
     mainCamera = cameraObject->AddComponent<MainCamera>();
     cameraFitter = cameraObject->AddComponent<CameraFitter>();
     inputController = model->AddComponent<InputController>();
@@ -360,6 +362,11 @@ GameScene::GameScene(Scene& scene) {
     board.cross = art->Cross();
     board.square = art->Square();
     pixelsController->Wire(std::move(board));
+    boardAids->Wire({.aidsController = aidsController,
+                     .pixelsController = pixelsController,
+                     .colorsPanel = colorsPanel,
+                     .gridMesh = gridMesh,
+                     .art = art.get()});
 
     mainCamera->Wire({.camera = camera,
                       .modelController = modelController,

@@ -12,6 +12,7 @@ class Scene;
 class ModelController;
 class AdsController;
 class AidsController;
+class BoardAids;
 class BannerStrip;
 class InAppReviewController;
 class AnimationController;
@@ -82,6 +83,7 @@ public:
     ModelController* modelController = nullptr;
     AdsController* adsController = nullptr;
     AidsController* aidsController = nullptr;
+    BoardAids* boardAids = nullptr;
     BannerStrip* bannerStrip = nullptr;
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
