@@ -9,7 +9,7 @@ namespace {
 
 constexpr int BASE_SHAPES = SymbolArt::SHAPE_COUNT / 2;
 // Hollow shapes are outlines this thick (in cell units).
-constexpr float OUTLINE = 0.085f;
+constexpr float OUTLINE = 0.075f;
 
 struct P {
     float x, y;
@@ -93,22 +93,22 @@ float ShapeDistance(int shape, P p) {
             return Polygon(p, diamond);
         case 4:
             return Polygon(p, star);
-        case 5:  // a saltire cross
-            return std::min(Segment(p, {-0.22f, -0.22f}, {0.22f, 0.22f}, 0.085f),
-                            Segment(p, {-0.22f, 0.22f}, {0.22f, -0.22f}, 0.085f));
-        case 6:  // plus
-            return std::min(Box(p, 0.29f, 0.09f), Box(p, 0.09f, 0.29f));
-        case 7:  // heart
+        case 5:  // plus
+            return std::min(Box(p, 0.3f, 0.115f), Box(p, 0.115f, 0.3f));
+        case 6:  // heart
             return std::min({Length(Sub(p, {-0.125f, 0.1f})) - 0.145f,
                              Length(Sub(p, {0.125f, 0.1f})) - 0.145f, Polygon(p, heartTip)});
-        case 8:
+        case 7:
             return Polygon(p, triangleDown);
-        case 9:
+        case 8:
             return Polygon(p, hexagon);
-        case 10:  // crescent moon
+        case 9:  // crescent moon
             return std::max(Length(p) - 0.28f, -(Length(Sub(p, {0.14f, 0.08f})) - 0.22f));
-        default:  // hourglass
+        case 10:  // hourglass
             return std::min(Polygon(p, bowTop), Polygon(p, bowBottom));
+        default:  // a saltire cross, last: it is the one most like a stitched cell
+            return std::min(Segment(p, {-0.22f, -0.22f}, {0.22f, 0.22f}, 0.085f),
+                            Segment(p, {-0.22f, 0.22f}, {0.22f, -0.22f}, 0.085f));
     }
 }
 
@@ -166,8 +166,8 @@ void Paint(Texture& t, Distance&& distance) {
 
 std::string SymbolArt::NameOf(int position) {
     static const char* const names[BASE_SHAPES] = {
-        "circle",        "square",  "triangle", "diamond",  "star",     "cross",
-        "plus",          "heart",   "triangle down", "hexagon", "crescent", "hourglass"};
+        "circle", "square",  "triangle", "diamond",  "star",      "plus",
+        "heart",  "triangle down", "hexagon", "crescent", "hourglass", "cross"};
     position = std::max(0, position);
     const int shape = ShapeOf(position);
     std::string name = std::string(shape < BASE_SHAPES ? "filled " : "hollow ") +

@@ -123,7 +123,7 @@ ColorPalette* BoardBuilder::MakeColorPalette(RectTransform* parent, const Palett
 
     // The symbol of symbol mode shows in the label's disc instead of the letter.
     RectTransform* symbolRect = RectTransform::Create(&circle->Object(), "Symbol");
-    symbolRect->StretchToParent(look.circleSize * 0.08f);
+    symbolRect->StretchToParent(-look.circleSize * 0.06f);
     auto* symbol = symbolRect->Object().AddComponent<UiImage>();
     symbol->SetColor({0.15f, 0.15f, 0.15f, 1});
     symbol->SetHitTarget(false);

@@ -441,6 +441,11 @@ GameScene::GameScene(Scene& scene) {
     settings.wiring.animationController = animationController;
     settings.wiring.localizationController = localizationController;
     settingsPanel->Wire(settings.wiring);
+    settings.aidsWiring.aidsController = aidsController;
+    settings.aidsWiring.animationController = animationController;
+    settings.aidsWiring.localizationController = localizationController;
+    settings.aidsRows->Wire(settings.aidsWiring);
+    aidsSettingsRows = settings.aidsRows;
     for (MyButton* button : {settings.wiring.backButton, settings.wiring.privacyButton,
                              exitDialog.yes, exitDialog.no}) {
         button->Wire(animationController, nullptr);
@@ -513,6 +518,7 @@ void GameScene::ReportLayout() {
          .menuPanel = menuPanel,
          .gamePanel = gamePanel,
          .settingsPanel = settingsPanel,
+         .aidsRows = aidsSettingsRows,
          .canvasController = canvasController,
          .exitYes = exitYes,
          .exitNo = exitNo});

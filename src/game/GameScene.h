@@ -21,6 +21,7 @@ class ParticleEffect;
 class EventManager;
 class ProgressBar;
 class SettingsPanel;
+class AidsSettingsRows;
 class BackgroundMover;
 class BackgroundQuad;
 class BoardArt;
@@ -88,6 +89,7 @@ public:
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;
+    AidsSettingsRows* aidsSettingsRows = nullptr;
     ParticleEffect* confetti = nullptr;
     AnimationController* animationController = nullptr;
     AudioController* audioController = nullptr;

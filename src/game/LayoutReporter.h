@@ -32,6 +32,7 @@ class CanvasController;
 class GamePanel;
 class MenuPanel;
 class MyButton;
+class AidsSettingsRows;
 class SettingsPanel;
 class PixelsController;
 class RectTransform;
@@ -49,6 +50,7 @@ public:
         MenuPanel* menuPanel = nullptr;
         GamePanel* gamePanel = nullptr;
         SettingsPanel* settingsPanel = nullptr;
+        AidsSettingsRows* aidsRows = nullptr;  // the aids' switches in the settings dialog
         CanvasController* canvasController = nullptr;
         MyButton* exitYes = nullptr;
         MyButton* exitNo = nullptr;
