@@ -113,7 +113,7 @@ void ExpectHighlighted(const AidsBoard& a, Color selected) {
     }
 }
 
-TEST(BoardHighlightTest, SelectedColourStandsOutAndFollowsTheChoice) {
+TEST(highlight, SelectedColourStandsOutAndFollowsTheChoice) {
     AidsBoard a({.levels = {ThreeColours()}});
     a.Open(0);
     const auto& palette = a.f.board->PaletteColors();
@@ -130,7 +130,7 @@ TEST(BoardHighlightTest, SelectedColourStandsOutAndFollowsTheChoice) {
     }
 }
 
-TEST(BoardHighlightTest, WrongStitchesAndCrossesKeepTheirLookAndErasingGoesBackToTheMark) {
+TEST(highlight, WrongStitchesAndCrossesKeepTheirLookAndErasingGoesBackToTheMark) {
     AidsBoard a({.levels = {ThreeColours()}});
     a.Open(0);
     const size_t red = a.PositionOf(RED);
@@ -164,7 +164,7 @@ std::vector<CellLook> PlainLooks(Play&& play) {
     return Looks(plain);
 }
 
-TEST(BoardHighlightTest, SwitchedOffTheBoardLooksExactlyAsWithoutAids) {
+TEST(highlight, SwitchedOffTheBoardLooksExactlyAsWithoutAids) {
     auto play = [](BoardFixture& f) {
         f.StitchWith(1, 0, 0);
         f.StitchWith(2, 3, 2);  // a wrong stitch
@@ -184,7 +184,7 @@ TEST(BoardHighlightTest, SwitchedOffTheBoardLooksExactlyAsWithoutAids) {
     }
 }
 
-TEST(BoardHighlightTest, TutorialWithoutAChoiceMarksNothingUntilAColourIsChosen) {
+TEST(highlight, TutorialWithoutAChoiceMarksNothingUntilAColourIsChosen) {
     AidsBoard a({.tutorial = ThreeColours()});
     a.f.OpenTutorial();
     a.f.board->SetPixelsAlpha(1);
@@ -199,7 +199,7 @@ TEST(BoardHighlightTest, TutorialWithoutAChoiceMarksNothingUntilAColourIsChosen)
     ExpectHighlighted(a, a.f.board->PaletteColors()[1]);
 }
 
-TEST(BoardHighlightTest, SwitchingOnLaterMarksTheBoardAtOnce) {
+TEST(highlight, SwitchingOnLaterMarksTheBoardAtOnce) {
     AidsBoard a({.levels = {ThreeColours()}}, false);
     a.Open(0);
     a.f.colorsPanel->SetColorPalette(1);
@@ -209,7 +209,7 @@ TEST(BoardHighlightTest, SwitchingOnLaterMarksTheBoardAtOnce) {
 
 // Counts ----------------------------------------------------------------------------------
 
-TEST(PaletteCountsTest, CountsFollowStitchesWrongStitchesFinishingAndClearing) {
+TEST(palette_counts, CountsFollowStitchesWrongStitchesFinishingAndClearing) {
     AidsBoard a({.levels = {ThreeColours()}});
     a.Open(0);
     const size_t r = a.PositionOf(RED);
@@ -246,7 +246,7 @@ TEST(PaletteCountsTest, CountsFollowStitchesWrongStitchesFinishingAndClearing) {
     expect(6, 4, 2, "after clearing");
 }
 
-TEST(PaletteCountsTest, SavedStitchesCountFromTheStartAndAFinishedPictureShowsChecksOnly) {
+TEST(palette_counts, SavedStitchesCountFromTheStartAndAFinishedPictureShowsChecksOnly) {
     AidsBoard a({.levels = {ThreeColours()}});
     a.Open(0);
     for (int y = 0; y < 3; ++y) {
@@ -270,7 +270,7 @@ TEST(PaletteCountsTest, SavedStitchesCountFromTheStartAndAFinishedPictureShowsCh
 
 // Symbols ---------------------------------------------------------------------------------
 
-TEST(SymbolModeTest, EveryColourGetsItsOwnSymbolOnCellsAndEntries) {
+TEST(symbol_mode, EveryColourGetsItsOwnSymbolOnCellsAndEntries) {
     AidsBoard a({.levels = {ThreeColours()}}, true, true);
     a.Open(0);
     std::set<const Sprite*> seen;
@@ -285,7 +285,7 @@ TEST(SymbolModeTest, EveryColourGetsItsOwnSymbolOnCellsAndEntries) {
     EXPECT_TRUE(a.f.grid->IsHighContrast());
 }
 
-TEST(SymbolModeTest, OffMeansTheLettersAsWithoutAidsAndSwitchingBackRestoresThem) {
+TEST(symbol_mode, OffMeansTheLettersAsWithoutAidsAndSwitchingBackRestoresThem) {
     const std::vector<CellLook> plain = PlainLooks([](BoardFixture&) {});
     const Color plainGrid = BoardFixture({.levels = {ThreeColours()}}).grid->LineColor();
     AidsBoard a({.levels = {ThreeColours()}}, false, false);
@@ -303,7 +303,7 @@ TEST(SymbolModeTest, OffMeansTheLettersAsWithoutAidsAndSwitchingBackRestoresThem
     EXPECT_FALSE(a.f.grid->IsHighContrast());
 }
 
-TEST(SymbolModeTest, SymbolPicturesAreDistinctForEveryPositionOfTheLargestPalette) {
+TEST(symbol_mode, SymbolPicturesAreDistinctForEveryPositionOfTheLargestPalette) {
     // The board holds at most 4096 cells, so a palette has at most 4096 colours. Pictures are
     // compared at a small size, where shapes must still differ; numbered ones at full size.
     std::set<std::string> small;
@@ -329,7 +329,7 @@ TEST(SymbolModeTest, SymbolPicturesAreDistinctForEveryPositionOfTheLargestPalett
     EXPECT_EQ(SymbolArt::NameOf(4095), "hollow diamond 170");
 }
 
-TEST(SymbolModeTest, ALargePaletteGetsNumberedSymbolsBeyondTheShapes) {
+TEST(symbol_mode, ALargePaletteGetsNumberedSymbolsBeyondTheShapes) {
     // 30 colours in one row: the last six get numbered symbols.
     std::vector<std::string> rows{std::string(30, '.')};
     std::map<char, Color> palette;
