@@ -82,30 +82,32 @@ float ShapeDistance(int shape, P p) {
     static const std::vector<P> bowTop{{-0.25f, 0.28f}, {0.25f, 0.28f}, {0, 0.0f}};
     static const std::vector<P> bowBottom{{0, 0.0f}, {0.25f, -0.28f}, {-0.25f, -0.28f}};
     static const std::vector<P> heartTip{{-0.265f, 0.04f}, {0.265f, 0.04f}, {0, -0.27f}};
+    // The first shapes are the ones that differ most from each other, since small palettes
+    // use only them.
     switch (shape) {
         case 0:  // circle
             return Length(p) - 0.27f;
-        case 1:  // square
-            return Box(p, 0.23f, 0.23f);
-        case 2:
+        case 1:
             return Polygon(p, triangleUp);
+        case 2:  // plus
+            return std::min(Box(p, 0.3f, 0.115f), Box(p, 0.115f, 0.3f));
         case 3:
             return Polygon(p, diamond);
         case 4:
             return Polygon(p, star);
-        case 5:  // plus
-            return std::min(Box(p, 0.3f, 0.115f), Box(p, 0.115f, 0.3f));
-        case 6:  // heart
+        case 5:  // heart
             return std::min({Length(Sub(p, {-0.125f, 0.1f})) - 0.145f,
                              Length(Sub(p, {0.125f, 0.1f})) - 0.145f, Polygon(p, heartTip)});
+        case 6:  // square
+            return Box(p, 0.23f, 0.23f);
         case 7:
             return Polygon(p, triangleDown);
-        case 8:
-            return Polygon(p, hexagon);
-        case 9:  // crescent moon
+        case 8:  // crescent moon
             return std::max(Length(p) - 0.28f, -(Length(Sub(p, {0.14f, 0.08f})) - 0.22f));
-        case 10:  // hourglass
+        case 9:  // hourglass
             return std::min(Polygon(p, bowTop), Polygon(p, bowBottom));
+        case 10:
+            return Polygon(p, hexagon);
         default:  // a saltire cross, last: it is the one most like a stitched cell
             return std::min(Segment(p, {-0.22f, -0.22f}, {0.22f, 0.22f}, 0.085f),
                             Segment(p, {-0.22f, 0.22f}, {0.22f, -0.22f}, 0.085f));
@@ -166,8 +168,8 @@ void Paint(Texture& t, Distance&& distance) {
 
 std::string SymbolArt::NameOf(int position) {
     static const char* const names[BASE_SHAPES] = {
-        "circle", "square",  "triangle", "diamond",  "star",      "plus",
-        "heart",  "triangle down", "hexagon", "crescent", "hourglass", "cross"};
+        "circle", "triangle",      "plus",     "diamond",   "star",    "heart",
+        "square", "triangle down", "crescent", "hourglass", "hexagon", "cross"};
     position = std::max(0, position);
     const int shape = ShapeOf(position);
     std::string name = std::string(shape < BASE_SHAPES ? "filled " : "hollow ") +
