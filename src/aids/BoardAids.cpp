@@ -19,6 +19,8 @@ void BoardAids::Wire(Wiring wiring) {
     _colorsPanel = wiring.colorsPanel;
     _gridMesh = wiring.gridMesh;
     _art = wiring.art;
+    _boardRef = _pixelsController;
+    _paletteRef = _colorsPanel;
 }
 
 void BoardAids::OnActivated() {
@@ -34,11 +36,11 @@ void BoardAids::OnActivated() {
 }
 
 void BoardAids::OnDeactivated() {
-    if (_colorsPanel) {
-        _colorsPanel->onPaletteChanged = nullptr;
+    if (ColorsPanel* palette = _paletteRef.Get()) {
+        palette->onPaletteChanged = nullptr;
     }
-    if (_pixelsController) {
-        _pixelsController->onCellChanged = nullptr;
+    if (PixelsController* board = _boardRef.Get()) {
+        board->onCellChanged = nullptr;
     }
     EventManager::RemoveListener(Events::AIDS_CHANGED,
                                  Callback::Of<&BoardAids::OnAidsChanged>(this));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/render/Sprite.h"
 
 class AidsController;
@@ -63,6 +64,9 @@ private:
     ColorsPanel* _colorsPanel = nullptr;
     GridMesh* _gridMesh = nullptr;
     BoardArt* _art = nullptr;
+    // The same two, checked: at shutdown they may go first.
+    Ref<PixelsController> _boardRef;
+    Ref<ColorsPanel> _paletteRef;
 
     // Palette position of every cell of the picture, by cell index.
     std::vector<int> _positionOfCell;
