@@ -27,14 +27,14 @@ public:
 
     // One row's parts.
     struct RowParts {
-        UiButton* button = nullptr;       // the whole row
-        UiSlider* toggle = nullptr;       // the knob: 0 off, 1 on; moved only by this component
-        RectTransform* tToggle = nullptr; // the switch, placed by reading direction
-        UiText* text = nullptr;           // the label
+        UiButton* button = nullptr;        // the whole row
+        UiSlider* toggle = nullptr;        // the knob: 0 off, 1 on; moved only by this component
+        RectTransform* tToggle = nullptr;  // the switch, placed by reading direction
+        UiText* text = nullptr;            // the label
     };
     struct Wiring {
         AidsController* aidsController = nullptr;
-        AnimationController* animationController = nullptr;  // the ease-out curve
+        AnimationController* animationController = nullptr;        // the ease-out curve
         LocalizationController* localizationController = nullptr;  // reading direction
         std::array<RowParts, ROW_COUNT> rows{};
     };

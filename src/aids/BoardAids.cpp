@@ -119,9 +119,9 @@ void BoardAids::OnAidsChanged() {
 
 void BoardAids::Recount() {
     const size_t entries = _colorsPanel ? _colorsPanel->EntryCount() : 0;
-    const size_t cells =
-        _pixelsController ? static_cast<size_t>(std::max(0.0f, _pixelsController->PixelCount()))
-                          : 0;
+    const size_t cells = _pixelsController
+                             ? static_cast<size_t>(std::max(0.0f, _pixelsController->PixelCount()))
+                             : 0;
     _left.assign(entries, 0);
     _positionOfCell.assign(cells, -1);
     for (size_t k = 0; k < entries; ++k) {
@@ -193,7 +193,8 @@ void BoardAids::ApplySymbols() {
         return;
     }
     const size_t entries = _colorsPanel->EntryCount();
-    const std::vector<SpritePtr> symbols = on ? _art->SymbolsFor(entries) : std::vector<SpritePtr>{};
+    const std::vector<SpritePtr> symbols =
+        on ? _art->SymbolsFor(entries) : std::vector<SpritePtr>{};
     const std::vector<SpritePtr>& letters = _colorsPanel->Numbers();
     for (size_t k = 0; k < entries; ++k) {
         ColorPalette* entry = _colorsPanel->Entry(k);

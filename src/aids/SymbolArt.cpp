@@ -157,8 +157,8 @@ void Paint(Texture& t, Distance&& distance) {
             const P p{(static_cast<float>(x) + 0.5f) / scale - 0.5f,
                       (static_cast<float>(y) + 0.5f) / scale - 0.5f};
             const float cover = std::clamp(0.5f - distance(p) * scale, 0.0f, 1.0f);
-            Color& c = t.pixels[static_cast<size_t>(y) * static_cast<size_t>(px) +
-                                static_cast<size_t>(x)];
+            Color& c =
+                t.pixels[static_cast<size_t>(y) * static_cast<size_t>(px) + static_cast<size_t>(x)];
             c.a = std::max(c.a, cover);
         }
     }
@@ -172,8 +172,8 @@ std::string SymbolArt::NameOf(int position) {
         "square", "triangle down", "crescent", "hourglass", "hexagon", "cross"};
     position = std::max(0, position);
     const int shape = ShapeOf(position);
-    std::string name = std::string(shape < BASE_SHAPES ? "filled " : "hollow ") +
-                       names[shape % BASE_SHAPES];
+    std::string name =
+        std::string(shape < BASE_SHAPES ? "filled " : "hollow ") + names[shape % BASE_SHAPES];
     if (NumberOf(position) > 0) {
         name += " " + std::to_string(NumberOf(position));
     }

@@ -14,7 +14,10 @@
 #include "board/PixelsController.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiFixture.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+#include "localization/LocalizationController.h"
 #include "screens/ScreensLaunch.h"
 
 namespace {
@@ -87,6 +90,43 @@ TEST_F(symbol_switch, TheOpenPicturesBoardFollowsTheSwitchesAtOnce) {
     EXPECT_EQ(cell->Number()->GetSprite(), letter);
     Aids().SetHighlight(false);
     EXPECT_EQ(cell->PixelImage()->GetColor(), cell->Grayscale());
+}
+
+// The reading direction is read once, at the rows' first frame: in Arabic both switches stand
+// at the left, mirrored so that their on side is on the left, and the labels at the right.
+TEST(highlight_symbol_rows, RightToLeftMirrorsBothSwitches) {
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        UiFixture f;
+        auto* localization =
+            f.scene.CreateObject("Localization")->AddComponent<LocalizationController>();
+        localization->SetLanguage(rtl ? Langugaes::ar : Langugaes::en);
+        RectTransform* holder = f.Box("Holder", 0, 0, 1000, 2000);
+        AidsSettingsRows::Wiring w;
+        w.localizationController = localization;
+        std::vector<RectTransform*> rows, labels, toggles;
+        for (size_t i = 0; i < AidsSettingsRows::ROW_COUNT; ++i) {
+            RectTransform* row =
+                f.Box("Row", 100, 900 - 200 * static_cast<float>(i), 800, 150, holder);
+            RectTransform* label = f.Box("Label", 0, 0, 300, 100, row);
+            RectTransform* toggle = f.Box("Switch", 0, 0, 150, 80, row);
+            w.rows[i].text = label->Object().AddComponent<UiText>();
+            w.rows[i].tToggle = toggle;
+            w.rows[i].toggle = toggle->Object().AddComponent<UiSlider>();
+            rows.push_back(row);
+            labels.push_back(label);
+            toggles.push_back(toggle);
+        }
+        holder->Object().AddComponent<AidsSettingsRows>()->Wire(w);
+        f.Step();
+        for (size_t i = 0; i < AidsSettingsRows::ROW_COUNT; ++i) {
+            const float middle = rows[i]->ScreenRect().Center().x;
+            EXPECT_EQ(toggles[i]->LocalScale().x, rtl ? -1 : 1);
+            EXPECT_EQ(toggles[i]->ScreenRect().Center().x < middle, rtl);
+            EXPECT_EQ(labels[i]->ScreenRect().Center().x < middle, !rtl);
+            EXPECT_EQ(w.rows[i].text->Style().align, rtl ? TextAlign::Right : TextAlign::Left);
+        }
+    }
 }
 
 }  // namespace

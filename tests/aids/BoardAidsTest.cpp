@@ -40,9 +40,9 @@ std::vector<CellLook> Looks(const BoardFixture& f) {
     std::vector<CellLook> looks;
     for (int i = 0; i < static_cast<int>(f.board->PixelCount()); ++i) {
         PixelCross* cell = f.board->Pixels()[static_cast<size_t>(i)];
-        looks.push_back({cell->PixelImage()->GetColor(), cell->Number()->GetColor(),
-                         cell->Number()->GetSprite() ? cell->Number()->GetSprite()->name
-                                                     : std::string()});
+        looks.push_back(
+            {cell->PixelImage()->GetColor(), cell->Number()->GetColor(),
+             cell->Number()->GetSprite() ? cell->Number()->GetSprite()->name : std::string()});
     }
     return looks;
 }
@@ -106,8 +106,7 @@ void ExpectHighlighted(const AidsBoard& a, Color selected) {
             const Color want = c == selected ? HighlightLook::Selected(cell->Grayscale())
                                              : HighlightLook::Dimmed(cell->Grayscale());
             EXPECT_EQ(cell->PixelImage()->GetColor(), want) << "palette position " << k;
-            EXPECT_EQ(cell->Number()->GetColor().a,
-                      c == selected ? 1.0f : HighlightLook::DIM_LABEL)
+            EXPECT_EQ(cell->Number()->GetColor().a, c == selected ? 1.0f : HighlightLook::DIM_LABEL)
                 << "palette position " << k;
         }
     }

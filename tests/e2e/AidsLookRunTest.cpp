@@ -110,8 +110,8 @@ TEST_P(AidsLookRun, highlight_and_symbol_mode_show_on_the_board) {
             const Rgb c = At(highlight, board.CellX(cx) - board.step * 0.35,
                              board.CellY(cy) + board.step * 0.35);
             if (want == 1) {
-                EXPECT_TRUE(IsMarked(c)) << "cell " << cx << "," << cy << ": " << c.r << " "
-                                         << c.g << " " << c.b;
+                EXPECT_TRUE(IsMarked(c))
+                    << "cell " << cx << "," << cy << ": " << c.r << " " << c.g << " " << c.b;
                 ++marked;
             } else {
                 EXPECT_TRUE(IsGrey(c)) << "cell " << cx << "," << cy;
@@ -157,8 +157,7 @@ TEST_P(AidsLookRun, highlight_and_symbol_mode_show_on_the_board) {
 }
 
 INSTANTIATE_TEST_SUITE_P(aids, AidsLookRun,
-                         ::testing::Values(Shape{"Phone", "540x960"},
-                                           Shape{"Desktop", "1280x720"}),
+                         ::testing::Values(Shape{"Phone", "540x960"}, Shape{"Desktop", "1280x720"}),
                          [](const ::testing::TestParamInfo<Shape>& param) {
                              return std::string(param.param.name);
                          });
