@@ -182,10 +182,10 @@ void PixelCross::ShowUnstitched() {
     }
     // The label goes back to the colour that reads on the cell's own look; a wrong stitch's
     // label colour would otherwise stay on the grey square.
-    const float shade = _unstitched == _grayscale
-                            ? _grayscale.r
-                            : 0.299f * _unstitched.r + 0.587f * _unstitched.g +
-                                  0.114f * _unstitched.b;
+    const float shade =
+        _unstitched == _grayscale
+            ? _grayscale.r
+            : 0.299f * _unstitched.r + 0.587f * _unstitched.g + 0.114f * _unstitched.b;
     _colorNumber = LabelColorFor(shade);
     ApplyNumberColor();
 }

@@ -104,8 +104,8 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
         row.tToggle = rowToggle;
         kit.Image(kit.Fill(rowToggle, "Track"), TRACK_OFF, kit.Rounded(), 2.0f);
         const float knobInset = (SWITCH.y - KNOB) * 0.5f;
-        RectTransform* handleArea = kit.Place(rowToggle, "HandleArea", {0, 0}, {1, 1},
-                                              {0.5f, 0.5f}, {0, 0}, {-SWITCH.y, -2 * knobInset});
+        RectTransform* handleArea = kit.Place(rowToggle, "HandleArea", {0, 0}, {1, 1}, {0.5f, 0.5f},
+                                              {0, 0}, {-SWITCH.y, -2 * knobInset});
         RectTransform* rowFill =
             kit.Place(handleArea, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {KNOB, 0});
         kit.Image(rowFill, UiKit::SAGE, kit.Rounded(), 1.6f);

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Color.h"
 #include "aids/AidsSettingsRows.h"
+#include "engine/Color.h"
 #include "screens/SettingsPanel.h"
 
 class Canvas;
