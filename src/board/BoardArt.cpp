@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aids/SymbolArt.h"
 #include "board/BitmapFont.h"
 #include "engine/Log.h"
 #include "engine/render/Renderer.h"
@@ -273,5 +274,29 @@ BoardArt::BoardArt(Renderer* renderer, TextEngine* text,
     for (const std::string& label : cyrillicLabels) {
         _numbersRU.push_back(LabelSprite(label, text));
     }
+    for (int k = 0; k < SymbolArt::SHAPE_COUNT; ++k) {
+        _symbols[static_cast<size_t>(k)] =
+            _atlas->Add(SymbolArt::MakeSymbol(k, LABEL_PX), static_cast<float>(LABEL_PX));
+    }
+    _check = _atlas->Add(SymbolArt::MakeCheck(LABEL_PX), static_cast<float>(LABEL_PX));
     _atlas->Build();
+}
+
+std::vector<SpritePtr> BoardArt::SymbolsFor(size_t count) {
+    std::vector<SpritePtr> sprites;
+    sprites.reserve(count);
+    bool added = false;
+    for (size_t k = 0; k < count; ++k) {
+        SpritePtr& sprite = _symbols[k];
+        if (!sprite) {
+            sprite = _atlas->Add(SymbolArt::MakeSymbol(static_cast<int>(k), LABEL_PX),
+                                 static_cast<float>(LABEL_PX));
+            added = true;
+        }
+        sprites.push_back(sprite);
+    }
+    if (added) {
+        _atlas->Build();
+    }
+    return sprites;
 }

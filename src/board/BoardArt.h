@@ -9,6 +9,7 @@
 // the board draws; its sprites are shared with the cells and the localization.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ public:
     const std::vector<SpritePtr>& NumbersEN() const { return _numbersEN; }
     const std::vector<SpritePtr>& NumbersRU() const { return _numbersRU; }
     const SpriteAtlas& Atlas() const { return *_atlas; }
+    // The symbol-mode sprites of the first `count` palette positions (one distinct symbol each);
+    // the first shapes are drawn at start-up, symbols with numbers when a palette first needs
+    // them.
+    std::vector<SpritePtr> SymbolsFor(size_t count);
+    // The check mark of a finished colour.
+    const SpritePtr& Check() const { return _check; }
     // How many labels came from the text engine, and how many from the bitmap font.
     int LabelsFromFont() const { return _labelsFromFont; }
     int LabelsFromBitmap() const { return _labelsFromBitmap; }
@@ -62,6 +69,8 @@ private:
     std::unique_ptr<SpriteAtlas> _atlas;
     SpritePtr _square;
     SpritePtr _cross;
+    SpritePtr _check;
+    std::map<size_t, SpritePtr> _symbols;  // by palette position
     std::vector<SpritePtr> _numbersEN;
     std::vector<SpritePtr> _numbersRU;
     std::vector<std::pair<std::string, SpritePtr>> _labels;  // one sprite per distinct label

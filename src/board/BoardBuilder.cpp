@@ -121,6 +121,58 @@ ColorPalette* BoardBuilder::MakeColorPalette(RectTransform* parent, const Palett
     label->SetColor({0.15f, 0.15f, 0.15f, 1});
     label->SetHitTarget(false);
 
+    // The symbol of symbol mode shows in the label's disc instead of the letter.
+    RectTransform* symbolRect = RectTransform::Create(&circle->Object(), "Symbol");
+    symbolRect->StretchToParent(-look.circleSize * 0.06f);
+    auto* symbol = symbolRect->Object().AddComponent<UiImage>();
+    symbol->SetColor({0.15f, 0.15f, 0.15f, 1});
+    symbol->SetHitTarget(false);
+    symbolRect->Object().SetActive(false);
+
+    // The number of cells left, on a small badge in the swatch's top corner; a finished colour
+    // shows a check mark there instead. Hidden until the board gives a count.
+    const Vec2 badgeSize{look.circleSize * 1.2f, look.circleSize * 0.72f};
+    RectTransform* badge = RectTransform::Create(&scaled->Object(), "Count");
+    badge->SetAnchors({0, 1}, {0, 1});
+    badge->SetPivot({0, 1});
+    badge->SetAnchoredPosition({inset * 0.4f, -inset * 0.4f});
+    badge->SetSizeDelta(badgeSize);
+    auto* badgeRim = badge->Object().AddComponent<UiImage>();
+    badgeRim->SetSprite(look.swatch);
+    badgeRim->SetColor(SWATCH_RIM);
+    badgeRim->SetHitTarget(false);
+    if (sliced) {
+        badgeRim->SetType(UiImage::Type::Sliced);
+        badgeRim->SetBorderScale(corners * 0.7f);
+    }
+    RectTransform* faceRect = RectTransform::Create(&badge->Object(), "Face");
+    faceRect->StretchToParent(look.circleSize * 0.04f);
+    auto* face = faceRect->Object().AddComponent<UiImage>();
+    face->SetSprite(look.swatch);
+    face->SetColor(ColorPalette::COUNT_FACE);
+    face->SetHitTarget(false);
+    if (sliced) {
+        face->SetType(UiImage::Type::Sliced);
+        face->SetBorderScale(corners * 0.7f);
+    }
+    RectTransform* countRect = RectTransform::Create(&badge->Object(), "Text");
+    countRect->StretchToParent(look.circleSize * 0.06f);
+    auto* count = countRect->Object().AddComponent<UiText>();
+    count->SetFontSize(look.labelSize * 0.78f);
+    count->SetBold(true);
+    count->SetWrap(false);
+    count->SetBestFit(look.labelSize * 0.4f);
+    count->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
+    count->SetColor({0.15f, 0.15f, 0.15f, 1});
+    count->SetHitTarget(false);
+    RectTransform* checkRect = RectTransform::Create(&badge->Object(), "Check");
+    checkRect->SetSizeDelta({badgeSize.y * 1.15f, badgeSize.y * 1.15f});
+    auto* check = checkRect->Object().AddComponent<UiImage>();
+    check->SetColor({1, 1, 1, 1});
+    check->SetHitTarget(false);
+    checkRect->Object().SetActive(false);
+    badge->Object().SetActive(false);
+
     auto* button = entry->Object().AddComponent<UiButton>();
     auto* palette = entry->Object().AddComponent<ColorPalette>();
     ColorPalette::Wiring wiring;
@@ -130,6 +182,11 @@ ColorPalette* BoardBuilder::MakeColorPalette(RectTransform* parent, const Palett
     wiring.numberCircle = circle;
     wiring.transform = entry;
     wiring.parent = scaled;
+    wiring.countBadge = badge;
+    wiring.countFace = face;
+    wiring.countText = count;
+    wiring.checkImage = check;
+    wiring.symbolImage = symbol;
     palette->Wire(wiring);
     entry->Object().SetActive(true);
     return palette;

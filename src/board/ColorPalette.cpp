@@ -19,6 +19,11 @@ void ColorPalette::Wire(Wiring wiring) {
     _numberCircle = wiring.numberCircle;
     _transform = wiring.transform;
     _parent = wiring.parent;
+    _countBadge = wiring.countBadge;
+    _countFace = wiring.countFace;
+    _countText = wiring.countText;
+    _checkImage = wiring.checkImage;
+    _symbolImage = wiring.symbolImage;
 }
 
 void ColorPalette::Init(ColorsPanel* colorsPanel) {
@@ -49,6 +54,50 @@ void ColorPalette::SetSelect(bool value) {
     Vec3 at = value ? (panel ? panel->PositionNumberSelected() : ColorsPanel::NUMBER_SELECTED)
                     : (panel ? panel->PositionNumberUnselected() : ColorsPanel::NUMBER_UNSELECTED);
     _numberCircle->SetAnchoredPosition({at.x, at.y});
+}
+
+void ColorPalette::SetCount(int left, const SpritePtr& check) {
+    if (left == _count) {
+        return;
+    }
+    const bool wasShown = _count >= 0;
+    const bool wasDone = _count == 0;
+    _count = left;
+    if (_countBadge && (left >= 0) != wasShown) {
+        _countBadge->Object().SetActive(left >= 0);
+    }
+    if (left < 0) {
+        return;
+    }
+    const bool done = left == 0;
+    if (_checkImage && (done != wasDone || !wasShown)) {
+        _checkImage->SetSprite(check);
+        _checkImage->Object().SetActive(done);
+    }
+    if (_countFace && (done != wasDone || !wasShown)) {
+        _countFace->SetColor(done ? COUNT_DONE_FACE : COUNT_FACE);
+    }
+    if (_countText) {
+        _countText->SetText(done ? std::string() : std::to_string(left));
+    }
+}
+
+std::string ColorPalette::CountText() const {
+    return _count > 0 ? std::to_string(_count) : std::string();
+}
+
+void ColorPalette::SetSymbol(const SpritePtr& symbol) {
+    if (symbol == _symbol) {
+        return;
+    }
+    _symbol = symbol;
+    if (_symbolImage) {
+        _symbolImage->SetSprite(symbol);
+        _symbolImage->Object().SetActive(symbol != nullptr);
+    }
+    if (_numberText) {
+        _numberText->Object().SetActive(symbol == nullptr);
+    }
 }
 
 float ColorPalette::CurrentPositionX() const {

@@ -12,6 +12,7 @@
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/Vec.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/PointerHandlers.h"
 
 class AnimationCurve;
@@ -31,6 +32,9 @@ public:
     static constexpr float DURATION = 0.2f;
     static constexpr float MIN_SCALE = 0.85f;  // pressed
     static constexpr float MAX_SCALE = 1.07f;  // pointer over the entry
+    // The count badge's face while cells are left, and once the colour is finished.
+    static constexpr Color COUNT_FACE{1, 1, 1, 0.92f};
+    static constexpr Color COUNT_DONE_FACE{0.42f, 0.62f, 0.52f, 1};
 
     // The template's parts.
     struct Wiring {
@@ -40,6 +44,14 @@ public:
         RectTransform* numberCircle = nullptr;  // the circle that holds the label
         RectTransform* transform = nullptr;     // the entry's own rectangle
         RectTransform* parent = nullptr;        // the part the press animations scale
+        // The player aids' parts (each may be missing): the badge with the number of cells
+        // left, its text and the check mark of a finished colour, and the symbol shown in the
+        // label circle instead of the letter.
+        RectTransform* countBadge = nullptr;
+        UiImage* countFace = nullptr;
+        UiText* countText = nullptr;
+        UiImage* checkImage = nullptr;
+        UiImage* symbolImage = nullptr;
     };
     // Sets the scene values; called by the entry template.
     void Wire(Wiring wiring);
@@ -50,6 +62,16 @@ public:
     void SetColor(Color color, const std::string& label);
     // Puts the label circle at once where a selected (or unselected) entry has it.
     void SetSelect(bool value);
+    // Shows how many cells of the colour are left: the number, or `check` once none is (the
+    // entry stays selectable). A negative count hides the badge.
+    void SetCount(int left, const SpritePtr& check);
+    // Shows `symbol` in the label circle instead of the letter; null shows the letter again.
+    void SetSymbol(const SpritePtr& symbol);
+    // The count shown (-1: none) and the symbol shown (null: the letter).
+    int Count() const { return _count; }
+    const SpritePtr& Symbol() const { return _symbol; }
+    // The badge's text as shown ("" when the check mark shows).
+    std::string CountText() const;
 
     // The entry's colour; (1, 1, 1, 1) until set.
     Color GetColor() const { return _color; }
@@ -96,4 +118,11 @@ private:
     Color _color{1, 1, 1, 1};
     float _grayscale = 1;
     std::string _label;
+    RectTransform* _countBadge = nullptr;
+    UiImage* _countFace = nullptr;
+    UiText* _countText = nullptr;
+    UiImage* _checkImage = nullptr;
+    UiImage* _symbolImage = nullptr;
+    int _count = -1;
+    SpritePtr _symbol;
 };

@@ -168,6 +168,9 @@ void ColorsPanel::SetColors(const std::vector<Color>& colors) {
     } else {
         PlaceContent();
     }
+    if (onPaletteChanged) {
+        onPaletteChanged(true);
+    }
 }
 
 Sequence ColorsPanel::PlaceContentNextFrame() {
@@ -225,6 +228,9 @@ void ColorsPanel::Select(ColorPalette* entry) {
     }
     _previousColorPalette = old;
     _currentColorPalette = entry;
+    if (onPaletteChanged) {
+        onPaletteChanged(false);
+    }
 }
 
 void ColorsPanel::SetColorPalette(ColorPalette* entry) {
@@ -332,6 +338,9 @@ void ColorsPanel::SetTutorial() {
         first->SetSelect(false);
     }
     _currentColorPalette.Reset();
+    if (onPaletteChanged) {
+        onPaletteChanged(false);
+    }
 }
 
 void ColorsPanel::DisablePalette() {

@@ -77,6 +77,11 @@ public:
     void DisablePalette();
     void EnablePalette();
 
+    // Told after every change of the entries (`rebuilt`: a new palette, its cells labelled) or
+    // of the selection (an entry chosen, the tutorial's cleared selection): the player aids
+    // follow it. Empty for none.
+    std::function<void(bool rebuilt)> onPaletteChanged;
+
     // The strip's height in screen pixels.
     float Height() const;
     // The selected entry, or null.

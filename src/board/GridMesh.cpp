@@ -1,5 +1,6 @@
 #include "board/GridMesh.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/EventManager.h"
@@ -108,10 +109,23 @@ void GridMesh::SetAlpha(float alpha) {
     ApplyColor();
 }
 
+void GridMesh::SetHighContrast(bool on) {
+    if (on == _highContrast) {
+        return;
+    }
+    _highContrast = on;
+    ApplyColor();
+}
+
 void GridMesh::ApplyColor() {
+    Color drawn = _color;
+    if (_highContrast) {
+        drawn = HIGH_CONTRAST_COLOR;
+        drawn.a = std::min(1.0f, _color.a * HIGH_CONTRAST_GAIN);
+    }
     for (LineMesh* mesh : {_hRenderer, _hRenderer2, _vRenderer, _vRenderer2}) {
         if (mesh) {
-            mesh->SetColor(_color);
+            mesh->SetColor(drawn);
         }
     }
 }

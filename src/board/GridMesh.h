@@ -38,6 +38,13 @@ public:
                  float width, float height);
     // Fades every line to `alpha`, keeping the line colour.
     void SetAlpha(float alpha);
+    // High contrast (symbol mode): the lines are drawn solid black and stay solid further out
+    // while zooming, fading only over the last part of the labels' fade. Off: as set by SetAlpha.
+    void SetHighContrast(bool on);
+    bool IsHighContrast() const { return _highContrast; }
+    static constexpr Color HIGH_CONTRAST_COLOR{0, 0, 0, 1};
+    // In high contrast the lines' alpha is the fade's alpha times this, at most 1.
+    static constexpr float HIGH_CONTRAST_GAIN = 2.5f;
 
     Color LineColor() const { return _color; }
     SceneObject* Grids() const { return _grids; }
@@ -56,6 +63,7 @@ private:
     void ApplyColor();
 
     Color _color{0, 0, 0, 1};
+    bool _highContrast = false;
     SceneObject* _grids = nullptr;
     LineMesh* _hRenderer = nullptr;
     LineMesh* _hRenderer2 = nullptr;

@@ -85,6 +85,8 @@ void PixelCross::ApplyNumberColor() {
         Color drawn = _colorNumber;
         if (!_numberShown) {
             drawn.a = 0;
+        } else if (_status == PixelStatus::Empty) {
+            drawn.a *= _labelFade;
         }
         _number->SetColor(drawn);
     }
@@ -95,6 +97,8 @@ void PixelCross::SetColor(Color c) {
     _color = c;
     float v = GrayValue(c);
     _grayscale = {v, v, v, 1};
+    _unstitched = _grayscale;
+    _labelFade = 1;
     if (_pixelImage) {
         _pixelImage->SetColor(_grayscale);
         _pixelImage->SetSprite(_pixelsController ? _pixelsController->SpriteSquare() : nullptr);
@@ -165,14 +169,40 @@ void PixelCross::SetErased() {
     }
     StopCrossAnim();
     if (_pixelImage) {
-        _pixelImage->SetColor(_grayscale);
         _pixelImage->SetSprite(_pixelsController ? _pixelsController->SpriteSquare() : nullptr);
     }
     _status = PixelStatus::Empty;
-    // The label goes back to the colour that reads on the cell's own grey; a wrong stitch's
+    _numberShown = true;
+    ShowUnstitched();
+}
+
+void PixelCross::ShowUnstitched() {
+    if (_pixelImage) {
+        _pixelImage->SetColor(_unstitched);
+    }
+    // The label goes back to the colour that reads on the cell's own look; a wrong stitch's
     // label colour would otherwise stay on the grey square.
-    _colorNumber = LabelColorFor(_grayscale.r);
-    ShowNumber(true);
+    const float shade =
+        _unstitched == _grayscale
+            ? _grayscale.r
+            : 0.299f * _unstitched.r + 0.587f * _unstitched.g + 0.114f * _unstitched.b;
+    _colorNumber = LabelColorFor(shade);
+    ApplyNumberColor();
+}
+
+void PixelCross::SetUnstitchedLook(Color image, float labelFade) {
+    if (image == _unstitched && labelFade == _labelFade) {
+        return;
+    }
+    _unstitched = image;
+    _labelFade = labelFade;
+    if (_status == PixelStatus::Empty) {
+        ShowUnstitched();
+    }
+}
+
+void PixelCross::ResetUnstitchedLook() {
+    SetUnstitchedLook(_grayscale, 1);
 }
 
 void PixelCross::UpdateAlpha() {

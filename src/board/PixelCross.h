@@ -70,6 +70,15 @@ public:
     void SetErased();
     // Applies the board's label alpha to the label.
     void UpdateAlpha();
+    // Shows the unstitched cell in `image` instead of its grey, with its label at `labelFade`
+    // times the board's label alpha (the player aids mark where a colour goes); takes effect at
+    // once while the cell is unstitched, and the next time it is erased otherwise. SetColor
+    // returns the cell to its plain grey.
+    void SetUnstitchedLook(Color image, float labelFade);
+    void ResetUnstitchedLook();
+    // The colour the unstitched cell shows, and its label's share of the board's label alpha.
+    Color UnstitchedColor() const { return _unstitched; }
+    float LabelFade() const { return _labelFade; }
     // Asks for the memory of the cell's object and renderers ahead of a layout that will touch
     // them (the cell itself should be in cache already).
     void PrefetchParts() const;
@@ -95,6 +104,7 @@ protected:
 
 private:
     Color LabelColorFor(float grey) const;
+    void ShowUnstitched();
     void ShowNumber(bool shown);
     void ApplyNumberColor();
     void ShowCross(Color c);
@@ -110,6 +120,8 @@ private:
     Color _colorNumber{0, 0, 0, 0};
     Color _color{0, 0, 0, 0};
     Color _grayscale{0, 0, 0, 1};
+    Color _unstitched{0, 0, 0, 1};  // _grayscale unless the player aids chose another look
+    float _labelFade = 1;
     PixelStatus _status = PixelStatus::Empty;
     bool _numberShown = false;
     SequenceHandle _crossAnim;

@@ -375,6 +375,9 @@ void PixelsController::DrawLine(Vec3 from, Vec3 to) {
 
 void PixelsController::SetPixel(int index) {
     _pixelsReady += 1;
+    if (onCellChanged) {
+        onCellChanged(index, true);
+    }
     EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
     if (_hasLevel && _modelController) {
         _modelController->Data().SetPixelInCurrentLevel(index, true, Progress());
@@ -388,6 +391,9 @@ void PixelsController::SetPixel(int index) {
 }
 
 void PixelsController::ErasePixel(int index) {
+    if (onCellChanged) {
+        onCellChanged(index, false);
+    }
     if (_hasLevel && _modelController) {
         _modelController->Data().SetPixelInCurrentLevel(index, false, Progress());
     }

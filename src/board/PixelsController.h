@@ -77,6 +77,10 @@ public:
     void ErasePixel(int index);
     // Fades every cell label to `alpha`; nothing before the first layout.
     void SetPixelsAlpha(float alpha);
+    // Told of every cell that becomes stitched with its own colour (true) or is erased from
+    // that state (false), with its cell index, as soon as the board has counted it: the player
+    // aids keep their per-colour counts from it. One listener; empty for none.
+    std::function<void(int index, bool stitched)> onCellChanged;
 
     // Cells of the picture on the board.
     float PixelCount() const { return _pixelCount; }

@@ -10,6 +10,7 @@
 
 #include "ads/AdsController.h"
 #include "aids/AidsController.h"
+#include "aids/BoardAids.h"
 #include "ads/BannerStrip.h"
 #include "ads/InAppReviewController.h"
 #include "board/BoardArt.h"
@@ -281,6 +282,7 @@ GameScene::GameScene(Scene& scene) {
     localizationController = model->AddComponent<LocalizationController>();
     aidsController = model->AddComponent<AidsController>();
     pixelsController = scene.CreateObject("Board")->AddComponent<PixelsController>();
+    boardAids = model->AddComponent<BoardAids>();
     mainCamera = cameraObject->AddComponent<MainCamera>();
     cameraFitter = cameraObject->AddComponent<CameraFitter>();
     inputController = model->AddComponent<InputController>();
@@ -360,6 +362,11 @@ GameScene::GameScene(Scene& scene) {
     board.cross = art->Cross();
     board.square = art->Square();
     pixelsController->Wire(std::move(board));
+    boardAids->Wire({.aidsController = aidsController,
+                     .pixelsController = pixelsController,
+                     .colorsPanel = colorsPanel,
+                     .gridMesh = gridMesh,
+                     .art = art.get()});
 
     mainCamera->Wire({.camera = camera,
                       .modelController = modelController,
@@ -434,6 +441,11 @@ GameScene::GameScene(Scene& scene) {
     settings.wiring.animationController = animationController;
     settings.wiring.localizationController = localizationController;
     settingsPanel->Wire(settings.wiring);
+    settings.aidsWiring.aidsController = aidsController;
+    settings.aidsWiring.animationController = animationController;
+    settings.aidsWiring.localizationController = localizationController;
+    settings.aidsRows->Wire(settings.aidsWiring);
+    aidsSettingsRows = settings.aidsRows;
     for (MyButton* button : {settings.wiring.backButton, settings.wiring.privacyButton,
                              exitDialog.yes, exitDialog.no}) {
         button->Wire(animationController, nullptr);
@@ -506,6 +518,7 @@ void GameScene::ReportLayout() {
          .menuPanel = menuPanel,
          .gamePanel = gamePanel,
          .settingsPanel = settingsPanel,
+         .aidsRows = aidsSettingsRows,
          .canvasController = canvasController,
          .exitYes = exitYes,
          .exitNo = exitNo});

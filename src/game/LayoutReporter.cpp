@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "aids/AidsSettingsRows.h"
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
 #include "board/PixelCross.h"
@@ -179,6 +180,10 @@ void LayoutReporter::DescribeButtons(std::ostringstream& out) const {
         add("settings-back", settings->BackButton());
         add("settings-switch", settings->SoundToggleButton());
         add("settings-privacy", settings->PrivacyButton());
+    }
+    if (const AidsSettingsRows* rows = _w.aidsRows) {
+        add("settings-highlight", rows->Button(AidsSettingsRows::HIGHLIGHT));
+        add("settings-symbols", rows->Button(AidsSettingsRows::SYMBOLS));
     }
     add("exit-yes", _w.exitYes);
     add("exit-no", _w.exitNo);

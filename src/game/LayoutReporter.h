@@ -15,9 +15,10 @@
 //   Layout: button NAME X Y W H    the menu's buttons (collections, options; help, settings
 //                                  and exit while the options panel is open), the game screen's
 //                                  (hand, pen, plus, minus, back, clear) and each open dialog's
-//                                  (settings-back, settings-switch, settings-privacy, exit-yes,
-//                                  exit-no, help-next, help-previous, help-skip, help-sound,
-//                                  clear-yes, clear-no)
+//                                  (settings-back, settings-switch, settings-highlight,
+//                                  settings-symbols, settings-privacy, exit-yes, exit-no,
+//                                  help-next, help-previous, help-skip, help-sound, clear-yes,
+//                                  clear-no)
 //   Layout: end
 #pragma once
 
@@ -32,6 +33,7 @@ class CanvasController;
 class GamePanel;
 class MenuPanel;
 class MyButton;
+class AidsSettingsRows;
 class SettingsPanel;
 class PixelsController;
 class RectTransform;
@@ -49,6 +51,7 @@ public:
         MenuPanel* menuPanel = nullptr;
         GamePanel* gamePanel = nullptr;
         SettingsPanel* settingsPanel = nullptr;
+        AidsSettingsRows* aidsRows = nullptr;  // the aids' switches in the settings dialog
         CanvasController* canvasController = nullptr;
         MyButton* exitYes = nullptr;
         MyButton* exitNo = nullptr;

@@ -85,9 +85,48 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     w.soundToggle->SetHandleRect(knob);
     w.soundToggle->SetValueWithoutNotify(1);
 
+    // The player aids' switch rows, built like the sound row without its icon.
+    auto switchRow = [&](const char* name, float y, const char* text, std::string_view key) {
+        AidsSettingsRows::RowParts row;
+        RectTransform* r =
+            kit.Place(card, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-100, ROW_HEIGHT});
+        kit.Card(r, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
+        kit.Image(r, {1, 1, 1, 0}, nullptr, 0, true);
+        row.button = r->Object().AddComponent<UiButton>();
+        RectTransform* inner = kit.Fill(r, "Inner", ROW_INSET);
+        RectTransform* rowLabel =
+            kit.Place(inner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {480, 100});
+        row.text = kit.Text(rowLabel, text, DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
+        row.text->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
+        parts.texts.emplace_back(row.text, std::string(key));
+        RectTransform* rowToggle = kit.Place(inner, "Switch", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                                             {-SWITCH.x * 0.5f, 0}, SWITCH);
+        row.tToggle = rowToggle;
+        kit.Image(kit.Fill(rowToggle, "Track"), TRACK_OFF, kit.Rounded(), 2.0f);
+        const float knobInset = (SWITCH.y - KNOB) * 0.5f;
+        RectTransform* handleArea = kit.Place(rowToggle, "HandleArea", {0, 0}, {1, 1}, {0.5f, 0.5f},
+                                              {0, 0}, {-SWITCH.y, -2 * knobInset});
+        RectTransform* rowFill =
+            kit.Place(handleArea, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {KNOB, 0});
+        kit.Image(rowFill, UiKit::SAGE, kit.Rounded(), 1.6f);
+        RectTransform* rowKnob =
+            kit.Place(handleArea, "Knob", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {KNOB, KNOB});
+        kit.Image(rowKnob, UiKit::WHITE, kit.Icon("circle"));
+        row.toggle = rowToggle->Object().AddComponent<UiSlider>();
+        row.toggle->SetInteractable(false);
+        row.toggle->SetFillRect(rowFill);
+        row.toggle->SetHandleRect(rowKnob);
+        row.toggle->SetValueWithoutNotify(0);
+        return row;
+    };
+    parts.aidsWiring.rows[AidsSettingsRows::HIGHLIGHT] =
+        switchRow("HighlightRow", -360, "Highlight colour", Texts::SETTINGS_HIGHLIGHT);
+    parts.aidsWiring.rows[AidsSettingsRows::SYMBOLS] =
+        switchRow("SymbolsRow", -540, "Colour symbols", Texts::SETTINGS_SYMBOLS);
+
     // The privacy row: one big button.
     RectTransform* privacyRow =
-        kit.Place(card, "PrivacyRow", {0, 1}, {1, 1}, {0.5f, 1}, {0, -360}, {-100, ROW_HEIGHT});
+        kit.Place(card, "PrivacyRow", {0, 1}, {1, 1}, {0.5f, 1}, {0, -720}, {-100, ROW_HEIGHT});
     UiKit::ButtonLook rowLook;
     rowLook.face = UiKit::INSET;
     rowLook.cornerScale = DialogLook::ROW_CORNERS;
@@ -105,7 +144,7 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     kit.Image(kit.Place(privacyInner, "Chevron", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {48, 48}),
               UiKit::MUTED, kit.Icon("next"));
 
-    RectTransform* note = kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -535}, {-120, 90});
+    RectTransform* note = kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -895}, {-120, 90});
     UiText* noteText = kit.Text(note, "Your stitches and settings stay on this device.",
                                 DialogLook::NOTE_SIZE, UiKit::MUTED, TextAlign::Center);
     noteText->SetWrap(true);
@@ -119,5 +158,6 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     parts.backIcon = backButton.icon ? backButton.icon->Rect() : nullptr;
 
     parts.settingsPanel = holder->Object().AddComponent<SettingsPanel>();
+    parts.aidsRows = holder->Object().AddComponent<AidsSettingsRows>();
     return parts;
 }

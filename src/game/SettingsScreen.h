@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "aids/AidsSettingsRows.h"
 #include "engine/Color.h"
 #include "screens/SettingsPanel.h"
 
@@ -23,6 +24,9 @@ public:
     struct Parts {
         SettingsPanel* settingsPanel = nullptr;
         SettingsPanel::Wiring wiring;  // the dialog's own parts; the caller adds controllers
+        // The player aids' switches, on the same holder; the caller adds the controllers.
+        AidsSettingsRows* aidsRows = nullptr;
+        AidsSettingsRows::Wiring aidsWiring;
         RectTransform* tSettingsList = nullptr;  // the card that grows and shrinks
         UiButton* tint = nullptr;
         // The texts that show a text table's entry, with their keys; the scene registers them
@@ -33,7 +37,7 @@ public:
 
     // Sizes in canvas units (the canvas is 1080 x 1920 for a phone).
     static constexpr float CARD_WIDTH = 860;
-    static constexpr float CARD_HEIGHT = 860;
+    static constexpr float CARD_HEIGHT = 1220;
     static constexpr float ROW_HEIGHT = 150;
     static constexpr float BACK_BUTTON = 130;
 

@@ -24,6 +24,9 @@ inline constexpr std::string_view OPTIONS_EXIT = "OPTIONS_EXIT";
 // Settings.
 inline constexpr std::string_view SETTINGS_TITLE = "SETTINGS_TITLE";
 inline constexpr std::string_view SETTINGS_SOUND = "SETTINGS_SOUND";
+// The player aids' switches: the highlight of the selected colour, and symbol mode.
+inline constexpr std::string_view SETTINGS_HIGHLIGHT = "SETTINGS_HIGHLIGHT";
+inline constexpr std::string_view SETTINGS_SYMBOLS = "SETTINGS_SYMBOLS";
 inline constexpr std::string_view SETTINGS_PRIVACY = "SETTINGS_PRIVACY";
 // Under the rows: what the game keeps, and where.
 inline constexpr std::string_view SETTINGS_NOTE = "SETTINGS_NOTE";
@@ -71,6 +74,8 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            OPTIONS_EXIT,
                                            SETTINGS_TITLE,
                                            SETTINGS_SOUND,
+                                           SETTINGS_HIGHLIGHT,
+                                           SETTINGS_SYMBOLS,
                                            SETTINGS_PRIVACY,
                                            SETTINGS_NOTE,
                                            EXIT_QUESTION,

@@ -6,6 +6,7 @@
 // out and confetti flying. A third run opens the picture again: still complete.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -125,6 +126,10 @@ protected:
     Outcome Play(const std::string& name, const std::string& text) {
         std::string path = (out / name).string();
         std::ofstream(path) << text;
+        // This run checks the board's plain look (grey squares, then crosses): the player aids'
+        // highlight, on by default, is switched off.
+        std::filesystem::create_directories(out / "data");
+        std::ofstream(out / "data" / "aids.json") << "{\"highlight\": false}\n";
         return Start(
             {"--open", "0:0", "--report-layout", "--size", GetParam().size, "--script", path});
     }

@@ -1,0 +1,78 @@
+// The player aids' two rows of the settings dialog: the highlight switch and the symbol-mode
+// switch, under the sound row and built like it (the label at the reading side, the switch at
+// the other, mirrored in a right-to-left language; the whole row is the switch's target). A tap
+// slides the knob, plays the switch click and changes the switch through the aids controller,
+// which writes the aids settings file and tells the board and the palette at once. Opening the
+// dialog shows the current switches without animation. The component sits on the settings
+// dialog's holder, which is never switched off; the scene owns it.
+#pragma once
+
+#include <array>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Sequence.h"
+
+class AidsController;
+class AnimationController;
+class LocalizationController;
+class RectTransform;
+class UiButton;
+class UiSlider;
+class UiText;
+
+class AidsSettingsRows : public Component {
+public:
+    enum Row : size_t { HIGHLIGHT = 0, SYMBOLS = 1, ROW_COUNT = 2 };
+
+    // One row's parts.
+    struct RowParts {
+        UiButton* button = nullptr;        // the whole row
+        UiSlider* toggle = nullptr;        // the knob: 0 off, 1 on; moved only by this component
+        RectTransform* tToggle = nullptr;  // the switch, placed by reading direction
+        UiText* text = nullptr;            // the label
+    };
+    struct Wiring {
+        AidsController* aidsController = nullptr;
+        AnimationController* animationController = nullptr;        // the ease-out curve
+        LocalizationController* localizationController = nullptr;  // reading direction
+        std::array<RowParts, ROW_COUNT> rows{};
+    };
+
+    // The knob slides in this many seconds; the switch's centre sits this far from the row's edge.
+    static constexpr float TOGGLE_DURATION = 0.2f;
+    static constexpr float TOGGLE_INSET = 75;
+
+    // Called by the scene builder before start-up.
+    void Wire(const Wiring& wiring);
+
+    UiButton* Button(Row row) const { return _rows[row].button.Get(); }
+    UiSlider* Toggle(Row row) const { return _rows[row].toggle.Get(); }
+    RectTransform* ToggleRect(Row row) const { return _rows[row].tToggle.Get(); }
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnFirstFrame() override;
+
+private:
+    struct RowState {
+        Ref<UiButton> button;
+        Ref<UiSlider> toggle;
+        Ref<RectTransform> tToggle;
+        Ref<UiText> text;
+        SequenceHandle anim;
+    };
+
+    void OnClickSettings();
+    void OnClickHighlight();
+    void OnClickSymbols();
+    void Switch(Row row);
+    bool IsOn(Row row) const;
+    Sequence ToggleAnim(Ref<UiSlider> slider, bool isOn);
+
+    Ref<AidsController> _aidsController;
+    Ref<AnimationController> _animationController;
+    Ref<LocalizationController> _localizationController;
+    std::array<RowState, ROW_COUNT> _rows;
+};

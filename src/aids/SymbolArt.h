@@ -1,0 +1,31 @@
+// The pictures of symbol mode, for players who cannot tell the palette's colours apart: one
+// symbol per palette position, drawn as white ink on a clear square (tinted by the cell label or
+// the palette entry like a letter), and the check mark of a finished colour. The first
+// SHAPE_COUNT positions get a shape of their own (twelve filled shapes, then the same twelve
+// hollow), chosen to stay apart at a few pixels; every later position gets one of those shapes
+// with a small number beside it (shape k mod SHAPE_COUNT, number k / SHAPE_COUNT), so that every
+// palette a picture can have (one colour per cell of the board's largest picture) gets distinct
+// symbols. Plain drawing functions; the board's art puts the pictures into its atlas.
+#pragma once
+
+#include <string>
+
+#include "engine/Texture.h"
+
+class SymbolArt {
+public:
+    // Distinct shapes before numbers are added.
+    static constexpr int SHAPE_COUNT = 24;
+
+    // The shape of palette position `position` alone (its shape index), and the number that goes
+    // with it (0: none).
+    static int ShapeOf(int position) { return position % SHAPE_COUNT; }
+    static int NumberOf(int position) { return position / SHAPE_COUNT; }
+    // A name for the symbol of `position`, for logs and tests ("filled circle", "hollow star 3").
+    static std::string NameOf(int position);
+
+    // The symbol of palette position `position` (0 or more), `px` pixels square.
+    static Texture MakeSymbol(int position, int px);
+    // A check mark, `px` pixels square.
+    static Texture MakeCheck(int px);
+};
