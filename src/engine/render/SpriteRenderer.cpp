@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/render/SpriteGroup.h"
 #include "engine/render/WorldRenderer.h"
 
 SpriteRenderer::SpriteRenderer(SpritePtr sprite, Color color, int sortingOrder)
@@ -21,23 +22,49 @@ void SpriteRenderer::SetColor(Color color) {
     }
     _color = color;
     _colorDirty = true;
-    if (WorldRenderer* world = World()) {
+    if (_group) {
+        if (_groupShown) {
+            _group->MemberChanged(this);
+        }
+    } else if (WorldRenderer* world = World()) {
         world->QueueSprite(this);
     }
 }
 
 void SpriteRenderer::MarkChanged() {
     _shapeDirty = true;
-    if (WorldRenderer* world = World()) {
+    if (_group) {
+        if (_groupShown) {
+            _group->MemberChanged(this);
+        }
+    } else if (WorldRenderer* world = World()) {
         world->QueueSprite(this);
     }
 }
 
 void SpriteRenderer::OnPlacementMarked() {
     _placementStale = true;
-    if (WorldRenderer* world = World()) {
+    if (_group) {
+        _group->MemberChanged(this);  // only shown members watch their object
+    } else if (WorldRenderer* world = World()) {
         world->QueueSprite(this);
     }
+}
+
+void SpriteRenderer::OnActivated() {
+    if (_group) {
+        _group->MemberShown(this);
+        return;
+    }
+    WorldDrawable::OnActivated();
+}
+
+void SpriteRenderer::OnDeactivated() {
+    if (_group) {
+        _group->MemberHidden(this);
+        return;
+    }
+    WorldDrawable::OnDeactivated();
 }
 
 bool SpriteRenderer::RefreshQuad(const WorldPlacement* placement) {

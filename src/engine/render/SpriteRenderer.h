@@ -4,8 +4,8 @@
 // vertices are cached and rebuilt only when the sprite, the colour or the world placement
 // changed; it watches its object's placement, so the world is re-read only after the scene
 // marked the object or a parent as moved. The WorldRenderer merges every sprite renderer that
-// shares order, depth and texture into one draw call. The board's thousands of cells are sprite
-// renderers.
+// shares order, depth and texture into one draw call, unless a SpriteGroup draws it: the
+// board's thousands of cells and labels are sprite renderers drawn by two groups.
 #pragma once
 
 #include <array>
@@ -16,6 +16,7 @@
 #include "engine/render/WorldDrawable.h"
 #include "engine/render/WorldSpace.h"
 
+class SpriteGroup;
 struct WorldSpriteBatch;
 
 class SpriteRenderer : public WorldDrawable, public PlacementWatcher {
@@ -33,9 +34,16 @@ public:
     // The cached world-space corners (bottom-left, bottom-right, top-right, top-left), current
     // after the WorldRenderer's last frame; for tests and picking.
     const std::array<Vertex, 4>& CachedVertices() const { return _quad; }
+    // The group that draws this renderer, or null (SpriteGroup::Add).
+    SpriteGroup* Group() const { return _group; }
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     friend class WorldRenderer;
+    friend class SpriteGroup;
     bool IsSpriteRenderer() const override { return true; }
     // Its object or a parent may have moved: looked at before the next frame.
     void OnPlacementMarked() override;
@@ -61,6 +69,11 @@ private:
     bool _shapeDirty = true;   // the sprite changed (or the renderer is new) since the last build
     bool _colorDirty = false;  // the colour changed since the last build
     bool _placementStale = true;  // the object or a parent was marked since the last placement
+    // Drawn by a group instead: shown while the object is active, in layer _layer at _slot.
+    SpriteGroup* _group = nullptr;
+    uint32_t _layer = 0;
+    bool _groupShown = false;
+    bool _inLayer = false;
     WorldPlacement _placement{};
     std::array<Vertex, 4> _quad{};
 };
