@@ -13,17 +13,19 @@ namespace {
 constexpr size_t PREFETCH_AHEAD = 8;
 }  // namespace
 
-SpriteGroup::~SpriteGroup() {
+void SpriteGroup::OnDestroyed() {
     // Members left behind draw nothing rather than call a group that is gone.
     for (SpriteRenderer* s : _members) {
-        if (s->_groupShown) {
-            s->Object().RemovePlacementWatcher(s);
-        }
+        s->Object().RemovePlacementWatcher(s);
         s->_group = nullptr;
         s->_groupShown = false;
         s->_inLayer = false;
         s->_queued = false;
     }
+    _members.clear();
+    _layers.clear();
+    _queued.clear();
+    _shownCount = 0;
 }
 
 void SpriteGroup::Add(SpriteRenderer* sprite) {
@@ -40,10 +42,25 @@ void SpriteGroup::Add(SpriteRenderer* sprite) {
         sprite->WorldDrawable::OnDeactivated();
     }
     sprite->_group = this;
+    sprite->_memberIndex = static_cast<uint32_t>(_members.size());
+    sprite->_placementStale = true;
     _members.push_back(sprite);
+    // A member watches its object for good, also while hidden: it comes back into view with a
+    // placement it can trust, and its quad need not be made again.
+    sprite->Object().AddPlacementWatcher(sprite);
     if (active) {
         MemberShown(sprite);
     }
+}
+
+void SpriteGroup::Forget(SpriteRenderer* s) {
+    MemberHidden(s);
+    s->Object().RemovePlacementWatcher(s);
+    SpriteRenderer* last = _members.back();
+    _members[s->_memberIndex] = last;
+    last->_memberIndex = s->_memberIndex;
+    _members.pop_back();
+    s->_group = nullptr;
 }
 
 size_t SpriteGroup::BatchCount() const {
@@ -60,11 +77,11 @@ void SpriteGroup::MemberShown(SpriteRenderer* s) {
     }
     s->_groupShown = true;
     _shownCount += 1;
-    // Its sprite, colour or place may have changed while it was hidden.
-    s->_shapeDirty = true;
-    s->_placementStale = true;
-    s->Object().AddPlacementWatcher(s);
-    Queue(s);
+    if (s->_placementStale) {
+        Queue(s);
+    } else {
+        Update(s, nullptr);
+    }
 }
 
 void SpriteGroup::MemberHidden(SpriteRenderer* s) {
@@ -80,11 +97,14 @@ void SpriteGroup::MemberHidden(SpriteRenderer* s) {
     if (s->_inLayer) {
         LeaveLayer(s);
     }
-    s->Object().RemovePlacementWatcher(s);
 }
 
 void SpriteGroup::MemberChanged(SpriteRenderer* s) {
-    Queue(s);
+    if (s->_placementStale || s->_queued) {
+        Queue(s);  // the next frame reads its placement and rebuilds it once
+    } else {
+        Update(s, nullptr);
+    }
 }
 
 void SpriteGroup::Queue(SpriteRenderer* s) {
@@ -106,11 +126,19 @@ WorldPlacement SpriteGroup::ParentPlacement(const SceneObject* parent) {
     return _cachedParentPlacement;
 }
 
+std::array<Vertex, 4> SpriteGroup::QuadOf(const SpriteRenderer* s) const {
+    std::array<Vertex, 4> quad;
+    std::memcpy(quad.data(), &_layers[s->_layer].vertices[s->_slot * 4], sizeof(Vertex) * 4);
+    return quad;
+}
+
 void SpriteGroup::LeaveLayer(SpriteRenderer* s) {
-    // The last quad of the layer takes the leaver's slot: members are drawn in no set order.
+    // The leaver keeps the corners it was drawn with, should it come back unchanged; the last
+    // quad of the layer takes its slot, since members are drawn in no set order.
     Layer& layer = _layers[s->_layer];
     const size_t slot = s->_slot;
     const size_t last = layer.members.size() - 1;
+    std::memcpy(s->_quad.data(), &layer.vertices[slot * 4], sizeof(Vertex) * 4);
     if (slot != last) {
         SpriteRenderer* moved = layer.members[last];
         layer.members[slot] = moved;
@@ -123,7 +151,7 @@ void SpriteGroup::LeaveLayer(SpriteRenderer* s) {
     _revision += 1;
 }
 
-void SpriteGroup::JoinLayer(SpriteRenderer* s, TextureId texture) {
+Vertex* SpriteGroup::JoinLayer(SpriteRenderer* s, TextureId texture) {
     uint32_t index = 0;
     while (index < _layers.size() && _layers[index].texture != texture) {
         ++index;
@@ -144,57 +172,83 @@ void SpriteGroup::JoinLayer(SpriteRenderer* s, TextureId texture) {
         }
     }
     Layer& layer = _layers[index];
+    if (layer.members.empty()) {
+        // Room for every member at once: a pool coming into view grows the buffer only once.
+        layer.members.reserve(_members.size());
+        layer.vertices.reserve(_members.size() * 4);
+    }
     s->_layer = index;
     s->_slot = layer.members.size();
     s->_inLayer = true;
     layer.members.push_back(s);
-    layer.vertices.insert(layer.vertices.end(), s->_quad.begin(), s->_quad.end());
-    _revision += 1;
+    layer.vertices.resize(layer.vertices.size() + 4);
+    return &layer.vertices[s->_slot * 4];
 }
 
-void SpriteGroup::Place(SpriteRenderer* s, WorldFrameStats& stats) {
-    WorldPlacement placement;
-    bool moved = false;
-    if (s->_placementStale) {
-        s->_placementStale = false;
-        const SceneObject& object = s->Object();
-        const Transform& local = object.GetTransform();
-        placement = WorldSpace::Child(ParentPlacement(object.Parent()), local.localPosition,
-                                      local.localScale);
-        moved = true;
+void SpriteGroup::Update(SpriteRenderer* s, const WorldPlacement* placement) {
+    const bool moved = placement && !(*placement == s->_placement);
+    if (moved) {
+        s->_placement = *placement;
     }
-    const bool rebuilt = s->RefreshQuad(moved ? &placement : nullptr);
-    if (rebuilt) {
-        stats.spriteRebuilds += 1;
-    }
+    bool shape = moved || s->_shapeDirty;
+    const bool color = s->_colorDirty;
+    s->_shapeDirty = false;
+    s->_colorDirty = false;
     if (s->_sprite == nullptr) {
         if (s->_inLayer) {
             LeaveLayer(s);
         }
+        s->_quad = {};
         return;
     }
     const TextureId texture = s->_sprite->texture;
+    Vertex* out;
     if (s->_inLayer && _layers[s->_layer].texture == texture) {
-        if (rebuilt) {
-            std::memcpy(&_layers[s->_layer].vertices[s->_slot * 4], s->_quad.data(),
-                        sizeof(Vertex) * 4);
-            _revision += 1;
+        if (!shape && !color) {
+            return;
         }
-        return;
+        out = &_layers[s->_layer].vertices[s->_slot * 4];
+    } else {
+        if (s->_inLayer) {
+            LeaveLayer(s);
+        }
+        out = JoinLayer(s, texture);
+        if (!shape && !color) {
+            // Back unchanged: the corners it left with.
+            std::memcpy(out, s->_quad.data(), sizeof(Vertex) * 4);
+            _revision += 1;
+            return;
+        }
+        shape = true;
     }
-    if (s->_inLayer) {
-        LeaveLayer(s);
+    // Written straight into the layer: members of a new picture are written in slot order.
+    if (shape) {
+        s->BuildQuadInto(out);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            out[i].color = s->_color;
+        }
     }
-    JoinLayer(s, texture);
+    if (s->_rebuiltIn != _frame) {
+        s->_rebuiltIn = _frame;
+        _rebuildsThisFrame += 1;
+    }
+    _revision += 1;
 }
 
 void SpriteGroup::Refresh(WorldFrameStats& stats) {
     UpdatePlacement(_placement);
     stats.drawables += _shownCount;
     stats.spritesVisited += _queued.size();
-    if (_queued.empty()) {
-        return;
+    if (!_queued.empty()) {
+        PlaceQueued();
     }
+    stats.spriteRebuilds += _rebuildsThisFrame;
+    _rebuildsThisFrame = 0;
+    _frame += 1;
+}
+
+void SpriteGroup::PlaceQueued() {
     // Parents are read again every frame: the scene may have moved one since the last.
     _cachedParent = nullptr;
     const size_t count = _queued.size();
@@ -208,7 +262,16 @@ void SpriteGroup::Refresh(WorldFrameStats& stats) {
         }
         if (SpriteRenderer* s = _queued[i]) {
             s->_queued = false;
-            Place(s, stats);
+            if (s->_placementStale) {
+                s->_placementStale = false;
+                const SceneObject& object = s->Object();
+                const Transform& local = object.GetTransform();
+                const WorldPlacement placement = WorldSpace::Child(
+                    ParentPlacement(object.Parent()), local.localPosition, local.localScale);
+                Update(s, &placement);
+            } else {
+                Update(s, nullptr);
+            }
         }
     }
     _queued.clear();

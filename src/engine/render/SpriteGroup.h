@@ -2,14 +2,16 @@
 // one vertex buffer per texture, instead of each going through the world renderer on its own.
 // A member keeps its whole look (sprite, colour) and is placed from its own object as any sprite
 // renderer is; only its drawing changes hands: it stays out of the world renderer's lists, and
-// while its object is active the group draws it at the group's sorting order and its object's
-// depth. Joining and leaving the view is a flag and a slot in the group's buffer, and a change
-// of a member's sprite, colour or placement rebuilds that member's quad alone before the next
-// frame: work per frame follows what changed. Members are drawn in no particular order among
-// themselves, which is why they must not overlap. A group outlives its members (it lives on
-// their common parent, as the board's pool does).
+// while its object is active the group draws it at the group's sorting order and the group
+// object's depth. Work follows what changed, and is done while the member is at hand: a new
+// sprite or colour rebuilds that member's quad in the group's buffer inside the call, joining
+// and leaving the view is a slot taken or given back, and only a member whose object (or a
+// parent) was marked as moved waits for the next frame, which reads its placement once. Members
+// are drawn in no particular order among themselves, which is why they must not overlap. A
+// group outlives its members (it lives on their common parent, as the board's pool does).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +25,6 @@ class SpriteGroup final : public WorldDrawable {
 public:
     SpriteGroup() = default;
     explicit SpriteGroup(int sortingOrder) { SetSortingOrder(sortingOrder); }
-    ~SpriteGroup() override;
 
     // Hands `sprite` over to this group for good (one that another group draws is refused).
     void Add(SpriteRenderer* sprite);
@@ -46,16 +47,24 @@ private:
     void MemberShown(SpriteRenderer* sprite);
     void MemberHidden(SpriteRenderer* sprite);
     void MemberChanged(SpriteRenderer* sprite);
+    void Forget(SpriteRenderer* sprite);
 
+    void OnDestroyed() override;
     void Refresh(WorldFrameStats& stats) override;
     float SortDepth() const override { return _placement.position.z; }
     void Submit(Renderer& renderer, const ViewTransform& view, WorldFrameStats& stats) override;
 
     void Queue(SpriteRenderer* sprite);
-    // Brings one queued member's quad and layer up to date.
-    void Place(SpriteRenderer* sprite, WorldFrameStats& stats);
+    // Places and rebuilds the members queued since the last frame.
+    void PlaceQueued();
+    // Brings a member's quad and layer up to date; `placement` is its new world placement, or
+    // null when its cached one holds.
+    void Update(SpriteRenderer* sprite, const WorldPlacement* placement);
     void LeaveLayer(SpriteRenderer* sprite);
-    void JoinLayer(SpriteRenderer* sprite, TextureId texture);
+    // Gives the member a new slot at the end of the layer of `texture`; returns its corners.
+    Vertex* JoinLayer(SpriteRenderer* sprite, TextureId texture);
+    // The drawn corners of a member in a layer.
+    std::array<Vertex, 4> QuadOf(const SpriteRenderer* sprite) const;
     // The world placement of a member's parent, read once per frame for a shared parent.
     WorldPlacement ParentPlacement(const SceneObject* parent);
 
@@ -67,6 +76,8 @@ private:
     WorldPlacement _cachedParentPlacement{};
     WorldPlacement _placement{};
     size_t _shownCount = 0;
+    uint32_t _frame = 1;           // frames refreshed, for counting each rebuilt member once
+    size_t _rebuildsThisFrame = 0;  // members rebuilt since the last frame
     // Counts every change to the layers' vertices; the batches carry it as their revision.
-    uint64_t _revision = 1;
+    uint64_t _revision = 1ull << 63;  // apart from the world renderer's own numbers
 };
