@@ -26,6 +26,7 @@ void SpriteGroup::OnDestroyed() {
     _layers.clear();
     _queued.clear();
     _shownCount = 0;
+    _parkedCount = 0;
 }
 
 void SpriteGroup::Add(SpriteRenderer* sprite) {
@@ -55,6 +56,10 @@ void SpriteGroup::Add(SpriteRenderer* sprite) {
 
 void SpriteGroup::Forget(SpriteRenderer* s) {
     MemberHidden(s);
+    if (s->_inLayer) {
+        _parkedCount -= 1;
+        LeaveLayer(s);
+    }
     s->Object().RemovePlacementWatcher(s);
     SpriteRenderer* last = _members.back();
     _members[s->_memberIndex] = last;
@@ -77,6 +82,11 @@ void SpriteGroup::MemberShown(SpriteRenderer* s) {
     }
     s->_groupShown = true;
     _shownCount += 1;
+    if (s->_inLayer) {
+        // Parked while out of view: its slot holds what it was drawn with.
+        _layers[s->_layer].shown[s->_slot] = 1;
+        _parkedCount -= 1;
+    }
     if (s->_placementStale) {
         Queue(s);
     } else {
@@ -95,8 +105,25 @@ void SpriteGroup::MemberHidden(SpriteRenderer* s) {
         _queued[s->_queueSlot] = nullptr;
     }
     if (s->_inLayer) {
-        LeaveLayer(s);
+        if (_suspended) {
+            _layers[s->_layer].shown[s->_slot] = 0;
+            _parkedCount += 1;
+        } else {
+            LeaveLayer(s);
+        }
     }
+}
+
+void SpriteGroup::EvictParked() {
+    for (Layer& layer : _layers) {
+        // From the end: the quad that fills a freed slot has been looked at already.
+        for (size_t slot = layer.members.size(); slot-- > 0;) {
+            if (layer.shown[slot] == 0) {
+                LeaveLayer(layer.members[slot]);
+            }
+        }
+    }
+    _parkedCount = 0;
 }
 
 void SpriteGroup::MemberChanged(SpriteRenderer* s) {
@@ -142,10 +169,12 @@ void SpriteGroup::LeaveLayer(SpriteRenderer* s) {
     if (slot != last) {
         SpriteRenderer* moved = layer.members[last];
         layer.members[slot] = moved;
+        layer.shown[slot] = layer.shown[last];
         moved->_slot = slot;
         std::memcpy(&layer.vertices[slot * 4], &layer.vertices[last * 4], sizeof(Vertex) * 4);
     }
     layer.members.pop_back();
+    layer.shown.pop_back();
     layer.vertices.resize(last * 4);
     s->_inLayer = false;
     _revision += 1;
@@ -175,12 +204,14 @@ Vertex* SpriteGroup::JoinLayer(SpriteRenderer* s, TextureId texture) {
     if (layer.members.empty()) {
         // Room for every member at once: a pool coming into view grows the buffer only once.
         layer.members.reserve(_members.size());
+        layer.shown.reserve(_members.size());
         layer.vertices.reserve(_members.size() * 4);
     }
     s->_layer = index;
     s->_slot = layer.members.size();
     s->_inLayer = true;
     layer.members.push_back(s);
+    layer.shown.push_back(1);
     layer.vertices.resize(layer.vertices.size() + 4);
     return &layer.vertices[s->_slot * 4];
 }
@@ -240,6 +271,9 @@ void SpriteGroup::Refresh(WorldFrameStats& stats) {
     UpdatePlacement(_placement);
     stats.drawables += _shownCount;
     stats.spritesVisited += _queued.size();
+    if (_parkedCount > 0) {
+        EvictParked();
+    }
     if (!_queued.empty()) {
         PlaceQueued();
     }

@@ -41,6 +41,8 @@ private:
         TextureId texture = 0;
         std::vector<SpriteRenderer*> members;
         std::vector<Vertex> vertices;
+        // 0 for a member parked here while the group was out of view (see EvictParked).
+        std::vector<uint8_t> shown;
     };
 
     // Called by the members.
@@ -50,6 +52,12 @@ private:
     void Forget(SpriteRenderer* sprite);
 
     void OnDestroyed() override;
+    // Out of view, members that leave it keep their slots: the group and its members mostly go
+    // and come back together (the board's pool in the menu), and then nothing moves.
+    void OnDrawableActivated() override { _suspended = false; }
+    void OnDrawableDeactivated() override { _suspended = true; }
+    // Gives back the slots of members that were parked and did not come back into view.
+    void EvictParked();
     void Refresh(WorldFrameStats& stats) override;
     float SortDepth() const override { return _placement.position.z; }
     void Submit(Renderer& renderer, const ViewTransform& view, WorldFrameStats& stats) override;
@@ -76,6 +84,8 @@ private:
     WorldPlacement _cachedParentPlacement{};
     WorldPlacement _placement{};
     size_t _shownCount = 0;
+    size_t _parkedCount = 0;
+    bool _suspended = false;
     uint32_t _frame = 1;           // frames refreshed, for counting each rebuilt member once
     size_t _rebuildsThisFrame = 0;  // members rebuilt since the last frame
     // Counts every change to the layers' vertices; the batches carry it as their revision.
