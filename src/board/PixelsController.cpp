@@ -147,6 +147,22 @@ void PixelsController::DisablePixelsFrom(int count) {
 }
 
 void PixelsController::OnLevelSelected() {
+    // Every cell's look is written while the layout has the cell at hand, not in a second walk
+    // over thousands of cells when the frame is drawn.
+    for (SpriteGroup* group : {_imageGroup, _labelGroup}) {
+        if (group) {
+            group->SetImmediate(true);
+        }
+    }
+    LayOut();
+    for (SpriteGroup* group : {_imageGroup, _labelGroup}) {
+        if (group) {
+            group->SetImmediate(false);
+        }
+    }
+}
+
+void PixelsController::LayOut() {
     LevelImage* level = _modelController ? _modelController->GetCurrentLevel() : nullptr;
     const Texture* picture = _modelController && _modelController->ImageCurrent()
                                  ? _modelController->ImageCurrent().get()

@@ -124,6 +124,8 @@ protected:
 private:
     // The pool side for the catalogue: the wired side, grown to the largest picture's.
     int PoolSideForCatalogue() const;
+    // The layout proper (OnLevelSelected sets the cell groups up around it).
+    void LayOut();
     // The cell under a world point, or null.
     PixelCross* GetPixel(Vec3 point) const;
     // Makes cells [count, end of the enabled prefix) inactive.

@@ -87,7 +87,7 @@ void SpriteGroup::MemberShown(SpriteRenderer* s) {
         _layers[s->_layer].shown[s->_slot] = 1;
         _parkedCount -= 1;
     }
-    if (s->_placementStale) {
+    if (s->_placementStale || !_immediate) {
         Queue(s);
     } else {
         Update(s, nullptr);
@@ -127,7 +127,7 @@ void SpriteGroup::EvictParked() {
 }
 
 void SpriteGroup::MemberChanged(SpriteRenderer* s) {
-    if (s->_placementStale || s->_queued) {
+    if (s->_placementStale || s->_queued || !_immediate) {
         Queue(s);  // the next frame reads its placement and rebuilds it once
     } else {
         Update(s, nullptr);

@@ -3,10 +3,11 @@
 // A member keeps its whole look (sprite, colour) and is placed from its own object as any sprite
 // renderer is; only its drawing changes hands: it stays out of the world renderer's lists, and
 // while its object is active the group draws it at the group's sorting order and the group
-// object's depth. Work follows what changed, and is done while the member is at hand: a new
-// sprite or colour rebuilds that member's quad in the group's buffer inside the call, joining
-// and leaving the view is a slot taken or given back, and only a member whose object (or a
-// parent) was marked as moved waits for the next frame, which reads its placement once. Members
+// object's depth. Work follows what changed: a new sprite or colour rebuilds that member's quad
+// in the group's buffer before the next frame (inside the call while SetImmediate is on, when
+// the caller walks thousands of members and each is at hand), joining and leaving the view is a
+// slot taken or given back, and a member whose object (or a parent) was marked as moved has its
+// placement read once in the next frame. Members
 // are drawn in no particular order among themselves, which is why they must not overlap. A
 // group outlives its members (it lives on their common parent, as the board's pool does).
 #pragma once
@@ -33,6 +34,9 @@ public:
     size_t ShownCount() const { return _shownCount; }
     // Draw calls the group makes each frame: one per texture its shown members use.
     size_t BatchCount() const;
+    // On: members' new looks are written into the buffer inside the call that sets them, while
+    // their memory is at hand (a layout of thousands). Off (the default): before the next frame.
+    void SetImmediate(bool immediate) { _immediate = immediate; }
 
 private:
     friend class SpriteRenderer;
@@ -86,6 +90,7 @@ private:
     size_t _shownCount = 0;
     size_t _parkedCount = 0;
     bool _suspended = false;
+    bool _immediate = false;
     uint32_t _frame = 1;           // frames refreshed, for counting each rebuilt member once
     size_t _rebuildsThisFrame = 0;  // members rebuilt since the last frame
     // Counts every change to the layers' vertices; the batches carry it as their revision.

@@ -75,16 +75,25 @@ TEST_F(SpriteGroups, AChangeRebuildsThatMemberAloneAndAStillFrameNothing) {
     Frame();
     Frame();
     EXPECT_EQ(Stats().spriteRebuilds, 0u);
-    members[10]->SetColor({0.5f, 0.5f, 0.5f, 1});
-    members[10]->SetSprite(cross);
-    members[11]->Object().GetTransform();  // marked as moved, not moved: rebuilt as it stands
-    Frame();
-    EXPECT_LE(Stats().spriteRebuilds, 2u);
-    EXPECT_EQ(Stats().spritesVisited, 1u);  // only the marked one waits for the frame
-    auto quads = Drawn();
-    ASSERT_EQ(quads.size(), 200u);
-    EXPECT_EQ(std::count_if(quads.begin(), quads.end(), [](auto q) { return q.second == 0.5f; }),
-              1);
+    // Changes wait for the frame, or are written at once in immediate mode; either way the
+    // member is rebuilt once, and a member only marked as moved is placed as it stands.
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "immediate" : "deferred");
+        group->SetImmediate(immediate);
+        const float grey = immediate ? 0.5f : 0.25f;
+        members[10]->SetColor({grey, grey, grey, 1});
+        members[10]->SetSprite(immediate ? cross : square);
+        members[10]->SetColor({grey, grey, grey, 0.5f});
+        members[11]->Object().GetTransform();
+        Frame();
+        EXPECT_EQ(Stats().spriteRebuilds, 1u);
+        EXPECT_EQ(Stats().spritesVisited, immediate ? 1u : 2u);
+        auto quads = Drawn();
+        ASSERT_EQ(quads.size(), 200u);
+        EXPECT_EQ(
+            std::count_if(quads.begin(), quads.end(), [&](auto q) { return q.second == grey; }),
+            1);
+    }
     // A moved member is drawn at its new place in the next frame.
     members[20]->Object().GetTransform().localPosition = {500, 0, 0};
     Frame();
