@@ -93,7 +93,7 @@ public:
 struct BoardOptions {
     std::vector<std::shared_ptr<Texture>> levels{};  // collection 0, in order
     std::shared_ptr<Texture> tutorial{};
-    int dimension = 16;  // pool side
+    int dimension = 16;    // pool side
     int maxDimension = 0;  // above `dimension`: the pool may grow to the catalogue up to this side
     Langugaes language = Langugaes::en;
 };

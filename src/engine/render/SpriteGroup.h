@@ -7,9 +7,9 @@
 // in the group's buffer before the next frame (inside the call while SetImmediate is on, when
 // the caller walks thousands of members and each is at hand), joining and leaving the view is a
 // slot taken or given back, and a member whose object (or a parent) was marked as moved has its
-// placement read once in the next frame. Members
-// are drawn in no particular order among themselves, which is why they must not overlap. A
-// group outlives its members (it lives on their common parent, as the board's pool does).
+// placement read once in the next frame. Members are drawn in no particular order among
+// themselves, which is why they must not overlap. A group outlives its members (it lives on
+// their common parent, as the board's pool does).
 #pragma once
 
 #include <array>
@@ -91,7 +91,7 @@ private:
     size_t _parkedCount = 0;
     bool _suspended = false;
     bool _immediate = false;
-    uint32_t _frame = 1;           // frames refreshed, for counting each rebuilt member once
+    uint32_t _frame = 1;            // frames refreshed, for counting each rebuilt member once
     size_t _rebuildsThisFrame = 0;  // members rebuilt since the last frame
     // Counts every change to the layers' vertices; the batches carry it as their revision.
     uint64_t _revision = 1ull << 63;  // apart from the world renderer's own numbers

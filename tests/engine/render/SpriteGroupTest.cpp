@@ -91,8 +91,7 @@ TEST_F(SpriteGroups, AChangeRebuildsThatMemberAloneAndAStillFrameNothing) {
         auto quads = Drawn();
         ASSERT_EQ(quads.size(), 200u);
         EXPECT_EQ(
-            std::count_if(quads.begin(), quads.end(), [&](auto q) { return q.second == grey; }),
-            1);
+            std::count_if(quads.begin(), quads.end(), [&](auto q) { return q.second == grey; }), 1);
     }
     // A moved member is drawn at its new place in the next frame.
     members[20]->Object().GetTransform().localPosition = {500, 0, 0};
