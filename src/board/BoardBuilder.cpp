@@ -34,8 +34,9 @@ PixelCross* BoardBuilder::MakePixelCross(SceneObject* parent) {
     // Built inactive, so making thousands of cells runs no lifecycle until a picture needs them.
     SceneObject* cell = scene->CreateObject("Pixel", parent, false);
     auto* image = cell->AddComponent<SpriteRenderer>(nullptr, Color{1, 1, 1, 1}, CELL_ORDER);
-    SceneObject* number = scene->CreateObject("Number", cell);
-    auto* label = number->AddComponent<SpriteRenderer>(nullptr, Color{0, 0, 0, 0}, LABEL_ORDER);
+    // The label shares the cell's object (its order puts it above the image): a pool of
+    // thousands of cells then wakes one object per cell when a picture opens, not two.
+    auto* label = cell->AddComponent<SpriteRenderer>(nullptr, Color{0, 0, 0, 0}, LABEL_ORDER);
     auto* pixel = cell->AddComponent<PixelCross>();
     pixel->Wire({image, label});
     return pixel;

@@ -1,6 +1,6 @@
 // Builder functions for the board's scene content, so the game scene and the tests make the same
 // objects: the stitch cell template (a square or cross at sorting order 0 and its label one order
-// above, on a child), the grid lines (four line meshes in front of the cells), the palette bar
+// above), the grid lines (four line meshes in front of the cells), the palette bar
 // (a horizontally scrolling strip whose content lays the entries side by side) with its entry
 // template, and the progress bar. Each makes a fresh subtree under the given parent and wires
 // the components' scene values that live inside it; the references to other components are the
@@ -28,8 +28,7 @@ public:
     static constexpr int GRID_ORDER = 2;
 
     // One stitch cell under `parent`, made inactive (the pool switches cells on as pictures
-    // need them): object "Pixel" with the image renderer and the PixelCross, child "Number"
-    // with the label renderer.
+    // need them): object "Pixel" with the image renderer, the label renderer and the PixelCross.
     static PixelCross* MakePixelCross(SceneObject* parent);
 
     // The grid lines under `parent` (null: top level): object "Grid" with the GridMesh, child

@@ -156,8 +156,17 @@ void ColorsPanel::SetColors(const std::vector<Color>& colors) {
         SpritePtr number = n > 0 ? _numbers[k % n] : nullptr;
         auto it = _colorsList.find(colors[k]);
         if (it != _colorsList.end()) {
-            for (PixelCross* cell : it->second) {
-                cell->SetNumber(number);
+            // Thousands of cells spread over memory: the ones a few steps ahead are asked for.
+            const std::vector<PixelCross*>& cells = it->second;
+            const size_t count = cells.size();
+            for (size_t i = 0; i < count; ++i) {
+                if (i + 16 < count) {
+                    __builtin_prefetch(cells[i + 16]);
+                }
+                if (i + 8 < count) {
+                    cells[i + 8]->PrefetchParts();
+                }
+                cells[i]->SetNumber(number);
             }
         }
     }

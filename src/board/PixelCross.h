@@ -36,7 +36,7 @@ public:
     // The cell template's renderers.
     struct Wiring {
         SpriteRenderer* pixelImage = nullptr;  // the square or cross, on the cell's own object
-        SpriteRenderer* number = nullptr;      // the label, on a child object above the image
+        SpriteRenderer* number = nullptr;      // the label, drawn above the image
     };
     // Sets the scene values; called by the cell template.
     void Wire(Wiring wiring);

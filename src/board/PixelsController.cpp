@@ -15,11 +15,14 @@
 #include "core/ModelController.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/render/SpriteGroup.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldSpace.h"
 #include "screens/GamePanel.h"
 
 void PixelsController::Wire(Wiring wiring) {
     _dimension = std::max(0, wiring.dimension);
+    _maxDimension = std::max(0, wiring.maxDimension);
     _modelController = wiring.modelController;
     _gamePanel = wiring.gamePanel;
     _progressBar = wiring.progressBar;
@@ -31,12 +34,38 @@ void PixelsController::Wire(Wiring wiring) {
     _square = std::move(wiring.square);
 }
 
+int PixelsController::PoolSideForCatalogue() const {
+    if (_maxDimension <= _dimension || _modelController == nullptr) {
+        return _dimension;
+    }
+    // The picture's area bounds its cells; the sizes are read without touching the pixels, so
+    // a large catalogue costs nothing here.
+    int64_t largest = 0;
+    for (const auto& collection : _modelController->Images()) {
+        for (const auto& picture : collection) {
+            if (picture && picture->width > 0 && picture->height > 0) {
+                largest = std::max(largest, static_cast<int64_t>(picture->width) * picture->height);
+            }
+        }
+    }
+    int side = _dimension;
+    while (side < _maxDimension && static_cast<int64_t>(side) * side < largest) {
+        side += 1;
+    }
+    if (side != _dimension) {
+        Log::Info(FormatText("The board holds {0} x {0} cells for the largest picture",
+                             {std::to_string(side)}));
+    }
+    return side;
+}
+
 void PixelsController::OnCreated() {
     _rawPaletteColors.clear();
     if (!_templatePixel) {
         Log::Error("The board has no cell template; no picture can be laid out");
         return;
     }
+    _dimension = PoolSideForCatalogue();
     const size_t poolSize = static_cast<size_t>(_dimension) * static_cast<size_t>(_dimension);
     _pixels.reserve(poolSize);
     for (size_t i = 0; i < poolSize; ++i) {
@@ -47,6 +76,17 @@ void PixelsController::OnCreated() {
         }
         cell->Init(this);
         cell->DisablePixel();
+        if (_imageGroup == nullptr) {
+            // The groups live on the pool parent, so they come and go with the cells; each
+            // draws at the order its kind of renderer was given by the template.
+            SceneObject* home = _parentPool ? _parentPool : &Object();
+            _imageGroup = home->AddComponent<SpriteGroup>(
+                cell->PixelImage() ? cell->PixelImage()->SortingOrder() : 0);
+            _labelGroup = home->AddComponent<SpriteGroup>(
+                cell->Number() ? cell->Number()->SortingOrder() : 0);
+        }
+        _imageGroup->Add(cell->PixelImage());
+        _labelGroup->Add(cell->Number());
         _pixels.push_back(cell);
     }
     _enabledCount = 0;
@@ -107,6 +147,22 @@ void PixelsController::DisablePixelsFrom(int count) {
 }
 
 void PixelsController::OnLevelSelected() {
+    // Every cell's look is written while the layout has the cell at hand, not in a second walk
+    // over thousands of cells when the frame is drawn.
+    for (SpriteGroup* group : {_imageGroup, _labelGroup}) {
+        if (group) {
+            group->SetImmediate(true);
+        }
+    }
+    LayOut();
+    for (SpriteGroup* group : {_imageGroup, _labelGroup}) {
+        if (group) {
+            group->SetImmediate(false);
+        }
+    }
+}
+
+void PixelsController::LayOut() {
     LevelImage* level = _modelController ? _modelController->GetCurrentLevel() : nullptr;
     const Texture* picture = _modelController && _modelController->ImageCurrent()
                                  ? _modelController->ImageCurrent().get()

@@ -6,7 +6,10 @@
 // board it turns world points from pointer input into stitches, counts right stitches, records
 // them in the save data, announces every change of the count and detects completion; it clears
 // the picture on request, fades the labels with the zoom and hides itself when the menu is
-// reached. One per scene; the scene owns it and gives it its references and the cell template.
+// reached. The pool is as large as the scene asks for, or larger when the catalogue holds a
+// larger picture (up to the scene's limit); its cells and their labels are drawn by two sprite
+// groups on the pool parent, each in a draw call or so. One per scene; the scene owns it and gives
+// it its references and the cell template.
 #pragma once
 
 #include <array>
@@ -27,6 +30,7 @@ class ModelController;
 class PixelCross;
 class ProgressBar;
 class SceneObject;
+class SpriteGroup;
 
 class PixelsController : public Component {
 public:
@@ -45,7 +49,10 @@ public:
 
     // What the scene gives the board.
     struct Wiring {
-        int dimension = DEFAULT_DIMENSION;  // the pool holds dimension² cells
+        int dimension = DEFAULT_DIMENSION;  // the pool holds at least dimension² cells
+        // Not above `dimension`: the pool stays dimension². Above it: the pool grows, up to this
+        // side, until the largest picture of the catalogue fits (width x height cells).
+        int maxDimension = 0;
         ModelController* modelController = nullptr;
         GamePanel* gamePanel = nullptr;
         ProgressBar* progressBar = nullptr;
@@ -96,8 +103,11 @@ public:
     SceneObject* ParentPool() const { return _parentPool; }
     WorldPlacement PoolPlacement() const;
 
-    // The pool, _dimension² cells in cell-index order.
+    // The pool, _dimension² cells in cell-index order (the side chosen at creation).
     int Dimension() const { return _dimension; }
+    // The groups that draw the cells' images and labels (null without cells).
+    SpriteGroup* ImageGroup() const { return _imageGroup; }
+    SpriteGroup* LabelGroup() const { return _labelGroup; }
     const std::vector<PixelCross*>& Pixels() const { return _pixels; }
     // Size of the picture on the board, in pixels.
     int WidthImage() const { return _widthImage; }
@@ -116,6 +126,10 @@ protected:
     void OnDeactivated() override;
 
 private:
+    // The pool side for the catalogue: the wired side, grown to the largest picture's.
+    int PoolSideForCatalogue() const;
+    // The layout proper (OnLevelSelected sets the cell groups up around it).
+    void LayOut();
     // The cell under a world point, or null.
     PixelCross* GetPixel(Vec3 point) const;
     // Makes cells [count, end of the enabled prefix) inactive.
@@ -125,6 +139,9 @@ private:
     void OnReachMenu();
 
     int _dimension = DEFAULT_DIMENSION;
+    int _maxDimension = 0;
+    SpriteGroup* _imageGroup = nullptr;
+    SpriteGroup* _labelGroup = nullptr;
     ModelController* _modelController = nullptr;
     GamePanel* _gamePanel = nullptr;
     ProgressBar* _progressBar = nullptr;

@@ -305,7 +305,7 @@ GameScene::GameScene(Scene& scene) {
     wiring.progressBar = progressBar;
     wiring.settingsPanel = settingsPanel;
     wiring.collections = collectionFolders;
-    wiring.maxCellCount = POOL_SIZE;
+    wiring.maxCellCount = MAX_POOL_SIDE * MAX_POOL_SIDE;
     modelController->Wire(std::move(wiring));
 
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
@@ -351,7 +351,8 @@ GameScene::GameScene(Scene& scene) {
     progressBarRect = screen.progress.rect;
 
     PixelsController::Wiring board;
-    board.dimension = 64;
+    board.dimension = POOL_SIDE;
+    board.maxDimension = MAX_POOL_SIDE;
     board.modelController = modelController;
     board.gamePanel = gamePanel;
     board.progressBar = progressBar;

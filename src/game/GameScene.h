@@ -47,8 +47,12 @@ struct Texture;
 
 class GameScene {
 public:
-    // The board's cell pool: the largest picture the game can lay out.
+    // The board's cell pool: 64 x 64 cells, which every shipped picture fits. It grows at start
+    // to the catalogue's largest picture, up to MAX_POOL_SIDE x MAX_POOL_SIDE cells: the
+    // largest picture the game can lay out (larger ones are shown as unusable).
     static constexpr int POOL_SIZE = 4096;
+    static constexpr int POOL_SIDE = 64;
+    static constexpr int MAX_POOL_SIDE = 128;
     // The interface follows the screen's height on square and landscape screens, so a desktop
     // window gets phone-sized controls along its edges; portrait screens blend towards the
     // width (CanvasController).

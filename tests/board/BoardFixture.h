@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,7 +93,8 @@ public:
 struct BoardOptions {
     std::vector<std::shared_ptr<Texture>> levels{};  // collection 0, in order
     std::shared_ptr<Texture> tutorial{};
-    int dimension = 16;  // pool side
+    int dimension = 16;    // pool side
+    int maxDimension = 0;  // above `dimension`: the pool may grow to the catalogue up to this side
     Langugaes language = Langugaes::en;
 };
 
@@ -171,6 +173,7 @@ public:
 
         PixelsController::Wiring wiring;
         wiring.dimension = options.dimension;
+        wiring.maxDimension = options.maxDimension;
         wiring.modelController = model;
         wiring.gamePanel = gamePanel;
         wiring.progressBar = progressBar;
@@ -188,7 +191,8 @@ public:
         if (!options.levels.empty()) {
             modelWiring.collections = {"collections/01-test"};
         }
-        modelWiring.maxCellCount = options.dimension * options.dimension;
+        const int side = std::max(options.dimension, options.maxDimension);
+        modelWiring.maxCellCount = side * side;
         model->Wire(std::move(modelWiring));
 
         SceneObject* cameraObject = scene.CreateObject("Camera");

@@ -377,6 +377,35 @@ TEST(BoardLayoutTest, APictureWithMoreCellsThanThePoolIsRefused) {
     EXPECT_EQ(f.ActiveCells(), 4);
 }
 
+// The pool grows at start to the catalogue's largest picture, within the scene's limit; a
+// picture the model still lets through beyond the pool (the tutorial here) is refused whole.
+TEST(BoardLayoutTest, ThePoolGrowsToTheLargestPictureOfTheCatalogueUpToItsLimit) {
+    struct Case {
+        int largestSide;
+        int maxDimension;
+        int wantedSide;
+    };
+    for (const Case c : {Case{3, 8, 4}, Case{6, 8, 6}, Case{7, 8, 7}, Case{5, 0, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.largestSide << " in " << c.maxDimension);
+        BoardFixture f({.levels = {Solid(2, 2), Solid(c.largestSide, c.largestSide, BLUE)},
+                        .tutorial = Solid(9, 9),
+                        .dimension = 4,
+                        .maxDimension = c.maxDimension});
+        EXPECT_EQ(f.board->Dimension(), c.wantedSide);
+        EXPECT_EQ(f.board->Pixels().size(), static_cast<size_t>(c.wantedSide * c.wantedSide));
+        f.OpenLevel(1);
+        const int fits = c.largestSide * c.largestSide <= c.wantedSide * c.wantedSide;
+        EXPECT_EQ(f.board->PixelCount(), fits ? c.largestSide * c.largestSide : 0);
+        f.log.Clear();
+        f.OpenTutorial();
+        EXPECT_EQ(f.board->PixelCount(), 0);
+        EXPECT_EQ(f.log.Count(LogLevel::Error,
+                              "Picture 'picture' has 81 cells; the board holds at most " +
+                                  std::to_string(c.wantedSide * c.wantedSide)),
+                  1);
+    }
+}
+
 TEST(BoardLayoutTest, ReachingTheMenuHidesTheBoardAndReopeningRestoresFromTheSave) {
     BoardFixture f({.levels = {Solid(3, 1)}});
     f.OpenLevel(0);

@@ -14,6 +14,7 @@
 #include "core/SaveFileFormat.h"
 #include "engine/headless/LogCapture.h"
 #include "engine/services/QuitRequest.h"
+#include "game/GameScene.h"
 #include "screens/SettingsPanel.h"
 #include "support/CountingFileStore.h"
 #include "support/GameLaunch.h"
@@ -99,7 +100,9 @@ TEST_F(SaveLifeCycleTest, CatalogueOrdersNumberedPicturesNumericallyAndSkipsWhat
     }
     std::ofstream(assets / "collections/03-numbers/notes.txt") << "not a picture";
     std::ofstream(assets / "collections/03-numbers/13.png") << "not a PNG inside";
-    AddPicture("03-numbers", "14", 65, 64, 65 * 64);  // more cells than the board's pool
+    // More cells than the board's pool can grow to.
+    constexpr int side = GameScene::MAX_POOL_SIDE;
+    AddPicture("03-numbers", "14", side + 1, side, (side + 1) * side);
 
     GameLaunch& g = Launch();
     const auto& numbers = g.Model().Images().at(2);
@@ -380,8 +383,12 @@ TEST_F(SaveLifeCycleTest, APictureThatCannotBeUsedKeepsItsSlotAndItsRecord) {
         const char* warning;  // a part of the warning that names the file
     };
     const Case cases[] = {
-        {"too many cells", [](const std::string& p) { TestPictures::WritePng(p, 65, 64, 65 * 64); },
-         false, "5.png' has 4160 cells"},
+        {"too many cells",
+         [](const std::string& p) {
+             constexpr int side = GameScene::MAX_POOL_SIDE;
+             TestPictures::WritePng(p, side + 1, side, (side + 1) * side);
+         },
+         false, "5.png' has 16512 cells"},  // 129 x 128
         {"undecodable",
          [](const std::string& p) {
              WriteBytes(p, {1, 2, 3, 4, 5});

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/render/SpriteGroup.h"
 #include "engine/render/WorldRenderer.h"
 
 SpriteRenderer::SpriteRenderer(SpritePtr sprite, Color color, int sortingOrder)
@@ -21,22 +22,56 @@ void SpriteRenderer::SetColor(Color color) {
     }
     _color = color;
     _colorDirty = true;
-    if (WorldRenderer* world = World()) {
+    if (_group) {
+        if (_groupShown) {
+            _group->MemberChanged(this);
+        }
+    } else if (WorldRenderer* world = World()) {
         world->QueueSprite(this);
     }
 }
 
 void SpriteRenderer::MarkChanged() {
     _shapeDirty = true;
-    if (WorldRenderer* world = World()) {
+    if (_group) {
+        if (_groupShown) {
+            _group->MemberChanged(this);
+        }
+    } else if (WorldRenderer* world = World()) {
         world->QueueSprite(this);
     }
 }
 
 void SpriteRenderer::OnPlacementMarked() {
     _placementStale = true;
-    if (WorldRenderer* world = World()) {
+    if (_group) {
+        if (_groupShown) {
+            _group->MemberChanged(this);
+        }
+    } else if (WorldRenderer* world = World()) {
         world->QueueSprite(this);
+    }
+}
+
+void SpriteRenderer::OnActivated() {
+    if (_group) {
+        _group->MemberShown(this);
+        return;
+    }
+    WorldDrawable::OnActivated();
+}
+
+void SpriteRenderer::OnDeactivated() {
+    if (_group) {
+        _group->MemberHidden(this);
+        return;
+    }
+    WorldDrawable::OnDeactivated();
+}
+
+void SpriteRenderer::OnDestroyed() {
+    if (_group) {
+        _group->Forget(this);
     }
 }
 
@@ -48,7 +83,11 @@ bool SpriteRenderer::RefreshQuad(const WorldPlacement* placement) {
     if (moved || _shapeDirty) {
         _shapeDirty = false;
         _colorDirty = false;
-        BuildQuad();
+        if (_sprite) {
+            BuildQuad();
+        } else {
+            _quad = {};
+        }
         return true;
     }
     if (_colorDirty) {
@@ -64,11 +103,15 @@ bool SpriteRenderer::RefreshQuad(const WorldPlacement* placement) {
     return false;
 }
 
-void SpriteRenderer::BuildQuad() {
-    if (!_sprite) {
-        _quad = {};
-        return;
+const std::array<Vertex, 4>& SpriteRenderer::CachedVertices() const {
+    if (_group && _inLayer) {
+        // A group keeps the drawn corners in its own buffer.
+        _quad = _group->QuadOf(this);
     }
+    return _quad;
+}
+
+void SpriteRenderer::BuildQuadInto(Vertex* out) const {
     const Sprite& s = *_sprite;
     Vec2 size = s.WorldSize();
     float x0 = -s.pivot.x * size.x;
@@ -80,8 +123,8 @@ void SpriteRenderer::BuildQuad() {
     auto corner = [&](float x, float y, float u, float v) {
         return Vertex{{p.x + x * k.x, p.y + y * k.y}, {u, v}, _color};
     };
-    _quad[0] = corner(x0, y0, s.uvMin.x, s.uvMin.y);
-    _quad[1] = corner(x1, y0, s.uvMax.x, s.uvMin.y);
-    _quad[2] = corner(x1, y1, s.uvMax.x, s.uvMax.y);
-    _quad[3] = corner(x0, y1, s.uvMin.x, s.uvMax.y);
+    out[0] = corner(x0, y0, s.uvMin.x, s.uvMin.y);
+    out[1] = corner(x1, y0, s.uvMax.x, s.uvMin.y);
+    out[2] = corner(x1, y1, s.uvMax.x, s.uvMax.y);
+    out[3] = corner(x0, y1, s.uvMin.x, s.uvMax.y);
 }
