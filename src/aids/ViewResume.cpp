@@ -86,8 +86,16 @@ PictureView ViewResume::CurrentView() const {
 }
 
 void ViewResume::Remember() {
-    if (!_openKey.empty() && _aidsController && _view && _view->IsReady()) {
-        _aidsController->RememberView(_openKey, CurrentView());
+    if (_openKey.empty() || !_aidsController || !_view || !_view->IsReady()) {
+        return;
+    }
+    if (_modelController->Data().CurrentImageProgress() == 1.0f) {
+        return;  // a finished picture opens whole, wherever it was left
+    }
+    const PictureView now = CurrentView();
+    if (!(now == _openedWith)) {
+        _aidsController->RememberView(_openKey, now);
+        _openedWith = now;
     }
 }
 
@@ -100,6 +108,7 @@ void ViewResume::OnLevelSelected() {
     if (std::optional<PictureView> view = _aidsController->ViewOf(_openKey)) {
         Restore(*view);
     }
+    _openedWith = CurrentView();
     if (!_delay) {
         _delay.emplace(REMEMBER_SECONDS);
     }

@@ -3,7 +3,8 @@
 // collection folder and file name) when the picture is left for the menu, when the game quits,
 // and every 30 seconds while it is open, as the autosave does; it is restored right after the
 // picture is framed. A view that cannot be used (not a number, outside the camera's limits) or
-// none at all leaves the framed view; a finished picture keeps its whole-picture view; a colour
+// none at all leaves the framed view; a finished picture keeps its whole-picture view (and its
+// view is not remembered); a view left as it opened is not written again; a colour
 // that is not in the picture's palette leaves the palette as it opens. Not for the tutorial.
 // One per scene, created after the camera and the palette bar so that it hears "LEVEL_SELECTED"
 // after they framed and filled in the picture.
@@ -61,6 +62,9 @@ private:
     std::vector<std::string> _collections;
 
     std::string _openKey;  // the open picture's key; empty while none is open
+    // The view the picture opened with: a view left as it opened needs no remembering, so a
+    // player who never moves the view writes nothing.
+    PictureView _openedWith;
     std::optional<RealtimeWait> _delay;
     SequenceHandle _rememberEvery;
 };

@@ -539,8 +539,8 @@ std::optional<Key> ScriptPlayer::KeyFromName(std::string_view name) {
         {"keypadminus", Key::KeypadMinus},
         {"up", Key::Up},          {"down", Key::Down},
         {"left", Key::Left},      {"right", Key::Right},
-        {"space", Key::Space},    {"enter", Key::Enter},
-        {"return", Key::Enter},   {"tab", Key::Tab},
+        {"space", Key::Space},    {"return", Key::Enter},
+        {"tab", Key::Tab},
     };
     for (const auto& [keyName, key] : NAMED) {
         if (n == keyName) {
