@@ -48,13 +48,15 @@ void CellCursor::OnCreated() {
 }
 
 void CellCursor::OnActivated() {
-    for (std::string_view event : {Events::LEVEL_SELECTED, Events::CLICK_HELP, Events::REACH_MENU}) {
+    for (std::string_view event : {Events::LEVEL_SELECTED, Events::CLICK_HELP, Events::REACH_MENU,
+                                   Events::LEVEL_COMPLETED}) {
         EventManager::AddListener(event, Callback::Of<&CellCursor::Hide>(this));
     }
 }
 
 void CellCursor::OnDeactivated() {
-    for (std::string_view event : {Events::LEVEL_SELECTED, Events::CLICK_HELP, Events::REACH_MENU}) {
+    for (std::string_view event : {Events::LEVEL_SELECTED, Events::CLICK_HELP, Events::REACH_MENU,
+                                   Events::LEVEL_COMPLETED}) {
         EventManager::RemoveListener(event, Callback::Of<&CellCursor::Hide>(this));
     }
 }

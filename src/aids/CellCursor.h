@@ -3,9 +3,10 @@
 // Enter stitches the cell under it with the selected colour; an arrow with Shift held stitches
 // the cell it leaves and the one it reaches, so holding Shift draws a line, and the whole
 // held-Shift line is one undo step. The cursor appears at the cell in the middle of the view on
-// the first arrow, Space or Enter, and goes when another picture opens or the menu is reached;
-// until then nothing of the board changes. The keys work while the board takes input, with any
-// keyboard layout (they are physical keys), and not during the tutorial. One per scene.
+// the first arrow, Space or Enter (until then nothing of the board changes), and goes when the
+// picture is finished, another one opens or the menu is reached. The keys work while the board
+// takes input, with any keyboard layout (they are physical keys), and not during the tutorial.
+// One per scene.
 #pragma once
 
 #include <array>
