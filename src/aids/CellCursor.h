@@ -37,7 +37,7 @@ public:
         InputController* inputController = nullptr;
         UndoController* undoController = nullptr;
         ModelController* modelController = nullptr;
-        SceneObject* parent = nullptr;  // the board's pool parent: hidden with the board
+        SceneObject* parent = nullptr;  // where the cursor's object goes, at the board's origin
         SpritePtr square;               // a plain square of one cell
     };
     void Wire(const Wiring& wiring);

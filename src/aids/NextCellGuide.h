@@ -41,7 +41,7 @@ public:
         CellCursor* cursor = nullptr;
         InputController* inputController = nullptr;
         ModelController* modelController = nullptr;
-        SceneObject* parent = nullptr;  // the board's pool parent
+        SceneObject* parent = nullptr;  // where the flash's object goes, at the board's origin
         SpritePtr square;
     };
     void Wire(const Wiring& wiring);

@@ -482,7 +482,9 @@ GameScene::GameScene(Scene& scene) {
     }
     audioController->Wire(std::move(audio));
 
-    // The play aids.
+    // The play aids. Their marks on the board (the cursor, the flash) have an object of their
+    // own beside the cells' pool.
+    SceneObject* boardAids = scene.CreateObject("BoardAids");
     boardView = std::make_unique<BoardViewMover>();
     boardView->Wire({.mainCamera = mainCamera,
                      .inputController = inputController,
@@ -498,7 +500,7 @@ GameScene::GameScene(Scene& scene) {
                       .inputController = inputController,
                       .undoController = undoController,
                       .modelController = modelController,
-                      .parent = pool,
+                      .parent = boardAids,
                       .square = art->Square()});
     nextCellGuide->Wire({.view = boardView.get(),
                          .pixelsController = pixelsController,
@@ -506,7 +508,7 @@ GameScene::GameScene(Scene& scene) {
                          .cursor = cellCursor,
                          .inputController = inputController,
                          .modelController = modelController,
-                         .parent = pool,
+                         .parent = boardAids,
                          .square = art->Square()});
     viewResume->Wire({.view = boardView.get(),
                       .aidsController = aidsController,
