@@ -89,8 +89,8 @@ void ViewResume::Remember() {
     if (_openKey.empty() || !_aidsController || !_view || !_view->IsReady()) {
         return;
     }
-    if (_modelController->Data().CurrentImageProgress() == 1.0f) {
-        return;  // a finished picture opens whole, wherever it was left
+    if (!IsBegun()) {
+        return;  // nothing to come back to
     }
     const PictureView now = CurrentView();
     if (!(now == _openedWith)) {
@@ -99,13 +99,19 @@ void ViewResume::Remember() {
     }
 }
 
+bool ViewResume::IsBegun() const {
+    const float progress = _modelController ? _modelController->Data().CurrentImageProgress() : 0;
+    return progress > 0 && progress < 1;
+}
+
 void ViewResume::OnLevelSelected() {
     StopSequence(_rememberEvery);
     _openKey = CurrentKey();
     if (_openKey.empty() || !_aidsController) {
         return;
     }
-    if (std::optional<PictureView> view = _aidsController->ViewOf(_openKey)) {
+    std::optional<PictureView> view = _aidsController->ViewOf(_openKey);
+    if (view && IsBegun()) {
         Restore(*view);
     }
     _openedWith = CurrentView();
@@ -145,7 +151,7 @@ void ViewResume::Restore(const PictureView& view) {
         }
     }
     const MainCamera* camera = _view ? _view->GetMainCamera() : nullptr;
-    if (!camera || !_view->IsReady() || _modelController->Data().CurrentImageProgress() == 1.0f) {
+    if (!camera || !_view->IsReady()) {
         return;
     }
     if (!std::isfinite(view.zoom) || !std::isfinite(view.x) || !std::isfinite(view.y) ||

@@ -1,13 +1,14 @@
-// Resume where you left off: each picture reopens with the zoom, the position and the selected
-// colour it was left with. The view is remembered (through AidsController, by the picture's
-// collection folder and file name) when the picture is left for the menu, when the game quits,
-// and every 30 seconds while it is open, as the autosave does; it is restored right after the
-// picture is framed. A view that cannot be used (not a number, outside the camera's limits) or
-// none at all leaves the framed view; a finished picture keeps its whole-picture view (and its
-// view is not remembered); a view left as it opened is not written again; a colour
-// that is not in the picture's palette leaves the palette as it opens. Not for the tutorial.
-// One per scene, created after the camera and the palette bar so that it hears "LEVEL_SELECTED"
-// after they framed and filled in the picture.
+// Resume where you left off: each picture the player has begun reopens with the zoom, the
+// position and the selected colour it was left with. The view is remembered (through
+// AidsController, by the picture's collection folder and file name) when the picture is left for
+// the menu, when the game quits, and every 30 seconds while it is open, as the autosave does; it
+// is restored right after the picture is framed. A picture not begun yet (no cell stitched, or
+// cleared) or finished opens framed as always, and its view is not remembered: there is nothing
+// to come back to. A view that cannot be used (not a number, outside the camera's limits) or none
+// at all leaves the framed view; a view left as it opened is not written again; a colour that is
+// not in the picture's palette leaves the palette as it opens. Not for the tutorial. One per
+// scene, created after the camera and the palette bar so that it hears "LEVEL_SELECTED" after
+// they framed and filled in the picture.
 #pragma once
 
 #include <optional>
@@ -49,6 +50,9 @@ protected:
     void OnDeactivated() override;
 
 private:
+    // Whether the open picture is begun and not finished: only such a picture has a place to
+    // come back to.
+    bool IsBegun() const;
     void OnLevelSelected();
     void OnLeave();
     void OnClickHelp();

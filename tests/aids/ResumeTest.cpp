@@ -1,7 +1,7 @@
-// Resume where you left off, in the whole game: a picture reopens with the zoom, position and
-// colour it was left with, after going back to the menu and after the game was quit and started
-// again; the view is also remembered every 30 seconds while the picture is open; a view that
-// does not fit, none at all, and a finished picture give the framed view.
+// Resume where you left off, in the whole game: a begun picture reopens with the zoom, position
+// and colour it was left with, after going back to the menu and after the game was quit and
+// started again; the view is also remembered every 30 seconds while the picture is open; a view
+// that does not fit, none at all, a picture not begun and a finished one give the framed view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,8 +31,11 @@ struct resume_View : ::testing::Test {
     View Now() {
         return {game.G().camera->Zoom(), game.G().camera->Object().GetTransform().localPosition};
     }
-    // Zooms in with the key and pans with the right mouse button, as a player would.
+    // Begins the picture with one stitch, zooms in with the key and pans with the right mouse
+    // button, as a player would.
     void MoveTheView() {
+        game.Tap(game.G().colorsPanel->SelectedColor() == BLUE ? 19 : 0, 0);
+        ASSERT_EQ(game.Board().PixelsReady(), 1);
         game.Key(Key::Equals);
         game.Key(Key::Equals);
         game.Settle(1.0);
@@ -114,6 +117,8 @@ TEST_F(resume_View, TheViewIsRememberedEveryThirtySeconds) {
 TEST_F(resume_View, AViewThatDoesNotFitGivesTheFramedView) {
     game.Start();
     const View framed = Now();
+    game.Select(RED);
+    game.Tap(0, 0);
     const std::string key = game.G().viewResume->CurrentKey();
     BackToMenu();
     const PictureView bad[] = {
@@ -131,6 +136,17 @@ TEST_F(resume_View, AViewThatDoesNotFitGivesTheFramedView) {
         EXPECT_EQ(game.G().colorsPanel->SelectedColor(), RED);
         BackToMenu();
     }
+}
+
+TEST_F(resume_View, APictureNotBegunOpensFramedAndRemembersNothing) {
+    game.Start();
+    const View framed = Now();
+    game.Key(Key::Equals);
+    game.Settle(1.0);
+    game.Quit();
+    game.Start();
+    ExpectView(framed);
+    EXPECT_TRUE(game.G().aidsController->Settings().views.empty());
 }
 
 TEST_F(resume_View, AFinishedPictureOpensWhole) {
