@@ -345,7 +345,31 @@ void PixelsController::DrawPixel(Vec3 point) {
         return;
     }
     if (PixelCross* cell = GetPixel(point)) {
-        cell->FillPixel(_colorsPanel->SelectedColor(), _colorsPanel->SelectedColorGrayscale());
+        Stitch(*cell, _colorsPanel->SelectedColor(), _colorsPanel->SelectedColorGrayscale());
+    }
+}
+
+void PixelsController::Stitch(PixelCross& cell, Color color, float grayscale) {
+    const PixelStatus before = cell.Status();
+    cell.FillPixel(color, grayscale);
+    if (_stitchWatcher && before != PixelStatus::Filled) {
+        _stitchWatcher(cell, before, color, grayscale);
+    }
+}
+
+void PixelsController::UnstitchPixel(int x, int y) {
+    PixelCross* cell = CellAt(x, y);
+    if (cell == nullptr || cell->Status() != PixelStatus::Filled) {
+        return;
+    }
+    const bool wasComplete = _pixelCount <= static_cast<float>(_pixelsReady);
+    _pixelsReady -= 1;
+    // Records the cell as unstitched, with the lower progress, and gives it back the
+    // unstitched look it had (a highlighted cell stays highlighted).
+    cell->SetErased();
+    EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
+    if (wasComplete && _gamePanel) {
+        _gamePanel->SetRestartButton(Progress());
     }
 }
 
@@ -411,7 +435,7 @@ void PixelsController::DrawLine(Vec3 from, Vec3 to) {
     const int steps = std::abs(lastColumn - column) + std::abs(lastRow - row);
     for (int i = 0; i <= steps; ++i) {
         if (PixelCross* cell = CellAt(column, row)) {
-            cell->FillPixel(color, grayscale);
+            Stitch(*cell, color, grayscale);
             if (_pixelCount <= static_cast<float>(_pixelsReady)) {
                 break;  // the picture is complete: its handlers have taken over
             }

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "board/PixelCross.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Vec.h"
@@ -82,6 +83,15 @@ public:
     void SetPixel(int index);
     // A stitched cell was erased: records it as unstitched.
     void ErasePixel(int index);
+    // Told after every stitch DrawPixel or DrawLine gives a cell that was not stitched right
+    // yet: the cell, its status before, and the colour and luminance it was stitched with.
+    using StitchWatcher =
+        std::function<void(PixelCross& cell, PixelStatus before, Color color, float grayscale)>;
+    void SetStitchWatcher(StitchWatcher watcher) { _stitchWatcher = std::move(watcher); }
+    // Takes back the right stitch of cell (x, y) (an undo): one stitched cell fewer, the cell
+    // unstitched in the save data and on the board, the count announced, and a picture that was
+    // complete shows it is not any more. Nothing for a cell that is not stitched right.
+    void UnstitchPixel(int x, int y);
     // Fades every cell label to `alpha`; nothing before the first layout.
     void SetPixelsAlpha(float alpha);
     // Told of every cell that becomes stitched with its own colour (true) or is erased from
@@ -132,6 +142,8 @@ private:
     void LayOut();
     // The cell under a world point, or null.
     PixelCross* GetPixel(Vec3 point) const;
+    // One cell's stitch from the pointer, told to the stitch watcher.
+    void Stitch(PixelCross& cell, Color color, float grayscale);
     // Makes cells [count, end of the enabled prefix) inactive.
     void DisablePixelsFrom(int count);
     void OnClickClearYes();
@@ -168,6 +180,7 @@ private:
     std::unordered_set<Color, ColorHash> _rawPaletteColors;
     std::vector<Run> _horizontals;
     std::vector<Run> _verticals;
+    StitchWatcher _stitchWatcher;
     float _pixelCount = 0;
     float _numberAlpha = 0;
     int _pixelsReady = 0;

@@ -11,6 +11,12 @@
 #include "ads/AdsController.h"
 #include "aids/AidsController.h"
 #include "aids/BoardAids.h"
+#include "aids/BoardViewMover.h"
+#include "aids/CellCursor.h"
+#include "aids/NextCellGuide.h"
+#include "aids/PlayAidsButtons.h"
+#include "aids/UndoController.h"
+#include "aids/ViewResume.h"
 #include "ads/BannerStrip.h"
 #include "ads/InAppReviewController.h"
 #include "board/BoardArt.h"
@@ -297,6 +303,13 @@ GameScene::GameScene(Scene& scene) {
     animationController = model->AddComponent<AnimationController>();
     audioController = model->AddComponent<AudioController>();
     bannerStrip = banner.holder->AddComponent<BannerStrip>();
+    // The play aids come last: they hear "LEVEL_SELECTED" after the board, the palette bar and
+    // the camera have set the picture up.
+    undoController = model->AddComponent<UndoController>();
+    cellCursor = model->AddComponent<CellCursor>();
+    nextCellGuide = model->AddComponent<NextCellGuide>();
+    viewResume = model->AddComponent<ViewResume>();
+    playAidsButtons = screen.holder->AddComponent<PlayAidsButtons>();
 
     // Scene values.
     ModelController::Wiring wiring;
@@ -481,6 +494,51 @@ GameScene::GameScene(Scene& scene) {
         Log::Warning("No sound source: the game stays silent");
     }
     audioController->Wire(std::move(audio));
+
+    // The play aids. Their marks on the board (the cursor, the flash) have an object of their
+    // own beside the cells' pool.
+    SceneObject* aidMarks = scene.CreateObject("AidMarks");
+    boardView = std::make_unique<BoardViewMover>();
+    boardView->Wire({.mainCamera = mainCamera,
+                     .inputController = inputController,
+                     .backgroundMover = backgroundMover,
+                     .gridMesh = gridMesh,
+                     .pixelsController = pixelsController,
+                     .colorsPanel = colorsPanel});
+    undoController->Wire({.pixelsController = pixelsController,
+                          .modelController = modelController,
+                          .inputController = inputController});
+    cellCursor->Wire({.view = boardView.get(),
+                      .pixelsController = pixelsController,
+                      .inputController = inputController,
+                      .undoController = undoController,
+                      .modelController = modelController,
+                      .parent = aidMarks,
+                      .square = art->Square()});
+    nextCellGuide->Wire({.view = boardView.get(),
+                         .pixelsController = pixelsController,
+                         .colorsPanel = colorsPanel,
+                         .cursor = cellCursor,
+                         .inputController = inputController,
+                         .modelController = modelController,
+                         .parent = aidMarks,
+                         .square = art->Square()});
+    viewResume->Wire({.view = boardView.get(),
+                      .aidsController = aidsController,
+                      .modelController = modelController,
+                      .colorsPanel = colorsPanel,
+                      .collections = collectionFolders});
+    playAidsButtons->Wire({.find = screen.find,
+                           .undo = screen.undo,
+                           .redo = screen.redo,
+                           .guide = nextCellGuide,
+                           .undoController = undoController,
+                           .modelController = modelController});
+    for (const PlayAidsButtons::Button* b : {&screen.find, &screen.undo, &screen.redo}) {
+        if (b->button) {
+            b->button->Wire(animationController, nullptr);
+        }
+    }
 }
 
 GameScene::~GameScene() = default;

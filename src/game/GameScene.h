@@ -13,6 +13,12 @@ class ModelController;
 class AdsController;
 class AidsController;
 class BoardAids;
+class BoardViewMover;
+class CellCursor;
+class NextCellGuide;
+class PlayAidsButtons;
+class UndoController;
+class ViewResume;
 class BannerStrip;
 class InAppReviewController;
 class AnimationController;
@@ -118,8 +124,16 @@ public:
     MyButton* exitNo = nullptr;
     MenuPanel* menuPanel = nullptr;
     MorePanel* morePanel = nullptr;
+    // The play aids: undo, the keyboard's cell cursor, the next-cell guide, the view a picture
+    // reopens with, and their buttons on the game screen.
+    UndoController* undoController = nullptr;
+    CellCursor* cellCursor = nullptr;
+    NextCellGuide* nextCellGuide = nullptr;
+    ViewResume* viewResume = nullptr;
+    PlayAidsButtons* playAidsButtons = nullptr;
 
 private:
+    std::unique_ptr<BoardViewMover> boardView;
     // The board's and the interface's sprites; they live as long as the scene.
     std::unique_ptr<BoardArt> art;
     std::unique_ptr<SpriteAtlas> uiAtlas;

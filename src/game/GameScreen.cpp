@@ -137,6 +137,16 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.buttonPlus = plus->Object().AddComponent<ButtonPlus>();
     w.buttonMinus = minus->Object().AddComponent<ButtonMinus>();
 
+    // The play aids, a row further up in the same columns.
+    auto aid = [&](const char* name, const char* icon, Vec2 anchor, Vec2 position, Color face) {
+        RectTransform* r = Square(kit, panel, name, anchor, position);
+        UiKit::Button b = kit.IconButton(r, icon, Look(face));
+        return PlayAidsButtons::Button{b.button, b.icon, r};
+    };
+    parts.find = aid("ButtonFind", "find", {0, 0}, {EDGE, upper + STEP}, FACE);
+    parts.undo = aid("ButtonUndo", "undo", {1, 0}, {-EDGE, upper + STEP}, FACE_DARK);
+    parts.redo = aid("ButtonRedo", "redo", {1, 0}, {-EDGE, upper + 2 * STEP}, FACE_DARK);
+
     // The clear dialog: a tint that declines when tapped, and a card with yes and no.
     RectTransform* dialog = RectTransform::Create(&panel->Object(), "ClearPanel");
     dialog->StretchToParent();
@@ -168,5 +178,6 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     parts.backIcon = noButton.icon ? noButton.icon->Rect() : nullptr;
 
     parts.gamePanel = holder->Object().AddComponent<GamePanel>();
+    parts.holder = &holder->Object();
     return parts;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "aids/PlayAidsButtons.h"
 #include "board/BoardBuilder.h"
 #include "game/UiKit.h"
 #include "screens/GamePanel.h"
@@ -35,6 +36,12 @@ public:
         BoardBuilder::ProgressBarParts progress;
         UiText* clearQuestion = nullptr;    // the clear dialog's question, written by language
         RectTransform* backIcon = nullptr;  // the dialog's back arrow, mirrored for right to left
+        // The play aids' buttons: find the next cell over the zoom buttons, undo and redo over
+        // the tools.
+        PlayAidsButtons::Button find;
+        PlayAidsButtons::Button undo;
+        PlayAidsButtons::Button redo;
+        SceneObject* holder = nullptr;  // never switched off: the panels' components live here
     };
 
     // The look of the screen's controls.

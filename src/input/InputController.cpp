@@ -448,6 +448,10 @@ void InputController::KeyboardControl() {
     if (std::none_of(input.keyDown.begin(), input.keyDown.end(), [](bool down) { return down; })) {
         return;
     }
+    // With Control held the keys are shortcuts of their own (undo, redo), not palette keys.
+    if (input.mods.ctrl) {
+        return;
+    }
     // The view keys, beside the tables: + (= on the main row, as on most desktop viewers) and -
     // on either row zoom in and out by one step, like the zoom buttons.
     if (input.IsKeyDown(Key::Equals) || input.IsKeyDown(Key::KeypadPlus)) {

@@ -71,7 +71,10 @@ public:
     void MouseDown(MouseButton button = MouseButton::Left) { _input.MouseDown(button); }
     void MouseUp(MouseButton button = MouseButton::Left) { _input.MouseUp(button); }
     void Wheel(float notches) { _input.Wheel(notches); }
-    void KeyDown(Key key) { _input.KeyDown(key); }
+    void KeyDown(Key key, KeyMods mods = {}) { _input.KeyDownWithMods(key, false, mods); }
+    void KeyRepeat(Key key, KeyMods mods = {}) { _input.KeyDownWithMods(key, true, mods); }
+    // The modifier keys held from now on.
+    void SetMods(KeyMods mods) { _input.SetMods(mods); }
 
 private:
     Scene& _scene;

@@ -83,10 +83,18 @@ void InputCollector::Wheel(float notches) {
     _wheel += notches;
 }
 
-void InputCollector::KeyDown(Key key, bool repeat) {
+void InputCollector::KeyDownWithMods(Key key, bool repeat, KeyMods mods) {
     _news = true;
-    if (!repeat && key < Key::Count) {
-        _keys[static_cast<size_t>(key)] = true;
+    _mods = mods;
+    if (key < Key::Count) {
+        (repeat ? _repeats : _keys)[static_cast<size_t>(key)] = true;
+    }
+}
+
+void InputCollector::SetMods(KeyMods mods) {
+    if (!(mods == _mods)) {
+        _news = true;
+        _mods = mods;
     }
 }
 
@@ -150,4 +158,7 @@ void InputCollector::Publish(InputState& state) {
     _wheel = 0;
     state.keyDown = _keys;
     _keys = {};
+    state.keyRepeat = _repeats;
+    _repeats = {};
+    state.mods = _mods;
 }

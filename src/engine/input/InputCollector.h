@@ -26,8 +26,11 @@ public:
     void MouseUp(MouseButton button) override;
     // Notches, positive away from the user; several in one frame add up.
     void Wheel(float notches) override;
-    // A key went down; `repeat` (the key held down) is dropped.
-    void KeyDown(Key key, bool repeat = false) override;
+    // A key went down; `repeat` (the key held down) is reported apart from the presses.
+    void KeyDown(Key key, bool repeat = false) override { KeyDownWithMods(key, repeat, {}); }
+    void KeyDownWithMods(Key key, bool repeat, KeyMods mods) override;
+    // The modifier keys held now (a modifier went down or up).
+    void SetMods(KeyMods mods);
     void SetMousePresent(bool present) { _mousePresent = present; }
 
     // The window lost focus: every finger is cancelled and every mouse button let go.
@@ -66,4 +69,6 @@ private:
     std::array<Vec2, BUTTONS> _pressPosition{};
     float _wheel = 0;
     std::array<bool, static_cast<size_t>(Key::Count)> _keys{};
+    std::array<bool, static_cast<size_t>(Key::Count)> _repeats{};
+    KeyMods _mods;
 };

@@ -22,6 +22,12 @@ public:
     virtual void MouseUp(MouseButton button) = 0;
     // Notches, positive away from the user.
     virtual void Wheel(float notches) = 0;
-    // A key went down; `repeat` marks the key held down (dropped by the collector).
+    // A key went down; `repeat` marks the key held down.
     virtual void KeyDown(Key key, bool repeat = false) = 0;
+    // A key went down with the modifiers `mods` held; a sink that has no use for modifiers takes
+    // it as a plain key.
+    virtual void KeyDownWithMods(Key key, bool repeat, KeyMods mods) {
+        (void)mods;
+        KeyDown(key, repeat);
+    }
 };

@@ -28,7 +28,16 @@ enum class Key : uint8_t {
     Escape,
     LeftBracket, RightBracket, Semicolon, Quote, Comma, Period, Slash, Backquote, Minus, Equals,
     Backslash, KeypadPlus, KeypadMinus,
+    Up, Down, Left, Right, Space, Enter, Tab,
     Count
+};
+
+// Modifier keys held with a key.
+struct KeyMods {
+    bool shift = false;
+    bool ctrl = false;  // Control, or Command on a Mac keyboard
+
+    bool operator==(const KeyMods&) const = default;
 };
 
 enum class MouseButton : uint8_t { Left, Right, Middle, Count };
@@ -49,8 +58,16 @@ struct InputState {
 
     // Keys that went down this frame (repeats are not reported).
     std::array<bool, static_cast<size_t>(Key::Count)> keyDown{};
+    // Keys the platform repeated this frame because they are held down (never in keyDown).
+    std::array<bool, static_cast<size_t>(Key::Count)> keyRepeat{};
+    // The modifier keys held as this frame ends (as the last key event reported them).
+    KeyMods mods;
 
     bool IsKeyDown(Key key) const { return keyDown[static_cast<size_t>(key)]; }
+    // Went down or was repeated this frame.
+    bool IsKeyDownOrRepeat(Key key) const {
+        return keyDown[static_cast<size_t>(key)] || keyRepeat[static_cast<size_t>(key)];
+    }
     bool IsHeld(MouseButton b) const { return mouseHeld[static_cast<size_t>(b)]; }
     bool IsPressed(MouseButton b) const { return mousePressed[static_cast<size_t>(b)]; }
     bool IsReleased(MouseButton b) const { return mouseReleased[static_cast<size_t>(b)]; }

@@ -242,13 +242,29 @@ bool Parser::Line(int number, std::string_view raw) {
         if (!Count(1, 1, "a key name")) {
             return false;
         }
-        std::optional<Key> key = ScriptPlayer::KeyFromName(_words[1]);
+        // Modifiers come first, joined by '+': ctrl+shift+z.
+        std::string name = _words[1];
+        KeyMods mods;
+        for (size_t plus = name.find('+'); plus != std::string::npos && plus + 1 < name.size();
+             plus = name.find('+')) {
+            const std::string mod = Lower(name.substr(0, plus));
+            if (mod == "shift") {
+                mods.shift = true;
+            } else if (mod == "ctrl") {
+                mods.ctrl = true;
+            } else {
+                return Fail("'" + name.substr(0, plus) + "' is not a modifier (shift, ctrl)");
+            }
+            name = name.substr(plus + 1);
+        }
+        std::optional<Key> key = ScriptPlayer::KeyFromName(name);
         if (!key) {
             return Fail("'" + _words[1] + "' is not a key name");
         }
         Action a;
         a.kind = Kind::KeyDown;
         a.key = *key;
+        a.mods = mods;
         Add(_cursor, a);
         return Advance(1);
     }
@@ -521,6 +537,10 @@ std::optional<Key> ScriptPlayer::KeyFromName(std::string_view name) {
         {"=", Key::Equals},       {"backslash", Key::Backslash},
         {"\\", Key::Backslash},  {"keypadplus", Key::KeypadPlus},
         {"keypadminus", Key::KeypadMinus},
+        {"up", Key::Up},          {"down", Key::Down},
+        {"left", Key::Left},      {"right", Key::Right},
+        {"space", Key::Space},    {"return", Key::Enter},
+        {"tab", Key::Tab},
     };
     for (const auto& [keyName, key] : NAMED) {
         if (n == keyName) {
@@ -618,7 +638,7 @@ ScriptPlayer::FrameRequests ScriptPlayer::Step(InputSink& input, const ScreenInf
                 input.Wheel(a.amount);
                 break;
             case Kind::KeyDown:
-                input.KeyDown(a.key);
+                input.KeyDownWithMods(a.key, false, a.mods);
                 break;
             case Kind::FingerDown:
                 _fingers[a.finger] = p;

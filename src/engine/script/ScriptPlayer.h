@@ -85,6 +85,7 @@ public:
         int64_t finger = 0;
         MouseButton button = MouseButton::Left;
         Key key = Key::A;
+        KeyMods mods;  // held with the key
         float amount = 0;
         std::string text;
     };

@@ -113,10 +113,20 @@ void SdlInput::Handle(const SDL_Event& event, const SdlWindowGeometry& window) {
             }
             return;
         }
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            const KeyMods mods{(event.key.keysym.mod & KMOD_SHIFT) != 0,
+                               (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0};
             if (std::optional<Key> key = SdlKeyMap::FromScancode(event.key.keysym.scancode)) {
-                _collector.KeyDown(*key, event.key.repeat != 0);
+                _collector.KeyDownWithMods(*key, event.key.repeat != 0, mods);
+            } else {
+                _collector.SetMods(mods);  // a modifier itself, or a key the game ignores
             }
+            return;
+        }
+        case SDL_KEYUP:
+            // SDL reports the modifiers as they stand after the key went up.
+            _collector.SetMods({(event.key.keysym.mod & KMOD_SHIFT) != 0,
+                                (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0});
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -194,9 +204,11 @@ void SdlEventInjector::Wheel(float notches) {
     SDL_PushEvent(&e);
 }
 
-void SdlEventInjector::KeyDown(Key key, bool repeat) {
+void SdlEventInjector::KeyDownWithMods(Key key, bool repeat, KeyMods mods) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
+    e.key.keysym.mod = static_cast<Uint16>((mods.shift ? KMOD_LSHIFT : 0) |
+                                           (mods.ctrl ? KMOD_LCTRL : 0));
     e.key.state = SDL_PRESSED;
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.scancode = static_cast<SDL_Scancode>(SdlKeyMap::ToScancode(key));

@@ -43,7 +43,8 @@ public:
     void MouseDown(MouseButton button) override;
     void MouseUp(MouseButton button) override;
     void Wheel(float notches) override;
-    void KeyDown(Key key, bool repeat = false) override;
+    void KeyDown(Key key, bool repeat = false) override { KeyDownWithMods(key, repeat, {}); }
+    void KeyDownWithMods(Key key, bool repeat, KeyMods mods) override;
 
 private:
     void PushFinger(unsigned type, int64_t id, Vec2 position);

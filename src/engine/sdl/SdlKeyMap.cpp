@@ -28,6 +28,14 @@ constexpr Pair NAMED[] = {
     {SDL_SCANCODE_AC_BACK, Key::Escape},
     {SDL_SCANCODE_KP_PLUS, Key::KeypadPlus},
     {SDL_SCANCODE_KP_MINUS, Key::KeypadMinus},
+    {SDL_SCANCODE_UP, Key::Up},
+    {SDL_SCANCODE_DOWN, Key::Down},
+    {SDL_SCANCODE_LEFT, Key::Left},
+    {SDL_SCANCODE_RIGHT, Key::Right},
+    {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_RETURN, Key::Enter},
+    {SDL_SCANCODE_KP_ENTER, Key::Enter},
+    {SDL_SCANCODE_TAB, Key::Tab},
 };
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "aids/NextCellGuide.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "aids/BoardViewMover.h"
+#include "aids/CellCursor.h"
+#include "board/ColorsPanel.h"
+#include "board/PixelCross.h"
+#include "board/PixelsController.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/ModelController.h"
+#include "engine/AnimationCurve.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "input/InputController.h"
+#include "input/MainCamera.h"
+
+void NextCellGuide::Wire(const Wiring& wiring) {
+    _view = wiring.view;
+    _pixelsController = wiring.pixelsController;
+    _colorsPanel = wiring.colorsPanel;
+    _cursor = wiring.cursor;
+    _inputController = wiring.inputController;
+    _modelController = wiring.modelController;
+    _parent = wiring.parent;
+    _square = wiring.square;
+}
+
+void NextCellGuide::OnCreated() {
+    _flashObject = GetScene().CreateObject("NextCellFlash", _parent, false);
+    _flashRenderer = _flashObject->AddComponent<SpriteRenderer>(_square, Color{1, 1, 1, 0}, ORDER);
+    _flashObject->GetTransform().localScale = {FLASH_SIZE, FLASH_SIZE, 1};
+}
+
+void NextCellGuide::OnActivated() {
+    for (std::string_view event :
+         {Events::LEVEL_SELECTED, Events::CLICK_HELP, Events::CLICK_MENU, Events::LEVEL_COMPLETED}) {
+        EventManager::AddListener(event, Callback::Of<&NextCellGuide::StopAll>(this));
+    }
+}
+
+void NextCellGuide::OnDeactivated() {
+    for (std::string_view event :
+         {Events::LEVEL_SELECTED, Events::CLICK_HELP, Events::CLICK_MENU, Events::LEVEL_COMPLETED}) {
+        EventManager::RemoveListener(event, Callback::Of<&NextCellGuide::StopAll>(this));
+    }
+}
+
+void NextCellGuide::StopAll() {
+    // The camera belongs to whoever frames the picture now (a new picture, the completion).
+    StopSequence(_glide);
+    StopSequence(_flash);
+    if (_flashObject) {
+        _flashObject->SetActive(false);
+    }
+}
+
+bool NextCellGuide::IsTutorial() const { return _modelController && _modelController->IsTutorial; }
+
+void NextCellGuide::OnFrame() {
+    if (!_inputController || !_inputController->Enabled() || IsTutorial()) {
+        return;
+    }
+    const InputState& input = GetScene().GetInput();
+    const bool key = (input.IsKeyDown(Key::Tab) && !input.mods.ctrl) ||
+                     (input.IsKeyDown(Key::F) && input.mods.ctrl);
+    if (key && FindNext()) {
+        EventManager::TriggerEvent(Events::BUTTON_PRESS);
+    }
+}
+
+int NextCellGuide::CellsLeft() const {
+    if (!_pixelsController) {
+        return 0;
+    }
+    return std::max(0, static_cast<int>(_pixelsController->PixelCount()) -
+                           _pixelsController->PixelsReady());
+}
+
+bool NextCellGuide::ShouldPulse() const {
+    if (!_view || !_view->IsReady() || IsTutorial()) {
+        return false;
+    }
+    const int left = CellsLeft();
+    return left > 0 && left < PULSE_BELOW;
+}
+
+std::optional<NextCellFinder::Cell> NextCellGuide::NextCell() const {
+    if (!_view || !_view->IsReady()) {
+        return std::nullopt;
+    }
+    const bool anySelected = _colorsPanel && _colorsPanel->CurrentColorPalette() != nullptr;
+    const Color selected = anySelected ? _colorsPanel->SelectedColor() : Color{};
+    std::vector<NextCellFinder::Cell> cells;
+    const int w = _pixelsController->WidthImage();
+    const int h = _pixelsController->HeightImage();
+    cells.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (const PixelCross* cell = _pixelsController->CellAt(x, y)) {
+                cells.push_back({x, y, cell->Status() == PixelStatus::Filled,
+                                 anySelected && cell->GetColor() == selected});
+            }
+        }
+    }
+    return NextCellFinder::Choose(cells, _view->ViewCentreCell());
+}
+
+bool NextCellGuide::FindNext() {
+    const std::optional<NextCellFinder::Cell> next = NextCell();
+    if (!next) {
+        return false;
+    }
+    const float zoom = _view->Zoom();
+    float target = zoom;
+    if (const MainCamera* camera = _view->GetMainCamera(); camera && zoom > camera->MinZoomAppear()) {
+        target = std::clamp(GUIDE_ZOOM, camera->MinZoom(), std::max(camera->MinZoom(), zoom));
+    }
+    const Vec3 cell = _view->CellCentre(next->x, next->y);
+    StopSequence(_glide);
+    _glide = StartSequence(Glide(_view->Position(), zoom, _view->PositionShowing(cell, target), target));
+    _flashObject->GetTransform().localPosition = cell;
+    StopSequence(_flash);
+    _flash = StartSequence(Flash());
+    if (_cursor) {
+        _cursor->ShowAt(next->x, next->y);  // the cursor waits on the cell: Space stitches it
+    }
+    return true;
+}
+
+Sequence NextCellGuide::Glide(Vec3 from, float fromZoom, Vec3 to, float toZoom) {
+    const AnimationCurve curve = AnimationCurve::EaseInOut();
+    float elapsed = 0;
+    while (elapsed < GLIDE_DURATION) {
+        elapsed += Time().unscaledDeltaTime;
+        const float u = std::clamp(elapsed / GLIDE_DURATION, 0.0f, 1.0f);
+        const float e = u >= 1 ? 1 : curve.Evaluate(u);
+        _view->Place(from + (to - from) * e, fromZoom + (toZoom - fromZoom) * e);
+        if (u >= 1) {
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+    _view->Place(to, toZoom);
+}
+
+Sequence NextCellGuide::Flash() {
+    _flashObject->SetActive(true);
+    float elapsed = 0;
+    while (elapsed < FLASH_DURATION) {
+        const float u = elapsed / FLASH_DURATION;
+        const float wave = std::fabs(std::sin(u * static_cast<float>(FLASH_BLINKS) * 3.14159265f));
+        _flashRenderer->SetColor({1, 1, 1, 0.85f * wave});
+        co_await NextFrame{};
+        elapsed += Time().unscaledDeltaTime;
+    }
+    _flashObject->SetActive(false);
+}
