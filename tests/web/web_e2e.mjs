@@ -64,7 +64,7 @@ const seconds = (s) => s * SLOW;
 // Chromium with its own profile, in a process group of its own so that closing it waits for its
 // helper processes too (they write to the profile after the main process has gone).
 class Browser {
-  static async launch(profile) {
+  constructor(profile) {
     const args = [
       "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
       "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
@@ -72,12 +72,20 @@ class Browser {
       `--user-data-dir=${profile}`, `--window-size=${WIDTH},${HEIGHT}`, "about:blank",
     ];
     const child = spawn(chromium, args, { stdio: ["ignore", "ignore", "pipe"], detached: true });
-    const browser = new Browser(child);
+    this.child = child;
+    this.exited = new Promise((resolve) => child.once("exit", (code, signal) => {
+      this.exitReason = signal || `code ${code}`;
+      resolve();
+    }));
+    // Whatever ends this script, Chromium's processes go with it.
+    this.onExit = () => this.signal("SIGKILL");
+    process.on("exit", this.onExit);
     let text = "";
-    const endpoint = await new Promise((resolve, reject) => {
+    this.stderrTail = () => text.slice(-2000);
+    const limit = seconds(60);
+    this.started = new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(
-        `Chromium printed no DevTools address within ${seconds(60)} s:\n${text.slice(-2000)}`)),
-      seconds(60) * 1000);
+        `Chromium printed no DevTools address within ${limit} s:\n${this.stderrTail()}`)), limit * 1000);
       child.on("error", (error) => {
         clearTimeout(timer);
         reject(new Error(`Chromium could not be started: ${describe(error)}`));
@@ -87,28 +95,15 @@ class Browser {
         const found = text.match(/DevTools listening on (ws:\/\/\S+)/);
         if (found) {
           clearTimeout(timer);
-          resolve(found[1]);
+          this.port = new URL(found[1]).port;
+          resolve();
         }
       });
-      child.once("exit", (code, signal) => {
+      this.exited.then(() => {
         clearTimeout(timer);
-        reject(new Error(`Chromium exited at start (${signal || code}):\n${text.slice(-2000)}`));
+        reject(new Error(`Chromium exited (${this.exitReason}):\n${this.stderrTail()}`));
       });
     });
-    browser.port = new URL(endpoint).port;
-    browser.stderrTail = () => text.slice(-2000);
-    return browser;
-  }
-
-  constructor(child) {
-    this.child = child;
-    this.exited = new Promise((resolve) => child.once("exit", (code, signal) => {
-      this.exitReason = signal || `code ${code}`;
-      resolve();
-    }));
-    // Whatever ends this script, Chromium's processes go with it.
-    this.onExit = () => this.signal("SIGKILL");
-    process.on("exit", this.onExit);
   }
 
   signal(name) {
@@ -295,9 +290,8 @@ class Page {
     const result = await this.send("Page.navigate", { url });
     if (result.errorText) throw new Error(`the page could not be loaded: ${result.errorText}`);
     const limit = seconds(30);
-    await Promise.race([arrived, sleep(limit * 1000).then(() => {
-      throw new Error(`the new document got no script context within ${limit} s`);
-    })]);
+    await withTimeout(arrived, limit * 1000,
+      () => `the new document got no script context within ${limit} s`);
     return this.context;
   }
 
@@ -644,11 +638,15 @@ async function main() {
     if (ending) return ending;
     ending = (async () => {
       begin("closing the browser");
-      if (page) {
-        writeFileSync(path.join(outDir, "web-console.log"), page.log.map((l) => l.text).join("\n") + "\n");
+      try {
+        if (page) {
+          writeFileSync(path.join(outDir, "web-console.log"), page.log.map((l) => l.text).join("\n") + "\n");
+        }
+        if (browser) await browser.close(page);
+        if (server) server.close();
+      } catch (error) {
+        console.log(`note: closing the browser and the server went wrong: ${describe(error)}`);
       }
-      if (browser) await browser.close(page);
-      if (server) server.close();
       if (profile) {
         try {
           rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
@@ -683,8 +681,8 @@ async function main() {
     profile = mkdtempSync(path.join(os.tmpdir(), "stitchbook-web-e2e-"));
     server = await serve(pageDir, 0);
     const url = `http://127.0.0.1:${server.address().port}/stitchbook.html?open=0:0&report-layout&lang=en`;
-    browser = await withTimeout(Browser.launch(profile), seconds(90) * 1000,
-      () => `Chromium did not start within ${seconds(90)} s`);
+    browser = new Browser(profile);
+    await browser.started;
     begin("connecting to Chromium's page");
     page = await Page.open(browser);
     await run(page, url, check);
