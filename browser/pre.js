@@ -27,6 +27,10 @@ Module["arguments"] = Module["arguments"] || [];
 // start puts those files back before the game reads them.
 var STITCH_PENDING_KEY = "stitchbook-unsynced-saves";
 var stitchOwed = false;
+// Whether a copy to IndexedDB is still owed (the tests wait for it).
+Module["stitchCopyPending"] = function () {
+  return stitchOwed;
+};
 
 function stitchReadPending() {
   var text = null;

@@ -172,7 +172,7 @@ int App::Run(const AppOptions& options) {
         return backend.RunFor(options.seconds, options.screenshot);
     }
 #ifdef __EMSCRIPTEN__
-    return WebLoop::Run(backend);
+    return WebLoop::Run(backend, scene);
 #else
     return backend.Run();
 #endif

@@ -2,8 +2,11 @@
 // the page with a picture open, stitch cells with a touch and the mouse, wait for the auto save
 // to reach IndexedDB, reload the page and check that the stitched cells are still stitched (in
 // their colour) and the others still empty; then stitch more and reload at once, which must
-// keep them too (screenshots, probed where the game reported its cells).
+// keep them too (screenshots, probed where the game reported its cells). On the way: an idle
+// page runs few game frames, and the auto save still comes half a minute after the picture
+// opened. Every failure names the step the run was at and what it waited for.
 //   node tests/web/web_e2e.mjs PAGE_DIR OUT_DIR
+//   STITCH_E2E_SLOW=2 gives every step twice the time (a slow machine).
 // Exit 0: passed; 1: failed; 77: skipped (no web build, or no browser).
 import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -42,103 +45,280 @@ mkdirSync(outDir, { recursive: true });
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// --- what the run is doing, and how it ends ------------------------------------------------------
+
+// Every wait names the step it belongs to, so a failure says where the run was and what it was
+// waiting for instead of ending in a bare stack trace.
+let step = "starting";
+const begin = (what) => {
+  step = what;
+};
+const describe = (error) => (error && error.message) || String(error);
+
+// How long a step may take, scaled for slow machines with STITCH_E2E_SLOW (e.g. 2).
+const SLOW = Math.max(1, Number(process.env.STITCH_E2E_SLOW) || 1);
+const seconds = (s) => s * SLOW;
+
 // --- the browser and its protocol -------------------------------------------------------------
 
-async function launch(profile) {
-  const args = [
-    "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-    "--autoplay-policy=no-user-gesture-required", "--remote-debugging-port=0",
-    `--user-data-dir=${profile}`, `--window-size=${WIDTH},${HEIGHT}`, "about:blank",
-  ];
-  const browser = spawn(chromium, args, { stdio: ["ignore", "ignore", "pipe"] });
-  const endpoint = await new Promise((resolve, reject) => {
+// Chromium with its own profile, in a process group of its own so that closing it waits for its
+// helper processes too (they write to the profile after the main process has gone).
+class Browser {
+  constructor(profile) {
+    const args = [
+      "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+      "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+      "--autoplay-policy=no-user-gesture-required", "--remote-debugging-port=0",
+      `--user-data-dir=${profile}`, `--window-size=${WIDTH},${HEIGHT}`, "about:blank",
+    ];
+    const child = spawn(chromium, args, { stdio: ["ignore", "ignore", "pipe"], detached: true });
+    this.child = child;
+    this.exited = new Promise((resolve) => child.once("exit", (code, signal) => {
+      this.exitReason = signal || `code ${code}`;
+      resolve();
+    }));
+    // Whatever ends this script, Chromium's processes go with it.
+    this.onExit = () => this.signal("SIGKILL");
+    process.on("exit", this.onExit);
     let text = "";
-    const timer = setTimeout(() => reject(new Error("Chromium did not start")), 30000);
-    browser.stderr.on("data", (chunk) => {
-      text += chunk;
-      const found = text.match(/DevTools listening on (ws:\/\/\S+)/);
-      if (found) {
+    this.stderrTail = () => text.slice(-2000);
+    const limit = seconds(60);
+    this.started = new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(
+        `Chromium printed no DevTools address within ${limit} s:\n${this.stderrTail()}`)), limit * 1000);
+      child.on("error", (error) => {
         clearTimeout(timer);
-        resolve(found[1]);
-      }
+        reject(new Error(`Chromium could not be started: ${describe(error)}`));
+      });
+      child.stderr.on("data", (chunk) => {
+        text = (text + chunk).slice(-20000);
+        const found = text.match(/DevTools listening on (ws:\/\/\S+)/);
+        if (found) {
+          clearTimeout(timer);
+          this.port = new URL(found[1]).port;
+          resolve();
+        }
+      });
+      this.exited.then(() => {
+        clearTimeout(timer);
+        reject(new Error(`Chromium exited (${this.exitReason}):\n${this.stderrTail()}`));
+      });
     });
-    browser.on("exit", () => reject(new Error(`Chromium exited: ${text.slice(-2000)}`)));
-  });
-  return { browser, port: new URL(endpoint).port };
+  }
+
+  signal(name) {
+    try {
+      process.kill(-this.child.pid, name);
+      return true;
+    } catch {
+      return false;  // the group is gone
+    }
+  }
+
+  async groupGone(ms) {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      if (!this.signal(0)) return true;
+      await sleep(100);
+    }
+    return false;
+  }
+
+  // Asks Chromium to close (it writes its profile), then makes sure no process of its group is
+  // left, harder each time.
+  async close(page) {
+    if (page && !page.closed) {
+      await page.send("Browser.close", {}, 10).catch(() => {});
+    }
+    await Promise.race([this.exited, sleep(10000)]);
+    if (!(await this.groupGone(5000))) {
+      this.signal("SIGTERM");
+      if (!(await this.groupGone(10000))) {
+        this.signal("SIGKILL");
+        await this.groupGone(5000);
+      }
+    }
+    process.off("exit", this.onExit);
+  }
 }
 
 class Page {
-  static async open(port) {
-    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-    const target = targets.find((t) => t.type === "page");
+  static async open(browser) {
+    // The first tab can be listed a moment after the DevTools address is printed.
+    const end = Date.now() + seconds(30) * 1000;
+    let target;
+    let last = "no answer";
+    while (!target && Date.now() < end) {
+      try {
+        const targets = await (await fetch(`http://127.0.0.1:${browser.port}/json/list`)).json();
+        target = targets.find((t) => t.type === "page");
+        last = `targets: ${JSON.stringify(targets.map((t) => t.type))}`;
+      } catch (error) {
+        last = describe(error);
+      }
+      if (!target) await sleep(200);
+    }
+    if (!target) throw new Error(`Chromium listed no page to drive (${last})`);
     const socket = new WebSocket(target.webSocketDebuggerUrl, { perMessageDeflate: false });
+    const page = new Page(socket, browser);
     await new Promise((resolve, reject) => {
       socket.once("open", resolve);
-      socket.once("error", reject);
+      socket.once("close", () => reject(new Error(`the DevTools connection did not open: ${page.closed}`)));
     });
-    return new Page(socket);
+    return page;
   }
 
-  constructor(socket) {
+  constructor(socket, browser) {
     this.socket = socket;
     this.nextId = 1;
     this.pending = new Map();
+    // The page's console, each line with the script context (document) that wrote it: a page
+    // being left still logs while the next one loads.
     this.log = [];
-    socket.on("message", (data) => {
-      const message = JSON.parse(data.toString());
-      if (message.id && this.pending.has(message.id)) {
-        const { resolve, reject } = this.pending.get(message.id);
-        this.pending.delete(message.id);
-        if (message.error) reject(new Error(JSON.stringify(message.error)));
-        else resolve(message.result);
-      } else if (message.method === "Runtime.consoleAPICalled") {
-        this.log.push(message.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
-      } else if (message.method === "Runtime.exceptionThrown") {
-        this.log.push(`[exception] ${JSON.stringify(message.params.exceptionDetails).slice(0, 500)}`);
+    this.context = null;
+    this.mainFrame = null;
+    this.contextWaiters = [];
+    this.closed = null;
+    socket.on("message", (data) => this.onMessage(data));
+    // An error is followed by "close"; without a listener it would end the script unexplained.
+    socket.on("error", (error) => {
+      this.closed = `connection error: ${describe(error)}`;
+    });
+    socket.on("close", (code) => this.fail(this.closed || `the DevTools connection closed (${code})`));
+    browser.exited.then(() => this.fail(`Chromium exited (${browser.exitReason})`));
+  }
+
+  // Everything still waiting for an answer fails with the reason.
+  fail(reason) {
+    if (!this.closed) this.closed = reason;
+    for (const [, { reject, method }] of this.pending) {
+      reject(new Error(`${reason} while waiting for ${method}`));
+    }
+    this.pending.clear();
+  }
+
+  onMessage(data) {
+    let message;
+    try {
+      message = JSON.parse(data.toString());
+    } catch (error) {
+      this.log.push({ context: null, text: `[test] an unreadable DevTools message: ${describe(error)}` });
+      return;
+    }
+    if (message.id !== undefined) {
+      const waiting = this.pending.get(message.id);
+      if (!waiting) return;
+      this.pending.delete(message.id);
+      clearTimeout(waiting.timer);
+      if (message.error) waiting.reject(new Error(`${waiting.method}: ${JSON.stringify(message.error)}`));
+      else waiting.resolve(message.result);
+      return;
+    }
+    const params = message.params || {};
+    if (message.method === "Runtime.consoleAPICalled") {
+      const text = (params.args || []).map((a) => a.value ?? a.description ?? "").join(" ");
+      this.log.push({ context: params.executionContextId, time: params.timestamp, text });
+    } else if (message.method === "Runtime.exceptionThrown") {
+      this.log.push({
+        context: params.exceptionDetails?.executionContextId ?? this.context,
+        time: params.timestamp,
+        text: `[exception] ${JSON.stringify(params.exceptionDetails).slice(0, 500)}`,
+      });
+    } else if (message.method === "Runtime.executionContextCreated") {
+      const context = params.context;
+      if (context.auxData?.isDefault && (!this.mainFrame || context.auxData.frameId === this.mainFrame)) {
+        this.context = context.id;
+        this.contextWaiters.splice(0).forEach((wake) => wake());
       }
+    }
+  }
+
+  send(method, params = {}, timeoutSeconds = seconds(60)) {
+    if (this.closed) return Promise.reject(new Error(`${this.closed}; cannot send ${method}`));
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`no answer to ${method} within ${timeoutSeconds} s`));
+      }, timeoutSeconds * 1000);
+      this.pending.set(id, { resolve, reject, method, timer });
+      this.socket.send(JSON.stringify({ id, method, params }), (error) => {
+        if (error && this.pending.delete(id)) {
+          clearTimeout(timer);
+          reject(new Error(`${method} could not be sent: ${describe(error)}`));
+        }
+      });
     });
   }
 
-  send(method, params = {}) {
-    const id = this.nextId++;
-    this.socket.send(JSON.stringify({ id, method, params }));
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
-  }
-
-  async evaluate(expression) {
-    const result = await this.send("Runtime.evaluate", { expression, returnByValue: true });
+  // The value of `expression` in the current document (not one being left).
+  async evaluate(expression, options = {}) {
+    const result = await this.send("Runtime.evaluate", {
+      expression, returnByValue: true, contextId: this.context ?? undefined, ...options,
+    });
+    if (result.exceptionDetails) {
+      throw new Error(`the page threw evaluating ${expression.slice(0, 80)}: ` +
+        `${result.exceptionDetails.exception?.description || result.exceptionDetails.text}`);
+    }
     return result.result.value;
   }
 
-  async waitFor(what, expression, seconds) {
-    const end = Date.now() + seconds * 1000;
+  // Polls `expression` until it is true. A document that goes away between the polls (a
+  // navigation) is polled again in the next one.
+  async waitFor(what, expression, timeoutSeconds) {
+    const end = Date.now() + timeoutSeconds * 1000;
+    let last = "it stayed false";
     while (Date.now() < end) {
-      if (await this.evaluate(expression)) return;
+      try {
+        if (await this.evaluate(expression)) return;
+      } catch (error) {
+        if (this.closed) throw error;
+        last = describe(error);
+      }
       await sleep(100);
     }
-    throw new Error(`timed out waiting for ${what}`);
+    throw new Error(`timed out after ${timeoutSeconds} s waiting for ${what} (${expression}: ${last})`);
   }
 
-  // Waits until the page has drawn `count` more animation frames: the game runs one frame per
-  // animation frame, so a press and its release land in different game frames however slow
-  // the machine is.
-  async frames(count) {
-    await this.send("Runtime.evaluate", {
-      expression: `new Promise((done) => { let n = ${count}; const step = () => ` +
-        `(--n <= 0 ? done(true) : requestAnimationFrame(step)); requestAnimationFrame(step); })`,
-      awaitPromise: true,
+  // Navigates and resolves with the new document's script context.
+  async navigate(url) {
+    const before = this.context;
+    const arrived = new Promise((resolve) => {
+      const check = () => (this.context !== before ? resolve() : this.contextWaiters.push(check));
+      this.contextWaiters.push(check);
     });
+    const result = await this.send("Page.navigate", { url });
+    if (result.errorText) throw new Error(`the page could not be loaded: ${result.errorText}`);
+    const limit = seconds(30);
+    await withTimeout(arrived, limit * 1000,
+      () => `the new document got no script context within ${limit} s`);
+    return this.context;
   }
 
-  // Input in screen pixels from the bottom-left corner, as the game reports them.
+  // The console lines of one document.
+  lines(context = this.context) {
+    return this.log.filter((l) => l.context === context).map((l) => l.text);
+  }
+
+  // Waits until the page has drawn `count` more animation frames (the browser's frames, which
+  // come whether or not the game has work).
+  async frames(count) {
+    await this.evaluate(
+      `new Promise((done) => { let n = ${count}; const step = () => ` +
+        `(--n <= 0 ? done(true) : requestAnimationFrame(step)); requestAnimationFrame(step); })`,
+      { awaitPromise: true });
+  }
+
+  // Input in screen pixels from the bottom-left corner, as the game reports them. A press and
+  // its release are animation frames apart, so they land in different game frames however slow
+  // the machine is.
   async click(x, y) {
-    const at = { x, y: HEIGHT - y, button: "left", clickCount: 1 };
-    await this.send("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, button: "none" });
+    const where = { x, y: HEIGHT - y, button: "left", clickCount: 1 };
+    await this.send("Input.dispatchMouseEvent", { type: "mouseMoved", ...where, button: "none" });
     await this.frames(2);
-    await this.send("Input.dispatchMouseEvent", { type: "mousePressed", ...at });
+    await this.send("Input.dispatchMouseEvent", { type: "mousePressed", ...where });
     await this.frames(3);
-    await this.send("Input.dispatchMouseEvent", { type: "mouseReleased", ...at });
+    await this.send("Input.dispatchMouseEvent", { type: "mouseReleased", ...where });
     await this.frames(3);
   }
 
@@ -150,7 +330,9 @@ class Page {
     await this.frames(3);
   }
 
+  // The page as shown once the browser has drawn two more frames.
   async screenshot(name) {
+    await this.frames(2);
     const shot = await this.send("Page.captureScreenshot", { format: "png" });
     const bytes = Buffer.from(shot.data, "base64");
     writeFileSync(path.join(outDir, name), bytes);
@@ -242,147 +424,276 @@ function lastLayout(log) {
   return last;
 }
 
-async function waitForLayout(page, seconds) {
-  const end = Date.now() + seconds * 1000;
+async function waitForLayout(page, timeoutSeconds) {
+  const end = Date.now() + timeoutSeconds * 1000;
   while (Date.now() < end) {
-    const layout = lastLayout(page.log);
+    const layout = lastLayout(page.lines());
     if (layout && layout.rows.length) return layout;
     await sleep(200);
   }
-  throw new Error(`the game reported no board layout:\n${page.log.slice(-40).join("\n")}`);
+  throw new Error(`the game reported no board layout within ${timeoutSeconds} s; its last lines:\n` +
+    page.lines().slice(-40).join("\n"));
+}
+
+// Retries `attempt` (which answers { ok, detail }) until it holds or the time is up: a slow
+// machine may need a few more frames to show a state, a wrong state stays wrong.
+async function settle(timeoutSeconds, attempt) {
+  const end = Date.now() + timeoutSeconds * 1000;
+  let result = await attempt();
+  while (!result.ok && Date.now() < end) {
+    await sleep(250);
+    result = await attempt();
+  }
+  return result;
+}
+
+function withTimeout(promise, ms, message) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(message())), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
 // --- the run --------------------------------------------------------------------------------------
 
-async function loadGame(page, url) {
-  page.log.length = 0;
+async function loadGame(page, url, which) {
+  begin(`loading the page (${which})`);
   const started = Date.now();
-  await page.send("Page.navigate", { url });
-  await page.waitFor("the game to start", "typeof Module !== 'undefined' && Module.calledRun === true", 90);
-  const layout = await waitForLayout(page, 60);
-  return { layout, startSeconds: (Date.now() - started) / 1000 };
+  await page.navigate(url);
+  begin(`waiting for the game to start (${which})`);
+  await page.waitFor("the game's runtime to start",
+    "typeof Module !== 'undefined' && Module.calledRun === true", seconds(90));
+  begin(`waiting for the board's layout (${which})`);
+  const layout = await waitForLayout(page, seconds(60));
+  const firstFrameMs = await page.evaluate("Module.stitchFirstFrameMs || 0");
+  return { layout, context: page.context, seconds: (Date.now() - started) / 1000, firstFrameMs };
+}
+
+async function run(page, url, check) {
+  begin("setting up the page");
+  await page.send("Page.enable");
+  const tree = await page.send("Page.getFrameTree");
+  page.mainFrame = tree.frameTree.frame.id;
+  await page.send("Runtime.enable");
+  await page.send("Emulation.setDeviceMetricsOverride",
+    { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+
+  const first = await loadGame(page, url, "first start");
+  console.log(`The page started in ${first.seconds.toFixed(1)} s (first frame drawn ` +
+    `${(first.firstFrameMs / 1000).toFixed(1)} s after the page was asked for)`);
+  const before = await page.screenshot("web-before.png");
+
+  // A few cells of the colour with the most cells: the first by touch, the rest by mouse.
+  begin("stitching cells");
+  const layout = first.layout;
+  const counts = [];
+  layout.rows.forEach((row) => row.forEach((want) => {
+    if (want >= 0) counts[want] = (counts[want] || 0) + 1;
+  }));
+  const wanted = counts.indexOf(Math.max(...counts.filter((n) => n !== undefined)));
+  const targets = [];
+  layout.rows.forEach((row, cy) => row.forEach((want, cx) => {
+    if (want === wanted && targets.length < 6) targets.push([cx, cy]);
+  }));
+  check(targets.length >= 3, `the picture has cells to stitch (${targets.length} of colour ${wanted})`);
+  const colour = layout.colours[wanted];
+  if (targets.length === 0 || !colour) {
+    throw new Error(`the reported layout has no cells or no button for colour ${wanted}`);
+  }
+  const persistedBeforeStitching = await page.evaluate("Module.stitchPersisted");
+  await page.touch(colour.x, colour.y);
+  const cellX = (cx) => layout.x + cx * layout.step;
+  const cellY = (cy) => layout.y + cy * layout.step;
+  await page.touch(cellX(targets[0][0]), cellY(targets[0][1]));
+  for (const [cx, cy] of targets.slice(1)) {
+    await page.click(cellX(cx), cellY(cy));
+  }
+  // The crosses' short animation ends (a second at 60 frames a second).
+  begin("checking the stitched cells");
+  await page.frames(90);
+  let stitched;
+  const changedCheck = await settle(seconds(10), async () => {
+    stitched = await page.screenshot("web-stitched.png");
+    const changed = targets.filter(([cx, cy]) =>
+      distance(before.at(cellX(cx), cellY(cy)), stitched.at(cellX(cx), cellY(cy))) > 40);
+    return { ok: changed.length === targets.length, detail: `${changed.length} of ${targets.length}` };
+  });
+  check(changedCheck.ok, `stitching changes every tapped cell (${changedCheck.detail})`);
+
+  // A page with nothing to do runs almost no game frames while the browser goes on drawing its
+  // own: only the game's timers wake it (the screen-fit check twice a second), where a game
+  // frame on every browser frame would be 60 a second. The next long timer, the auto save,
+  // still comes on time (below).
+  begin("watching the page stand idle");
+  const logicBefore = await page.evaluate("Module.stitchLogicFrames || 0");
+  const browserFrames = await page.evaluate(
+    "new Promise((done) => { let n = 0; const end = performance.now() + 3000; " +
+    "const tick = (t) => (t >= end ? done(n) : (n += 1, requestAnimationFrame(tick))); " +
+    "requestAnimationFrame(tick); })", { awaitPromise: true });
+  const logicFrames = (await page.evaluate("Module.stitchLogicFrames || 0")) - logicBefore;
+  check(browserFrames >= 20 && logicFrames <= 8,
+    `an idle page runs few game frames (${logicFrames} game frames while the browser drew ` +
+    `${browserFrames} in 3 s; at most 8 expected, and at least 20 browser frames to tell)`);
+
+  // The game saves on its own every half minute of real time while a picture is open; the page
+  // copies the data folder to IndexedDB after it.
+  begin("waiting for the auto save and its copy to IndexedDB");
+  const saveEnd = Date.now() + seconds(60) * 1000;
+  let saveLine;
+  while (!(saveLine = page.log.find((l) => l.context === first.context && l.text.includes("Auto save")))) {
+    if (Date.now() > saveEnd) {
+      throw new Error(`the game did not save on its own within ${seconds(60)} s of the picture opening`);
+    }
+    await sleep(200);
+  }
+  await page.waitFor("the auto save's copy to reach IndexedDB",
+    `!Module.stitchCopyPending() && Module.stitchPersisted > ${persistedBeforeStitching}`, seconds(30));
+  const opened = page.log.find((l) => l.context === first.context && l.text.includes("Layout: screen"));
+  const saveAfter = (saveLine.time - opened.time) / 1000;
+  check(saveAfter >= 25 && saveAfter <= 30 + 15 * SLOW,
+    `the game saved on its own on time, half a minute after the picture opened ` +
+    `(${saveAfter.toFixed(1)} s)`);
+
+  const second = await loadGame(page, url, "after a reload");
+  console.log(`After the reload the board was drawn in ${second.seconds.toFixed(1)} s`);
+  begin("checking the stitches after the reload");
+  const l2 = second.layout;
+  // Kept: each cell looks as it did once stitched (its cross in the cell's colour), not like
+  // the empty square it was before.
+  const at2 = (shot, cx, cy) => shot.at(l2.x + cx * l2.step, l2.y + cy * l2.step);
+  const untouched = [];
+  layout.rows.forEach((row, cy) => row.forEach((want, cx) => {
+    if (want >= 0 && !targets.some(([tx, ty]) => tx === cx && ty === cy)) untouched.push([cx, cy]);
+  }));
+  let keptDetail = "";
+  let emptyDetail = "";
+  await settle(seconds(10), async () => {
+    const reloaded = await page.screenshot("web-reloaded.png");
+    const kept = targets.filter(([cx, cy]) =>
+      distance(at2(reloaded, cx, cy), stitched.at(cellX(cx), cellY(cy))) < 40 &&
+      distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) > 40);
+    const stillEmpty = untouched.filter(([cx, cy]) =>
+      distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) <= 40);
+    keptDetail = `${kept.length} of ${targets.length}`;
+    emptyDetail = `${stillEmpty.length} of ${untouched.length}`;
+    return { ok: kept.length === targets.length && stillEmpty.length === untouched.length };
+  });
+  check(keptDetail === `${targets.length} of ${targets.length}`,
+    `the stitches are still there after a reload (${keptDetail})`);
+  check(emptyDetail === `${untouched.length} of ${untouched.length}`,
+    `the cells not stitched are still empty after a reload (${emptyDetail})`);
+
+  // Leaving the page saves too: more cells, then a reload at once, with no auto save between.
+  begin("stitching more cells before leaving the page");
+  const more = [];
+  l2.rows.forEach((row, cy) => row.forEach((want, cx) => {
+    if (want === wanted && more.length < 3 && !targets.some(([tx, ty]) => tx === cx && ty === cy)) {
+      more.push([cx, cy]);
+    }
+  }));
+  const colour2 = l2.colours[wanted];
+  await page.touch(colour2.x, colour2.y);
+  for (const [cx, cy] of more) {
+    await page.click(l2.x + cx * l2.step, l2.y + cy * l2.step);
+  }
+  await page.frames(90);
+  const stitchedMore = await page.screenshot("web-stitched-more.png");
+  const persistedBefore = await page.evaluate("Module.stitchPersisted");
+  const third = await loadGame(page, url, "after leaving at once");
+  begin("checking the stitches made just before leaving");
+  const l3 = third.layout;
+  const keptMore = await settle(seconds(10), async () => {
+    const reloadedAgain = await page.screenshot("web-reloaded-again.png");
+    const kept = more.filter(([cx, cy]) => {
+      const here = reloadedAgain.at(l3.x + cx * l3.step, l3.y + cy * l3.step);
+      return distance(here, stitchedMore.at(l2.x + cx * l2.step, l2.y + cy * l2.step)) < 40 &&
+        distance(here, before.at(cellX(cx), cellY(cy))) > 40;
+    });
+    return { ok: kept.length === more.length, detail: `${kept.length} of ${more.length}` };
+  });
+  check(keptMore.ok,
+    `stitches made just before leaving the page are kept (${keptMore.detail}; ` +
+    `${persistedBefore} copies to IndexedDB before)`);
+  const errors = page.log.filter((l) => l.text.includes("[error]") || l.text.includes("[exception]"));
+  check(errors.length === 0,
+    `no errors in the page's log${errors.length ? ":\n" + errors.map((l) => l.text).join("\n") : ""}`);
 }
 
 async function main() {
-  const profile = mkdtempSync(path.join(os.tmpdir(), "stitchbook-web-e2e-"));
-  const server = await serve(pageDir, 0);
-  const url = `http://127.0.0.1:${server.address().port}/stitchbook.html?open=0:0&report-layout&lang=en`;
-  const { browser, port } = await launch(profile);
   let failures = 0;
   const check = (ok, what) => {
     console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
     if (!ok) failures += 1;
   };
-  try {
-    const page = await Page.open(port);
-    await page.send("Runtime.enable");
-    await page.send("Page.enable");
-    await page.send("Emulation.setDeviceMetricsOverride",
-      { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
-    await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-
-    const first = await loadGame(page, url);
-    console.log(`The page started and drew the board in ${first.startSeconds.toFixed(1)} s`);
-    await sleep(500);
-    const before = await page.screenshot("web-before.png");
-
-    // A few cells of the colour with the most cells: the first by touch, the rest by mouse.
-    const layout = first.layout;
-    const counts = [];
-    layout.rows.forEach((row) => row.forEach((want) => {
-      if (want >= 0) counts[want] = (counts[want] || 0) + 1;
-    }));
-    const wanted = counts.indexOf(Math.max(...counts.filter((n) => n !== undefined)));
-    const targets = [];
-    layout.rows.forEach((row, cy) => row.forEach((want, cx) => {
-      if (want === wanted && targets.length < 6) targets.push([cx, cy]);
-    }));
-    check(targets.length >= 3, `the picture has cells to stitch (${targets.length} of colour ${wanted})`);
-    const colour = layout.colours[wanted];
-    await page.touch(colour.x, colour.y);
-    const cellX = (cx) => layout.x + cx * layout.step;
-    const cellY = (cy) => layout.y + cy * layout.step;
-    await page.touch(cellX(targets[0][0]), cellY(targets[0][1]));
-    for (const [cx, cy] of targets.slice(1)) {
-      await page.click(cellX(cx), cellY(cy));
-    }
-    // The crosses' short animation ends (a second at 60 frames a second).
-    await page.frames(90);
-    const stitched = await page.screenshot("web-stitched.png");
-    const changed = targets.filter(([cx, cy]) =>
-      distance(before.at(cellX(cx), cellY(cy)), stitched.at(cellX(cx), cellY(cy))) > 40);
-    check(changed.length === targets.length,
-      `stitching changes every tapped cell (${changed.length} of ${targets.length})`);
-
-    // The game saves on its own every half minute while a picture is open; the page copies the
-    // data folder to IndexedDB after it.
-    const persisted = await page.evaluate("Module.stitchPersisted");
-    await page.waitFor("the auto save to reach IndexedDB", `Module.stitchPersisted > ${persisted}`, 60);
-    check(page.log.some((l) => l.includes("Auto save")), "the game saved on its own");
-
-    const second = await loadGame(page, url);
-    console.log(`After the reload the board was drawn in ${second.startSeconds.toFixed(1)} s`);
-    await sleep(Number(process.env.STITCH_E2E_WAIT || 500));
-    const reloaded = await page.screenshot("web-reloaded.png");
-    const l2 = second.layout;
-    // Kept: each cell looks as it did once stitched (its cross in the cell's colour), not like
-    // the empty square it was before.
-    const at2 = (shot, cx, cy) => shot.at(l2.x + cx * l2.step, l2.y + cy * l2.step);
-    const kept = targets.filter(([cx, cy]) =>
-      distance(at2(reloaded, cx, cy), stitched.at(cellX(cx), cellY(cy))) < 40 &&
-      distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) > 40);
-    check(kept.length === targets.length,
-      `the stitches are still there after a reload (${kept.length} of ${targets.length})`);
-    const untouched = [];
-    layout.rows.forEach((row, cy) => row.forEach((want, cx) => {
-      if (want >= 0 && !targets.some(([tx, ty]) => tx === cx && ty === cy)) untouched.push([cx, cy]);
-    }));
-    const stillEmpty = untouched.filter(([cx, cy]) =>
-      distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) <= 40);
-    check(stillEmpty.length === untouched.length,
-      `the cells not stitched are still empty after a reload (${stillEmpty.length} of ${untouched.length})`);
-
-    // Leaving the page saves too: more cells, then a reload at once, with no auto save between.
-    const more = [];
-    l2.rows.forEach((row, cy) => row.forEach((want, cx) => {
-      if (want === wanted && more.length < 3 && !targets.some(([tx, ty]) => tx === cx && ty === cy)) {
-        more.push([cx, cy]);
+  let browser = null;
+  let page = null;
+  let server = null;
+  let profile = null;
+  // Anything that escapes the steps (an error in an event handler, a promise nobody waits for)
+  // still ends the run with its step named and the browser closed.
+  let ending = null;
+  const finish = async () => {
+    if (ending) return ending;
+    ending = (async () => {
+      begin("closing the browser");
+      try {
+        if (page) {
+          writeFileSync(path.join(outDir, "web-console.log"), page.log.map((l) => l.text).join("\n") + "\n");
+        }
+        if (browser) await browser.close(page);
+        if (server) server.close();
+      } catch (error) {
+        console.log(`note: closing the browser and the server went wrong: ${describe(error)}`);
       }
-    }));
-    const colour2 = l2.colours[wanted];
-    await page.touch(colour2.x, colour2.y);
-    for (const [cx, cy] of more) {
-      await page.click(l2.x + cx * l2.step, l2.y + cy * l2.step);
-    }
-    await page.frames(90);
-    const stitchedMore = await page.screenshot("web-stitched-more.png");
-    const persistedBefore = await page.evaluate("Module.stitchPersisted");
-    const third = await loadGame(page, url);
-    await page.frames(30);
-    const reloadedAgain = await page.screenshot("web-reloaded-again.png");
-    const l3 = third.layout;
-    const keptMore = more.filter(([cx, cy]) => {
-      const here = reloadedAgain.at(l3.x + cx * l3.step, l3.y + cy * l3.step);
-      return distance(here, stitchedMore.at(l2.x + cx * l2.step, l2.y + cy * l2.step)) < 40 &&
-        distance(here, before.at(cellX(cx), cellY(cy))) > 40;
-    });
-    check(keptMore.length === more.length,
-      `stitches made just before leaving the page are kept (${keptMore.length} of ${more.length}; ` +
-      `${persistedBefore} copies to IndexedDB before)`);
-    const errors = page.log.filter((l) => l.includes("[error]") || l.includes("[exception]"));
-    check(errors.length === 0, `no errors in the page's log${errors.length ? ":\n" + errors.join("\n") : ""}`);
-    writeFileSync(path.join(outDir, "web-console.log"), page.log.join("\n") + "\n");
-  } catch (error) {
-    console.log(`FAILED: ${error.stack || error}`);
+      if (profile) {
+        try {
+          rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+        } catch (error) {
+          // A leftover temporary profile is worth a line, not a failed run.
+          console.log(`note: the browser profile ${profile} could not be removed: ${describe(error)}`);
+        }
+      }
+      console.log(failures === 0 ? "web e2e: passed" : `web e2e: ${failures} check(s) failed`);
+      process.exit(failures === 0 ? 0 : 1);
+    })();
+    return ending;
+  };
+  const unexpected = (error) => {
+    console.log(`FAILED while ${step}: ${error && error.stack ? error.stack : error}`);
     failures += 1;
-  } finally {
-    browser.kill("SIGTERM");
-    await new Promise((resolve) => browser.once("exit", resolve));
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
+    finish();
+  };
+  process.on("uncaughtException", unexpected);
+  process.on("unhandledRejection", unexpected);
+  // The whole run ends here with its step named, well before ctest's own time limit.
+  const limit = seconds(240);
+  const watchdog = setTimeout(() => {
+    console.log(`FAILED: the run took over ${limit} s; it was ${step}`);
+    failures += 1;
+    finish();
+  }, limit * 1000);
+  watchdog.unref();
+
+  try {
+    begin("starting the page server and Chromium");
+    profile = mkdtempSync(path.join(os.tmpdir(), "stitchbook-web-e2e-"));
+    server = await serve(pageDir, 0);
+    const url = `http://127.0.0.1:${server.address().port}/stitchbook.html?open=0:0&report-layout&lang=en`;
+    browser = new Browser(profile);
+    await browser.started;
+    begin("connecting to Chromium's page");
+    page = await Page.open(browser);
+    await run(page, url, check);
+  } catch (error) {
+    console.log(`FAILED while ${step}: ${describe(error)}`);
+    if (page && page.lines().length) {
+      console.log(`the page's last lines:\n${page.lines().slice(-15).join("\n")}`);
+    }
+    failures += 1;
   }
-  console.log(failures === 0 ? "web e2e: passed" : `web e2e: ${failures} check(s) failed`);
-  process.exit(failures === 0 ? 0 : 1);
+  await finish();
 }
 
 await main();
