@@ -10,6 +10,7 @@
 
 #include "ads/AdsController.h"
 #include "ads/BannerStrip.h"
+#include "ads/FullScreenAd.h"
 #include "ads/InAppReviewController.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
@@ -34,6 +35,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/BannerScreen.h"
 #include "game/ExitScreen.h"
+#include "game/FullScreenAdScreen.h"
 #include "game/GameScreen.h"
 #include "game/HelpScreen.h"
 #include "game/SettingsScreen.h"
@@ -259,6 +261,9 @@ GameScene::GameScene(Scene& scene) {
     // --- end of the screens over the menu
     // The local banner stands over every screen, as a real banner does.
     BannerScreen::Parts banner = BannerScreen::Build(*canvas, *uiAtlas, assets);
+    // The local service's full-screen advertisements stand over the banner too.
+    FullScreenAdScreen::Parts fullAd =
+        FullScreenAdScreen::Build(*canvas, *uiAtlas, assets, menuContent.collections);
 
     // Creation order: who hears an event raised during another component's creation depends
     // on it, so it is one list.
@@ -288,6 +293,8 @@ GameScene::GameScene(Scene& scene) {
     menuPanel = menuScreen.menuObject->AddComponent<MenuPanel>();
     morePanel = menuScreen.moreObject->AddComponent<MorePanel>();
     canvasController = model->AddComponent<CanvasController>();
+    // Before the keyboard input: a full-screen advertisement takes the back key first.
+    fullScreenAd = fullAd.holder->AddComponent<FullScreenAd>();
     keyboardInputController = model->AddComponent<KeyboardInputController>();
     confetti = confettiObject->AddComponent<ParticleEffect>();
     animationController = model->AddComponent<AnimationController>();
@@ -324,7 +331,8 @@ GameScene::GameScene(Scene& scene) {
     localization.backButtonSettings = settings.backIcon;
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
-    for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts}) {
+    for (const auto* texts :
+         {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts, &fullAd.texts}) {
         for (const auto& [text, key] : *texts) {
             if (text) {
                 localizationController->Localize(text, key);
@@ -333,6 +341,10 @@ GameScene::GameScene(Scene& scene) {
     }
 
     bannerStrip->Wire({.adsController = adsController, .canvas = canvas, .strip = banner.strip});
+    fullAd.wiring.adsController = adsController;
+    fullAd.wiring.localizationController = localizationController;
+    fullAd.wiring.closeButton->Wire(animationController, nullptr);
+    fullScreenAd->Wire(std::move(fullAd.wiring));
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});

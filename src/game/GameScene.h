@@ -12,6 +12,7 @@ class Scene;
 class ModelController;
 class AdsController;
 class BannerStrip;
+class FullScreenAd;
 class InAppReviewController;
 class AnimationController;
 class AudioController;
@@ -81,6 +82,7 @@ public:
     ModelController* modelController = nullptr;
     AdsController* adsController = nullptr;
     BannerStrip* bannerStrip = nullptr;
+    FullScreenAd* fullScreenAd = nullptr;
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;

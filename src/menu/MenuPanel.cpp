@@ -220,6 +220,8 @@ void MenuPanel::OnActivated() {
                               Callback::Of<&MenuPanel::HideOptionsPanel>(this));
     EventManager::AddListener(Events::ERROR_REWARDED,
                               Callback::Of<&MenuPanel::OnErrorRewarded>(this));
+    EventManager::AddListener(Events::REWARDED_SKIPPED,
+                              Callback::Of<&MenuPanel::OnRewardedSkipped>(this));
     EventManager::AddListener(Events::BANNER_LOADED,
                               Callback::Of<&MenuPanel::OnBannerLoaded>(this));
     EventManager::AddListener(Events::LEVEL_SELECTED,
@@ -252,6 +254,8 @@ void MenuPanel::OnDeactivated() {
                                  Callback::Of<&MenuPanel::HideOptionsPanel>(this));
     EventManager::RemoveListener(Events::ERROR_REWARDED,
                                  Callback::Of<&MenuPanel::OnErrorRewarded>(this));
+    EventManager::RemoveListener(Events::REWARDED_SKIPPED,
+                                 Callback::Of<&MenuPanel::OnRewardedSkipped>(this));
     EventManager::RemoveListener(Events::BANNER_LOADED,
                                  Callback::Of<&MenuPanel::OnBannerLoaded>(this));
     EventManager::RemoveListener(Events::LEVEL_SELECTED,
@@ -554,7 +558,7 @@ void MenuPanel::OnClickHelp2() {
     }
 }
 
-void MenuPanel::OnErrorRewarded() {
+void MenuPanel::OnRewardedSkipped() {
     // The watched-for level stays locked; the menu takes taps again, so a retry is possible.
     if (_waitingForLevel) {
         _waitingForLevel = false;
@@ -562,6 +566,10 @@ void MenuPanel::OnErrorRewarded() {
             gate->SetBlocksRaycasts(true);
         }
     }
+}
+
+void MenuPanel::OnErrorRewarded() {
+    OnRewardedSkipped();
     StopSequence(_errorTextAnim);
     _errorTextAnim = StartSequence(ErrorTextAnim());
 }

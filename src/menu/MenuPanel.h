@@ -193,6 +193,8 @@ private:
     void OnClickHelp2();
     void OnLevelSelected();
     void OnErrorRewarded();
+    // A rewarded advertisement left before its end: input comes back, no message.
+    void OnRewardedSkipped();
     void OnBannerLoaded();
     void SetGridPadding(float bottomExtraPx);
     // Closes the options panel at once, without its animation.
