@@ -12,6 +12,7 @@
 #include "ads/BannerStrip.h"
 #include "ads/FullScreenAd.h"
 #include "ads/InAppReviewController.h"
+#include "ads/ReviewDialog.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
 #include "board/ColorsPanel.h"
@@ -41,6 +42,7 @@
 #include "game/SettingsScreen.h"
 #include "game/LayoutReporter.h"
 #include "game/MenuScreen.h"
+#include "game/ReviewScreen.h"
 #include "game/UiKit.h"
 #include "input/BackgroundMover.h"
 #include "input/ButtonLoupe.h"
@@ -261,6 +263,8 @@ GameScene::GameScene(Scene& scene) {
     // --- end of the screens over the menu
     // The local banner stands over every screen, as a real banner does.
     BannerScreen::Parts banner = BannerScreen::Build(*canvas, *uiAtlas, assets);
+    // The game's own review prompt, over the screens and the banner.
+    ReviewScreen::Parts review = ReviewScreen::Build(*canvas, *uiAtlas, assets);
     // The local service's full-screen advertisements stand over the banner too.
     FullScreenAdScreen::Parts fullAd =
         FullScreenAdScreen::Build(*canvas, *uiAtlas, assets, menuContent.collections);
@@ -270,6 +274,8 @@ GameScene::GameScene(Scene& scene) {
     eventManager = model->AddComponent<EventManager>();
     uiSystem = scene.CreateObject("EventSystem")->AddComponent<UiSystem>();
     adsController = model->AddComponent<AdsController>();
+    // Draws the game's own review flow; ready before the review controller's first request.
+    reviewDialog = review.holder->AddComponent<ReviewDialog>();
     // Hears the launch counter's "SHOW_RATE_PANEL", raised while the catalogue is created.
     reviewController = model->AddComponent<InAppReviewController>();
     camera = cameraObject->AddComponent<Camera>();
@@ -332,7 +338,8 @@ GameScene::GameScene(Scene& scene) {
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
     for (const auto* texts :
-         {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts, &fullAd.texts}) {
+         {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts, &fullAd.texts,
+          &review.texts}) {
         for (const auto& [text, key] : *texts) {
             if (text) {
                 localizationController->Localize(text, key);
@@ -345,6 +352,9 @@ GameScene::GameScene(Scene& scene) {
     fullAd.wiring.localizationController = localizationController;
     fullAd.wiring.closeButton->Wire(animationController, nullptr);
     fullScreenAd->Wire(std::move(fullAd.wiring));
+    review.wiring.rate->Wire(animationController, nullptr);
+    review.wiring.later->Wire(animationController, nullptr);
+    reviewDialog->Wire(review.wiring);
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});

@@ -13,6 +13,7 @@ class ModelController;
 class AdsController;
 class BannerStrip;
 class FullScreenAd;
+class ReviewDialog;
 class InAppReviewController;
 class AnimationController;
 class AudioController;
@@ -83,6 +84,7 @@ public:
     AdsController* adsController = nullptr;
     BannerStrip* bannerStrip = nullptr;
     FullScreenAd* fullScreenAd = nullptr;
+    ReviewDialog* reviewDialog = nullptr;
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;
