@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/Resources.h"
 #include "engine/SceneObject.h"
@@ -71,7 +73,9 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
         const CollectionsIndex::Entry& entry = collections[i];
         FullScreenAd::Card card;
         card.nameKey = entry.nameKey;
-        if (!entry.cover.empty()) {
+        std::error_code ec;
+        if (!entry.cover.empty() &&
+            std::filesystem::is_regular_file(assetsPath + "/" + entry.cover, ec)) {
             if (auto cover = Resources::LoadPicture(assetsPath + "/" + entry.cover)) {
                 const int px = std::max(1, static_cast<int>(COVER * scale));
                 card.cover = kit.Add(UiKit::Resampled(*cover, px, px, "ad-cover-" + entry.folder));
@@ -80,6 +84,9 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
         for (int p = 1; p <= FullScreenAd::PICTURES; ++p) {
             const std::string file = assetsPath + "/collections/" + entry.folder + "/" +
                                      std::to_string(p) + ".png";
+            if (!std::filesystem::is_regular_file(file, ec)) {
+                continue;  // a small collection, or a test's own assets: fewer pictures
+            }
             if (auto picture = Resources::LoadPicture(file)) {
                 card.pictures.push_back(kit.Add(Blocky(*picture, PICTURE_BOX * scale,
                                                        "ad-" + entry.folder + "-" + std::to_string(p))));

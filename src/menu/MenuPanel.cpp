@@ -19,6 +19,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "localization/LocalizationController.h"
+#include "localization/Texts.h"
 #include "menu/ButtonMore.h"
 #include "menu/CollectionPanel.h"
 #include "menu/LevelPanel.h"
@@ -146,6 +147,20 @@ void MenuPanel::OnFirstFrame() {
     if (RectTransform* panel = _tOptionsPanel.Get()) {
         _optionsPanelX = panel->AnchoredPosition().x;
         panel->SetAnchoredPosition({_optionsPanelX, 0});
+    }
+    // Right to left, the options row reads from the right: help first, exit last.
+    if (_localizationController && !_localizationController->IsLTR()) {
+        for (const Ref<MyButton>& button : {_buttonHelp, _buttonSettings, _buttonExit}) {
+            RectTransform* r = button ? RectTransform::Find(button->Object()) : nullptr;
+            if (r == nullptr) {
+                continue;
+            }
+            const Vec2 min = r->AnchorMin();
+            const Vec2 max = r->AnchorMax();
+            r->SetAnchors({1 - max.x, min.y}, {1 - min.x, max.y});
+            r->SetPivot({1 - r->Pivot().x, r->Pivot().y});
+            r->SetAnchoredPosition({-r->AnchoredPosition().x, r->AnchoredPosition().y});
+        }
     }
 }
 
@@ -409,6 +424,7 @@ void MenuPanel::PopulateLevels() {
         tile->SetLevelPanel(this, i, ThumbnailOf(i), usable ? ProgressOf(i) : 0);
         tile->SetLock(data.IsImageLocked(i));
         tile->SetUnavailable(!usable);
+        LocalizeUnavailable(*tile);
     }
     SetMorePanelLocal();
 }
@@ -475,6 +491,14 @@ void MenuPanel::SelectLevel(int index, bool isLocked) {
     }
 }
 
+void MenuPanel::LocalizeUnavailable(LevelPanel& tile) {
+    LocalizationController* localization = _localizationController.Get();
+    UiText* mark = tile.UnavailableMark();
+    if (localization && mark && tile.IsUnavailable()) {
+        localization->Localize(mark, std::string(Texts::MENU_UNAVAILABLE));
+    }
+}
+
 void MenuPanel::RunLevelAction(int collection, int index, bool unlock) {
     _waitingForLevel = false;
     if (CanvasGroup* gate = _inputGate.Get()) {
@@ -532,6 +556,7 @@ void MenuPanel::RefreshTiles() {
         }
         tile->SetProgress(progress);
         tile->SetUnavailable(!usable);
+        LocalizeUnavailable(*tile);
     }
 }
 

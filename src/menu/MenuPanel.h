@@ -195,6 +195,8 @@ private:
     void OnErrorRewarded();
     // A rewarded advertisement left before its end: input comes back, no message.
     void OnRewardedSkipped();
+    // An unavailable tile's caption in the player's language.
+    void LocalizeUnavailable(LevelPanel& tile);
     void OnBannerLoaded();
     void SetGridPadding(float bottomExtraPx);
     // Closes the options panel at once, without its animation.
