@@ -23,7 +23,7 @@ namespace {
 
 constexpr float TOP_BAR = 200;
 constexpr float EDGE = 48;
-constexpr Vec2 BADGE{170, 72};
+constexpr Vec2 BADGE{220, 72};
 constexpr float DISC = 120;
 constexpr Vec2 CLOSE{300, 110};
 constexpr Vec2 CARD{900, 1240};

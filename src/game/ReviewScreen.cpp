@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr Vec2 PILL{300, 120};
+constexpr Vec2 PILL{340, 120};  // "Bukan sekarang", "Pas maintenant"
 constexpr float PILL_GAP = 40;
 constexpr float BADGE = 120;
 
