@@ -76,8 +76,8 @@ void AdsSdk::OnInitializationComplete() {
 void AdsSdk::OnInitializationFailed(AdInitError error, const std::string& message) {
     _isIniting = false;
     _wasInited = false;
-    Log::Info(std::string("Initialization of the advertising service failed: ") + AdInitErrorName(error) +
-              " - " + message);
+    Log::Info(std::string("Initialization of the advertising service failed: ") +
+              AdInitErrorName(error) + " - " + message);
 }
 
 void AdsSdk::ShowBanner() {

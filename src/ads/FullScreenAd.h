@@ -44,12 +44,12 @@ public:
     struct Wiring {
         AdsController* adsController = nullptr;  // its adapter tells the rewarded placement apart
         LocalizationController* localizationController = nullptr;
-        RectTransform* page = nullptr;  // switched on while an advertisement shows
+        RectTransform* page = nullptr;    // switched on while an advertisement shows
         RectTransform* topBar = nullptr;  // badge and close side, mirrored for right to left
         UiImage* cover = nullptr;
         UiText* name = nullptr;
-        std::vector<UiImage*> pictures;  // PICTURES of them
-        float pictureBox = 0;            // the side of each picture's box, canvas units
+        std::vector<UiImage*> pictures;      // PICTURES of them
+        float pictureBox = 0;                // the side of each picture's box, canvas units
         RectTransform* countdown = nullptr;  // the disc with the seconds left
         UiText* countdownText = nullptr;
         MyButton* closeButton = nullptr;

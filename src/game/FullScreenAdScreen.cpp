@@ -48,8 +48,9 @@ Texture Blocky(const Texture& picture, float pixels, const std::string& name) {
         for (int x = 0; x < out.width; ++x) {
             out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) +
                        static_cast<size_t>(x)] =
-                picture.pixels[static_cast<size_t>(y / factor) * static_cast<size_t>(picture.width) +
-                               static_cast<size_t>(x / factor)];
+                picture
+                    .pixels[static_cast<size_t>(y / factor) * static_cast<size_t>(picture.width) +
+                            static_cast<size_t>(x / factor)];
         }
     }
     return out;
@@ -82,14 +83,15 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
             }
         }
         for (int p = 1; p <= FullScreenAd::PICTURES; ++p) {
-            const std::string file = assetsPath + "/collections/" + entry.folder + "/" +
-                                     std::to_string(p) + ".png";
+            const std::string file =
+                assetsPath + "/collections/" + entry.folder + "/" + std::to_string(p) + ".png";
             if (!std::filesystem::is_regular_file(file, ec)) {
                 continue;  // a small collection, or a test's own assets: fewer pictures
             }
             if (auto picture = Resources::LoadPicture(file)) {
-                card.pictures.push_back(kit.Add(Blocky(*picture, PICTURE_BOX * scale,
-                                                       "ad-" + entry.folder + "-" + std::to_string(p))));
+                card.pictures.push_back(
+                    kit.Add(Blocky(*picture, PICTURE_BOX * scale,
+                                   "ad-" + entry.folder + "-" + std::to_string(p))));
                 card.pictureSizes.push_back(
                     {static_cast<float>(picture->width), static_cast<float>(picture->height)});
             }
@@ -107,14 +109,13 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
     page->Object().AddComponent<UiPointerAbsorber>();
     w.page = page;
 
-    RectTransform* top =
-        kit.Place(page, "TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TOP_BAR});
+    RectTransform* top = kit.Place(page, "TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TOP_BAR});
     w.topBar = top;
     RectTransform* badge =
         kit.Place(top, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {EDGE, 0}, BADGE);
     kit.Image(badge, UiKit::MUSTARD, kit.Rounded(), 1.0f);
-    UiText* label = kit.Text(kit.Fill(badge, "Label", 8), "Ad", 44, UiKit::INK, TextAlign::Center,
-                             "en", true);
+    UiText* label =
+        kit.Text(kit.Fill(badge, "Label", 8), "Ad", 44, UiKit::INK, TextAlign::Center, "en", true);
     label->SetBestFit(24);
     parts.texts.emplace_back(label, std::string(Texts::AD_LABEL));
 
@@ -146,25 +147,25 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
     RectTransform* cover =
         kit.Place(card, "Cover", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {COVER, COVER});
     w.cover = kit.Image(cover, UiKit::WHITE);
-    w.name = kit.Text(kit.Place(card, "Name", {0, 1}, {1, 1}, {0.5f, 1}, {0, -590}, {-80, 100}),
-                      "", DialogLook::TITLE_SIZE, UiKit::INK, TextAlign::Center, "en", true);
+    w.name = kit.Text(kit.Place(card, "Name", {0, 1}, {1, 1}, {0.5f, 1}, {0, -590}, {-80, 100}), "",
+                      DialogLook::TITLE_SIZE, UiKit::INK, TextAlign::Center, "en", true);
     w.name->SetBestFit(DialogLook::TITLE_SIZE * 0.5f);
-    const float rowWidth = FullScreenAd::PICTURES * PICTURE_FRAME +
-                           (FullScreenAd::PICTURES - 1) * PICTURE_GAP;
+    const float rowWidth =
+        FullScreenAd::PICTURES * PICTURE_FRAME + (FullScreenAd::PICTURES - 1) * PICTURE_GAP;
     for (int i = 0; i < FullScreenAd::PICTURES; ++i) {
         const float x = -rowWidth * 0.5f + PICTURE_FRAME * 0.5f +
                         static_cast<float>(i) * (PICTURE_FRAME + PICTURE_GAP);
-        RectTransform* frame = kit.Place(card, "Picture" + std::to_string(i), {0.5f, 1},
-                                         {0.5f, 1}, {0.5f, 0.5f}, {x, -720 - PICTURE_FRAME * 0.5f},
-                                         {PICTURE_FRAME, PICTURE_FRAME});
+        RectTransform* frame =
+            kit.Place(card, "Picture" + std::to_string(i), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
+                      {x, -720 - PICTURE_FRAME * 0.5f}, {PICTURE_FRAME, PICTURE_FRAME});
         kit.Image(frame, UiKit::INSET, kit.Rounded(), DialogLook::ROW_CORNERS);
         RectTransform* picture = kit.Place(frame, "Stitches", {0.5f, 0.5f}, {0.5f, 0.5f},
                                            {0.5f, 0.5f}, {0, 0}, {PICTURE_BOX, PICTURE_BOX});
         w.pictures.push_back(kit.Image(picture, UiKit::WHITE));
     }
     w.pictureBox = PICTURE_BOX;
-    RectTransform* play = kit.Place(card, "Play", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
-                                    {0, 60 + PLAY.y * 0.5f}, PLAY);
+    RectTransform* play =
+        kit.Place(card, "Play", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 60 + PLAY.y * 0.5f}, PLAY);
     kit.Card(play, UiKit::ROSE, 2.4f, DialogLook::LIFT);
     UiText* playText = kit.Text(kit.Fill(play, "Label", 20), "Stitch it now", DialogLook::BODY_SIZE,
                                 UiKit::WHITE, TextAlign::Center, "en", true);
@@ -172,13 +173,12 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
     parts.texts.emplace_back(playText, std::string(Texts::AD_PLAY_NOW));
 
     // The rewarded run: a caption with the seconds left over a bar that fills on real time.
-    RectTransform* bar = kit.Place(page, "RewardBar", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90},
-                                   {CARD.x, 160});
+    RectTransform* bar =
+        kit.Place(page, "RewardBar", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {CARD.x, 160});
     bar->Object().AddComponent<WidthLimit>(CARD.x, DialogLook::CARD_MARGIN);
     w.rewardBar = bar;
-    w.rewardText =
-        kit.Text(kit.Place(bar, "Caption", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 90}), "",
-                 DialogLook::BODY_SIZE, UiKit::INK, TextAlign::Center, "en", true);
+    w.rewardText = kit.Text(kit.Place(bar, "Caption", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 90}),
+                            "", DialogLook::BODY_SIZE, UiKit::INK, TextAlign::Center, "en", true);
     w.rewardText->SetBestFit(DialogLook::BODY_SIZE * 0.55f);
     RectTransform* track =
         kit.Place(bar, "Track", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, BAR_HEIGHT});

@@ -337,9 +337,8 @@ GameScene::GameScene(Scene& scene) {
     localization.backButtonSettings = settings.backIcon;
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
-    for (const auto* texts :
-         {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts, &fullAd.texts,
-          &review.texts}) {
+    for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts,
+                              &fullAd.texts, &review.texts}) {
         for (const auto& [text, key] : *texts) {
             if (text) {
                 localizationController->Localize(text, key);

@@ -57,7 +57,8 @@ ReviewScreen::Parts ReviewScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
                                     {(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
     UiText* laterText = nullptr;
     UiText* rateText = nullptr;
-    parts.wiring.later = DialogLook::Pill(kit, later, "back", "Not now", UiKit::INK, &laterText).button;
+    parts.wiring.later =
+        DialogLook::Pill(kit, later, "back", "Not now", UiKit::INK, &laterText).button;
     parts.wiring.rate = DialogLook::Pill(kit, rate, "star", "Rate", UiKit::ROSE, &rateText).button;
     for (UiText* t : {laterText, rateText}) {
         if (t) {

@@ -158,7 +158,8 @@ void HelpPanel::Init(LocalizationController* localizationController,
         if (UiText* skip = _skipText.Get()) {
             localizationController->Localize(skip, std::string(Texts::TUTORIAL_SKIP));
         }
-        for (size_t i = 0; i < _texts.size() && i < static_cast<size_t>(Texts::TUTORIAL_PAGE_COUNT); ++i) {
+        for (size_t i = 0; i < _texts.size() && i < static_cast<size_t>(Texts::TUTORIAL_PAGE_COUNT);
+             ++i) {
             if (UiText* text = _texts[i].Get()) {
                 localizationController->Localize(text, std::string(Texts::TUTORIAL_PAGES[i]));
             }

@@ -111,7 +111,8 @@ TEST(FullScreenAd, ARewardedOneClosedEarlyGrantsNothingAndOneWatchedToItsEndGran
     const float part = a.Ad().RewardFill()->FillAmount();
     EXPECT_GT(part, 0.3f);
     EXPECT_LT(part, 0.5f);
-    EXPECT_NE(a.Ad().RewardText()->Text().find('3'), std::string::npos) << a.Ad().RewardText()->Text();
+    EXPECT_NE(a.Ad().RewardText()->Text().find('3'), std::string::npos)
+        << a.Ad().RewardText()->Text();
 
     a.Back();  // left early
     EXPECT_FALSE(a.Ad().IsShowing());

@@ -67,7 +67,8 @@ TEST_P(AdsRun, AFailedRewardedShowKeepsTheLockAndTheNextTapUnlocks) {
     const std::string script = (out / "unlock.txt").string();
     std::ofstream(script) << "wait 5\ntap " << tile.Cx() << ' ' << tile.Cy()
                           << "\nwait 0.5\nscreenshot failed\nwait 2\ntap " << tile.Cx() << ' '
-                          << tile.Cy() << "\nwait 5.5\nkey escape\nwait 2\nscreenshot opened\nquit\n";
+                          << tile.Cy()
+                          << "\nwait 5.5\nkey escape\nwait 2\nscreenshot opened\nquit\n";
     Outcome run = Start({"--ads", "fail-show", "--size", GetParam(), "--script", script});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(run.Count("Rewarded ad SHOW FAILED!"), 1) << run.log;

@@ -212,8 +212,9 @@ TEST_P(MenuLanguageRun, TheTutorialAndTheMenuReadInTheLanguagesDirection) {
     const e2e::BoardLayout menu = menus.back();
     ASSERT_TRUE(menu.Has("options")) << look.log;
     const Box options = menu.buttons.at("options");
-    Run("menu.txt", "wait 5\nscreenshot menu\ntap " + e2e::Point(options.Cx(), options.Cy()) +
-                        "\nwait 1\nscreenshot options\nquit\n",
+    Run("menu.txt",
+        "wait 5\nscreenshot menu\ntap " + e2e::Point(options.Cx(), options.Cy()) +
+            "\nwait 1\nscreenshot options\nquit\n",
         false);
 
     const e2e::Tab* selected = nullptr;

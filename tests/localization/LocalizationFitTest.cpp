@@ -250,9 +250,9 @@ TEST_P(LocalizationFit, AdvertisementAndReviewTextsFitTheirBoxes) {
     backend.RunFor(1);
     ASSERT_TRUE(game->reviewDialog->IsShown());
     MeasureShownTexts(localization, code, screen, &keys);
-    for (std::string_view key : {Texts::AD_LABEL, Texts::AD_CLOSE, Texts::AD_NEW_COLLECTION,
-                                 Texts::AD_PLAY_NOW, Texts::REVIEW_TITLE, Texts::REVIEW_MESSAGE,
-                                 Texts::REVIEW_RATE, Texts::REVIEW_LATER}) {
+    for (std::string_view key :
+         {Texts::AD_LABEL, Texts::AD_CLOSE, Texts::AD_NEW_COLLECTION, Texts::AD_PLAY_NOW,
+          Texts::REVIEW_TITLE, Texts::REVIEW_MESSAGE, Texts::REVIEW_RATE, Texts::REVIEW_LATER}) {
         EXPECT_EQ(keys.count(std::string(key)), 1u) << key << " was not on screen";
     }
     for (const LogCapture::Line& line : log.Lines()) {

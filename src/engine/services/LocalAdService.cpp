@@ -131,7 +131,8 @@ void LocalAdService::Show(const std::string& placementId, AdShowListener* listen
 
 void LocalAdService::Present(const std::string& placementId, AdShowListener* listener) {
     if (!_presenter) {
-        listener->OnShowFailure(placementId, AdShowError::InternalError, "nothing draws the advertisement");
+        listener->OnShowFailure(placementId, AdShowError::InternalError,
+                                "nothing draws the advertisement");
         return;
     }
     if (_presented.listener) {
