@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "engine/services/LocalAdService.h"
+#include "engine/services/ReviewService.h"
 #include "engine/services/Services.h"
 
 #include <cstdio>
@@ -53,6 +54,11 @@ struct ChosenScene {
             Log::Info("Local advertising service: " + options.ads);
         }
         scene.GetServices().ads = &ads;
+        // The game's own review flow asks the player with its own prompt.
+        static LocalReviewService review;
+        review = LocalReviewService();
+        review.askPlayer = true;
+        scene.GetServices().review = &review;
         if (options.testPattern) {
             TestPattern::Build(scene);
         } else if (options.gallery) {

@@ -37,6 +37,9 @@ inline constexpr std::string_view LEVEL_SELECTED = "LEVEL_SELECTED";
 inline constexpr std::string_view MAXIMIZE = "MAXIMIZE";
 inline constexpr std::string_view MINIMIZE = "MINIMIZE";
 inline constexpr std::string_view PASS_FIRST_START = "PASS_FIRST_START";
+// A rewarded advertisement was closed before its end: no reward, no error; the menu takes taps
+// again.
+inline constexpr std::string_view REWARDED_SKIPPED = "REWARDED_SKIPPED";
 inline constexpr std::string_view PIXELS_LEFT_CHANGED = "PIXELS_LEFT_CHANGED";
 inline constexpr std::string_view POINTER_UP = "POINTER_UP";
 inline constexpr std::string_view REACH_MENU = "REACH_MENU";

@@ -18,7 +18,9 @@
 #include "aids/UndoController.h"
 #include "aids/ViewResume.h"
 #include "ads/BannerStrip.h"
+#include "ads/FullScreenAd.h"
 #include "ads/InAppReviewController.h"
+#include "ads/ReviewDialog.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
 #include "board/ColorsPanel.h"
@@ -42,11 +44,13 @@
 #include "engine/ui/UiSystem.h"
 #include "game/BannerScreen.h"
 #include "game/ExitScreen.h"
+#include "game/FullScreenAdScreen.h"
 #include "game/GameScreen.h"
 #include "game/HelpScreen.h"
 #include "game/SettingsScreen.h"
 #include "game/LayoutReporter.h"
 #include "game/MenuScreen.h"
+#include "game/ReviewScreen.h"
 #include "game/UiKit.h"
 #include "input/BackgroundMover.h"
 #include "input/ButtonLoupe.h"
@@ -267,12 +271,19 @@ GameScene::GameScene(Scene& scene) {
     // --- end of the screens over the menu
     // The local banner stands over every screen, as a real banner does.
     BannerScreen::Parts banner = BannerScreen::Build(*canvas, *uiAtlas, assets);
+    // The game's own review prompt, over the screens and the banner.
+    ReviewScreen::Parts review = ReviewScreen::Build(*canvas, *uiAtlas, assets);
+    // The local service's full-screen advertisements stand over the banner too.
+    FullScreenAdScreen::Parts fullAd =
+        FullScreenAdScreen::Build(*canvas, *uiAtlas, assets, menuContent.collections);
 
     // Creation order: who hears an event raised during another component's creation depends
     // on it, so it is one list.
     eventManager = model->AddComponent<EventManager>();
     uiSystem = scene.CreateObject("EventSystem")->AddComponent<UiSystem>();
     adsController = model->AddComponent<AdsController>();
+    // Draws the game's own review flow; ready before the review controller's first request.
+    reviewDialog = review.holder->AddComponent<ReviewDialog>();
     // Hears the launch counter's "SHOW_RATE_PANEL", raised while the catalogue is created.
     reviewController = model->AddComponent<InAppReviewController>();
     camera = cameraObject->AddComponent<Camera>();
@@ -298,6 +309,8 @@ GameScene::GameScene(Scene& scene) {
     menuPanel = menuScreen.menuObject->AddComponent<MenuPanel>();
     morePanel = menuScreen.moreObject->AddComponent<MorePanel>();
     canvasController = model->AddComponent<CanvasController>();
+    // Before the keyboard input: a full-screen advertisement takes the back key first.
+    fullScreenAd = fullAd.holder->AddComponent<FullScreenAd>();
     keyboardInputController = model->AddComponent<KeyboardInputController>();
     confetti = confettiObject->AddComponent<ParticleEffect>();
     animationController = model->AddComponent<AnimationController>();
@@ -341,7 +354,8 @@ GameScene::GameScene(Scene& scene) {
     localization.backButtonSettings = settings.backIcon;
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
-    for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts}) {
+    for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts,
+                              &fullAd.texts, &review.texts}) {
         for (const auto& [text, key] : *texts) {
             if (text) {
                 localizationController->Localize(text, key);
@@ -350,6 +364,13 @@ GameScene::GameScene(Scene& scene) {
     }
 
     bannerStrip->Wire({.adsController = adsController, .canvas = canvas, .strip = banner.strip});
+    fullAd.wiring.adsController = adsController;
+    fullAd.wiring.localizationController = localizationController;
+    fullAd.wiring.closeButton->Wire(animationController, nullptr);
+    fullScreenAd->Wire(std::move(fullAd.wiring));
+    review.wiring.rate->Wire(animationController, nullptr);
+    review.wiring.later->Wire(animationController, nullptr);
+    reviewDialog->Wire(review.wiring);
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});

@@ -20,6 +20,8 @@ class PlayAidsButtons;
 class UndoController;
 class ViewResume;
 class BannerStrip;
+class FullScreenAd;
+class ReviewDialog;
 class InAppReviewController;
 class AnimationController;
 class AudioController;
@@ -96,6 +98,8 @@ public:
     AidsController* aidsController = nullptr;
     BoardAids* boardAids = nullptr;
     BannerStrip* bannerStrip = nullptr;
+    FullScreenAd* fullScreenAd = nullptr;
+    ReviewDialog* reviewDialog = nullptr;
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;

@@ -20,7 +20,7 @@ namespace {
 constexpr float TOP = 36;         // from the safe area's top to the card
 constexpr float TEXT_SIDE = 140;  // the texts keep clear of the arrows
 constexpr float ROW_GAP = 28;     // between the card and the buttons under it
-constexpr Vec2 SKIP{270, 100};
+constexpr Vec2 SKIP{340, 100};  // room for "Пропустить" and "Überspringen"
 
 // Builds one tutorial copy under `parent` with the look of `kit`.
 HelpPanel* BuildCopy(const UiKit& kit, RectTransform* parent) {
@@ -77,6 +77,9 @@ HelpPanel* BuildCopy(const UiKit& kit, RectTransform* parent) {
     RectTransform* skip = kit.Place(row, "Skip", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, SKIP);
     UiText* skipText = nullptr;
     w.skipButton = DialogLook::Pill(kit, skip, "skip", "Skip", UiKit::ROSE, &skipText).button;
+    if (skipText) {
+        skipText->SetBestFit(DialogLook::BODY_SIZE * 0.5f);  // "Пропустить" is long
+    }
     w.skipText = skipText;
 
     HelpPanel* help = root->Object().AddComponent<HelpPanel>();

@@ -48,6 +48,8 @@ public:
     int IndexLevel() const { return _indexLevel; }
     bool IsLocked() const;
     bool IsUnavailable() const { return _unavailable; }
+    // The text shown instead of the picture when it cannot be used (null without one).
+    UiText* UnavailableMark() const { return _unavailableMark.Get(); }
     const std::string& ProgressText() const;
     float ProgressAmount() const { return _progressAmount; }
     RectTransform* Panel() const { return _tPanel.Get(); }

@@ -19,6 +19,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "localization/LocalizationController.h"
+#include "localization/Texts.h"
 #include "menu/ButtonMore.h"
 #include "menu/CollectionPanel.h"
 #include "menu/LevelPanel.h"
@@ -147,6 +148,20 @@ void MenuPanel::OnFirstFrame() {
         _optionsPanelX = panel->AnchoredPosition().x;
         panel->SetAnchoredPosition({_optionsPanelX, 0});
     }
+    // Right to left, the options row reads from the right: help first, exit last.
+    if (_localizationController && !_localizationController->IsLTR()) {
+        for (const Ref<MyButton>& button : {_buttonHelp, _buttonSettings, _buttonExit}) {
+            RectTransform* r = button ? RectTransform::Find(button->Object()) : nullptr;
+            if (r == nullptr) {
+                continue;
+            }
+            const Vec2 min = r->AnchorMin();
+            const Vec2 max = r->AnchorMax();
+            r->SetAnchors({1 - max.x, min.y}, {1 - min.x, max.y});
+            r->SetPivot({1 - r->Pivot().x, r->Pivot().y});
+            r->SetAnchoredPosition({-r->AnchoredPosition().x, r->AnchoredPosition().y});
+        }
+    }
 }
 
 void MenuPanel::SetSafeArea() {
@@ -220,6 +235,8 @@ void MenuPanel::OnActivated() {
                               Callback::Of<&MenuPanel::HideOptionsPanel>(this));
     EventManager::AddListener(Events::ERROR_REWARDED,
                               Callback::Of<&MenuPanel::OnErrorRewarded>(this));
+    EventManager::AddListener(Events::REWARDED_SKIPPED,
+                              Callback::Of<&MenuPanel::OnRewardedSkipped>(this));
     EventManager::AddListener(Events::BANNER_LOADED,
                               Callback::Of<&MenuPanel::OnBannerLoaded>(this));
     EventManager::AddListener(Events::LEVEL_SELECTED,
@@ -252,6 +269,8 @@ void MenuPanel::OnDeactivated() {
                                  Callback::Of<&MenuPanel::HideOptionsPanel>(this));
     EventManager::RemoveListener(Events::ERROR_REWARDED,
                                  Callback::Of<&MenuPanel::OnErrorRewarded>(this));
+    EventManager::RemoveListener(Events::REWARDED_SKIPPED,
+                                 Callback::Of<&MenuPanel::OnRewardedSkipped>(this));
     EventManager::RemoveListener(Events::BANNER_LOADED,
                                  Callback::Of<&MenuPanel::OnBannerLoaded>(this));
     EventManager::RemoveListener(Events::LEVEL_SELECTED,
@@ -405,6 +424,7 @@ void MenuPanel::PopulateLevels() {
         tile->SetLevelPanel(this, i, ThumbnailOf(i), usable ? ProgressOf(i) : 0);
         tile->SetLock(data.IsImageLocked(i));
         tile->SetUnavailable(!usable);
+        LocalizeUnavailable(*tile);
     }
     SetMorePanelLocal();
 }
@@ -471,6 +491,14 @@ void MenuPanel::SelectLevel(int index, bool isLocked) {
     }
 }
 
+void MenuPanel::LocalizeUnavailable(LevelPanel& tile) {
+    LocalizationController* localization = _localizationController.Get();
+    UiText* mark = tile.UnavailableMark();
+    if (localization && mark && tile.IsUnavailable()) {
+        localization->Localize(mark, std::string(Texts::MENU_UNAVAILABLE));
+    }
+}
+
 void MenuPanel::RunLevelAction(int collection, int index, bool unlock) {
     _waitingForLevel = false;
     if (CanvasGroup* gate = _inputGate.Get()) {
@@ -528,6 +556,7 @@ void MenuPanel::RefreshTiles() {
         }
         tile->SetProgress(progress);
         tile->SetUnavailable(!usable);
+        LocalizeUnavailable(*tile);
     }
 }
 
@@ -554,7 +583,7 @@ void MenuPanel::OnClickHelp2() {
     }
 }
 
-void MenuPanel::OnErrorRewarded() {
+void MenuPanel::OnRewardedSkipped() {
     // The watched-for level stays locked; the menu takes taps again, so a retry is possible.
     if (_waitingForLevel) {
         _waitingForLevel = false;
@@ -562,6 +591,10 @@ void MenuPanel::OnErrorRewarded() {
             gate->SetBlocksRaycasts(true);
         }
     }
+}
+
+void MenuPanel::OnErrorRewarded() {
+    OnRewardedSkipped();
     StopSequence(_errorTextAnim);
     _errorTextAnim = StartSequence(ErrorTextAnim());
 }

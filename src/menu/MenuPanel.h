@@ -193,6 +193,10 @@ private:
     void OnClickHelp2();
     void OnLevelSelected();
     void OnErrorRewarded();
+    // A rewarded advertisement left before its end: input comes back, no message.
+    void OnRewardedSkipped();
+    // An unavailable tile's caption in the player's language.
+    void LocalizeUnavailable(LevelPanel& tile);
     void OnBannerLoaded();
     void SetGridPadding(float bottomExtraPx);
     // Closes the options panel at once, without its animation.

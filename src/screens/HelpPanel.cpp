@@ -15,6 +15,7 @@
 #include "input/ButtonMinus.h"
 #include "input/ButtonPlus.h"
 #include "localization/LocalizationController.h"
+#include "localization/Texts.h"
 #include "screens/AnimationController.h"
 #include "screens/CanvasController.h"
 #include "screens/GamePanel.h"
@@ -40,13 +41,19 @@ void EnableComponent(Component* component, bool enabled) {
 }
 
 // Places an arrow button: its anchors, its position from them and its horizontal mirror.
-void PlaceArrow(RectTransform* arrow, Vec2 anchor, Vec2 position, float scaleX) {
+// Places an arrow button; `scaleX` -1 mirrors its icon only: the button's own scale belongs to
+// its press animation, and its rounded face looks the same both ways.
+void PlaceArrow(RectTransform* arrow, UiImage* icon, Vec2 anchor, Vec2 position, float scaleX) {
     if (arrow == nullptr) {
         return;
     }
     arrow->SetAnchors(anchor, anchor);
+    arrow->SetPivot({anchor.x, 0.5f});  // inside the card at either edge
     arrow->SetAnchoredPosition(position);
-    arrow->SetLocalScale({scaleX, 1, 1});
+    arrow->SetLocalScale({1, 1, 1});
+    if (RectTransform* r = icon ? RectTransform::Find(icon->Object()) : nullptr) {
+        r->SetLocalScale({scaleX, 1, 1});
+    }
 }
 
 }  // namespace
@@ -146,12 +153,15 @@ void HelpPanel::Init(LocalizationController* localizationController,
         _hideTextColor = {c.r, c.g, c.b, 0};
     }
     if (localizationController) {
-        if (_skipText) {
-            _skipText->SetText(localizationController->GetSkipText());
+        // Registered with the localization, like every other text: they take the language's
+        // font and follow the table.
+        if (UiText* skip = _skipText.Get()) {
+            localizationController->Localize(skip, std::string(Texts::TUTORIAL_SKIP));
         }
-        for (size_t i = 0; i < _texts.size(); ++i) {
+        for (size_t i = 0; i < _texts.size() && i < static_cast<size_t>(Texts::TUTORIAL_PAGE_COUNT);
+             ++i) {
             if (UiText* text = _texts[i].Get()) {
-                text->SetText(localizationController->GetTutorialText(static_cast<int>(i)));
+                localizationController->Localize(text, std::string(Texts::TUTORIAL_PAGES[i]));
             }
         }
     }
@@ -168,12 +178,12 @@ void HelpPanel::Init(LocalizationController* localizationController,
     }
     const bool ltr = !localizationController || localizationController->IsLTR();
     if (ltr) {
-        PlaceArrow(_tPreviousButton.Get(), {0, 0.5f}, {15, -3}, 1);
-        PlaceArrow(_tNextButton.Get(), {1, 0.5f}, {-15, -3}, 1);
+        PlaceArrow(_tPreviousButton.Get(), _previousButtonIcon.Get(), {0, 0.5f}, {15, -3}, 1);
+        PlaceArrow(_tNextButton.Get(), _nextButtonIcon.Get(), {1, 0.5f}, {-15, -3}, 1);
     } else {
         // The arrows swap sides and point the other way.
-        PlaceArrow(_tPreviousButton.Get(), {1, 0.5f}, {-15, -3}, -1);
-        PlaceArrow(_tNextButton.Get(), {0, 0.5f}, {15, -3}, -1);
+        PlaceArrow(_tPreviousButton.Get(), _previousButtonIcon.Get(), {1, 0.5f}, {-15, -3}, -1);
+        PlaceArrow(_tNextButton.Get(), _nextButtonIcon.Get(), {0, 0.5f}, {15, -3}, -1);
     }
 }
 

@@ -75,6 +75,9 @@ public:
     MyButton* SoundButton() const { return _soundButton.Get(); }
     RectTransform* PreviousArrow() const { return _tPreviousButton.Get(); }
     RectTransform* NextArrow() const { return _tNextButton.Get(); }
+    // The arrows' icons, which mirror for right to left.
+    UiImage* PreviousIcon() const { return _previousButtonIcon.Get(); }
+    UiImage* NextIcon() const { return _nextButtonIcon.Get(); }
     // The page texts (null where a text has gone).
     UiText* Text(int page) const { return TextAt(page); }
 

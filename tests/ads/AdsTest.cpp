@@ -281,17 +281,22 @@ protected:
 
 }  // namespace
 
-TEST_F(AdsRewarded, AWatchedOrSkippedAdvertisementGrantsTheRewardOnce) {
+// A watched advertisement grants once; one closed before its end grants nothing, raises no
+// error (the player chose to leave) and the next one is loaded.
+TEST_F(AdsRewarded, AWatchedAdvertisementGrantsOnceAndASkippedOneNothing) {
     for (bool skipped : {false, true}) {
         granted = 0;
         f.Service().skipShows = skipped;
         f.Frames(3);
         Request();
         f.Frames(2);
-        EXPECT_EQ(granted, 1) << skipped;
+        EXPECT_EQ(granted, skipped ? 0 : 1) << skipped;
         EXPECT_EQ(f.Count(Events::ERROR_REWARDED), 0);
     }
     EXPECT_EQ(f.log.Count(LogLevel::Info, "Rewarded closed"), 2);
+    EXPECT_EQ(f.log.Count(LogLevel::Info, "Rewarded ad skipped: no reward"), 1);
+    f.Frames(3);
+    EXPECT_TRUE(f.Sdk().Rewarded()->IsLoaded()) << "the next one is ready";
 }
 
 TEST_F(AdsRewarded, ARepeatedCloseCallbackNeverGrantsTwice) {

@@ -1,6 +1,7 @@
 // The advertising flows in the real game with the local service told to misbehave: a rewarded
 // unlock whose first show fails keeps the lock and shows the menu's message, and the next tap
-// unlocks the picture once the service has recovered; with a slow service a picture chosen
+// unlocks the picture once the service has recovered (the advertisement runs its five seconds
+// and the back key closes it); with a slow service a picture chosen
 // while the interstitial still loads opens at once.
 #include <gtest/gtest.h>
 
@@ -66,7 +67,8 @@ TEST_P(AdsRun, AFailedRewardedShowKeepsTheLockAndTheNextTapUnlocks) {
     const std::string script = (out / "unlock.txt").string();
     std::ofstream(script) << "wait 5\ntap " << tile.Cx() << ' ' << tile.Cy()
                           << "\nwait 0.5\nscreenshot failed\nwait 2\ntap " << tile.Cx() << ' '
-                          << tile.Cy() << "\nwait 2\nscreenshot opened\nquit\n";
+                          << tile.Cy()
+                          << "\nwait 5.5\nkey escape\nwait 2\nscreenshot opened\nquit\n";
     Outcome run = Start({"--ads", "fail-show", "--size", GetParam(), "--script", script});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(run.Count("Rewarded ad SHOW FAILED!"), 1) << run.log;

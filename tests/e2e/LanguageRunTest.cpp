@@ -122,3 +122,124 @@ TEST_P(GameScreenLanguageRun, TheClearDialogSpeaksTheLanguageInItsReadingDirecti
 }
 
 INSTANTIATE_TEST_SUITE_P(languages, GameScreenLanguageRun, ::testing::Values("ru", "ar"));
+
+// The tutorial and the menu in Russian and in Arabic. The tutorial's first page: its text is
+// written between the arrows, which swap sides for Arabic (next on the left). A later start's
+// menu: the selected collection's tab stands at the reading direction's start with its caption
+// inked, and the options row reads from that side too (help first, exit last).
+namespace {
+
+class MenuLanguageRun : public e2e::Stitchbook, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        e2e::Stitchbook::SetUp();
+#if STITCH_E2E_SANITIZED
+        GTEST_SKIP() << "long end-to-end runs are left to the release build";
+#endif
+    }
+    Outcome Run(const std::string& name, const std::string& script, bool report = true) {
+        const std::string path = (out / name).string();
+        std::ofstream(path) << script;
+        std::vector<std::string> args{"--size", "540x960", "--lang", GetParam(), "--script", path};
+        if (report) {
+            args.push_back("--report-layout");
+        }
+        Outcome run = Start(args);
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_EQ(run.Count("[error]"), 0) << run.log;
+        EXPECT_EQ(run.Count("is missing in"), 0) << "every text is in the table";
+        return run;
+    }
+};
+
+// Dark pixels (ink) inside the box.
+int DarkIn(const std::shared_ptr<const Texture>& shot, const Box& box) {
+    int n = 0;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const Rgb c = At(shot, x, y);
+            n += c.r + c.g + c.b < 330 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The mean x of the pixels near `colour` inside the box, or -1 without any.
+double MeanXOf(const std::shared_ptr<const Texture>& shot, const Box& box, Rgb colour) {
+    double sum = 0;
+    int n = 0;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            if (Distance(At(shot, x, y), colour) < 40) {
+                sum += x;
+                ++n;
+            }
+        }
+    }
+    return n > 20 ? sum / n : -1;
+}
+
+}  // namespace
+
+TEST_P(MenuLanguageRun, TheTutorialAndTheMenuReadInTheLanguagesDirection) {
+    const bool rtl = std::string(GetParam()) == "ar";
+    // The first start: the tutorial's first page.
+    Outcome first = Run("tutorial.txt", "wait 1.5\nscreenshot tutorial\nlog shown\nquit\n");
+    const std::vector<e2e::BoardLayout> blocks = e2e::LayoutsIn(first.log);
+    ASSERT_FALSE(blocks.empty()) << first.log;
+    const e2e::BoardLayout help = blocks.back();
+    ASSERT_TRUE(help.Has("help-next") && help.Has("help-previous") && help.Has("help-skip"))
+        << first.log;
+    const Box next = help.buttons.at("help-next");
+    const Box previous = help.buttons.at("help-previous");
+    EXPECT_EQ(next.Cx() < W / 2, rtl) << "next stands at the end of the reading direction";
+    EXPECT_EQ(previous.Cx() > W / 2, rtl);
+    auto tutorial = Shot("tutorial.png");
+    ASSERT_TRUE(tutorial);
+    // The page's text runs between the arrows, on their line.
+    const int left = std::min(next.x, previous.x) + next.w + 10;
+    const int right = std::max(next.x, previous.x) - 10;
+    const Box textBox{left, next.Cy() - 45, right - left, 90};
+    EXPECT_GT(DarkIn(tutorial, textBox), 150) << "the first page is written";
+
+    // Skip it; the next start shows the menu. Then open the options.
+    const Box skip = help.buttons.at("help-skip");
+    Run("skip.txt", "wait 1.5\ntap " + e2e::Point(skip.Cx(), skip.Cy()) + "\nwait 1\nquit\n",
+        false);
+    Outcome look = Run("look.txt", "wait 5\nquit\n");
+    const std::vector<e2e::BoardLayout> menus = e2e::LayoutsIn(look.log);
+    ASSERT_FALSE(menus.empty()) << look.log;
+    const e2e::BoardLayout menu = menus.back();
+    ASSERT_TRUE(menu.Has("options")) << look.log;
+    const Box options = menu.buttons.at("options");
+    Run("menu.txt",
+        "wait 5\nscreenshot menu\ntap " + e2e::Point(options.Cx(), options.Cy()) +
+            "\nwait 1\nscreenshot options\nquit\n",
+        false);
+
+    const e2e::Tab* selected = nullptr;
+    for (const e2e::Tab& tab : menu.tabs) {
+        if (tab.selected) {
+            selected = &tab;
+        }
+    }
+    ASSERT_NE(selected, nullptr) << look.log;
+    EXPECT_EQ(selected->rect.Cx() > W / 2, rtl) << "the first collection's tab starts the row";
+    auto shown = Shot("menu.png");
+    ASSERT_TRUE(shown);
+    const Box caption{selected->rect.x + 10, selected->rect.y + 4, selected->rect.w - 20,
+                      selected->rect.h * 3 / 10};
+    EXPECT_GT(DarkIn(shown, caption), 60) << "the tab's name is written";
+
+    // Under the top bar, beside the options button: help (sage) and exit (rose).
+    auto open = Shot("options.png");
+    ASSERT_TRUE(open);
+    const Box band{W / 3, options.y - 130, W - W / 3, 110};
+    const double helpX = MeanXOf(open, band, Rgb{107, 158, 133});
+    const double exitX = MeanXOf(open, band, Rgb{214, 107, 102});
+    ASSERT_GT(helpX, 0) << "the help button shows";
+    ASSERT_GT(exitX, 0) << "the exit button shows";
+    EXPECT_EQ(helpX > exitX, rtl) << "help comes first in the reading direction";
+}
+
+INSTANTIATE_TEST_SUITE_P(languages, MenuLanguageRun, ::testing::Values("ru", "ar"));

@@ -82,7 +82,9 @@ TEST_F(MenuRun, ATileShowsTheCellsStitchedInItsPicture) {
         }
     }
     std::ostringstream play;
-    play << "wait 5\ntap " << tile.Cx() << ' ' << tile.Cy() << "\nwait 1.5\n";
+    // The first picture of a later start comes after an interstitial: its close button shows
+    // after three seconds, and the back key closes it as that button does.
+    play << "wait 5\ntap " << tile.Cx() << ' ' << tile.Cy() << "\nwait 3.5\nkey escape\nwait 1.5\n";
     play << "tap " << layout.entries[entry].Cx() << ' ' << layout.entries[entry].Cy()
          << "\nwait 0.3\n";
     int cells = 0;

@@ -14,12 +14,18 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdsController.h"
+#include "ads/AdsSdk.h"
+#include "ads/FullScreenAd.h"
+#include "ads/ReviewDialog.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/LogCapture.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/services/ReviewService.h"
 #include "engine/sdl/SdlTextEngine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
@@ -188,6 +194,67 @@ TEST_P(LocalizationFit, MenuAndDialogTextsFitTheirBoxes) {
         EXPECT_EQ(keys.count(std::string(key)), 1u) << key << " was not on screen";
     }
     EXPECT_EQ(keys.count("COLLECTION_FIRST_STITCHES"), 1u) << "the first collection's tab";
+    for (const LogCapture::Line& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+    game.reset();
+    scene.GetServices().text = nullptr;
+}
+
+TEST_P(LocalizationFit, AdvertisementAndReviewTextsFitTheirBoxes) {
+    const FitCase& c = GetParam();
+    const char* code = LocalizationController::CodeOf(c.lang);
+    LogCapture log;
+    TempFolder data;
+    LocalAdService ads;
+    LocalReviewService review;
+    review.askPlayer = true;
+    Scene scene;
+    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
+    scene.GetServices().text = &Engine();
+    scene.GetServices().ads = &ads;
+    scene.GetServices().review = &review;
+    backend.SetScreenSize(c.window.width, c.window.height);
+    backend.GetPlatform().language = code;
+    const Vec2 screen{static_cast<float>(c.window.width), static_cast<float>(c.window.height)};
+    std::optional<GameScene> game;
+    game.emplace(scene);
+    game->canvasController->SkipFirstStartTutorial();
+    backend.RunFor(4);
+    const LocalizationController& localization = *game->localizationController;
+    FullScreenAd& ad = *game->fullScreenAd;
+    std::set<std::string> keys;
+    // The texts the page writes itself (the collection's name, the seconds left) fit as well.
+    auto measurePage = [&]() {
+        MeasureShownTexts(localization, code, screen, &keys);
+        for (UiText* text : {ad.RewardText(), ad.CountdownText()}) {
+            if (text && text->Object().ActiveInHierarchy()) {
+                EXPECT_FALSE(text->Overflowed()) << code << ": " << text->Text();
+                EXPECT_GE(text->RenderedFontSize(), text->BestFitMinSize()) << text->Text();
+            }
+        }
+    };
+    for (bool rewarded : {false, true}) {
+        AdsSdk& sdk = *game->adsController->GetAdsSdk();
+        ad.Present(rewarded ? sdk.RewardedId() : sdk.InterstitialId(), [](AdShowCompletion) {});
+        backend.RunFor(0.5);
+        measurePage();
+        backend.RunFor(FullScreenAd::REWARDED_DURATION);
+        measurePage();
+        ad.OnClickClose();
+        backend.RunFor(0.5);
+    }
+    game->reviewDialog->PresentReview([] {});
+    EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
+    EventManager::TriggerEvent(Events::REACH_MENU);
+    backend.RunFor(1);
+    ASSERT_TRUE(game->reviewDialog->IsShown());
+    MeasureShownTexts(localization, code, screen, &keys);
+    for (std::string_view key :
+         {Texts::AD_LABEL, Texts::AD_CLOSE, Texts::AD_NEW_COLLECTION, Texts::AD_PLAY_NOW,
+          Texts::REVIEW_TITLE, Texts::REVIEW_MESSAGE, Texts::REVIEW_RATE, Texts::REVIEW_LATER}) {
+        EXPECT_EQ(keys.count(std::string(key)), 1u) << key << " was not on screen";
+    }
     for (const LogCapture::Line& line : log.Lines()) {
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }

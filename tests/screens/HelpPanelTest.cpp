@@ -13,6 +13,7 @@
 #include "board/ColorsPanel.h"
 #include "board/PixelsController.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "input/ButtonMinus.h"
 #include "input/ButtonPlus.h"
@@ -288,8 +289,15 @@ TEST_F(HelpPanelTest, RightToLeftMirrorsTheArrowsAndSwapsTheirSides) {
         RectTransform* next = H().NextArrow();
         EXPECT_EQ(previous->AnchorMin().x, rtl ? 1 : 0);
         EXPECT_EQ(next->AnchorMin().x, rtl ? 0 : 1);
-        EXPECT_EQ(previous->LocalScale().x, rtl ? -1 : 1);
-        EXPECT_EQ(next->LocalScale().x, rtl ? -1 : 1);
+        // The icons point the other way; the buttons keep their own scale for the press
+        // animation, and their rounded faces draw unmirrored (a mirrored nine-slice showed
+        // seams across the face).
+        EXPECT_EQ(previous->LocalScale().x, 1);
+        EXPECT_EQ(next->LocalScale().x, 1);
+        for (UiImage* icon : {H().PreviousIcon(), H().NextIcon()}) {
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(RectTransform::Find(icon->Object())->LocalScale().x, rtl ? -1 : 1);
+        }
         EXPECT_EQ(previous->AnchoredPosition(), (Vec2{rtl ? -15.0f : 15.0f, -3}));
         Settle();
         // Mirrored, the previous arrow still sits inside the card, at its right edge.

@@ -40,6 +40,19 @@ public:
                                const std::string& message) = 0;
 };
 
+// Puts an advertisement of the game's own service on screen and says how it ended. The local
+// service hands it each show that succeeds; a platform network draws its own and has none.
+class AdPresenter {
+public:
+    virtual ~AdPresenter() = default;
+    // Shows the advertisement of `placementId`; `closed` is called once, when the player closes
+    // it: Completed after it ran to its end, Skipped when closed before.
+    virtual void Present(const std::string& placementId,
+                         std::function<void(AdShowCompletion)> closed) = 0;
+    // Takes the shown advertisement away without an answer (whoever asked for it is gone).
+    virtual void Dismiss() = 0;
+};
+
 class AdService {
 public:
     virtual ~AdService() = default;
@@ -55,4 +68,6 @@ public:
     virtual void Pump() = 0;
     // A listener that goes away is never called again.
     virtual void Forget(const void* listener) = 0;
+    // Who draws the shows (null: nobody). Only the game's own service draws through the game.
+    virtual void SetPresenter(AdPresenter* presenter) { (void)presenter; }
 };

@@ -114,6 +114,10 @@ void LocalAdService::Show(const std::string& placementId, AdShowListener* listen
         _held.push_back(Held{placementId, listener});
         return;
     }
+    if (ok && _presenter) {
+        Later(listener, [this, listener, placementId]() { Present(placementId, listener); });
+        return;
+    }
     Later(listener, [listener, placementId, ok, skipped]() {
         if (ok) {
             listener->OnShowStart(placementId);
@@ -123,6 +127,39 @@ void LocalAdService::Show(const std::string& placementId, AdShowListener* listen
             listener->OnShowFailure(placementId, AdShowError::VideoPlayerError, "the video did not play");
         }
     });
+}
+
+void LocalAdService::Present(const std::string& placementId, AdShowListener* listener) {
+    if (!_presenter) {
+        listener->OnShowFailure(placementId, AdShowError::InternalError,
+                                "nothing draws the advertisement");
+        return;
+    }
+    if (_presented.listener) {
+        listener->OnShowFailure(placementId, AdShowError::AlreadyShowing,
+                                "another advertisement is on screen");
+        return;
+    }
+    const int id = ++_presentations;
+    _presented = Presented{id, placementId, listener};
+    listener->OnShowStart(placementId);
+    _presenter->Present(placementId, [this, id](AdShowCompletion state) {
+        if (_presented.id != id || !_presented.listener) {
+            return;  // answered already, or its listener went away
+        }
+        Presented shown = std::move(_presented);
+        _presented = Presented{};
+        shown.listener->OnShowComplete(shown.placementId, state);
+    });
+}
+
+void LocalAdService::SetPresenter(AdPresenter* presenter) {
+    if (presenter != _presenter) {
+        // The screen that drew a show goes with the scene that is shutting down: nobody is left
+        // to answer.
+        _presented = Presented{};
+    }
+    _presenter = presenter;
 }
 
 void LocalAdService::LoadBanner(const std::string&, std::function<void()> onLoaded,
@@ -200,4 +237,10 @@ void LocalAdService::Forget(const void* listener) {
     _held.erase(std::remove_if(_held.begin(), _held.end(),
                                [listener](const Held& h) { return h.listener == listener; }),
                 _held.end());
+    if (_presented.listener && static_cast<const void*>(_presented.listener) == listener) {
+        _presented = Presented{};
+        if (_presenter) {
+            _presenter->Dismiss();
+        }
+    }
 }

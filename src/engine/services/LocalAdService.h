@@ -1,7 +1,8 @@
 // The game's own advertising service: it never touches the network and answers in a later
 // frame, as a real network would. Its outcomes are chosen up front (the --ads flag) or scripted
 // by tests: initialisation, loads and shows succeed, fail, or answer late; shows can also be
-// held on screen until the test closes them.
+// held on screen until the test closes them. With a presenter set, a show that succeeds is drawn
+// by the game and answers when the player closes it.
 #pragma once
 
 #include <deque>
@@ -61,6 +62,9 @@ public:
     void ShowBanner(const std::string& placementId) override;
     void Pump() override;
     void Forget(const void* listener) override;
+    void SetPresenter(AdPresenter* presenter) override;
+    // A drawn show is on screen.
+    bool IsPresenting() const { return _presented.listener != nullptr; }
 
 private:
     struct Answer {
@@ -78,4 +82,14 @@ private:
         AdShowListener* listener = nullptr;
     };
     std::vector<Held> _held;
+    AdPresenter* _presenter = nullptr;
+    struct Presented {
+        int id = 0;
+        std::string placementId;
+        AdShowListener* listener = nullptr;
+    };
+    Presented _presented;  // the drawn show on screen (listener null: none)
+    int _presentations = 0;
+    // Hands a show to the presenter; the player's close answers it.
+    void Present(const std::string& placementId, AdShowListener* listener);
 };

@@ -35,6 +35,10 @@ public:
         Pending<ReviewError> result;
         if (_service.hold) {
             _service._heldLaunches.push_back(result);
+        } else if (_service.askPlayer && _service._presenter &&
+                   _service.launchError == ReviewError::None) {
+            _service._presenter->PresentReview(
+                [result]() mutable { result.Complete(ReviewError::None); });
         } else {
             result.Complete(_service.launchError);
         }

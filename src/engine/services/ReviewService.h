@@ -3,6 +3,7 @@
 // awaits; an error code of None means success.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,24 +29,38 @@ public:
     virtual Pending<ReviewError> LaunchReviewFlow(const ReviewFlowInfo& info) = 0;
 };
 
+// Draws the game's own review prompt and says when the player has answered it (either way: as
+// with the store's flow, the game never learns whether a rating was given).
+class ReviewPresenter {
+public:
+    virtual ~ReviewPresenter() = default;
+    // Shows the prompt; `answered` is called once, when the player has answered.
+    virtual void PresentReview(std::function<void()> answered) = 0;
+};
+
 class ReviewService {
 public:
     virtual ~ReviewService() = default;
     virtual std::unique_ptr<ReviewManager> CreateManager() = 0;
+    // Who draws the prompt (null: nobody). Only the game's own flow draws through the game.
+    virtual void SetPresenter(ReviewPresenter* presenter) { (void)presenter; }
 };
 
 // The game's own review flow, with outcomes scripted up front: the request and the launch
 // succeed or fail with the given codes. Answers are held until `Answer` when `hold` is set,
-// else given at once (the sequence then goes on within the same step).
+// else given at once (the sequence then goes on within the same step). With `askPlayer` set and
+// a presenter, a launch that succeeds shows the game's prompt and ends when the player answers.
 class LocalReviewService : public ReviewService {
 public:
     ReviewError requestError = ReviewError::None;
     ReviewError launchError = ReviewError::None;
     bool hold = false;
+    bool askPlayer = false;
     int requests = 0;
     int launches = 0;
 
     std::unique_ptr<ReviewManager> CreateManager() override;
+    void SetPresenter(ReviewPresenter* presenter) override { _presenter = presenter; }
     // Answers every held result; false when none was held.
     bool Answer();
 
@@ -53,4 +68,5 @@ private:
     friend class LocalReviewManager;
     std::vector<Pending<ReviewRequestResult>> _heldRequests;
     std::vector<Pending<ReviewError>> _heldLaunches;
+    ReviewPresenter* _presenter = nullptr;
 };

@@ -1,0 +1,37 @@
+// The banner placement: loads the banner, has the service show it centred at the bottom edge,
+// and knows how tall it is on the screen. Owned by AdsSdk's object; reports "BANNER_LOADED" and
+// "ERROR_BANNER".
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+
+class AdService;
+struct ScreenInfo;
+
+class BannerAd : public Component {
+public:
+    // Keeps the placement and the service (which outlives the scene) and sets the position.
+    void Init(AdService* service, std::string adUnitId);
+    // Starts a load; a loaded banner is shown at once.
+    void LoadAndShowAd();
+    bool IsBannerShow() const { return _isBannerShow; }
+    // The banner's height on `screen` in screen pixels: 50 density-independent pixels, 90 on a
+    // tablet (a diagonal above 6.5 inches, sides less than twice as long as each other). With an
+    // unknown density the height is estimated on the large side, so the banner never covers the
+    // controls; 0 only on a zero-sized screen.
+    static float GetBannerHeight(const ScreenInfo& screen);
+    // The service's answers to a load.
+    void OnBannerLoaded();
+    void OnBannerError(const std::string& message);
+
+protected:
+    void OnDestroyed() override;
+
+private:
+    std::string _adUnitId;
+    bool _isBannerShow = false;
+    AdService* _service = nullptr;
+    int _loadToken = 0;  // answers to an older load are ignored
+};

@@ -1,0 +1,270 @@
+#include "ads/FullScreenAd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ads/AdsController.h"
+#include "ads/AdsSdk.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/services/Services.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "localization/LocalizationController.h"
+#include "localization/Texts.h"
+#include "screens/MyButton.h"
+
+namespace {
+
+// The same rectangle on the other side of its parent.
+void MirrorX(RectTransform& r) {
+    const Vec2 min = r.AnchorMin();
+    const Vec2 max = r.AnchorMax();
+    r.SetAnchors({1 - max.x, min.y}, {1 - min.x, max.y});
+    r.SetPivot({1 - r.Pivot().x, r.Pivot().y});
+    r.SetAnchoredPosition({-r.AnchoredPosition().x, r.AnchoredPosition().y});
+}
+
+}  // namespace
+
+void FullScreenAd::Wire(Wiring wiring) {
+    _adsController = wiring.adsController;
+    _localization = wiring.localizationController;
+    _page = wiring.page;
+    _topBar = wiring.topBar;
+    _cover = wiring.cover;
+    _name = wiring.name;
+    _pictures.clear();
+    for (UiImage* picture : wiring.pictures) {
+        _pictures.emplace_back(picture);
+    }
+    _pictureBox = wiring.pictureBox;
+    _countdown = wiring.countdown;
+    _countdownText = wiring.countdownText;
+    _closeButton = wiring.closeButton;
+    _rewardBar = wiring.rewardBar;
+    _rewardFill = wiring.rewardFill;
+    _rewardText = wiring.rewardText;
+    _cards = std::move(wiring.cards);
+}
+
+AdService* FullScreenAd::Service() const {
+    return GetScene().GetServices().ads;
+}
+
+void FullScreenAd::OnCreated() {
+    if (RectTransform* page = _page.Get()) {
+        page->Object().SetActive(false);
+    }
+    // The platform's service draws through this page when it is the game's own one; the
+    // adapter's private fallback (model tests) answers its shows by itself.
+    if (AdService* service = Service()) {
+        service->SetPresenter(this);
+        _registeredWith = service;
+    }
+}
+
+void FullScreenAd::OnActivated() {
+    if (MyButton* close = _closeButton.Get()) {
+        close->onClick.Add<&FullScreenAd::OnClickClose>(this);
+    }
+}
+
+void FullScreenAd::OnDeactivated() {
+    if (MyButton* close = _closeButton.Get()) {
+        close->onClick.Remove<&FullScreenAd::OnClickClose>(this);
+    }
+}
+
+void FullScreenAd::OnFirstFrame() {
+    LocalizationController* localization = _localization.Get();
+    if (!localization) {
+        return;
+    }
+    for (const Ref<UiText>& text : {_name, _countdownText, _rewardText}) {
+        if (UiText* t = text.Get()) {
+            t->SetLanguage(localization->Code());
+        }
+    }
+    if (!localization->IsLTR()) {
+        // The badge and the close button change sides; the bar fills from the right.
+        if (RectTransform* bar = _topBar.Get()) {
+            SceneObject& object = bar->Object();
+            for (size_t i = 0; i < object.ChildCount(); ++i) {
+                if (RectTransform* child = RectTransform::Find(*object.Child(i))) {
+                    MirrorX(*child);
+                }
+            }
+        }
+        if (UiImage* fill = _rewardFill.Get()) {
+            fill->SetFillOrigin(UiImage::FillOrigin::Right);
+        }
+    }
+}
+
+void FullScreenAd::OnFrame() {
+    if (!IsShowing()) {
+        return;
+    }
+    // The page takes the back key, whether or not it can close yet: nothing behind it moves.
+    InputState& input = GetScene().GetInput();
+    if (input.IsKeyDown(Key::Escape)) {
+        input.keyDown[static_cast<size_t>(Key::Escape)] = false;
+        OnClickClose();
+    }
+}
+
+void FullScreenAd::OnDestroyed() {
+    if (_registeredWith) {
+        _registeredWith->SetPresenter(nullptr);
+        _registeredWith = nullptr;
+    }
+}
+
+void FullScreenAd::Present(const std::string& placementId,
+                           std::function<void(AdShowCompletion)> closed) {
+    if (IsShowing()) {
+        Log::Warning("An advertisement is on screen already; the new one is closed at once");
+        if (closed) {
+            closed(AdShowCompletion::Skipped);
+        }
+        return;
+    }
+    AdsController* ads = _adsController.Get();
+    AdsSdk* sdk = ads ? ads->GetAdsSdk() : nullptr;
+    _rewarded = sdk && placementId == sdk->RewardedId();
+    _earned = false;
+    _closable = _rewarded;
+    _closed = closed ? std::move(closed) : [](AdShowCompletion) {};
+    if (!_cards.empty()) {
+        ShowCard(_cards[_nextCard % _cards.size()]);
+        ++_nextCard;
+    }
+    if (RectTransform* bar = _rewardBar.Get()) {
+        bar->Object().SetActive(_rewarded);
+    }
+    if (RectTransform* countdown = _countdown.Get()) {
+        countdown->Object().SetActive(!_rewarded);
+    }
+    if (MyButton* close = _closeButton.Get()) {
+        close->Object().SetActive(_rewarded);
+    }
+    if (RectTransform* page = _page.Get()) {
+        page->Object().SetActive(true);
+    }
+    StopSequence(_run);
+    _run = StartSequence(_rewarded ? RunReward() : CountdownToClose());
+}
+
+void FullScreenAd::ShowCard(const Card& card) {
+    if (UiImage* cover = _cover.Get()) {
+        cover->SetSprite(card.cover);
+        cover->SetColor(card.cover ? Color{1, 1, 1, 1} : Color{0.9f, 0.86f, 0.8f, 1});
+    }
+    LocalizationController* localization = _localization.Get();
+    if (UiText* name = _name.Get()) {
+        name->SetText(localization ? localization->Text(card.nameKey) : card.nameKey);
+    }
+    for (size_t i = 0; i < _pictures.size(); ++i) {
+        UiImage* picture = _pictures[i].Get();
+        if (!picture) {
+            continue;
+        }
+        const bool has = i < card.pictures.size() && card.pictures[i];
+        picture->Object().SetActive(has);
+        if (!has) {
+            continue;
+        }
+        picture->SetSprite(card.pictures[i]);
+        // Fitted into its box, whole pixels kept square.
+        const Vec2 pixels = i < card.pictureSizes.size() ? card.pictureSizes[i] : Vec2{1, 1};
+        const float side = std::max({pixels.x, pixels.y, 1.0f});
+        if (RectTransform* r = RectTransform::Find(picture->Object())) {
+            r->SetSizeDelta({_pictureBox * pixels.x / side, _pictureBox * pixels.y / side});
+        }
+    }
+}
+
+bool FullScreenAd::CanClose() const {
+    return IsShowing() && _closable;
+}
+
+void FullScreenAd::OnClickClose() {
+    if (!CanClose()) {
+        return;  // an interstitial's countdown still runs
+    }
+    // Closed before its end, a rewarded advertisement earns nothing.
+    Finish(_rewarded && !_earned ? AdShowCompletion::Skipped : AdShowCompletion::Completed);
+}
+
+Sequence FullScreenAd::CountdownToClose() {
+    for (int left = CLOSE_COUNTDOWN; left > 0; --left) {
+        if (UiText* text = _countdownText.Get()) {
+            text->SetText(std::to_string(left));
+        }
+        co_await WaitRealtime{1.0f};
+    }
+    _closable = true;
+    if (RectTransform* countdown = _countdown.Get()) {
+        countdown->Object().SetActive(false);
+    }
+    if (MyButton* close = _closeButton.Get()) {
+        close->Object().SetActive(true);
+    }
+}
+
+Sequence FullScreenAd::RunReward() {
+    const double start = GetScene().Time().realtimeSinceStartup;
+    int shownLeft = -1;
+    for (;;) {
+        const double elapsed = GetScene().Time().realtimeSinceStartup - start;
+        const float t = std::clamp(static_cast<float>(elapsed / REWARDED_DURATION), 0.0f, 1.0f);
+        if (UiImage* fill = _rewardFill.Get()) {
+            fill->SetFillAmount(t);
+        }
+        if (t >= 1) {
+            break;
+        }
+        const int left = static_cast<int>(std::ceil(REWARDED_DURATION - elapsed));
+        if (left != shownLeft) {
+            shownLeft = left;
+            if (UiText* text = _rewardText.Get()) {
+                LocalizationController* localization = _localization.Get();
+                const std::string pattern =
+                    localization ? localization->Text(Texts::AD_REWARD_IN) : "{0}";
+                text->SetText(FormatText(pattern, {std::to_string(left)}));
+            }
+        }
+        co_await NextFrame{};
+    }
+    _earned = true;
+    if (UiText* text = _rewardText.Get()) {
+        LocalizationController* localization = _localization.Get();
+        text->SetText(localization ? localization->Text(Texts::AD_REWARD_DONE) : "");
+    }
+}
+
+void FullScreenAd::Finish(AdShowCompletion state) {
+    std::function<void(AdShowCompletion)> closed = std::move(_closed);
+    _closed = nullptr;
+    Hide();
+    if (closed) {
+        closed(state);
+    }
+}
+
+void FullScreenAd::Dismiss() {
+    _closed = nullptr;
+    Hide();
+}
+
+void FullScreenAd::Hide() {
+    StopSequence(_run);
+    _closable = false;
+    if (RectTransform* page = _page.Get()) {
+        page->Object().SetActive(false);
+    }
+}

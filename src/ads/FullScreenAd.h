@@ -1,0 +1,122 @@
+// The local advertising service's full-screen advertisements as the player sees them: a linen
+// page over every screen with the "Ad" badge and one of the game's own cards (a new collection:
+// its cover, its name and three of its pictures). An interstitial shows a countdown number in
+// the corner and then its close button; a rewarded one fills a bar for its run and can be closed
+// at any time, earning the reward only when it ran to its end. The back key closes it as the
+// close button would. Every count runs on real time. It is the presenter of the platform's
+// advertising service (the game's own local one) and answers it when the player closes the
+// page. A scene component on an object that is never switched off; it shows and hides its page.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Sequence.h"
+#include "engine/Vec.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/AdService.h"
+
+class AdsController;
+class LocalizationController;
+class MyButton;
+class RectTransform;
+class UiImage;
+class UiText;
+
+class FullScreenAd : public Component, public AdPresenter {
+public:
+    // Seconds before an interstitial's close button appears, and a rewarded one's whole run.
+    static constexpr int CLOSE_COUNTDOWN = 3;
+    static constexpr float REWARDED_DURATION = 5;
+    // The pictures a card shows.
+    static constexpr int PICTURES = 3;
+
+    // One card: a collection's name key, cover and a few of its pictures (with their sides).
+    struct Card {
+        std::string nameKey;
+        SpritePtr cover;
+        std::vector<SpritePtr> pictures;
+        std::vector<Vec2> pictureSizes;  // width, height in the picture's pixels
+    };
+    struct Wiring {
+        AdsController* adsController = nullptr;  // its adapter tells the rewarded placement apart
+        LocalizationController* localizationController = nullptr;
+        RectTransform* page = nullptr;    // switched on while an advertisement shows
+        RectTransform* topBar = nullptr;  // badge and close side, mirrored for right to left
+        UiImage* cover = nullptr;
+        UiText* name = nullptr;
+        std::vector<UiImage*> pictures;      // PICTURES of them
+        float pictureBox = 0;                // the side of each picture's box, canvas units
+        RectTransform* countdown = nullptr;  // the disc with the seconds left
+        UiText* countdownText = nullptr;
+        MyButton* closeButton = nullptr;
+        RectTransform* rewardBar = nullptr;  // the rewarded run's bar and its caption
+        UiImage* rewardFill = nullptr;
+        UiText* rewardText = nullptr;
+        std::vector<Card> cards;
+    };
+    // Called by game/ before start-up.
+    void Wire(Wiring wiring);
+
+    void Present(const std::string& placementId,
+                 std::function<void(AdShowCompletion)> closed) override;
+    void Dismiss() override;
+
+    // What is on screen (tests and the layout report).
+    bool IsShowing() const { return static_cast<bool>(_closed); }
+    bool IsRewarded() const { return _rewarded; }
+    // The close button can be used (an interstitial's countdown has ended; always for rewarded).
+    bool CanClose() const;
+    // A rewarded run has reached its end.
+    bool HasEarned() const { return _earned; }
+    RectTransform* Page() const { return _page.Get(); }
+    MyButton* CloseButton() const { return _closeButton.Get(); }
+    UiText* CountdownText() const { return _countdownText.Get(); }
+    UiText* RewardText() const { return _rewardText.Get(); }
+    UiImage* RewardFill() const { return _rewardFill.Get(); }
+    // The close button's click, and the back key: closes when the close button can.
+    void OnClickClose();
+
+protected:
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+private:
+    Sequence CountdownToClose();
+    Sequence RunReward();
+    void ShowCard(const Card& card);
+    void Finish(AdShowCompletion state);
+    void Hide();
+    AdService* Service() const;
+
+    Ref<AdsController> _adsController;
+    Ref<LocalizationController> _localization;
+    Ref<RectTransform> _page;
+    Ref<RectTransform> _topBar;
+    Ref<UiImage> _cover;
+    Ref<UiText> _name;
+    std::vector<Ref<UiImage>> _pictures;
+    float _pictureBox = 0;
+    Ref<RectTransform> _countdown;
+    Ref<UiText> _countdownText;
+    Ref<MyButton> _closeButton;
+    Ref<RectTransform> _rewardBar;
+    Ref<UiImage> _rewardFill;
+    Ref<UiText> _rewardText;
+    std::vector<Card> _cards;
+
+    std::function<void(AdShowCompletion)> _closed;  // set while an advertisement shows
+    bool _rewarded = false;
+    bool _earned = false;
+    bool _closable = false;
+    size_t _nextCard = 0;
+    SequenceHandle _run;
+    AdService* _registeredWith = nullptr;
+};
