@@ -1,8 +1,11 @@
 // Start-up cost of the catalogue: decoding every picture of the library and, for the whole
-// model, reading and checking the save files against them.
+// model, reading and checking the save files against them (sizes and cell counts from the
+// picture cell cache after the first start); and a collection change in the large library,
+// where each change reads its 50 pictures from their files.
 #include <benchmark/benchmark.h>
 
 #include "engine/Log.h"
+#include "menu/MenuPanel.h"
 #include "engine/Resources.h"
 #include "support/GameLaunch.h"
 #include "support/TempFolder.h"
@@ -96,5 +99,27 @@ void BM_ModelStartUp3000Pictures(benchmark::State& state) {
     Log::SetSink(previous);
 }
 BENCHMARK(BM_ModelStartUp3000Pictures)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first frame after a collection change in the 3,000-picture library: 50 tiles, each
+// picture read from its file and its thumbnail drawn (four collections in turn, so every change
+// finds its thumbnails and pictures released).
+void BM_CollectionChange3000Pictures(benchmark::State& state) {
+    NullSink quiet;
+    LogSink* previous = Log::SetSink(&quiet);
+    TempFolder data;
+    GameLaunch launch(data.Path(), LargeLibrary().Path(), nullptr);
+    launch.backend.GetRenderer().CheckBatches(false);
+    launch.backend.RunFor(4.0);  // past the launch animation
+    MenuPanel& menu = *launch.game.menuPanel;
+    int turn = 0;
+    for (auto _ : state) {
+        menu.SelectCollection(10 + turn);
+        launch.backend.Step();
+        turn = (turn + 1) % 4;
+    }
+    state.SetItemsProcessed(state.iterations() * PICTURES_PER_COLLECTION);
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_CollectionChange3000Pictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

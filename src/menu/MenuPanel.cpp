@@ -353,21 +353,15 @@ float MenuPanel::ProgressOf(int index) {
 
 SpritePtr MenuPanel::ThumbnailOf(int index) {
     ModelController* model = _modelController.Get();
-    if (model == nullptr || !_thumbnails) {
+    if (model == nullptr || !_thumbnails || !IsUsable(index)) {
         return nullptr;
     }
     const int c = model->Data().CollectionIndex;
-    const auto& images = model->Images();
-    if (c < 0 || c >= static_cast<int>(images.size()) || index < 0 ||
-        index >= static_cast<int>(images[static_cast<size_t>(c)].size())) {
+    ModelController::Picture picture = model->GetPicture(c, index);
+    if (!picture) {
         return nullptr;
     }
-    const ModelController::Picture& picture =
-        images[static_cast<size_t>(c)][static_cast<size_t>(index)];
-    if (!IsUsable(index)) {
-        return nullptr;
-    }
-    return _thumbnails->Get(c, index, picture.get(), model->Data().TryGetLevel(index));
+    return _thumbnails->Get(c, index, std::move(picture), model->Data().TryGetLevel(index));
 }
 
 void MenuPanel::PopulateLevels() {

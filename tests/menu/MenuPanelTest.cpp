@@ -73,7 +73,8 @@ TEST_F(MenuPanelTest, ARefreshAfterALevelShowsItsStitchesAndPercentage) {
     LevelPanel& tile = L().Tile(0);
     EXPECT_EQ(tile.ProgressText(), "38%");
     // The thumbnail shows the three stitched cells in colour and the others grey.
-    const auto& picture = L().Model().Images()[0][0];
+    const ModelController::Picture picture = L().Model().GetPicture(0, 0);
+    ASSERT_TRUE(picture);
     const LevelImage* level = L().Data().TryGetLevel(0);
     ASSERT_TRUE(level);
     const Texture drawn = LevelThumbnails::Draw(*picture, level);
