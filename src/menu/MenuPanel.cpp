@@ -389,6 +389,10 @@ void MenuPanel::PopulateLevels() {
         _thumbnails->UseCollection(c);
     }
     SaveData& data = model->Data();
+    // A picture is read from its file for its thumbnail: only the tiles of the first screen get
+    // theirs now, so a collection change costs what the player sees.
+    StopSequence(_fillThumbnails);
+    const int eager = TilesInFirstScreen(n);
     for (int i = 0; i < n; ++i) {
         LevelPanel* tile = _templateLevelPanel ? _templateLevelPanel(content) : nullptr;
         if (tile == nullptr) {
@@ -396,11 +400,48 @@ void MenuPanel::PopulateLevels() {
         }
         _panels[static_cast<size_t>(i)] = Ref<LevelPanel>(tile);
         const bool usable = IsUsable(i);
-        tile->SetLevelPanel(this, i, ThumbnailOf(i), usable ? ProgressOf(i) : 0);
+        tile->SetLevelPanel(this, i, i < eager ? ThumbnailOf(i) : nullptr, usable ? ProgressOf(i) : 0);
         tile->SetLock(data.IsImageLocked(i));
         tile->SetUnavailable(!usable);
     }
+    _thumbnailsShown = static_cast<size_t>(std::min(eager, n));
+    if (_thumbnailsShown < _panels.size()) {
+        _fillThumbnails = StartSequence(FillThumbnails());
+    }
     SetMorePanelLocal();
+}
+
+int MenuPanel::TilesInFirstScreen(int tileCount) const {
+    const GridLayout* grid = _gridLayout.Get();
+    const RectTransform* content = _tContent.Get();
+    const RectTransform* view = _tLevelScrollView.Get();
+    if (grid == nullptr || content == nullptr || view == nullptr) {
+        return tileCount;
+    }
+    int columns = 1;
+    int rows = 1;
+    grid->GridShape(tileCount + 1, content->Size().x, columns, rows);
+    const float rowHeight = grid->CellSize().y + grid->Spacing().y;
+    // The scroll view's full height (before the bar and the drawer take their share), and one
+    // row more for a grid that is partly scrolled.
+    const float height = std::max(view->Size().y, _levelsScaleY);
+    if (rowHeight <= 0 || height <= 0 || columns < 1) {
+        return tileCount;
+    }
+    const int visibleRows = static_cast<int>(std::ceil(height / rowHeight)) + 1;
+    return std::min(tileCount, std::max(1, columns * visibleRows));
+}
+
+Sequence MenuPanel::FillThumbnails() {
+    while (_thumbnailsShown < _panels.size()) {
+        co_await NextFrame{};
+        for (int made = 0; made < THUMBNAILS_PER_FRAME && _thumbnailsShown < _panels.size(); ++made) {
+            const int index = static_cast<int>(_thumbnailsShown++);
+            if (LevelPanel* tile = _panels[static_cast<size_t>(index)].Get(); tile && IsUsable(index)) {
+                tile->SetSprite(ThumbnailOf(index));
+            }
+        }
+    }
 }
 
 void MenuPanel::SetMorePanelLocal() {
@@ -517,7 +558,8 @@ void MenuPanel::RefreshTiles() {
         const bool usable = IsUsable(index);
         const float progress = usable ? ProgressOf(index) : 0;
         tile->SetLock(_modelController && _modelController->Data().IsImageLocked(index));
-        if (usable) {
+        // A tile still waiting for its thumbnail gets it, as it stands now, from FillThumbnails.
+        if (usable && i < _thumbnailsShown) {
             tile->SetSprite(ThumbnailOf(index));
         }
         tile->SetProgress(progress);
