@@ -49,6 +49,7 @@ void ModelController::LoadCatalogue() {
     _cellCache.Load(services.files, services.dataPath);
     _images.assign(_collections.size(), {});
     _decoded.clear();
+    _recentPictures.clear();
     for (size_t c = 0; c < _collections.size(); ++c) {
         std::string folder = assets.empty() ? _collections[c] : assets + "/" + _collections[c];
         // Only sizes and cell counts are needed to check the saves: a picture's pixels are read
@@ -203,6 +204,10 @@ ModelController::Picture ModelController::GetPicture(int collection, int level) 
         return nullptr;
     }
     held = picture;
+    if (_recentPictures.size() >= KEPT_PICTURES) {
+        _recentPictures.erase(_recentPictures.begin());
+    }
+    _recentPictures.push_back(picture);
     return picture;
 }
 

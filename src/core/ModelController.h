@@ -121,5 +121,9 @@ private:
     PictureCellCache _cellCache;
     // Pictures read by GetPicture, while a tile, the board or a caller holds them.
     std::map<std::pair<int, int>, std::weak_ptr<const Texture>> _decoded;
+    // The last pictures read, held so that going back and forth between pictures reads none
+    // of them again.
+    static constexpr size_t KEPT_PICTURES = 4;
+    std::vector<Picture> _recentPictures;
     Picture _imageCurrent;
 };
