@@ -1,9 +1,15 @@
 // Start-up cost of the catalogue: decoding every picture of the library and, for the whole
-// model, reading and checking the save files against them.
+// model, reading and checking the save files against them (sizes and cell counts from the
+// picture cell cache after the first start); and a collection change in the large library,
+// where each change reads its 50 pictures from their files.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "core/PictureCellCache.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "menu/MenuPanel.h"
 #include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
@@ -96,5 +102,47 @@ void BM_ModelStartUp3000Pictures(benchmark::State& state) {
     Log::SetSink(previous);
 }
 BENCHMARK(BM_ModelStartUp3000Pictures)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same without the picture cell cache (a first start, or a deleted cache): every picture is
+// decoded once to count its cells, and the cache is written.
+void BM_ModelStartUp3000PicturesNoCache(benchmark::State& state) {
+    NullSink quiet;
+    LogSink* previous = Log::SetSink(&quiet);
+    TempFolder data;
+    { GameLaunch(data.Path(), LargeLibrary().Path(), nullptr).backend.Step(); }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(data / std::string(PictureCellCache::FILE_NAME));
+        state.ResumeTiming();
+        GameLaunch launch(data.Path(), LargeLibrary().Path(), nullptr);
+        launch.scene.StartUp();
+        benchmark::DoNotOptimize(launch.Model().Images().size());
+    }
+    state.SetItemsProcessed(state.iterations() * LARGE_COLLECTIONS * PICTURES_PER_COLLECTION);
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_ModelStartUp3000PicturesNoCache)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first frame after a collection change in the 3,000-picture library: 50 tiles, each
+// picture read from its file and its thumbnail drawn (four collections in turn, so every change
+// finds its thumbnails and pictures released).
+void BM_CollectionChange3000Pictures(benchmark::State& state) {
+    NullSink quiet;
+    LogSink* previous = Log::SetSink(&quiet);
+    TempFolder data;
+    GameLaunch launch(data.Path(), LargeLibrary().Path(), nullptr);
+    launch.backend.GetRenderer().CheckBatches(false);
+    launch.backend.RunFor(4.0);  // past the launch animation
+    MenuPanel& menu = *launch.game.menuPanel;
+    int turn = 0;
+    for (auto _ : state) {
+        menu.SelectCollection(10 + turn);
+        launch.backend.Step();
+        turn = (turn + 1) % 4;
+    }
+    state.SetItemsProcessed(state.iterations() * PICTURES_PER_COLLECTION);
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_CollectionChange3000Pictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

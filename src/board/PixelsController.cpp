@@ -43,8 +43,8 @@ int PixelsController::PoolSideForCatalogue() const {
     int64_t largest = 0;
     for (const auto& collection : _modelController->Images()) {
         for (const auto& picture : collection) {
-            if (picture && picture->width > 0 && picture->height > 0) {
-                largest = std::max(largest, static_cast<int64_t>(picture->width) * picture->height);
+            if (picture.HasPixels()) {
+                largest = std::max(largest, static_cast<int64_t>(picture.width) * picture.height);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "core/LevelImage.h"
 
+#include "core/PictureInfo.h"
 #include "engine/Texture.h"
 
 LevelImage::LevelImage(const Texture& picture)
@@ -7,6 +8,13 @@ LevelImage::LevelImage(const Texture& picture)
       Height(picture.height),
       PixelsCount(PixelCountInImage(picture)),
       Pixels(std::vector<bool>(static_cast<size_t>(PixelsCount), false)),
+      Percentage(0) {}
+
+LevelImage::LevelImage(const PictureInfo& picture)
+    : Width(picture.width),
+      Height(picture.height),
+      PixelsCount(picture.cells),
+      Pixels(std::vector<bool>(static_cast<size_t>(picture.cells), false)),
       Percentage(0) {}
 
 bool LevelImage::GetPixel(int pixelIndex) const {

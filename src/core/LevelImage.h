@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+struct PictureInfo;
 struct Texture;
 
 class LevelImage {
@@ -21,6 +22,8 @@ public:
     LevelImage() = default;
     // A fresh record for `picture`: nothing stitched.
     explicit LevelImage(const Texture& picture);
+    // The same from the size and cell count the catalogue counted for a picture file.
+    explicit LevelImage(const PictureInfo& picture);
 
     // True when `pixelIndex` is a cell of this record and that cell is stitched.
     bool GetPixel(int pixelIndex) const;

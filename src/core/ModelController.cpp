@@ -1,6 +1,7 @@
 #include "core/ModelController.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ads/AdsController.h"
 #include "board/ProgressBar.h"
@@ -22,40 +23,76 @@ void ModelController::Wire(Wiring wiring) {
     _maxCellCount = wiring.maxCellCount;
 }
 
+std::optional<PictureCellCache::Counts> ModelController::CountPicture(const std::string& path,
+                                                                     const std::string& key) {
+    const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(path);
+    if (stamp) {
+        if (std::optional<PictureCellCache::Counts> kept = _cellCache.Find(key, *stamp)) {
+            return kept;
+        }
+    }
+    const std::optional<Resources::PictureSize> size = Resources::MeasurePicture(path);
+    if (!size) {
+        return std::nullopt;
+    }
+    PictureCellCache::Counts counts{size->width, size->height, size->opaque};
+    // The stamp from before the read: a file rewritten meanwhile no longer matches it next time.
+    if (stamp) {
+        _cellCache.Put(key, *stamp, counts);
+    }
+    return counts;
+}
+
 void ModelController::LoadCatalogue() {
-    const std::string& assets = GetScene().GetServices().assetsPath;
+    Services& services = GetScene().GetServices();
+    const std::string& assets = services.assetsPath;
+    _cellCache.Load(services.files, services.dataPath);
     _images.assign(_collections.size(), {});
+    _decoded.clear();
+    _recentPictures.clear();
     for (size_t c = 0; c < _collections.size(); ++c) {
         std::string folder = assets.empty() ? _collections[c] : assets + "/" + _collections[c];
-        // Every picture file keeps its place, so the indices of the saved records stay those of
-        // the files: one that cannot be decoded, or has more cells than the board's pool holds,
-        // stays in the list as a picture without pixels. It cannot be opened, and its saved
-        // record is kept as it is until a usable file is back.
-        std::vector<Picture> pictures = Resources::LoadAll(folder, true);
-        for (Picture& p : pictures) {
-            const int cells = LevelImage::PixelCountInImage(*p);
-            if (cells <= _maxCellCount) {
-                continue;
+        // Only sizes and cell counts are needed to check the saves: a picture's pixels are read
+        // when a tile or the board shows it. Every picture file keeps its place, so the indices
+        // of the saved records stay those of the files: one that cannot be decoded, or has more
+        // cells than the board's pool holds, stays in the list as a picture without pixels. It
+        // cannot be opened, and its saved record is kept as it is until a usable file is back.
+        std::vector<PictureInfo> pictures;
+        // The cache knows a file by its absolute path, however the assets folder was named.
+        std::error_code ec;
+        const std::string absolute = std::filesystem::absolute(folder, ec).lexically_normal().string();
+        for (std::string& path : Resources::ListPictures(folder)) {
+            PictureInfo picture;
+            const std::filesystem::path file(path);
+            picture.name = file.stem().string();
+            const std::optional<PictureCellCache::Counts> counts =
+                CountPicture(path, ec ? path : absolute + "/" + file.filename().string());
+            if (counts && counts->cells > _maxCellCount) {
+                Log::Warning(FormatText(
+                    "Picture '{0}/{1}.png' has {2} cells; the board holds at most "
+                    "{3}, so it cannot be opened",
+                    {folder, picture.name, std::to_string(counts->cells),
+                     std::to_string(_maxCellCount)}));
+            } else if (counts) {
+                picture.width = counts->width;
+                picture.height = counts->height;
+                picture.cells = counts->cells;
             }
-            Log::Warning(FormatText("Picture '{0}/{1}.png' has {2} cells; the board holds at most "
-                                    "{3}, so it cannot be opened",
-                                    {folder, p->name, std::to_string(cells),
-                                     std::to_string(_maxCellCount)}));
-            auto unusable = std::make_shared<Texture>();
-            unusable->name = p->name;
-            p = std::move(unusable);
+            picture.path = std::move(path);
+            pictures.push_back(std::move(picture));
         }
         // Shortest name first, then by text: numbered pictures come in numeric order.
-        std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) {
-            if (a->name.size() != b->name.size()) {
-                return a->name.size() < b->name.size();
+        std::sort(pictures.begin(), pictures.end(), [](const PictureInfo& a, const PictureInfo& b) {
+            if (a.name.size() != b.name.size()) {
+                return a.name.size() < b.name.size();
             }
-            return a->name < b->name;
+            return a.name < b.name;
         });
         Log::Info(FormatText("Collection ({0}) '{1}': {2} pictures",
                              {std::to_string(c), _collections[c], std::to_string(pictures.size())}));
         _images[c] = std::move(pictures);
     }
+    _cellCache.WarnChanged();
     _imagesLoaded = true;
 }
 
@@ -63,6 +100,8 @@ void ModelController::OnCreated() {
     LoadCatalogue();
     _autoSaveDelay.emplace(AUTO_SAVE_SECONDS);
     _data = SaveData(_images, this);
+    // After the save data, which makes the data folder on a first start.
+    _cellCache.Save();
     _data.IncLaunchCount();
     if (!_data.IsFirstStart && _adsController) {
         _adsController->ShowBanner();
@@ -115,28 +154,61 @@ void ModelController::LoadLevelImage(int index) {
         Log::Error(FormatText("Collection ({0}) has no pictures to open", {std::to_string(collection)}));
         return;
     }
-    const auto& pictures = _images[static_cast<size_t>(collection)];
-    const int n = static_cast<int>(pictures.size());
+    const int n = static_cast<int>(_images[static_cast<size_t>(collection)].size());
     // Wraps like a remainder for the indices the menu passes; a negative index wraps from the
     // end instead of reading before the first picture.
     _data.LevelIndex = ((index % n) + n) % n;
-    _imageCurrent = pictures[static_cast<size_t>(_data.LevelIndex)];
+    _imageCurrent = GetPicture(collection, _data.LevelIndex);
+    if (!_imageCurrent) {
+        // The board lays out nothing for a picture without pixels, and says so.
+        auto unusable = std::make_shared<Texture>();
+        unusable->name = _images[static_cast<size_t>(collection)][static_cast<size_t>(_data.LevelIndex)].name;
+        _imageCurrent = std::move(unusable);
+    }
 }
 
 bool ModelController::IsPictureUsable(int collection, int level) const {
     if (collection < 0 || collection >= static_cast<int>(_images.size())) {
         return false;
     }
-    const std::vector<Picture>& pictures = _images[static_cast<size_t>(collection)];
+    const std::vector<PictureInfo>& pictures = _images[static_cast<size_t>(collection)];
     if (level < 0 || level >= static_cast<int>(pictures.size())) {
         return false;
     }
-    const Picture& picture = pictures[static_cast<size_t>(level)];
-    if (!picture || !SaveCollection::IsUsable(*picture)) {
-        return false;
+    const PictureInfo& picture = pictures[static_cast<size_t>(level)];
+    return picture.HasPixels() && picture.cells > 0 && picture.cells <= _maxCellCount;
+}
+
+ModelController::Picture ModelController::GetPicture(int collection, int level) {
+    if (!IsPictureUsable(collection, level)) {
+        return nullptr;
     }
-    const int cells = LevelImage::PixelCountInImage(*picture);
-    return cells > 0 && cells <= _maxCellCount;
+    std::weak_ptr<const Texture>& held = _decoded[{collection, level}];
+    if (Picture picture = held.lock()) {
+        return picture;
+    }
+    PictureInfo& info = _images[static_cast<size_t>(collection)][static_cast<size_t>(level)];
+    // Named by its file's stem, as the catalogue names it.
+    Picture picture = Resources::LoadPicture(info.path);
+    if (picture && (picture->width != info.width || picture->height != info.height ||
+                    LevelImage::PixelCountInImage(*picture) != info.cells)) {
+        Log::Warning(FormatText("Picture '{0}' changed while the game ran ({1} x {2}, {3} cells "
+                                "when counted); it cannot be opened until the next start",
+                                {info.path, std::to_string(info.width), std::to_string(info.height),
+                                 std::to_string(info.cells)}));
+        picture.reset();
+    }
+    if (!picture) {
+        info.width = info.height = info.cells = 0;
+        _decoded.erase({collection, level});
+        return nullptr;
+    }
+    held = picture;
+    if (_recentPictures.size() >= KEPT_PICTURES) {
+        _recentPictures.erase(_recentPictures.begin());
+    }
+    _recentPictures.push_back(picture);
+    return picture;
 }
 
 void ModelController::SelectTutorialLevel() { _imageCurrent = _tutorialImage; }

@@ -4,12 +4,16 @@
 // settings, the end of the first tutorial). One per scene; the menu and the board read it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/LevelImage.h"
+#include "core/PictureCellCache.h"
+#include "core/PictureInfo.h"
 #include "core/SaveData.h"
 #include "engine/Component.h"
 #include "engine/Sequence.h"
@@ -55,10 +59,20 @@ public:
     bool IsTutorial = false;
     SaveData& Data() { return _data; }
     const SaveData& Data() const { return _data; }
-    const std::vector<std::vector<Picture>>& Images() const { return _images; }
+    // Images()[c]: the pictures of collection c in level order, as counted at start-up (names,
+    // files, sizes, cell counts); their pixels come from GetPicture.
+    const std::vector<std::vector<PictureInfo>>& Images() const { return _images; }
     // False when picture `level` of collection `collection` is missing or its file cannot be
     // used (broken, no cells, or too many cells for the board): the menu shows it as unavailable.
     bool IsPictureUsable(int collection, int level) const;
+    // The pixels of picture `level` of collection `collection`, read from its file now unless
+    // someone still holds them. Null for a picture that is not usable, and for a file that no
+    // longer decodes to the size and cell count counted at start-up (a warning names it, and
+    // the picture is unusable for the rest of the run: its saved record was checked against
+    // the counted numbers).
+    Picture GetPicture(int collection, int level);
+    // What start-up took from the picture cell cache (for tests and diagnostics).
+    const PictureCellCache& CellCache() const { return _cellCache; }
     const Picture& ImageCurrent() const { return _imageCurrent; }
     int ImageWidth() const { return _imageCurrent ? _imageCurrent->width : 0; }
     int ImageHeight() const { return _imageCurrent ? _imageCurrent->height : 0; }
@@ -75,6 +89,11 @@ protected:
 
 private:
     void LoadCatalogue();
+    // The size and cell count of one picture file: from the cache when the file is unchanged,
+    // else by decoding it. Nothing for a file that cannot be decoded (a warning names it).
+    // `key` names the file in the cache.
+    std::optional<PictureCellCache::Counts> CountPicture(const std::string& path,
+                                                         const std::string& key);
     Sequence AutoSave();
 
     void OnClickMenu();
@@ -98,6 +117,13 @@ private:
     bool _imagesLoaded = false;
 
     SaveData _data;
-    std::vector<std::vector<Picture>> _images;
+    std::vector<std::vector<PictureInfo>> _images;
+    PictureCellCache _cellCache;
+    // Pictures read by GetPicture, while a tile, the board or a caller holds them.
+    std::map<std::pair<int, int>, std::weak_ptr<const Texture>> _decoded;
+    // The last pictures read, held so that going back and forth between pictures reads none
+    // of them again.
+    static constexpr size_t KEPT_PICTURES = 4;
+    std::vector<Picture> _recentPictures;
     Picture _imageCurrent;
 };

@@ -26,15 +26,12 @@ std::vector<std::optional<LevelImage>> SaveCollection::CreateLevels(const Pictur
     std::vector<std::optional<LevelImage>> levels;
     levels.reserve(pictures.size());
     for (const auto& picture : pictures) {
-        levels.emplace_back(LevelImage(*picture));
+        levels.emplace_back(LevelImage(picture));
     }
     return levels;
 }
 
-bool SaveCollection::IsUsable(const Texture& picture) {
-    return picture.width > 0 && picture.height > 0 &&
-           picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height;
-}
+bool SaveCollection::IsUsable(const PictureInfo& picture) { return picture.HasPixels(); }
 
 bool SaveCollection::IsLockersValid(const std::optional<std::vector<bool>>& locks, int imageCount) {
     return locks && locks->size() == static_cast<size_t>(imageCount);
@@ -62,7 +59,7 @@ bool SaveCollection::CheckSaveCollection(SaveCollection& collection, const Pictu
     const std::string collectionText = std::to_string(collectionIndex);
     for (int i = 0; i < n; ++i) {
         std::optional<LevelImage>& record = (*collection.Levels)[static_cast<size_t>(i)];
-        const Texture& picture = *pictures[static_cast<size_t>(i)];
+        const PictureInfo& picture = pictures[static_cast<size_t>(i)];
         const char* warning = nullptr;
         if (!IsUsable(picture)) {
             // The file is broken for now: its record waits, untouched, for a usable one.
@@ -76,7 +73,7 @@ bool SaveCollection::CheckSaveCollection(SaveCollection& collection, const Pictu
             warning = "Level ({0}) save from collection ({1}) is null!";
         } else if (record->Width != picture.width || record->Height != picture.height) {
             warning = "Level ({0}) resolution from collection ({1}) is different!";
-        } else if (record->PixelsCount != LevelImage::PixelCountInImage(picture)) {
+        } else if (record->PixelsCount != picture.cells) {
             warning = "Level ({0}) image from collection ({1}) is different!";
         } else if (!record->Pixels ||
                    record->Pixels->size() < static_cast<size_t>(record->PixelsCount)) {

@@ -2,16 +2,16 @@
 // plain record owned by SaveData; each one is written to its own collection file.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/LevelImage.h"
-#include "engine/Texture.h"
+#include "core/PictureInfo.h"
 
 class SaveCollection {
 public:
-    using Pictures = std::vector<std::shared_ptr<const Texture>>;
+    // The catalogue's pictures of the collection, in level order: sizes and cell counts.
+    using Pictures = std::vector<PictureInfo>;
 
     // Missing when the file held a null reference; the checks below repair it.
     std::optional<std::vector<bool>> IsLevelLocked;
@@ -28,7 +28,7 @@ public:
     static std::vector<std::optional<LevelImage>> CreateLevels(const Pictures& pictures);
     // False for a catalogue slot whose file is broken for now (a picture without pixels): it
     // cannot be opened, and its saved record is kept as it is.
-    static bool IsUsable(const Texture& picture);
+    static bool IsUsable(const PictureInfo& picture);
 
     // Checks a loaded collection against its pictures and repairs what no longer fits, with a
     // warning for each repair. True when nothing had to be repaired.

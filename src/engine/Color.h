@@ -14,6 +14,22 @@ struct Color {
     static constexpr Color FromBytes(uint8_t r8, uint8_t g8, uint8_t b8, uint8_t a8) {
         return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
     }
+
+    // A channel as an 8-bit value: limited to 0..1, times 255, rounded to the nearest with
+    // halves up, exactly as std::lround rounds there, but inline: textures are converted a
+    // million channels at a time. NaN gives 0.
+    static constexpr uint8_t ToByte(float channel) {
+        if (!(channel > 0.0f)) {
+            return 0;
+        }
+        if (channel >= 1.0f) {
+            return 255;
+        }
+        const float v = channel * 255.0f;
+        const int whole = static_cast<int>(v);
+        // v - whole is exact for v below 256, so the half is compared without rounding.
+        return static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    }
 };
 
 // Hash over the exact bit patterns, for maps keyed by colour.

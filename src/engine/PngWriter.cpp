@@ -9,10 +9,7 @@
 
 namespace {
 
-png_byte ToByte(float channel) {
-    float c = std::clamp(channel, 0.0f, 1.0f);
-    return static_cast<png_byte>(std::lround(c * 255.0f));
-}
+png_byte ToByte(float channel) { return Color::ToByte(channel); }
 
 }  // namespace
 

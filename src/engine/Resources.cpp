@@ -20,35 +20,55 @@ bool IsPng(const fs::path& path) {
     return ext == ".png";
 }
 
-}  // namespace
-
-std::shared_ptr<const Texture> Resources::LoadPicture(const std::string& path) {
+// The file's pixels as 8-bit RGBA rows, top row first; false (with a warning naming the file,
+// unless `quiet`) when it cannot be read, does not decode or is larger than the loader accepts.
+bool DecodeRgba(const std::string& path, png_uint_32& width, png_uint_32& height,
+                std::vector<png_byte>& bytes, bool quiet = false) {
+    auto warn = [quiet](const std::string& line) {
+        if (!quiet) {
+            Log::Warning(line);
+        }
+    };
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        Log::Warning(FormatText("Picture '{0}' could not be decoded: {1}", {path, image.message}));
-        return nullptr;
+        warn(FormatText("Picture '{0}' could not be decoded: {1}", {path, image.message}));
+        return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE ||
-        image.height > MAX_SIDE) {
-        Log::Warning(FormatText("Picture '{0}' is {1} x {2} pixels; the largest accepted side is {3}",
+    if (image.width == 0 || image.height == 0 || image.width > Resources::MAX_SIDE ||
+        image.height > Resources::MAX_SIDE) {
+        warn(FormatText("Picture '{0}' is {1} x {2} pixels; the largest accepted side is {3}",
                                 {path, std::to_string(image.width), std::to_string(image.height),
-                                 std::to_string(MAX_SIDE)}));
+                                 std::to_string(Resources::MAX_SIDE)}));
         png_image_free(&image);
-        return nullptr;
+        return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    bytes.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-        Log::Warning(FormatText("Picture '{0}' could not be decoded: {1}", {path, image.message}));
+        warn(FormatText("Picture '{0}' could not be decoded: {1}", {path, image.message}));
         png_image_free(&image);
+        return false;
+    }
+    width = image.width;
+    height = image.height;
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const Texture> Resources::LoadPicture(const std::string& path, bool quiet) {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    std::vector<png_byte> bytes;
+    if (!DecodeRgba(path, width, height, bytes, quiet)) {
         return nullptr;
     }
     auto texture = std::make_shared<Texture>();
     texture->name = fs::path(path).stem().string();
-    texture->width = static_cast<int>(image.width);
-    texture->height = static_cast<int>(image.height);
+    texture->width = static_cast<int>(width);
+    texture->height = static_cast<int>(height);
     texture->pixels.resize(static_cast<size_t>(texture->width) * texture->height);
     for (int y = 0; y < texture->height; ++y) {
         // The file's top row is the texture's last row.
@@ -61,6 +81,23 @@ std::shared_ptr<const Texture> Resources::LoadPicture(const std::string& path) {
         }
     }
     return texture;
+}
+
+std::optional<Resources::PictureSize> Resources::MeasurePicture(const std::string& path) {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    std::vector<png_byte> bytes;
+    if (!DecodeRgba(path, width, height, bytes)) {
+        return std::nullopt;
+    }
+    PictureSize size;
+    size.width = static_cast<int>(width);
+    size.height = static_cast<int>(height);
+    // An alpha byte of 0 is an alpha of 0 in the texture LoadPicture makes, any other byte is not.
+    for (size_t i = 3; i < bytes.size(); i += 4) {
+        size.opaque += bytes[i] != 0 ? 1 : 0;
+    }
+    return size;
 }
 
 std::vector<std::shared_ptr<const Texture>> Resources::LoadAll(const std::string& folder,
@@ -85,4 +122,20 @@ std::vector<std::shared_ptr<const Texture>> Resources::LoadAll(const std::string
         }
     }
     return textures;
+}
+
+std::vector<std::string> Resources::ListPictures(const std::string& folder) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        Log::Warning(FormatText("Resource folder '{0}' could not be read: {1}", {folder, ec.message()}));
+        return paths;
+    }
+    for (const fs::directory_entry& entry : it) {
+        if (entry.is_regular_file(ec) && IsPng(entry.path())) {
+            paths.push_back(entry.path().string());
+        }
+    }
+    return paths;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ public:
     // a texture with the file's name and no pixels (0 x 0), so it keeps its place in a list.
     static std::vector<std::shared_ptr<const Texture>> LoadAll(const std::string& folder,
                                                                bool keepBroken = false);
-    // One PNG file; null (with a warning) when it cannot be read.
-    static std::shared_ptr<const Texture> LoadPicture(const std::string& path);
+    // The PNG files of `folder` (paths), in no particular order, without reading them. A missing
+    // folder gives none and the same warning as LoadAll.
+    static std::vector<std::string> ListPictures(const std::string& folder);
+    // One PNG file; null (with a warning, unless `quiet`) when it cannot be read.
+    static std::shared_ptr<const Texture> LoadPicture(const std::string& path, bool quiet = false);
+
+    struct PictureSize {
+        int width = 0;
+        int height = 0;
+        int opaque = 0;  // pixels whose alpha is not 0
+    };
+    // The size and opaque-pixel count of one PNG file, as LoadPicture's texture would have them,
+    // without making the texture; nothing (with the same warning) when it cannot be read.
+    static std::optional<PictureSize> MeasurePicture(const std::string& path);
 };

@@ -88,7 +88,8 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
             if (!std::filesystem::is_regular_file(file, ec)) {
                 continue;  // a small collection, or a test's own assets: fewer pictures
             }
-            if (auto picture = Resources::LoadPicture(file)) {
+            // The catalogue names a broken picture already; the card just leaves it out.
+            if (auto picture = Resources::LoadPicture(file, /*quiet=*/true)) {
                 card.pictures.push_back(
                     kit.Add(Blocky(*picture, PICTURE_BOX * scale,
                                    "ad-" + entry.folder + "-" + std::to_string(p))));

@@ -56,8 +56,15 @@ void LevelPanel::SetSprite(SpritePtr sprite) {
         if (sprite) {
             FitImage(*sprite);
         }
+        // No picture yet (its thumbnail is on its way): nothing rather than a blank square.
+        image->Object().SetActive(sprite != nullptr && !_unavailable);
         image->SetSprite(std::move(sprite));
     }
+}
+
+bool LevelPanel::ShowsPicture() const {
+    const UiImage* image = _image.Get();
+    return image && image->GetSprite() && image->Object().ActiveSelf();
 }
 
 void LevelPanel::FitImage(const Sprite& sprite) {
@@ -132,7 +139,7 @@ void LevelPanel::SetUnavailable(bool unavailable) {
         mark->Object().SetActive(unavailable);
     }
     if (UiImage* image = _image.Get()) {
-        image->Object().SetActive(!unavailable);
+        image->Object().SetActive(!unavailable && image->GetSprite() != nullptr);
     }
     if (UiText* t = _progressText.Get(); t && unavailable) {
         t->SetText("-");

@@ -42,7 +42,8 @@ public:
     void SetLock(bool isLocked);
     // A picture that cannot be used: the tile shows it as unavailable and does not open.
     void SetUnavailable(bool unavailable);
-    // Shows a redrawn thumbnail (same picture, new stitches).
+    // Shows a thumbnail (a redrawn one: same picture, new stitches); none hides the picture
+    // until one comes.
     void SetSprite(SpritePtr sprite);
 
     int IndexLevel() const { return _indexLevel; }
@@ -50,6 +51,8 @@ public:
     bool IsUnavailable() const { return _unavailable; }
     // The text shown instead of the picture when it cannot be used (null without one).
     UiText* UnavailableMark() const { return _unavailableMark.Get(); }
+    // The tile shows its picture's thumbnail.
+    bool ShowsPicture() const;
     const std::string& ProgressText() const;
     float ProgressAmount() const { return _progressAmount; }
     RectTransform* Panel() const { return _tPanel.Get(); }

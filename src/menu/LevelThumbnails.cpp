@@ -35,7 +35,7 @@ Texture LevelThumbnails::Draw(const Texture& picture, const LevelImage* fill) {
     return out;
 }
 
-SpritePtr LevelThumbnails::Get(int collection, int level, const Texture* picture,
+SpritePtr LevelThumbnails::Get(int collection, int level, std::shared_ptr<const Texture> picture,
                                const LevelImage* fill) {
     if (picture == nullptr || picture->width <= 0 || picture->height <= 0) {
         return nullptr;
@@ -62,7 +62,7 @@ SpritePtr LevelThumbnails::Get(int collection, int level, const Texture* picture
         entry.sprite = std::make_shared<const Sprite>(Sprite::Whole(
             entry.texture, picture->width, picture->height, 100, {0.5f, 0.5f}, pixels.name));
     }
-    entry.picture = picture;
+    entry.picture = std::move(picture);
     entry.stitched = std::move(stitched);
     return entry.sprite;
 }
@@ -98,4 +98,5 @@ void LevelThumbnails::Release(Entry& entry) {
     }
     entry.texture = 0;
     entry.sprite.reset();
+    entry.picture.reset();
 }

@@ -34,7 +34,9 @@ public:
 
     // The thumbnail of level `level` of collection `collection`, made or redrawn when its
     // stitches `fill` (null: nothing stitched) differ from what it shows. Null for no picture.
-    SpritePtr Get(int collection, int level, const Texture* picture, const LevelImage* fill);
+    // A kept thumbnail holds its picture, to redraw it without reading the file again.
+    SpritePtr Get(int collection, int level, std::shared_ptr<const Texture> picture,
+                  const LevelImage* fill);
     // Marks `collection` as the one shown; the thumbnails of collections shown longer ago than
     // KEPT_COLLECTIONS are released.
     void UseCollection(int collection);
@@ -55,7 +57,7 @@ private:
         TextureId texture = 0;
         SpritePtr sprite;
         std::vector<bool> stitched;  // what the texture shows
-        const Texture* picture = nullptr;
+        std::shared_ptr<const Texture> picture;
     };
 
     void Release(Entry& entry);

@@ -372,21 +372,15 @@ float MenuPanel::ProgressOf(int index) {
 
 SpritePtr MenuPanel::ThumbnailOf(int index) {
     ModelController* model = _modelController.Get();
-    if (model == nullptr || !_thumbnails) {
+    if (model == nullptr || !_thumbnails || !IsUsable(index)) {
         return nullptr;
     }
     const int c = model->Data().CollectionIndex;
-    const auto& images = model->Images();
-    if (c < 0 || c >= static_cast<int>(images.size()) || index < 0 ||
-        index >= static_cast<int>(images[static_cast<size_t>(c)].size())) {
+    ModelController::Picture picture = model->GetPicture(c, index);
+    if (!picture) {
         return nullptr;
     }
-    const ModelController::Picture& picture =
-        images[static_cast<size_t>(c)][static_cast<size_t>(index)];
-    if (!IsUsable(index)) {
-        return nullptr;
-    }
-    return _thumbnails->Get(c, index, picture.get(), model->Data().TryGetLevel(index));
+    return _thumbnails->Get(c, index, std::move(picture), model->Data().TryGetLevel(index));
 }
 
 void MenuPanel::PopulateLevels() {
@@ -414,6 +408,10 @@ void MenuPanel::PopulateLevels() {
         _thumbnails->UseCollection(c);
     }
     SaveData& data = model->Data();
+    // A picture is read from its file for its thumbnail: only the tiles of the first screen get
+    // theirs now, so a collection change costs what the player sees.
+    StopSequence(_fillThumbnails);
+    const int eager = TilesInFirstScreen(n);
     for (int i = 0; i < n; ++i) {
         LevelPanel* tile = _templateLevelPanel ? _templateLevelPanel(content) : nullptr;
         if (tile == nullptr) {
@@ -421,12 +419,49 @@ void MenuPanel::PopulateLevels() {
         }
         _panels[static_cast<size_t>(i)] = Ref<LevelPanel>(tile);
         const bool usable = IsUsable(i);
-        tile->SetLevelPanel(this, i, ThumbnailOf(i), usable ? ProgressOf(i) : 0);
+        tile->SetLevelPanel(this, i, i < eager ? ThumbnailOf(i) : nullptr, usable ? ProgressOf(i) : 0);
         tile->SetLock(data.IsImageLocked(i));
         tile->SetUnavailable(!usable);
         LocalizeUnavailable(*tile);
     }
+    _thumbnailsShown = static_cast<size_t>(std::min(eager, n));
+    if (_thumbnailsShown < _panels.size()) {
+        _fillThumbnails = StartSequence(FillThumbnails());
+    }
     SetMorePanelLocal();
+}
+
+int MenuPanel::TilesInFirstScreen(int tileCount) const {
+    const GridLayout* grid = _gridLayout.Get();
+    const RectTransform* content = _tContent.Get();
+    const RectTransform* view = _tLevelScrollView.Get();
+    if (grid == nullptr || content == nullptr || view == nullptr) {
+        return tileCount;
+    }
+    int columns = 1;
+    int rows = 1;
+    grid->GridShape(tileCount + 1, content->Size().x, columns, rows);
+    const float rowHeight = grid->CellSize().y + grid->Spacing().y;
+    // The scroll view's full height (before the bar and the drawer take their share), and one
+    // row more for a grid that is partly scrolled.
+    const float height = std::max(view->Size().y, _levelsScaleY);
+    if (rowHeight <= 0 || height <= 0 || columns < 1) {
+        return tileCount;
+    }
+    const int visibleRows = static_cast<int>(std::ceil(height / rowHeight)) + 1;
+    return std::min(tileCount, std::max(1, columns * visibleRows));
+}
+
+Sequence MenuPanel::FillThumbnails() {
+    while (_thumbnailsShown < _panels.size()) {
+        co_await NextFrame{};
+        for (int made = 0; made < THUMBNAILS_PER_FRAME && _thumbnailsShown < _panels.size(); ++made) {
+            const int index = static_cast<int>(_thumbnailsShown++);
+            if (LevelPanel* tile = _panels[static_cast<size_t>(index)].Get(); tile && IsUsable(index)) {
+                tile->SetSprite(ThumbnailOf(index));
+            }
+        }
+    }
 }
 
 void MenuPanel::SetMorePanelLocal() {
@@ -551,7 +586,8 @@ void MenuPanel::RefreshTiles() {
         const bool usable = IsUsable(index);
         const float progress = usable ? ProgressOf(index) : 0;
         tile->SetLock(_modelController && _modelController->Data().IsImageLocked(index));
-        if (usable) {
+        // A tile still waiting for its thumbnail gets it, as it stands now, from FillThumbnails.
+        if (usable && i < _thumbnailsShown) {
             tile->SetSprite(ThumbnailOf(index));
         }
         tile->SetProgress(progress);

@@ -166,6 +166,10 @@ public:
     Vec2 PosScrollDefault() const { return _posScrollDefault; }
     Vec2 PosCollectionDefault() const { return _posCollectionDefault; }
     const LevelThumbnails& Thumbnails() const { return *_thumbnails; }
+    // Thumbnails made in each frame after a grid build for the tiles below the first screen.
+    static constexpr int THUMBNAILS_PER_FRAME = 8;
+    // Tiles whose thumbnails are shown (the others are still being made).
+    size_t ThumbnailsShown() const { return _thumbnailsShown; }
 
 protected:
     void OnCreated() override;
@@ -188,6 +192,10 @@ private:
     float ProgressOf(int index);
     bool IsUsable(int index) const;
     SpritePtr ThumbnailOf(int index);
+    // Tiles that can be on screen while the grid is at its top: their thumbnails are made with
+    // the grid, the others a few per frame after it.
+    int TilesInFirstScreen(int tileCount) const;
+    Sequence FillThumbnails();
     void RunLevelAction(int collection, int index, bool unlock);
     void OnClickMenu();
     void OnClickHelp2();
@@ -262,6 +270,10 @@ private:
     float _levelsScaleY = 0;
     bool _layoutDone = false;
     std::vector<Ref<LevelPanel>> _panels;
+    // Tiles [0, _thumbnailsShown) show their thumbnails; the rest get theirs from
+    // _fillThumbnails, THUMBNAILS_PER_FRAME a frame.
+    size_t _thumbnailsShown = 0;
+    SequenceHandle _fillThumbnails;
     Ref<ButtonMore> _buttonMore;
     Vec2 _posScrollDefault{}, _posBarDefault{}, _posTitleDefault{}, _posCollectionDefault{};
     Vec3 _scaleTitleDefault{1, 1, 1};

@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override { game.reset(); }
 
-    const std::vector<std::vector<ModelController::Picture>>& Images() {
+    const std::vector<std::vector<PictureInfo>>& Images() {
         return game->Model().Images();
     }
 };
@@ -79,7 +79,7 @@ TEST_F(LibraryTest, CatalogueLoadsEveryCollectionInNumberOrderWithoutAWarning) {
         EXPECT_EQ(static_cast<int>(pictures.size()), PngCount(folders[c]))
             << "a picture was refused";
         for (size_t i = 0; i < pictures.size(); ++i) {
-            EXPECT_EQ(pictures[i]->name, std::to_string(i + 1)) << "pictures are numbered 1..n";
+            EXPECT_EQ(pictures[i].name, std::to_string(i + 1)) << "pictures are numbered 1..n";
         }
     }
     for (const LogCapture::Line& line : log.Lines()) {
@@ -92,9 +92,14 @@ TEST_F(LibraryTest, EveryPictureFitsThePoolAndHasTwoToSixteenSolidColours) {
     ASSERT_EQ(Images().size(), folders.size());
     int total = 0;
     for (size_t c = 0; c < Images().size(); ++c) {
-        for (const ModelController::Picture& picture : Images()[c]) {
-            SCOPED_TRACE(folders[c] + "/" + picture->name + ".png");
+        for (size_t i = 0; i < Images()[c].size(); ++i) {
+            const PictureInfo& info = Images()[c][i];
+            SCOPED_TRACE(folders[c] + "/" + info.name + ".png");
+            const ModelController::Picture picture =
+                game->Model().GetPicture(static_cast<int>(c), static_cast<int>(i));
+            ASSERT_TRUE(picture);
             int cells = LevelImage::PixelCountInImage(*picture);
+            EXPECT_EQ(cells, info.cells) << "counted at start as the pixels have it";
             EXPECT_GT(cells, 0);
             EXPECT_LE(cells, GameScene::POOL_SIZE);
             std::unordered_set<Color, ColorHash> colours;

@@ -108,10 +108,10 @@ TEST_F(SaveLifeCycleTest, CatalogueOrdersNumberedPicturesNumericallyAndSkipsWhat
     const auto& numbers = g.Model().Images().at(2);
     ASSERT_EQ(numbers.size(), 14u);
     for (int i = 0; i < 14; ++i) {
-        EXPECT_EQ(numbers[static_cast<size_t>(i)]->name, std::to_string(i + 1));
+        EXPECT_EQ(numbers[static_cast<size_t>(i)].name, std::to_string(i + 1));
         EXPECT_EQ(g.Model().IsPictureUsable(2, i), i < 12) << i;
         if (i < 12) {
-            EXPECT_EQ(numbers[static_cast<size_t>(i)]->width, i + 1);
+            EXPECT_EQ(numbers[static_cast<size_t>(i)].width, i + 1);
         }
     }
     int warningsNamingFiles = 0;
@@ -135,7 +135,7 @@ TEST_F(SaveLifeCycleTest, LoadLevelImageWrapsAroundTheCollection) {
     for (Case c : {Case{0, 0}, Case{2, 2}, Case{3, 0}, Case{7, 1}, Case{-1, 2}}) {
         g.Model().LoadLevelImage(c.index);
         EXPECT_EQ(g.Data().LevelIndex, c.expected) << "index " << c.index;
-        EXPECT_EQ(g.Model().ImageCurrent(), g.Model().Images()[0][static_cast<size_t>(c.expected)]);
+        EXPECT_EQ(g.Model().ImageCurrent(), g.Model().GetPicture(0, c.expected));
     }
 }
 

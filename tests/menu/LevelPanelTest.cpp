@@ -55,15 +55,15 @@ TEST(LevelPanel, ThumbnailsAreKeptRedrawnInPlaceAndReleased) {
     auto picture = TestPictures::Make(4, 4, 16);
     LevelImage fill(*picture);
     cache.UseCollection(0);
-    SpritePtr first = cache.Get(0, 0, picture.get(), &fill);
+    SpritePtr first = cache.Get(0, 0, picture, &fill);
     ASSERT_TRUE(first);
-    EXPECT_EQ(cache.Get(0, 0, picture.get(), &fill), first);  // cached: not drawn again
+    EXPECT_EQ(cache.Get(0, 0, picture, &fill), first);  // cached: not drawn again
     EXPECT_EQ(cache.Draws(), 1u);
     (*fill.Pixels)[0] = true;
-    EXPECT_EQ(cache.Get(0, 0, picture.get(), &fill), first);  // redrawn, same sprite
+    EXPECT_EQ(cache.Get(0, 0, picture, &fill), first);  // redrawn, same sprite
     EXPECT_EQ(cache.Draws(), 2u);
     cache.UseCollection(1);
-    cache.Get(1, 0, picture.get(), nullptr);
+    cache.Get(1, 0, picture, nullptr);
     cache.UseCollection(2);  // collection 0 is the oldest of three: released
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_EQ(renderer.LiveTextures(), 1u);

@@ -68,12 +68,37 @@ TEST_F(MenuPanelTest, BuildsTheSavedCollectionWithItsFirstThirdOpen) {
     }
 }
 
+// A collection change reads the pictures of the first screen of tiles at once and the others a
+// few a frame after it, so the change costs what the player sees; a tile waiting for its
+// thumbnail shows no blank square, and a refresh meanwhile does not read its picture early.
+TEST_F(MenuPanelTest, ThumbnailsBelowTheFirstScreenFollowInTheNextFrames) {
+    L().Menu().SelectCollection(ANIMALS);
+    const size_t tiles = L().Menu().Panels().size();
+    const size_t first = L().Menu().ThumbnailsShown();
+    ASSERT_GT(first, 0u);
+    ASSERT_LT(first, tiles) << "27 tiles are more than one screen";
+    EXPECT_EQ(first % 3, 0u) << "whole rows of three";
+    for (size_t i = 0; i < tiles; ++i) {
+        EXPECT_EQ(L().Tile(static_cast<int>(i)).ShowsPicture(), i < first) << i;
+    }
+    L().Menu().RefreshTiles();
+    EXPECT_EQ(L().Menu().ThumbnailsShown(), first);
+    const size_t frames =
+        (tiles - first + MenuPanel::THUMBNAILS_PER_FRAME - 1) / MenuPanel::THUMBNAILS_PER_FRAME;
+    L().Step(static_cast<int>(frames));
+    EXPECT_EQ(L().Menu().ThumbnailsShown(), tiles);
+    for (size_t i = 0; i < tiles; ++i) {
+        EXPECT_TRUE(L().Tile(static_cast<int>(i)).ShowsPicture()) << i;
+    }
+}
+
 TEST_F(MenuPanelTest, ARefreshAfterALevelShowsItsStitchesAndPercentage) {
     StitchAndReturn(0, {0, 1, 2}, 0.375f);
     LevelPanel& tile = L().Tile(0);
     EXPECT_EQ(tile.ProgressText(), "38%");
     // The thumbnail shows the three stitched cells in colour and the others grey.
-    const auto& picture = L().Model().Images()[0][0];
+    const ModelController::Picture picture = L().Model().GetPicture(0, 0);
+    ASSERT_TRUE(picture);
     const LevelImage* level = L().Data().TryGetLevel(0);
     ASSERT_TRUE(level);
     const Texture drawn = LevelThumbnails::Draw(*picture, level);

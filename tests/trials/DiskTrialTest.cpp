@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 
+#include "core/PictureCellCache.h"
 #include "core/SaveFileFormat.h"
 #include "engine/headless/LogCapture.h"
 #include "screens/SettingsPanel.h"
@@ -98,6 +99,9 @@ public:
         std::map<std::string, std::vector<uint8_t>> all;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(data, ec)) {
+            if (entry.path().filename() == PictureCellCache::FILE_NAME) {
+                continue;  // not a save file: rebuilt whenever it is lost
+            }
             all[entry.path().filename().string()] = ReadBytes(entry.path().string());
         }
         return all;

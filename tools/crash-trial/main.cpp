@@ -297,7 +297,8 @@ Reference MakeReference(const fs::path& work, const Options& options) {
     std::set<std::string> names;
     for (const auto& w : ref.writes) {
         std::string name = fs::path(w.path).filename().string();
-        if (names.insert(name).second) {
+        // The save files; the picture cell cache beside them is rebuilt whenever it is lost.
+        if (name.ends_with(".dat") && names.insert(name).second) {
             ref.names.push_back(name);
         }
     }

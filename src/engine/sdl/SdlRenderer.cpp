@@ -12,10 +12,7 @@ static_assert(sizeof(SDL_Vertex) == 20, "SdlRenderer::GpuVertex mirrors SDL_Vert
 
 namespace {
 
-uint8_t ToByte(float channel) {
-    float c = std::clamp(channel, 0.0f, 1.0f);
-    return static_cast<uint8_t>(std::lround(c * 255.0f));
-}
+uint8_t ToByte(float channel) { return Color::ToByte(channel); }
 
 SDL_BlendMode ToSdl(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
