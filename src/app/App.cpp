@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/StudioCommands.h"
 #include "app/TestPattern.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -109,6 +110,11 @@ int App::Run(const AppOptions& options) {
     std::string assetsDir = options.assetsDir.empty() ? STITCH_ASSETS_DIR : options.assetsDir;
     Log::Info("Assets folder: " + assetsDir);
 
+    // Picture work runs on its own, without the game.
+    if (StudioCommands::Wanted(options)) {
+        return StudioCommands::Run(options, assetsDir);
+    }
+
     std::optional<ScriptPlayer> script;
     if (!options.script.empty()) {
         std::string error;
@@ -121,7 +127,9 @@ int App::Run(const AppOptions& options) {
     // A level outside the catalogue is refused before any window opens.
     if (options.openCollection >= 0 && !options.gallery && !options.testPattern) {
         std::string error;
-        if (!GameScene::HasLevel(assetsDir, options.openCollection, options.openLevel, error)) {
+        const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+        if (!StudioCommands::HasLevel(assetsDir, dataDir, options.openCollection, options.openLevel,
+                                      error)) {
             std::fprintf(stderr, "stitchbook: --open %d:%d: %s\n", options.openCollection,
                          options.openLevel, error.c_str());
             return 2;

@@ -1,11 +1,14 @@
 #include "core/ModelController.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ads/AdsController.h"
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/SaveFileFormat.h"
+#include "engine/services/FileStore.h"
 #include "engine/Log.h"
 #include "engine/services/QuitRequest.h"
 #include "engine/Resources.h"
@@ -20,13 +23,23 @@ void ModelController::Wire(Wiring wiring) {
     _settingsPanel = wiring.settingsPanel;
     _collections = std::move(wiring.collections);
     _maxCellCount = wiring.maxCellCount;
+    _myPicturesFolder = std::move(wiring.myPicturesFolder);
 }
 
 void ModelController::LoadCatalogue() {
     const std::string& assets = GetScene().GetServices().assetsPath;
-    _images.assign(_collections.size(), {});
-    for (size_t c = 0; c < _collections.size(); ++c) {
-        std::string folder = assets.empty() ? _collections[c] : assets + "/" + _collections[c];
+    const bool withMyPictures = !_myPicturesFolder.empty();
+    _images.assign(_collections.size() + (withMyPictures ? 1 : 0), {});
+    for (size_t c = 0; c < _images.size(); ++c) {
+        const bool mine = c == _collections.size();
+        std::string folder = mine ? _myPicturesFolder
+                             : assets.empty() ? _collections[c]
+                                              : assets + "/" + _collections[c];
+        std::error_code ec;
+        if (mine && !std::filesystem::is_directory(folder, ec)) {
+            Log::Info(FormatText("Collection ({0}) 'My pictures': 0 pictures", {std::to_string(c)}));
+            continue;  // nothing imported yet
+        }
         // Every picture file keeps its place, so the indices of the saved records stay those of
         // the files: one that cannot be decoded, or has more cells than the board's pool holds,
         // stays in the list as a picture without pixels. It cannot be opened, and its saved
@@ -53,7 +66,8 @@ void ModelController::LoadCatalogue() {
             return a->name < b->name;
         });
         Log::Info(FormatText("Collection ({0}) '{1}': {2} pictures",
-                             {std::to_string(c), _collections[c], std::to_string(pictures.size())}));
+                             {std::to_string(c), mine ? std::string("My pictures") : _collections[c],
+                              std::to_string(pictures.size())}));
         _images[c] = std::move(pictures);
     }
     _imagesLoaded = true;
@@ -63,6 +77,13 @@ void ModelController::OnCreated() {
     LoadCatalogue();
     _autoSaveDelay.emplace(AUTO_SAVE_SECONDS);
     _data = SaveData(_images, this);
+    // The player's own pictures are all open.
+    const int mine = MyPicturesIndex();
+    if (mine >= 0 && mine < static_cast<int>(_data.Collections.size())) {
+        if (auto& locks = _data.Collections[static_cast<size_t>(mine)].IsLevelLocked) {
+            locks->assign(locks->size(), false);
+        }
+    }
     _data.IncLaunchCount();
     if (!_data.IsFirstStart && _adsController) {
         _adsController->ShowBanner();
@@ -137,6 +158,30 @@ bool ModelController::IsPictureUsable(int collection, int level) const {
     }
     const int cells = LevelImage::PixelCountInImage(*picture);
     return cells > 0 && cells <= _maxCellCount;
+}
+
+bool ModelController::AddMyPicture(Picture picture) {
+    const int mine = MyPicturesIndex();
+    if (mine < 0 || !picture || mine >= static_cast<int>(_images.size()) ||
+        mine >= static_cast<int>(_data.Collections.size())) {
+        return false;
+    }
+    SaveCollection& saved = _data.Collections[static_cast<size_t>(mine)];
+    if (!saved.IsLevelLocked || !saved.Levels) {
+        return false;
+    }
+    _images[static_cast<size_t>(mine)].push_back(picture);
+    saved.IsLevelLocked->push_back(false);
+    saved.Levels->push_back(LevelImage(*picture));
+    const Services& services = GetScene().GetServices();
+    if (services.files) {
+        std::string error;
+        if (!services.files->WriteAtomic(SaveData::CollectionFilePath(services.dataPath, mine),
+                                         SaveFileFormat::WriteSaveCollection(saved), error)) {
+            Log::Error("My pictures could not be saved: " + error);
+        }
+    }
+    return true;
 }
 
 void ModelController::SelectTutorialLevel() { _imageCurrent = _tutorialImage; }

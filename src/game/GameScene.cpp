@@ -60,6 +60,7 @@
 #include "screens/GamePanel.h"
 #include "screens/MyButton.h"
 #include "screens/SettingsPanel.h"
+#include "studio/MyPicturesCollection.h"
 
 std::vector<std::string> GameScene::FindCollections(const std::string& assetsPath) {
     namespace fs = std::filesystem;
@@ -244,6 +245,16 @@ GameScene::GameScene(Scene& scene) {
     const std::vector<std::string> collectionFolders = FindCollections(assets);
     MenuScreen::Content menuContent;
     menuContent.collections = MenuScreen::CollectionEntries(assets, collectionFolders);
+    // The player's own pictures come after the built-in collections, once there are any.
+    const std::string myPictures = MyPicturesCollection::Folder(services.dataPath);
+    std::error_code noFolder;
+    const bool withMyPictures = std::filesystem::is_directory(myPictures, noFolder);
+    if (withMyPictures) {
+        menuContent.collections.push_back({.folder = MyPicturesCollection::FOLDER,
+                                           .nameKey = MyPicturesCollection::NAME_KEY,
+                                           .cover = "",
+                                           .name = "My pictures"});
+    }
     menuContent.games = MoreGamesFile::Read(assets + "/" + MORE_GAMES_FILE);
     MenuScreen::Parts menuScreen =
         MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
@@ -302,6 +313,9 @@ GameScene::GameScene(Scene& scene) {
     wiring.settingsPanel = settingsPanel;
     wiring.collections = collectionFolders;
     wiring.maxCellCount = POOL_SIZE;
+    if (withMyPictures) {
+        wiring.myPicturesFolder = myPictures;
+    }
     modelController->Wire(std::move(wiring));
 
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
