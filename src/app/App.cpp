@@ -15,6 +15,9 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/script/ScriptPlayer.h"
 #include "engine/sdl/SdlBackend.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/sdl/SdlImageDecoder.h"
+#endif
 #include "game/GalleryScene.h"
 #include "game/GameScene.h"
 
@@ -43,6 +46,11 @@ struct ChosenScene {
     std::optional<GalleryScene> gallery;
 
     void Build(Scene& scene, const AppOptions& options) {
+#ifndef __EMSCRIPTEN__
+        // The player's own pictures (dropped on the window) are decoded by the image library.
+        static SdlImageDecoder images;
+        scene.GetServices().images = &images;
+#endif
         // The game's own advertising service outlives every scene that uses it (components
         // let go of it as the scene shuts down).
         static LocalAdService ads;

@@ -61,6 +61,7 @@
 #include "screens/MyButton.h"
 #include "screens/SettingsPanel.h"
 #include "studio/MyPicturesCollection.h"
+#include "studio/MyPicturesImporter.h"
 
 std::vector<std::string> GameScene::FindCollections(const std::string& assetsPath) {
     namespace fs = std::filesystem;
@@ -304,6 +305,8 @@ GameScene::GameScene(Scene& scene) {
     animationController = model->AddComponent<AnimationController>();
     audioController = model->AddComponent<AudioController>();
     bannerStrip = banner.holder->AddComponent<BannerStrip>();
+    // Pictures dropped on the window go into My pictures.
+    myPicturesImporter = model->AddComponent<MyPicturesImporter>();
 
     // Scene values.
     ModelController::Wiring wiring;
@@ -346,6 +349,7 @@ GameScene::GameScene(Scene& scene) {
         }
     }
 
+    myPicturesImporter->Wire({.modelController = modelController, .menuPanel = menuPanel});
     bannerStrip->Wire({.adsController = adsController, .canvas = canvas, .strip = banner.strip});
 
     background->SetTexture(AidaTile(), TextureFilter::Nearest);

@@ -34,6 +34,7 @@ class KeyboardInputController;
 class LocalizationController;
 class MainCamera;
 class MyButton;
+class MyPicturesImporter;
 class MenuPanel;
 class MorePanel;
 class PixelsController;
@@ -81,6 +82,7 @@ public:
     ModelController* modelController = nullptr;
     AdsController* adsController = nullptr;
     BannerStrip* bannerStrip = nullptr;
+    MyPicturesImporter* myPicturesImporter = nullptr;  // pictures dropped on the window
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;

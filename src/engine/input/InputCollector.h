@@ -28,6 +28,7 @@ public:
     void Wheel(float notches) override;
     // A key went down; `repeat` (the key held down) is dropped.
     void KeyDown(Key key, bool repeat = false) override;
+    void FileDropped(const std::string& path) override;
     void SetMousePresent(bool present) { _mousePresent = present; }
 
     // The window lost focus: every finger is cancelled and every mouse button let go.
@@ -66,4 +67,5 @@ private:
     std::array<Vec2, BUTTONS> _pressPosition{};
     float _wheel = 0;
     std::array<bool, static_cast<size_t>(Key::Count)> _keys{};
+    std::vector<std::string> _dropped;
 };

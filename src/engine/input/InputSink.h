@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Vec.h"
 #include "engine/input/InputState.h"
@@ -24,4 +25,6 @@ public:
     virtual void Wheel(float notches) = 0;
     // A key went down; `repeat` marks the key held down (dropped by the collector).
     virtual void KeyDown(Key key, bool repeat = false) = 0;
+    // A file was dropped on the window (a desktop's drag and drop); ignored unless collected.
+    virtual void FileDropped(const std::string& path) { (void)path; }
 };

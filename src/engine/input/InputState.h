@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Vec.h"
@@ -49,6 +50,8 @@ struct InputState {
 
     // Keys that went down this frame (repeats are not reported).
     std::array<bool, static_cast<size_t>(Key::Count)> keyDown{};
+    // Files dropped on the window this frame, as paths, in the order they came.
+    std::vector<std::string> droppedFiles;
 
     bool IsKeyDown(Key key) const { return keyDown[static_cast<size_t>(key)]; }
     bool IsHeld(MouseButton b) const { return mouseHeld[static_cast<size_t>(b)]; }

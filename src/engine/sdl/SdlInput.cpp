@@ -118,6 +118,12 @@ void SdlInput::Handle(const SDL_Event& event, const SdlWindowGeometry& window) {
                 _collector.KeyDown(*key, event.key.repeat != 0);
             }
             return;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                _collector.FileDropped(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Fingers and buttons held while the window goes away would never come up.
