@@ -197,7 +197,10 @@ int ExportChart(const AppOptions& options, const std::string& assetsDir,
     chart.paper = options.paper == "letter" ? ChartPdf::Paper::Letter : ChartPdf::Paper::A4;
     chart.title = "Picture " + std::to_string(options.exportCollection) + ":" +
                   std::to_string(options.exportLevel);
-    if (!ChartPdf::Write(*picture, threads, chart, options.exportFile, files, error)) {
+    const bool written =
+        ChartPdf::Write(*picture, threads, chart, options.exportFile, files, error);
+    ChartPdf::ReleaseFontCaches();  // the run ends here
+    if (!written) {
         return Refuse(what, error);
     }
     int across = 0, down = 0;

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 
 namespace {
 
+bool chartsDrawn = false;  // cairo has loaded the fonts of the charts
 constexpr double MARGIN = 36;
 constexpr double HEADER = 26;        // the page title above the grid
 constexpr double NUMBERS_TOP = 14;   // column numbers above the grid
@@ -389,6 +391,7 @@ std::vector<uint8_t> ChartPdf::Make(const Texture& picture, const ThreadCatalogu
     GridPages(picture.width, picture.height, options.paper, doc.tilesAcross, doc.tilesDown);
     const int pages = 2 + doc.tilesAcross * doc.tilesDown;
 
+    chartsDrawn = true;
     cairo_surface_t* surface =
         cairo_pdf_surface_create_for_stream(Append, &bytes, doc.pageW, doc.pageH);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, options.title.c_str());
@@ -419,6 +422,16 @@ std::vector<uint8_t> ChartPdf::Make(const Texture& picture, const ThreadCatalogu
         return {};
     }
     return bytes;
+}
+
+void ChartPdf::ReleaseFontCaches() {
+    // Only a run that drew a chart has them; fontconfig's shared tables stay for the rest.
+    if (!chartsDrawn) {
+        return;
+    }
+    chartsDrawn = false;
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 bool ChartPdf::Write(const Texture& picture, const ThreadCatalogue& threads, const Options& options,

@@ -44,6 +44,10 @@ public:
     // The whole document as PDF bytes; empty, with `error`, when it cannot be made.
     static std::vector<uint8_t> Make(const Texture& picture, const ThreadCatalogue& threads,
                                      const Options& options, std::string& error);
+    // Frees the fonts cairo and fontconfig keep between charts, at the end of a run that drew
+    // charts and lays out no more text anywhere (the command line's export, a chart test), so a
+    // leak checker sees nothing left. Does nothing when no chart was drawn.
+    static void ReleaseFontCaches();
     // Makes the document and writes it to `path` atomically.
     static bool Write(const Texture& picture, const ThreadCatalogue& threads,
                       const Options& options, const std::string& path, FileStore& files,

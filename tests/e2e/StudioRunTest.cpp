@@ -24,12 +24,14 @@ const std::string PHOTO = std::string(E2E_DATA_DIR) + "/studio/photo.jpg";
 
 std::vector<char> Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<char>((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
 }
 
 class StudioRun : public e2e::Stitchbook {
 protected:
-    Outcome Script(const std::vector<std::string>& args, const std::string& name, const std::string& text) {
+    Outcome Script(const std::vector<std::string>& args, const std::string& name,
+                   const std::string& text) {
         const std::string path = (out / name).string();
         std::ofstream(path) << text;
         std::vector<std::string> all = args;
@@ -59,17 +61,21 @@ TEST_F(StudioRun, AnImportedPhotoOpensStitchesAndKeepsItsStitchesAcrossARestart)
     ASSERT_EQ(first.exitCode, 0) << first.log;
     ASSERT_FALSE(fs::exists(out / "data" / "my-pictures"));
     const int builtIn = 14;
-    ASSERT_TRUE(fs::exists(out / "data" / ("save_collection_" + std::to_string(builtIn - 1) + ".dat")));
-    ASSERT_FALSE(fs::exists(out / "data" / ("save_collection_" + std::to_string(builtIn) + ".dat")));
+    ASSERT_TRUE(
+        fs::exists(out / "data" / ("save_collection_" + std::to_string(builtIn - 1) + ".dat")));
+    ASSERT_FALSE(
+        fs::exists(out / "data" / ("save_collection_" + std::to_string(builtIn) + ".dat")));
     const auto before = BuiltInSaves(builtIn);
 
-    Outcome imported = Start({"--import", PHOTO, "--cells", "48", "--colours", "6", "--remove-background"});
+    Outcome imported =
+        Start({"--import", PHOTO, "--cells", "48", "--colours", "6", "--remove-background"});
     ASSERT_EQ(imported.exitCode, 0) << imported.log;
     EXPECT_NE(imported.log.find("open it with --open 14:0"), std::string::npos) << imported.log;
     ASSERT_TRUE(fs::exists(out / "data" / "my-pictures" / "1.png"));
 
     // Open it, look at the board, stitch the first colour's cells by mouse taps, leave.
-    Outcome look = Script({"--open", "14:0", "--report-layout"}, "look.txt", "wait 1.5\nscreenshot opened\nquit\n");
+    Outcome look = Script({"--open", "14:0", "--report-layout"}, "look.txt",
+                          "wait 1.5\nscreenshot opened\nquit\n");
     ASSERT_EQ(look.exitCode, 0) << look.log;
     std::vector<BoardLayout> layouts = LayoutsIn(look.log);
     ASSERT_FALSE(layouts.empty()) << look.log;
@@ -96,7 +102,8 @@ TEST_F(StudioRun, AnImportedPhotoOpensStitchesAndKeepsItsStitchesAcrossARestart)
     ASSERT_TRUE(fs::exists(out / "data" / ("save_collection_" + std::to_string(builtIn) + ".dat")));
 
     // After the restart the save still holds those stitches, and the stitched look shows them.
-    Outcome exported = Start({"--export-png", "14:0", (out / "exported.png").string(), "--cell-size", "8"});
+    Outcome exported =
+        Start({"--export-png", "14:0", (out / "exported.png").string(), "--cell-size", "8"});
     ASSERT_EQ(exported.exitCode, 0) << exported.log;
     EXPECT_NE(exported.log.find(std::to_string(taps) + " of "), std::string::npos) << exported.log;
     std::shared_ptr<const Texture> png = Resources::LoadPicture((out / "exported.png").string());
@@ -121,8 +128,9 @@ TEST_F(StudioRun, BadInputIsRefusedWithAMessageAndNothingIsWritten) {
     const fs::path huge = out / "huge.png";
     {
         std::ofstream f(huge, std::ios::binary);
-        const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                        0,    0,   0x4E, 0x20, 0, 0, 0, 20, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+        const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0, 0,
+                                        13,   'I', 'H', 'D', 'R',  0,    0,    0x4E, 0x20, 0, 0,
+                                        0,    20,  8,   6,   0,    0,    0,    0,    0,    0, 0};
         f.write(reinterpret_cast<const char*>(header), sizeof header);
     }
     struct Case {

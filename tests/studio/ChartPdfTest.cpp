@@ -69,6 +69,14 @@ Texture Stripes(int w, int h, int colours) {
     return t;
 }
 
+// The fonts cairo keeps between charts go at the end of the test program.
+class ChartFonts : public ::testing::Environment {
+public:
+    void TearDown() override { ChartPdf::ReleaseFontCaches(); }
+};
+const ::testing::Environment* const CHART_FONTS =
+    ::testing::AddGlobalTestEnvironment(new ChartFonts);
+
 }  // namespace
 
 TEST(chart_pdf, ASmallPictureHasACoverALegendAndOneChartPage) {
