@@ -9,12 +9,16 @@
 #include <optional>
 #include <string>
 
+#include "app/StudioCommands.h"
 #include "app/TestPattern.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/script/ScriptPlayer.h"
 #include "engine/sdl/SdlBackend.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/sdl/SdlImageDecoder.h"
+#endif
 #include "game/GalleryScene.h"
 #include "game/GameScene.h"
 
@@ -43,6 +47,11 @@ struct ChosenScene {
     std::optional<GalleryScene> gallery;
 
     void Build(Scene& scene, const AppOptions& options) {
+#ifndef __EMSCRIPTEN__
+        // The player's own pictures (dropped on the window) are decoded by the image library.
+        static SdlImageDecoder images;
+        scene.GetServices().images = &images;
+#endif
         // The game's own advertising service outlives every scene that uses it (components
         // let go of it as the scene shuts down).
         static LocalAdService ads;
@@ -115,6 +124,11 @@ int App::Run(const AppOptions& options) {
     std::string assetsDir = options.assetsDir.empty() ? STITCH_ASSETS_DIR : options.assetsDir;
     Log::Info("Assets folder: " + assetsDir);
 
+    // Picture work runs on its own, without the game.
+    if (StudioCommands::Wanted(options)) {
+        return StudioCommands::Run(options, assetsDir);
+    }
+
     std::optional<ScriptPlayer> script;
     if (!options.script.empty()) {
         std::string error;
@@ -127,7 +141,9 @@ int App::Run(const AppOptions& options) {
     // A level outside the catalogue is refused before any window opens.
     if (options.openCollection >= 0 && !options.gallery && !options.testPattern) {
         std::string error;
-        if (!GameScene::HasLevel(assetsDir, options.openCollection, options.openLevel, error)) {
+        const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+        if (!StudioCommands::HasLevel(assetsDir, dataDir, options.openCollection, options.openLevel,
+                                      error)) {
             std::fprintf(stderr, "stitchbook: --open %d:%d: %s\n", options.openCollection,
                          options.openLevel, error.c_str());
             return 2;

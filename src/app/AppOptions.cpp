@@ -16,6 +16,14 @@ const char* AppOptions::Usage() {
            "  --open C:L         open level L of collection C on start (both from 0)\n"
            "  --ads MODE         local ads answer ok, slow, fail-init, fail-load or fail-show\n"
            "  --report-layout    log where the board and its controls are (for test scripts)\n"
+           "  --import FILE      make a picture of My pictures from a PNG or JPEG, then quit\n"
+           "  --cells N          with --import: cells on the long side, 32, 48, 64, 96 or 128 (64)\n"
+           "  --colours N        with --import: at most N colours, 4 to 24 (16)\n"
+           "  --remove-background  with --import: a flat border colour becomes transparent\n"
+           "  --export-png C:L FILE    draw level L of collection C as stitched so far, as a PNG\n"
+           "  --cell-size PX     with --export-png: pixels per cell, 4 to 64 (16)\n"
+           "  --export-chart C:L FILE.pdf  write the printable cross-stitch chart of that level\n"
+           "  --paper SIZE       with --export-chart: a4 or letter (a4)\n"
            "  --headless         the game model only: no window, no sound, no drawing\n"
            "  --gallery          show the UI gallery: every widget, all 16 languages\n"
            "  --test-pattern     show the renderer's test pattern instead of the game\n"
@@ -25,6 +33,7 @@ const char* AppOptions::Usage() {
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
                                             std::string& error) {
     AppOptions options;
+    bool cellsGiven = false;  // an import setting, which needs --import
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -36,6 +45,36 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             return true;
         };
         std::string text;
+        // "C:L", two numbers from 0.
+        auto level = [&](const std::string& flag, int& collection, int& index) {
+            char* end = nullptr;
+            long c = std::strtol(text.c_str(), &end, 10);
+            long l = -1;
+            bool ok = end != text.c_str() && *end == ':';
+            if (ok) {
+                const char* rest = end + 1;
+                l = std::strtol(rest, &end, 10);
+                ok = end != rest && *end == '\0';
+            }
+            if (!ok || c < 0 || l < 0 || c > 999 || l > 9999) {
+                error = flag + " needs COLLECTION:LEVEL, two numbers from 0, not '" + text + "'";
+                return false;
+            }
+            collection = static_cast<int>(c);
+            index = static_cast<int>(l);
+            return true;
+        };
+        auto number = [&](const std::string& flag, int low, int high, int& out) {
+            char* end = nullptr;
+            const long v = std::strtol(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || v < low || v > high) {
+                error = flag + " needs a number from " + std::to_string(low) + " to " +
+                        std::to_string(high) + ", not '" + text + "'";
+                return false;
+            }
+            out = static_cast<int>(v);
+            return true;
+        };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--data-dir") {
@@ -112,6 +151,53 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             }
             options.openCollection = static_cast<int>(c);
             options.openLevel = static_cast<int>(l);
+        } else if (arg == "--import") {
+            if (!value(options.importFile))
+                return std::nullopt;
+            if (options.importFile.empty()) {
+                error = "--import needs the path of a PNG or JPEG picture";
+                return std::nullopt;
+            }
+        } else if (arg == "--cells") {
+            if (!value(text) || !number(arg, 32, 128, options.importCells))
+                return std::nullopt;
+            if (options.importCells % 16 != 0 || options.importCells == 80 ||
+                options.importCells == 112) {
+                error = "--cells needs 32, 48, 64, 96 or 128, not '" + text + "'";
+                return std::nullopt;
+            }
+            cellsGiven = true;
+        } else if (arg == "--colours" || arg == "--colors") {
+            if (!value(text) || !number(arg, 4, 24, options.importColours))
+                return std::nullopt;
+            cellsGiven = true;
+        } else if (arg == "--remove-background") {
+            options.removeBackground = true;
+            cellsGiven = true;
+        } else if (arg == "--export-png" || arg == "--export-chart") {
+            if (options.exportKind != Export::None) {
+                error = "one export at a time";
+                return std::nullopt;
+            }
+            if (!value(text) ||
+                !level(arg, options.exportCollection, options.exportLevel) ||
+                !value(options.exportFile))
+                return std::nullopt;
+            options.exportKind = arg == "--export-png" ? Export::Png : Export::Chart;
+            if (options.exportFile.empty()) {
+                error = arg + " needs a file to write";
+                return std::nullopt;
+            }
+        } else if (arg == "--cell-size") {
+            if (!value(text) || !number(arg, 4, 64, options.cellPixels))
+                return std::nullopt;
+        } else if (arg == "--paper") {
+            if (!value(options.paper))
+                return std::nullopt;
+            if (options.paper != "a4" && options.paper != "letter") {
+                error = "--paper needs a4 or letter, not '" + options.paper + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--report-layout") {
             options.reportLayout = true;
         } else if (arg == "--headless") {
@@ -124,6 +210,14 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
+    }
+    if (cellsGiven && options.importFile.empty()) {
+        error = "--cells, --colours and --remove-background go with --import";
+        return std::nullopt;
+    }
+    if (!options.importFile.empty() && options.exportKind != Export::None) {
+        error = "--import and an export are separate runs";
+        return std::nullopt;
     }
     if (options.headless && !options.screenshot.empty()) {
         error = "--headless draws nothing: it cannot take --screenshot";

@@ -22,6 +22,18 @@ struct AppOptions {
     bool reportLayout = false;  // log the board's and the controls' screen places (test aid)
     int width = 540;  // window size in points
     int height = 960;
+    // Picture work instead of the game (StudioCommands).
+    std::string importFile;        // --import FILE: make a picture of "My pictures" from it
+    int importCells = 64;          // --cells N: its long side (32, 48, 64, 96 or 128)
+    int importColours = 16;        // --colours N: at most this many colours (4..24)
+    bool removeBackground = false; // --remove-background
+    enum class Export { None, Png, Chart };
+    Export exportKind = Export::None;  // --export-png / --export-chart C:L FILE
+    int exportCollection = -1;
+    int exportLevel = -1;
+    std::string exportFile;
+    int cellPixels = 16;         // --cell-size PX: pixels per cell of --export-png (4..64)
+    std::string paper = "a4";    // --paper a4|letter for --export-chart
 
     // Parses `args` (without the program name); nothing and a message on bad usage.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args,

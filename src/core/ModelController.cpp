@@ -7,6 +7,8 @@
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/SaveFileFormat.h"
+#include "engine/services/FileStore.h"
 #include "engine/Log.h"
 #include "engine/services/QuitRequest.h"
 #include "engine/Resources.h"
@@ -21,6 +23,7 @@ void ModelController::Wire(Wiring wiring) {
     _settingsPanel = wiring.settingsPanel;
     _collections = std::move(wiring.collections);
     _maxCellCount = wiring.maxCellCount;
+    _myPicturesFolder = std::move(wiring.myPicturesFolder);
 }
 
 std::optional<PictureCellCache::Counts> ModelController::CountPicture(const std::string& path,
@@ -47,11 +50,20 @@ void ModelController::LoadCatalogue() {
     Services& services = GetScene().GetServices();
     const std::string& assets = services.assetsPath;
     _cellCache.Load(services.files, services.dataPath);
-    _images.assign(_collections.size(), {});
+    const bool withMyPictures = !_myPicturesFolder.empty();
+    _images.assign(_collections.size() + (withMyPictures ? 1 : 0), {});
     _decoded.clear();
     _recentPictures.clear();
-    for (size_t c = 0; c < _collections.size(); ++c) {
-        std::string folder = assets.empty() ? _collections[c] : assets + "/" + _collections[c];
+    for (size_t c = 0; c < _images.size(); ++c) {
+        const bool mine = c == _collections.size();
+        std::string folder = mine ? _myPicturesFolder
+                             : assets.empty() ? _collections[c]
+                                              : assets + "/" + _collections[c];
+        std::error_code ec;
+        if (mine && !std::filesystem::is_directory(folder, ec)) {
+            Log::Info(FormatText("Collection ({0}) 'My pictures': 0 pictures", {std::to_string(c)}));
+            continue;  // nothing imported yet
+        }
         // Only sizes and cell counts are needed to check the saves: a picture's pixels are read
         // when a tile or the board shows it. Every picture file keeps its place, so the indices
         // of the saved records stay those of the files: one that cannot be decoded, or has more
@@ -59,27 +71,10 @@ void ModelController::LoadCatalogue() {
         // cannot be opened, and its saved record is kept as it is until a usable file is back.
         std::vector<PictureInfo> pictures;
         // The cache knows a file by its absolute path, however the assets folder was named.
-        std::error_code ec;
         const std::string absolute = std::filesystem::absolute(folder, ec).lexically_normal().string();
         for (std::string& path : Resources::ListPictures(folder)) {
-            PictureInfo picture;
-            const std::filesystem::path file(path);
-            picture.name = file.stem().string();
-            const std::optional<PictureCellCache::Counts> counts =
-                CountPicture(path, ec ? path : absolute + "/" + file.filename().string());
-            if (counts && counts->cells > _maxCellCount) {
-                Log::Warning(FormatText(
-                    "Picture '{0}/{1}.png' has {2} cells; the board holds at most "
-                    "{3}, so it cannot be opened",
-                    {folder, picture.name, std::to_string(counts->cells),
-                     std::to_string(_maxCellCount)}));
-            } else if (counts) {
-                picture.width = counts->width;
-                picture.height = counts->height;
-                picture.cells = counts->cells;
-            }
-            picture.path = std::move(path);
-            pictures.push_back(std::move(picture));
+            pictures.push_back(MeasureForCatalogue(std::move(path), folder,
+                                                   ec ? std::string() : absolute));
         }
         // Shortest name first, then by text: numbered pictures come in numeric order.
         std::sort(pictures.begin(), pictures.end(), [](const PictureInfo& a, const PictureInfo& b) {
@@ -89,11 +84,33 @@ void ModelController::LoadCatalogue() {
             return a.name < b.name;
         });
         Log::Info(FormatText("Collection ({0}) '{1}': {2} pictures",
-                             {std::to_string(c), _collections[c], std::to_string(pictures.size())}));
+                             {std::to_string(c), mine ? std::string("My pictures") : _collections[c],
+                              std::to_string(pictures.size())}));
         _images[c] = std::move(pictures);
     }
     _cellCache.WarnChanged();
     _imagesLoaded = true;
+}
+
+PictureInfo ModelController::MeasureForCatalogue(std::string path, const std::string& folder,
+                                                 const std::string& absoluteFolder) {
+    PictureInfo picture;
+    const std::filesystem::path file(path);
+    picture.name = file.stem().string();
+    const std::optional<PictureCellCache::Counts> counts = CountPicture(
+        path, absoluteFolder.empty() ? path : absoluteFolder + "/" + file.filename().string());
+    if (counts && counts->cells > _maxCellCount) {
+        Log::Warning(FormatText("Picture '{0}/{1}.png' has {2} cells; the board holds at most "
+                                "{3}, so it cannot be opened",
+                                {folder, picture.name, std::to_string(counts->cells),
+                                 std::to_string(_maxCellCount)}));
+    } else if (counts) {
+        picture.width = counts->width;
+        picture.height = counts->height;
+        picture.cells = counts->cells;
+    }
+    picture.path = std::move(path);
+    return picture;
 }
 
 void ModelController::OnCreated() {
@@ -102,6 +119,13 @@ void ModelController::OnCreated() {
     _data = SaveData(_images, this);
     // After the save data, which makes the data folder on a first start.
     _cellCache.Save();
+    // The player's own pictures are all open.
+    const int mine = MyPicturesIndex();
+    if (mine >= 0 && mine < static_cast<int>(_data.Collections.size())) {
+        if (auto& locks = _data.Collections[static_cast<size_t>(mine)].IsLevelLocked) {
+            locks->assign(locks->size(), false);
+        }
+    }
     _data.IncLaunchCount();
     if (!_data.IsFirstStart && _adsController) {
         _adsController->ShowBanner();
@@ -209,6 +233,36 @@ ModelController::Picture ModelController::GetPicture(int collection, int level) 
     }
     _recentPictures.push_back(picture);
     return picture;
+}
+
+bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
+    const int mine = MyPicturesIndex();
+    if (mine < 0 || !picture || mine >= static_cast<int>(_images.size()) ||
+        mine >= static_cast<int>(_data.Collections.size())) {
+        return false;
+    }
+    SaveCollection& saved = _data.Collections[static_cast<size_t>(mine)];
+    if (!saved.IsLevelLocked || !saved.Levels) {
+        return false;
+    }
+    PictureInfo info;
+    info.name = picture->name;
+    info.path = path;
+    info.width = picture->width;
+    info.height = picture->height;
+    info.cells = LevelImage::PixelCountInImage(*picture);
+    _images[static_cast<size_t>(mine)].push_back(std::move(info));
+    saved.IsLevelLocked->push_back(false);
+    saved.Levels->push_back(LevelImage(*picture));
+    const Services& services = GetScene().GetServices();
+    if (services.files) {
+        std::string error;
+        if (!services.files->WriteAtomic(SaveData::CollectionFilePath(services.dataPath, mine),
+                                         SaveFileFormat::WriteSaveCollection(saved), error)) {
+            Log::Error("My pictures could not be saved: " + error);
+        }
+    }
+    return true;
 }
 
 void ModelController::SelectTutorialLevel() { _imageCurrent = _tutorialImage; }

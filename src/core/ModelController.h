@@ -44,6 +44,9 @@ public:
         SettingsPanel* settingsPanel = nullptr;
         std::vector<std::string> collections;  // resource folders, in collection order
         int maxCellCount = 4096;                // the board's pool: larger pictures are refused
+        // The player's own pictures (a folder of the data folder), shown after the built-in
+        // collections; empty: no such collection.
+        std::string myPicturesFolder;
     };
 
     // Sets the scene values; called by game/ before start-up.
@@ -77,6 +80,15 @@ public:
     int ImageWidth() const { return _imageCurrent ? _imageCurrent->width : 0; }
     int ImageHeight() const { return _imageCurrent ? _imageCurrent->height : 0; }
 
+    // The index of the "My pictures" collection, or -1 when the scene has none.
+    int MyPicturesIndex() const { return _myPicturesFolder.empty() ? -1 : static_cast<int>(_collections.size()); }
+    // The largest number of cells a picture may have to be opened on the board.
+    int MaxCellCount() const { return _maxCellCount; }
+    // Adds an imported picture (already saved in the My pictures folder) as the collection's
+    // last level, open and unstitched, and writes the collection's file. False when the scene
+    // has no such collection. `path` is the picture's file.
+    bool AddMyPicture(Picture picture, const std::string& path);
+
     // Called by SaveData after the selected collection was written, so that a later return to
     // the menu compares against what is on disk.
     void OnCurrentCollectionSaved();
@@ -94,6 +106,10 @@ private:
     // `key` names the file in the cache.
     std::optional<PictureCellCache::Counts> CountPicture(const std::string& path,
                                                          const std::string& key);
+    // The catalogue's record of the picture file `path` in `folder` (`absoluteFolder` names it
+    // in the cache; empty: the path itself does).
+    PictureInfo MeasureForCatalogue(std::string path, const std::string& folder,
+                                    const std::string& absoluteFolder);
     Sequence AutoSave();
 
     void OnClickMenu();
@@ -109,6 +125,7 @@ private:
     SettingsPanel* _settingsPanel = nullptr;
     std::vector<std::string> _collections;
     int _maxCellCount = 4096;
+    std::string _myPicturesFolder;
 
     float _pixelCountOnOpen = 0;
     std::optional<RealtimeWait> _autoSaveDelay;

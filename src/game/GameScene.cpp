@@ -72,6 +72,8 @@
 #include "screens/GamePanel.h"
 #include "screens/MyButton.h"
 #include "screens/SettingsPanel.h"
+#include "studio/MyPicturesCollection.h"
+#include "studio/MyPicturesImporter.h"
 
 std::vector<std::string> GameScene::FindCollections(const std::string& assetsPath) {
     namespace fs = std::filesystem;
@@ -256,6 +258,16 @@ GameScene::GameScene(Scene& scene) {
     const std::vector<std::string> collectionFolders = FindCollections(assets);
     MenuScreen::Content menuContent;
     menuContent.collections = MenuScreen::CollectionEntries(assets, collectionFolders);
+    // The player's own pictures come after the built-in collections, once there are any.
+    const std::string myPictures = MyPicturesCollection::Folder(services.dataPath);
+    std::error_code noFolder;
+    const bool withMyPictures = std::filesystem::is_directory(myPictures, noFolder);
+    if (withMyPictures) {
+        menuContent.collections.push_back({.folder = MyPicturesCollection::FOLDER,
+                                           .nameKey = MyPicturesCollection::NAME_KEY,
+                                           .cover = "",
+                                           .name = "My pictures"});
+    }
     menuContent.games = MoreGamesFile::Read(assets + "/" + MORE_GAMES_FILE);
     MenuScreen::Parts menuScreen =
         MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
@@ -323,6 +335,8 @@ GameScene::GameScene(Scene& scene) {
     nextCellGuide = model->AddComponent<NextCellGuide>();
     viewResume = model->AddComponent<ViewResume>();
     playAidsButtons = screen.holder->AddComponent<PlayAidsButtons>();
+    // Pictures dropped on the window go into My pictures.
+    myPicturesImporter = model->AddComponent<MyPicturesImporter>();
 
     // Scene values.
     ModelController::Wiring wiring;
@@ -332,6 +346,9 @@ GameScene::GameScene(Scene& scene) {
     wiring.settingsPanel = settingsPanel;
     wiring.collections = collectionFolders;
     wiring.maxCellCount = MAX_POOL_SIDE * MAX_POOL_SIDE;
+    if (withMyPictures) {
+        wiring.myPicturesFolder = myPictures;
+    }
     modelController->Wire(std::move(wiring));
 
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
@@ -363,6 +380,7 @@ GameScene::GameScene(Scene& scene) {
         }
     }
 
+    myPicturesImporter->Wire({.modelController = modelController, .menuPanel = menuPanel});
     bannerStrip->Wire({.adsController = adsController, .canvas = canvas, .strip = banner.strip});
     fullAd.wiring.adsController = adsController;
     fullAd.wiring.localizationController = localizationController;

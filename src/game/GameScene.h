@@ -45,6 +45,7 @@ class KeyboardInputController;
 class LocalizationController;
 class MainCamera;
 class MyButton;
+class MyPicturesImporter;
 class MenuPanel;
 class MorePanel;
 class PixelsController;
@@ -58,8 +59,8 @@ public:
     // The board's cell pool: 64 x 64 cells, which every shipped picture fits. It grows at start
     // to the catalogue's largest picture, up to MAX_POOL_SIDE x MAX_POOL_SIDE cells: the
     // largest picture the game can lay out (larger ones are shown as unusable).
-    static constexpr int POOL_SIZE = 4096;
     static constexpr int POOL_SIDE = 64;
+    static constexpr int POOL_SIZE = POOL_SIDE * POOL_SIDE;
     static constexpr int MAX_POOL_SIDE = 128;
     // The interface follows the screen's height on square and landscape screens, so a desktop
     // window gets phone-sized controls along its edges; portrait screens blend towards the
@@ -100,6 +101,7 @@ public:
     BannerStrip* bannerStrip = nullptr;
     FullScreenAd* fullScreenAd = nullptr;
     ReviewDialog* reviewDialog = nullptr;
+    MyPicturesImporter* myPicturesImporter = nullptr;  // pictures dropped on the window
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;

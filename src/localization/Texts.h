@@ -65,6 +65,24 @@ inline constexpr std::string_view REVIEW_MESSAGE = "REVIEW_MESSAGE";
 inline constexpr std::string_view REVIEW_RATE = "REVIEW_RATE";
 inline constexpr std::string_view REVIEW_LATER = "REVIEW_LATER";
 
+// Making pictures: the tab of the player's own pictures (after the collection list's), the
+// import dialog and the game screen's exports ("{0}" is a path).
+inline constexpr std::string_view COLLECTION_MY_PICTURES = "COLLECTION_MY_PICTURES";
+inline constexpr std::string_view IMPORT_TITLE = "IMPORT_TITLE";
+inline constexpr std::string_view IMPORT_CELLS = "IMPORT_CELLS";
+inline constexpr std::string_view IMPORT_COLOURS = "IMPORT_COLOURS";
+inline constexpr std::string_view IMPORT_BACKGROUND = "IMPORT_BACKGROUND";
+inline constexpr std::string_view IMPORT_OK = "IMPORT_OK";
+inline constexpr std::string_view IMPORT_CANCEL = "IMPORT_CANCEL";
+inline constexpr std::string_view IMPORT_PATH = "IMPORT_PATH";
+inline constexpr std::string_view IMPORT_FAILED = "IMPORT_FAILED";
+inline constexpr std::string_view IMPORT_TOO_LARGE = "IMPORT_TOO_LARGE";
+inline constexpr std::string_view IMPORT_DONE = "IMPORT_DONE";
+inline constexpr std::string_view EXPORT_PICTURE = "EXPORT_PICTURE";
+inline constexpr std::string_view EXPORT_CHART = "EXPORT_CHART";
+inline constexpr std::string_view EXPORT_SAVED = "EXPORT_SAVED";
+inline constexpr std::string_view EXPORT_FAILED = "EXPORT_FAILED";
+
 // Every key above, for the checks of the tables.
 inline constexpr std::string_view ALL[] = {TITLE,
                                            MENU_COLLECTIONS,
@@ -110,6 +128,21 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            REVIEW_TITLE,
                                            REVIEW_MESSAGE,
                                            REVIEW_RATE,
-                                           REVIEW_LATER};
+                                           REVIEW_LATER,
+                                           COLLECTION_MY_PICTURES,
+                                           IMPORT_TITLE,
+                                           IMPORT_CELLS,
+                                           IMPORT_COLOURS,
+                                           IMPORT_BACKGROUND,
+                                           IMPORT_OK,
+                                           IMPORT_CANCEL,
+                                           IMPORT_PATH,
+                                           IMPORT_FAILED,
+                                           IMPORT_TOO_LARGE,
+                                           IMPORT_DONE,
+                                           EXPORT_PICTURE,
+                                           EXPORT_CHART,
+                                           EXPORT_SAVED,
+                                           EXPORT_FAILED};
 
 }  // namespace Texts

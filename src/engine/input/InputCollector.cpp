@@ -116,8 +116,15 @@ size_t InputCollector::FingerCount() const {
                                              [](const Finger& f) { return !f.ending && !f.gone; }));
 }
 
+void InputCollector::FileDropped(const std::string& path) {
+    _dropped.push_back(path);
+    _news = true;
+}
+
 void InputCollector::Publish(InputState& state) {
     _news = false;
+    state.droppedFiles = std::move(_dropped);
+    _dropped.clear();
     std::erase_if(_fingers, [](const Finger& f) { return f.gone; });
     state.touches.clear();
     for (Finger& f : _fingers) {

@@ -31,6 +31,7 @@ public:
     void KeyDownWithMods(Key key, bool repeat, KeyMods mods) override;
     // The modifier keys held now (a modifier went down or up).
     void SetMods(KeyMods mods);
+    void FileDropped(const std::string& path) override;
     void SetMousePresent(bool present) { _mousePresent = present; }
 
     // The window lost focus: every finger is cancelled and every mouse button let go.
@@ -71,4 +72,5 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> _keys{};
     std::array<bool, static_cast<size_t>(Key::Count)> _repeats{};
     KeyMods _mods;
+    std::vector<std::string> _dropped;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Vec.h"
 #include "engine/input/InputState.h"
@@ -30,4 +31,6 @@ public:
         (void)mods;
         KeyDown(key, repeat);
     }
+    // A file was dropped on the window (a desktop's drag and drop); ignored unless collected.
+    virtual void FileDropped(const std::string& path) { (void)path; }
 };

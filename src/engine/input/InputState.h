@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Vec.h"
@@ -62,6 +63,8 @@ struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> keyRepeat{};
     // The modifier keys held as this frame ends (as the last key event reported them).
     KeyMods mods;
+    // Files dropped on the window this frame, as paths, in the order they came.
+    std::vector<std::string> droppedFiles;
 
     bool IsKeyDown(Key key) const { return keyDown[static_cast<size_t>(key)]; }
     // Went down or was repeated this frame.

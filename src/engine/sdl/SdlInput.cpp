@@ -128,6 +128,12 @@ void SdlInput::Handle(const SDL_Event& event, const SdlWindowGeometry& window) {
             _collector.SetMods({(event.key.keysym.mod & KMOD_SHIFT) != 0,
                                 (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0});
             return;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                _collector.FileDropped(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Fingers and buttons held while the window goes away would never come up.

@@ -10,6 +10,7 @@
 class AdService;
 class AudioPlayer;
 class FileStore;
+class ImageDecoder;
 class FrameRenderer;
 class Platform;
 class QuitRequest;
@@ -39,4 +40,5 @@ struct Services {
     TextEngine* text = nullptr;      // lays out and rasterises UI texts; null draws no text
     AdService* ads = nullptr;        // the advertising service; null: the game's local one
     ReviewService* review = nullptr; // the store's review flow; null: the game's local one
+    ImageDecoder* images = nullptr;  // decodes the player's picture files; null: no import
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "SdlFixture.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlKeyMap.h"
@@ -146,4 +148,21 @@ TEST(SdlInjection, ScriptedEventsComeBackAsTheSameInput) {
     EXPECT_EQ(s.wheel, -1);
     EXPECT_TRUE(s.IsKeyDown(Key::Digit2));
     SDL_Quit();
+}
+
+TEST_F(SdlEvents, import_AFileDroppedOnTheWindowIsListedForOneFrame) {
+    for (const char* path : {"/home/me/flower.jpg", "/home/me/cat.png"}) {
+        SDL_Event e{};
+        e.type = SDL_DROPFILE;
+        const size_t size = std::strlen(path) + 1;
+        e.drop.file = static_cast<char*>(SDL_malloc(size));  // SDL hands over a copy to free
+        std::memcpy(e.drop.file, path, size);
+        input.Handle(e, window);
+    }
+    EXPECT_TRUE(collector.HasNews());
+    const InputState& s = Publish();
+    ASSERT_EQ(s.droppedFiles.size(), 2u);
+    EXPECT_EQ(s.droppedFiles[0], "/home/me/flower.jpg");
+    EXPECT_EQ(s.droppedFiles[1], "/home/me/cat.png");
+    EXPECT_TRUE(Publish().droppedFiles.empty());
 }

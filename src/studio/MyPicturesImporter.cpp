@@ -1,0 +1,74 @@
+#include "studio/MyPicturesImporter.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "core/ModelController.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/services/FileStore.h"
+#include "menu/MenuPanel.h"
+#include "studio/MyPicturesCollection.h"
+#include "studio/PictureFile.h"
+
+void MyPicturesImporter::Wire(Wiring wiring) {
+    _modelController = wiring.modelController;
+    _menuPanel = wiring.menuPanel;
+}
+
+void MyPicturesImporter::OnFrame() {
+    const std::vector<std::string> dropped = GetScene().GetInput().droppedFiles;
+    for (const std::string& path : dropped) {
+        std::string error;
+        Import(path, {}, error);
+    }
+}
+
+bool MyPicturesImporter::Import(const std::string& path, const PictureImporter::Settings& settings,
+                                std::string& error) {
+    const Services& services = GetScene().GetServices();
+    auto refuse = [&](const std::string& why) {
+        error = why;
+        _lastMessage = why;
+        Log::Warning(FormatText("Picture '{0}' not imported: {1}", {path, why}));
+        return false;
+    };
+    if (!services.images || !services.files || !_modelController) {
+        return refuse("this build cannot read picture files");
+    }
+    RgbaImage photo;
+    if (!PictureFile::Read(path, *services.files, *services.images, photo, error)) {
+        return refuse(error);
+    }
+    PictureImporter::Result result;
+    if (!PictureImporter::Import(photo, settings, result, error)) {
+        return refuse(error);
+    }
+    if (result.cellCount > _modelController->MaxCellCount()) {
+        return refuse("the picture would have " + std::to_string(result.cellCount) +
+                      " stitches and the board holds at most " +
+                      std::to_string(_modelController->MaxCellCount()));
+    }
+    std::string saved;
+    if (!MyPicturesCollection::WritePicture(services.dataPath, *services.files, result.picture,
+                                            saved, error)) {
+        return refuse(error);
+    }
+    auto picture = std::make_shared<Texture>(std::move(result.picture));
+    picture->name = std::filesystem::path(saved).stem().string();
+    _lastMessage = saved;
+    if (_modelController->AddMyPicture(picture, saved)) {
+        Log::Info(FormatText("Picture '{0}' imported into My pictures as '{1}'", {path, saved}));
+        const int mine = _modelController->MyPicturesIndex();
+        if (_menuPanel && _modelController->Data().CollectionIndex == mine) {
+            _menuPanel->SelectCollection(mine);  // shows the new tile at once
+        }
+    } else {
+        // The collection's tab is made at start-up: the first picture shows from the next one.
+        Log::Info(
+            FormatText("Picture '{0}' imported as '{1}'; My pictures shows it from the next "
+                       "start",
+                       {path, saved}));
+    }
+    return true;
+}

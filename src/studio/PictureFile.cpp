@@ -1,0 +1,183 @@
+#include "studio/PictureFile.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/ImageDecoder.h"
+#include "engine/services/FileStore.h"
+#include "studio/PictureImporter.h"
+
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+bool PeekJpeg(std::span<const uint8_t> bytes, int& width, int& height) {
+    size_t i = 2;
+    while (i + 4 <= bytes.size()) {
+        if (bytes[i] != 0xFF) {
+            return false;
+        }
+        const uint8_t marker = bytes[i + 1];
+        if (marker == 0xFF) {
+            ++i;  // fill byte
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        const size_t length = (static_cast<size_t>(bytes[i + 2]) << 8) | bytes[i + 3];
+        if (length < 2) {
+            return false;
+        }
+        // Start of frame (baseline, progressive, ...): height then width.
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 9 > bytes.size()) {
+                return false;
+            }
+            height = (bytes[i + 5] << 8) | bytes[i + 6];
+            width = (bytes[i + 7] << 8) | bytes[i + 8];
+            return true;
+        }
+        i += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PictureFile::PeekSize(std::span<const uint8_t> bytes, int& width, int& height) {
+    static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0 &&
+        std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        const uint32_t w = BigEndian32(bytes.data() + 16);
+        const uint32_t h = BigEndian32(bytes.data() + 20);
+        width = static_cast<int>(std::min<uint32_t>(w, 0x7FFFFFFF));
+        height = static_cast<int>(std::min<uint32_t>(h, 0x7FFFFFFF));
+        return true;
+    }
+    if (bytes.size() >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        return PeekJpeg(bytes, width, height);
+    }
+    return false;
+}
+
+bool PictureFile::Decode(std::span<const uint8_t> bytes, ImageDecoder& decoder, RgbaImage& image,
+                         std::string& error) {
+    if (bytes.empty()) {
+        error = "the file is empty";
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    if (!PeekSize(bytes, width, height)) {
+        error = "the file is not a PNG or JPEG picture";
+        return false;
+    }
+    if (!PictureImporter::CheckSize(width, height, error)) {
+        return false;
+    }
+    RgbaImage decoded;
+    std::string reason;
+    if (!decoder.Decode(bytes, decoded.width, decoded.height, decoded.rgba, reason)) {
+        error = "the picture cannot be decoded: " + reason;
+        return false;
+    }
+    if (!PictureImporter::CheckSize(decoded.width, decoded.height, error)) {
+        return false;
+    }
+    image = std::move(decoded);
+    return true;
+}
+
+bool PictureFile::Read(const std::string& path, FileStore& files, ImageDecoder& decoder,
+                       RgbaImage& image, std::string& error) {
+    if (!files.Exists(path)) {
+        error = "there is no file '" + path + "'";
+        return false;
+    }
+    std::optional<std::vector<uint8_t>> bytes = files.Read(path, MAX_FILE_BYTES);
+    if (!bytes) {
+        error = "the file '" + path + "' cannot be read, or is larger than 256 MB";
+        return false;
+    }
+    return Decode(*bytes, decoder, image, error);
+}
+
+std::vector<uint8_t> PictureFile::EncodePng(const RgbaImage& image) {
+    std::vector<uint8_t> out;
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() !=
+            static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        return out;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return out;
+    }
+    out.resize(size);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return {};
+    }
+    out.resize(size);
+    png_image_free(&png);
+    return out;
+}
+
+std::vector<uint8_t> PictureFile::EncodePng(const Texture& picture) {
+    RgbaImage image;
+    image.width = picture.width;
+    image.height = picture.height;
+    if (picture.pixels.size() !=
+        static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
+        return {};
+    }
+    image.rgba.resize(picture.pixels.size() * 4);
+    auto byte = [](float c) {
+        return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+    };
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Color& c = picture.GetPixel(x, picture.height - 1 - y);
+            uint8_t* p =
+                image.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
+                                     static_cast<size_t>(x)) *
+                                        4;
+            p[0] = byte(c.r);
+            p[1] = byte(c.g);
+            p[2] = byte(c.b);
+            p[3] = byte(c.a);
+        }
+    }
+    return EncodePng(image);
+}
+
+bool PictureFile::WriteFile(const std::string& path, FileStore& files,
+                            std::span<const uint8_t> bytes, std::string& error) {
+    if (bytes.empty()) {
+        error = "nothing to write";
+        return false;
+    }
+    std::string reason;
+    if (!files.WriteAtomic(path, bytes, reason)) {
+        error = "cannot write '" + path + "': " + reason;
+        return false;
+    }
+    return true;
+}

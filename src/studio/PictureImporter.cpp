@@ -1,0 +1,72 @@
+#include "studio/PictureImporter.h"
+
+#include "studio/BackgroundRemover.h"
+#include "studio/ColorReducer.h"
+#include "studio/PictureScaler.h"
+
+bool PictureImporter::CheckSize(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "the picture is empty";
+        return false;
+    }
+    if (width > MAX_SIDE || height > MAX_SIDE) {
+        error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels; at most " + std::to_string(MAX_SIDE) + " a side can be imported";
+        return false;
+    }
+    if (static_cast<long long>(width) * height > MAX_PIXELS) {
+        error = "the picture has " + std::to_string(static_cast<long long>(width) * height) +
+                " pixels; at most " + std::to_string(MAX_PIXELS) + " can be imported";
+        return false;
+    }
+    return true;
+}
+
+bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings, Result& result,
+                             std::string& error) {
+    if (!PictureScaler::IsCellChoice(settings.cells)) {
+        error = "the picture can be 32, 48, 64, 96 or 128 cells across, not " +
+                std::to_string(settings.cells);
+        return false;
+    }
+    if (settings.colours < ColorReducer::MIN_COLOURS ||
+        settings.colours > ColorReducer::MAX_COLOURS) {
+        error = "the picture can have 4 to 24 colours, not " + std::to_string(settings.colours);
+        return false;
+    }
+    if (!CheckSize(photo.width, photo.height, error)) {
+        return false;
+    }
+    if (photo.rgba.size() !=
+        static_cast<size_t>(photo.width) * static_cast<size_t>(photo.height) * 4) {
+        error = "the picture's pixels are incomplete";
+        return false;
+    }
+    bool anyOpaque = false;
+    for (size_t i = 3; i < photo.rgba.size() && !anyOpaque; i += 4) {
+        anyOpaque = photo.rgba[i] != 0;
+    }
+    if (!anyOpaque) {
+        error = "the picture is fully transparent: there is nothing to stitch";
+        return false;
+    }
+    Texture scaled = PictureScaler::Scale(photo, settings.cells);
+    if (settings.removeBackground) {
+        BackgroundRemover::Remove(scaled);
+    }
+    ColorReducer::Result reduced = ColorReducer::Reduce(scaled, settings.colours);
+    int cells = 0;
+    for (const Color& c : reduced.picture.pixels) {
+        cells += c.a > 0 ? 1 : 0;
+    }
+    if (cells == 0) {
+        error = settings.removeBackground
+                    ? "nothing is left once the background is removed"
+                    : "the picture is almost fully transparent: no cell would be stitched";
+        return false;
+    }
+    result.picture = std::move(reduced.picture);
+    result.palette = std::move(reduced.palette);
+    result.cellCount = cells;
+    return true;
+}

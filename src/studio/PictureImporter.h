@@ -1,0 +1,40 @@
+// Turns a decoded photo into a picture the game can stitch: scaled to the chosen number of
+// cells, its background removed when asked, its colours reduced to the chosen few. Refuses, with
+// a sentence for the player, what cannot become a picture: an empty or huge image, or one with
+// nothing opaque left.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "studio/RgbaImage.h"
+
+class PictureImporter {
+public:
+    // A photo side beyond this is refused before it is decoded.
+    static constexpr int MAX_SIDE = 16384;
+    // And so is a photo of more pixels than this, which would not fit in memory on a phone.
+    static constexpr long long MAX_PIXELS = 100LL * 1000 * 1000;
+    static constexpr int DEFAULT_CELLS = 64;
+    static constexpr int DEFAULT_COLOURS = 16;
+
+    struct Settings {
+        int cells = DEFAULT_CELLS;      // long side: one of PictureScaler::CELL_CHOICES
+        int colours = DEFAULT_COLOURS;  // ColorReducer::MIN_COLOURS .. MAX_COLOURS
+        bool removeBackground = false;
+    };
+
+    struct Result {
+        Texture picture;             // row 0 at the bottom
+        std::vector<Color> palette;  // darkest first
+        int cellCount = 0;           // opaque cells
+    };
+
+    // False, with the reason in `error`, when the settings are out of range or the photo cannot
+    // become a picture.
+    static bool Import(const RgbaImage& photo, const Settings& settings, Result& result,
+                       std::string& error);
+    // Checks a photo's size alone (before decoding it): empty, or too large.
+    static bool CheckSize(int width, int height, std::string& error);
+};
