@@ -78,8 +78,12 @@ void ColorPalette::SetCount(int left, const SpritePtr& check) {
         _countFace->SetColor(done ? COUNT_DONE_FACE : COUNT_FACE);
     }
     if (_countText) {
-        _countText->SetText(done ? std::string() : std::to_string(left));
+        _countText->SetText(done ? std::string() : CountText(left));
     }
+}
+
+std::string ColorPalette::CountText(int left) {
+    return left < 10000 ? std::to_string(left) : std::to_string(left / 1000) + "k";
 }
 
 std::string ColorPalette::CountText() const {

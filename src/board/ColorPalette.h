@@ -65,6 +65,9 @@ public:
     // Shows how many cells of the colour are left: the number, or `check` once none is (the
     // entry stays selectable). A negative count hides the badge.
     void SetCount(int left, const SpritePtr& check);
+    // The badge's text for `left` cells: the number up to 9999, whole thousands after that
+    // ("16k"), so it never outgrows the badge.
+    static std::string CountText(int left);
     // Shows `symbol` in the label circle instead of the letter; null shows the letter again.
     void SetSymbol(const SpritePtr& symbol);
     // The count shown (-1: none) and the symbol shown (null: the letter).

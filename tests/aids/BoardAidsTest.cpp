@@ -347,3 +347,11 @@ TEST(symbol_mode, ALargePaletteGetsNumberedSymbolsBeyondTheShapes) {
 }
 
 }  // namespace
+
+TEST(palette_counts, LargeCountsStayShortEnoughForTheBadge) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "1"}, {999, "999"}, {9999, "9999"}, {10000, "10k"}, {10999, "10k"}, {16384, "16k"}};
+    for (const auto& [left, text] : cases) {
+        EXPECT_EQ(ColorPalette::CountText(left), text) << left;
+    }
+}
