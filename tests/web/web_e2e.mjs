@@ -574,8 +574,10 @@ async function run(page, url, check) {
     const kept = targets.filter(([cx, cy]) =>
       distance(at2(reloaded, cx, cy), stitched.at(cellX(cx), cellY(cy))) < 40 &&
       distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) > 40);
+    // The page comes back with the colour it was left with, so the cells not stitched look as
+    // they did with that colour chosen (its cells marked), not as on the first frame.
     const stillEmpty = untouched.filter(([cx, cy]) =>
-      distance(at2(reloaded, cx, cy), before.at(cellX(cx), cellY(cy))) <= 40);
+      distance(at2(reloaded, cx, cy), stitched.at(cellX(cx), cellY(cy))) <= 40);
     keptDetail = `${kept.length} of ${targets.length}`;
     emptyDetail = `${stillEmpty.length} of ${untouched.length}`;
     return { ok: kept.length === targets.length && stillEmpty.length === untouched.length };
