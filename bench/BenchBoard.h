@@ -1,0 +1,188 @@
+// The board as the benchmarks build it on the headless backend: the model, the palette bar, the
+// progress bar and the grid lines wired as the game wires them, over a temporary assets folder
+// with two fully opaque pictures of one size in other colours. Shared by the board's and the
+// player aids' benchmarks.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "board/BoardArt.h"
+#include "board/BoardBuilder.h"
+#include "board/ColorsPanel.h"
+#include "board/GridMesh.h"
+#include "board/PixelCross.h"
+#include "board/PixelsController.h"
+#include "board/ProgressBar.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/ModelController.h"
+#include "engine/Log.h"
+#include "engine/PngWriter.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "localization/LocalizationController.h"
+#include "screens/GamePanel.h"
+#include "support/TempFolder.h"
+
+namespace bench {
+
+class QuietLog final : public LogSink {
+public:
+    QuietLog() : _previous(Log::SetSink(this)) {}
+    ~QuietLog() override { Log::SetSink(_previous); }
+    void Write(LogLevel, std::string_view) override {}
+
+private:
+    LogSink* _previous;
+};
+
+// A fully opaque `side` x `side` picture in `colours` colours laid out in stripes; `shift`
+// moves the stripes, so that two pictures of one size differ in every cell's colour.
+inline Texture Opaque(int side, int colours, int shift = 0) {
+    Texture t;
+    t.name = std::to_string(shift + 1);
+    t.width = side;
+    t.height = side;
+    t.pixels.resize(static_cast<size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            int k = (x / 4 + y / 8 + shift) % colours;
+            t.pixels[static_cast<size_t>(y * side + x)] =
+                Color::FromBytes(static_cast<uint8_t>(k * 15), static_cast<uint8_t>(255 - k * 15),
+                                 static_cast<uint8_t>((k * 53) % 256), 255);
+        }
+    }
+    return t;
+}
+
+struct BenchBoard {
+    QuietLog quiet;
+    TempFolder assets;
+    TempFolder data;
+    Scene scene;
+    HeadlessBackend backend{scene, data.Path(), assets.Path()};
+    std::unique_ptr<BoardArt> art;
+    ModelController* model = nullptr;
+    ColorsPanel* colorsPanel = nullptr;
+    PixelsController* board = nullptr;
+    GridMesh* grid = nullptr;
+    int side;
+    int next = 0;  // the next cell a stitch benchmark stitches
+
+    BenchBoard(int pictureSide, int poolSide, int colours) : side(pictureSide) {
+        backend.SetScreenSize(1080, 1920);
+        backend.GetRenderer().CheckBatches(false);
+        std::filesystem::create_directories(assets / "collections/01-bench");
+        std::string error;
+        PngWriter::Write(assets / "collections/01-bench/1.png", Opaque(pictureSide, colours),
+                         error);
+        PngWriter::Write(assets / "collections/01-bench/2.png", Opaque(pictureSide, colours, 1),
+                         error);
+        art = std::make_unique<BoardArt>(&backend.GetRenderer(), nullptr,
+                                         LocalizationController::NumbersCharEN(),
+                                         LocalizationController::NumbersCharRU());
+
+        SceneObject* root = scene.CreateObject("Model");
+        root->AddComponent<EventManager>();
+        model = root->AddComponent<ModelController>();
+        auto* localization = root->AddComponent<LocalizationController>();
+        localization->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
+        scene.CreateObject("EventSystem")->AddComponent<UiSystem>();
+        Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, 0);
+        RectTransform* panel = RectTransform::Create(&canvas->Object(), "GamePanel");
+        panel->StretchToParent();
+        auto* gamePanel = panel->Object().AddComponent<GamePanel>();
+        BoardBuilder::ColorsPanelParts palette = BoardBuilder::MakeColorsPanel(panel, {});
+        palette.wiring.localizationController = localization;
+        palette.wiring.canvas = canvas;
+        palette.colorsPanel->Wire(palette.wiring);
+        colorsPanel = palette.colorsPanel;
+        BoardBuilder::ProgressBarParts bar = BoardBuilder::MakeProgressBar(panel, {});
+        grid = BoardBuilder::MakeGridMesh(scene);
+        SceneObject* pool = scene.CreateObject("Pool");
+        board = scene.CreateObject("Board")->AddComponent<PixelsController>();
+        bar.wiring.localizationController = localization;
+        bar.wiring.pixelsController = board;
+        bar.progressBar->Wire(bar.wiring);
+
+        PixelsController::Wiring wiring;
+        wiring.dimension = poolSide;
+        wiring.modelController = model;
+        wiring.gamePanel = gamePanel;
+        wiring.progressBar = bar.progressBar;
+        wiring.colorsPanel = colorsPanel;
+        wiring.templatePixel = &BoardBuilder::MakePixelCross;
+        wiring.parentPool = pool;
+        wiring.gridMesh = grid;
+        wiring.cross = art->Cross();
+        wiring.square = art->Square();
+        board->Wire(std::move(wiring));
+
+        ModelController::Wiring modelWiring;
+        modelWiring.progressBar = bar.progressBar;
+        modelWiring.collections = {"collections/01-bench"};
+        modelWiring.maxCellCount = poolSide * poolSide;
+        model->Wire(std::move(modelWiring));
+
+        SceneObject* camera = scene.CreateObject("Camera");
+        camera->GetTransform().localPosition = {0, 0, -10};
+        // The whole picture in view, with a cell of margin.
+        camera->AddComponent<Camera>()->SetZoom(pictureSide * 0.5f / (1080.0f / 1920.0f) + 1);
+        backend.Step();
+    }
+
+    // Opens picture `index` of the collection (0 and 1 are the same size, in other colours).
+    void Open(int index = 0) {
+        model->LoadLevelImage(index);
+        EventManager::TriggerEvent(Events::LEVEL_SELECTED);
+    }
+    // Opens the picture, shows the labels and settles the first frames.
+    void OpenAndSettle() {
+        Open();
+        board->SetPixelsAlpha(1);
+        backend.Steps(3);
+    }
+    Vec3 WorldOf(int index) const {
+        int x = index % side;
+        int y = index / side;
+        return {static_cast<float>(x) - (side - 1) * 0.5f,
+                static_cast<float>(y) - (side - 1) * 0.5f, 0};
+    }
+    // Stitches the next cell with its own colour (selecting its entry first, outside the
+    // measured part when `state` is given).
+    void StitchNext(benchmark::State* state) {
+        if (next >= side * side - 1) {
+            // Stop one short of completion (which writes the save files) and start over.
+            if (state)
+                state->PauseTiming();
+            EventManager::TriggerEvent(Events::CLICK_CLEAR_YES);
+            backend.Steps(2, 0.25f);
+            next = 0;
+            if (state)
+                state->ResumeTiming();
+        }
+        board->DrawPixel(WorldOf(next));
+        ++next;
+    }
+    // Selects the entry of the cell `index` will stitch; not part of a stitch.
+    void SelectFor(int index) {
+        PixelCross* cell = board->Pixels()[static_cast<size_t>(index)];
+        const auto& palette = board->PaletteColors();
+        for (size_t k = 0; k < palette.size(); ++k) {
+            if (palette[k] == cell->GetColor() && colorsPanel->SelectedColor() != palette[k]) {
+                colorsPanel->SetColorPalette(static_cast<int>(k));
+            }
+        }
+    }
+};
+
+}  // namespace bench
