@@ -41,9 +41,11 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/BannerScreen.h"
 #include "game/ExitScreen.h"
+#include "game/ExportDialog.h"
 #include "game/FullScreenAdScreen.h"
 #include "game/GameScreen.h"
 #include "game/HelpScreen.h"
@@ -254,6 +256,10 @@ GameScene::GameScene(Scene& scene) {
     SceneObject* confettiObject = scene.CreateObject("Confetti");
     Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, CANVAS_MATCH);
     GameScreen::Parts screen = GameScreen::Build(scene, *canvas, *uiAtlas, assets);
+    // The share button over the find button, and its dialog over the game screen.
+    ExportDialog::Parts share = ExportDialog::Build(
+        screen.panelWiring.tPanel, *canvas, *uiAtlas, assets,
+        screen.find.rect->AnchoredPosition() + Vec2{0, GameScreen::STEP}, GameScreen::BUTTON);
     // The menu over the game screen, the more-games panel over the menu.
     const std::vector<std::string> collectionFolders = FindCollections(assets);
     MenuScreen::Content menuContent;
@@ -335,6 +341,7 @@ GameScene::GameScene(Scene& scene) {
     nextCellGuide = model->AddComponent<NextCellGuide>();
     viewResume = model->AddComponent<ViewResume>();
     playAidsButtons = screen.holder->AddComponent<PlayAidsButtons>();
+    exportDialog = screen.holder->AddComponent<ExportDialog>();
     // Pictures dropped on the window go into My pictures.
     myPicturesImporter = model->AddComponent<MyPicturesImporter>();
 
@@ -372,7 +379,7 @@ GameScene::GameScene(Scene& scene) {
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
     for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts,
-                              &fullAd.texts, &review.texts}) {
+                              &fullAd.texts, &review.texts, &share.texts}) {
         for (const auto& [text, key] : *texts) {
             if (text) {
                 localizationController->Localize(text, key);
@@ -442,7 +449,17 @@ GameScene::GameScene(Scene& scene) {
     keyboardInputController->Wire(
         {.canvasController = canvasController,
          .noButtonExit = KeyButton::Of(exitDialog.no),
-         .buttonClearNo = KeyButton::Of(screen.panelWiring.buttonClearNo)});
+         .buttonClearNo = KeyButton::Of(screen.panelWiring.buttonClearNo),
+         .dialogBack = [dialog = exportDialog] {
+             const bool open = dialog->IsOpen();
+             dialog->Close();
+             return open;
+         }});
+    exportDialog->Wire({.parts = share,
+                        .modelController = modelController,
+                        .localizationController = localizationController,
+                        .animationController = animationController,
+                        .collections = collectionFolders});
 
     GamePanel::Wiring panel = screen.panelWiring;
     panel.canvasController = canvasController;

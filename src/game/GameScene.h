@@ -9,6 +9,7 @@
 #include <vector>
 
 class Scene;
+class ExportDialog;
 class ModelController;
 class AdsController;
 class AidsController;
@@ -137,6 +138,7 @@ public:
     NextCellGuide* nextCellGuide = nullptr;
     ViewResume* viewResume = nullptr;
     PlayAidsButtons* playAidsButtons = nullptr;
+    ExportDialog* exportDialog = nullptr;  // the share button's dialog
 
 private:
     std::unique_ptr<BoardViewMover> boardView;

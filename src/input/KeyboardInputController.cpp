@@ -9,6 +9,7 @@ void KeyboardInputController::Wire(const Wiring& wiring) {
     _canvasController = wiring.canvasController;
     _noButtonExit = wiring.noButtonExit;
     _buttonClearNo = wiring.buttonClearNo;
+    _dialogBack = wiring.dialogBack;
 }
 
 void KeyboardInputController::OnFrame() {
@@ -19,6 +20,9 @@ void KeyboardInputController::OnFrame() {
 
 void KeyboardInputController::OnBack() {
     if (!_canvasController || _canvasController->IsPanelAnimating()) {
+        return;
+    }
+    if (_dialogBack && _dialogBack()) {
         return;
     }
     // The dialogs' no buttons are clicked directly, without the press sound.

@@ -5,6 +5,8 @@
 // scene owns it.
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 #include "input/KeyButton.h"
 
@@ -17,6 +19,9 @@ public:
         CanvasController* canvasController = nullptr;
         KeyButton noButtonExit{};   // the exit dialog's no button
         KeyButton buttonClearNo{};  // the clear dialog's no button
+        // A dialog of the game screen's own that takes the back key first: true when it was
+        // open (and is closed now).
+        std::function<bool()> dialogBack{};
     };
     // Sets the scene values; called by game/ before start-up.
     void Wire(const Wiring& wiring);
@@ -30,4 +35,5 @@ private:
     CanvasController* _canvasController = nullptr;
     KeyButton _noButtonExit;
     KeyButton _buttonClearNo;
+    std::function<bool()> _dialogBack;
 };

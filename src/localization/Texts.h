@@ -82,6 +82,12 @@ inline constexpr std::string_view EXPORT_PICTURE = "EXPORT_PICTURE";
 inline constexpr std::string_view EXPORT_CHART = "EXPORT_CHART";
 inline constexpr std::string_view EXPORT_SAVED = "EXPORT_SAVED";
 inline constexpr std::string_view EXPORT_FAILED = "EXPORT_FAILED";
+// The game screen's share dialog: its title, its two choices, and the folder that cannot be
+// made ("{0}" is its path).
+inline constexpr std::string_view EXPORT_TITLE = "EXPORT_TITLE";
+inline constexpr std::string_view EXPORT_PNG = "EXPORT_PNG";
+inline constexpr std::string_view EXPORT_PDF = "EXPORT_PDF";
+inline constexpr std::string_view EXPORT_NO_FOLDER = "EXPORT_NO_FOLDER";
 
 // Every key above, for the checks of the tables.
 inline constexpr std::string_view ALL[] = {TITLE,
@@ -143,6 +149,10 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            EXPORT_PICTURE,
                                            EXPORT_CHART,
                                            EXPORT_SAVED,
-                                           EXPORT_FAILED};
+                                           EXPORT_FAILED,
+                                           EXPORT_TITLE,
+                                           EXPORT_PNG,
+                                           EXPORT_PDF,
+                                           EXPORT_NO_FOLDER};
 
 }  // namespace Texts

@@ -1,0 +1,80 @@
+#include "game/PictureExport.h"
+
+#include <filesystem>
+
+#include "engine/services/FileStore.h"
+#include "studio/PictureFile.h"
+#include "studio/StitchedLook.h"
+#ifdef STITCH_HAVE_CHART
+#include "studio/ChartPdf.h"
+#include "studio/ThreadCatalogue.h"
+#endif
+
+namespace PictureExport {
+
+bool HasChart() {
+#ifdef STITCH_HAVE_CHART
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::string Folder(const std::string& dataPath) { return dataPath + "/" + FOLDER; }
+
+std::string SafeName(const std::string& text) {
+    std::string safe;
+    safe.reserve(text.size());
+    for (const char c : text) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        safe.push_back(kept ? c : '_');
+    }
+    if (safe.empty() || safe.front() == '.') {
+        safe.insert(safe.begin(), '_');
+    }
+    return safe;
+}
+
+std::string FileName(Kind kind, const std::string& collection, const std::string& picture) {
+    return SafeName(collection) + "-" + SafeName(picture) +
+           (kind == Kind::Picture ? ".png" : ".pdf");
+}
+
+Result Write(Kind kind, const Texture& picture, const std::vector<bool>& stitched,
+             const std::string& collection, const std::string& dataPath,
+             const std::string& assetsPath, FileStore& files) {
+    Result result;
+    const std::string folder = Folder(dataPath);
+    result.path = folder + "/" + FileName(kind, collection, picture.name);
+    std::error_code ec;
+    std::string error;
+    if (!files.MakeFolder(folder, error) || !std::filesystem::is_directory(folder, ec)) {
+        result.noFolder = true;
+        result.path = folder;
+        result.error = error.empty() ? folder + " is not a folder" : error;
+        return result;
+    }
+    if (kind == Kind::Picture) {
+        const int cellPixels = StitchedLook::FitCellPixels(picture.width, picture.height,
+                                                           StitchedLook::DEFAULT_CELL_PIXELS);
+        const std::vector<uint8_t> png =
+            PictureFile::EncodePng(StitchedLook::Draw(picture, stitched, cellPixels));
+        result.written = PictureFile::WriteFile(result.path, files, png, result.error);
+        return result;
+    }
+#ifdef STITCH_HAVE_CHART
+    std::string threadsError;
+    const ThreadCatalogue threads =
+        ThreadCatalogue::Load(assetsPath + "/" + ThreadCatalogue::FILE_NAME, threadsError);
+    ChartPdf::Options options;
+    options.title = collection + " " + picture.name;
+    result.written = ChartPdf::Write(picture, threads, options, result.path, files, result.error);
+#else
+    (void)assetsPath;
+    result.error = "this build draws no charts";
+#endif
+    return result;
+}
+
+}  // namespace PictureExport

@@ -1,0 +1,44 @@
+// Writes the picture on the board to the data folder's "exports" folder, as the game screen's
+// share button offers it: the picture in its stitched look (a PNG, finished or not, with the
+// stitches made so far) or its printable chart (a PDF, in builds that draw charts). A file is
+// named after the collection's folder and the picture, reduced to letters, digits, '.', '_' and
+// '-', and written whole or not at all (a temporary file renamed over it).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+
+class FileStore;
+
+namespace PictureExport {
+
+enum class Kind { Picture, Chart };
+
+inline constexpr const char* FOLDER = "exports";
+
+// Whether this build draws charts.
+bool HasChart();
+// The exports folder of the data folder `dataPath`.
+std::string Folder(const std::string& dataPath);
+// `text` with every character other than [A-Za-z0-9._-] made '_', never empty and never
+// starting with '.', so it can only name a file of the folder it is put in.
+std::string SafeName(const std::string& text);
+// "<collection>-<picture>.png" or ".pdf", made safe.
+std::string FileName(Kind kind, const std::string& collection, const std::string& picture);
+
+struct Result {
+    bool written = false;
+    bool noFolder = false;  // the exports folder is missing and cannot be made
+    std::string path;       // the file written, or the one that could not be
+    std::string error;      // why not, for the log
+};
+
+// Writes `picture` (with `stitched` cells stitched, for the stitched look) as `kind` into the
+// exports folder of `dataPath`; `assetsPath` holds the thread colours the chart names.
+Result Write(Kind kind, const Texture& picture, const std::vector<bool>& stitched,
+             const std::string& collection, const std::string& dataPath,
+             const std::string& assetsPath, FileStore& files);
+
+}  // namespace PictureExport
