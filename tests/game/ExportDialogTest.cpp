@@ -164,14 +164,15 @@ TEST_F(ShareScene, export_png_and_chart_TheShareDialogWritesThePictureOnTheBoard
     backend.RunFor(0.5);
     EXPECT_FALSE(Dialog().IsOpen());
     EXPECT_EQ(game->canvasController->CurrentPanel(), PanelStates::Game);
-    // Cancel and the tint close it too.
+    // Cancel and the tint close it too, and a tap on the tint stitches nothing under it.
+    const std::vector<bool> before = *model.GetCurrentLevel()->Pixels;
     for (const char* closer : {"Cancel", "ExportPanel"}) {
         SCOPED_TRACE(closer);
         Tap("ButtonShare");
         ASSERT_TRUE(Dialog().IsOpen());
         if (std::string(closer) == "ExportPanel") {
             const UiRect r = RectTransform::Find(Named(closer))->ScreenRect();
-            const Vec2 above{r.x + r.width * 0.5f, r.y + r.height * 0.9f};  // over the card
+            const Vec2 above{r.x + r.width * 0.35f, r.y + r.height * 0.75f};  // over an ear
             backend.FingerDown(7, above);
             backend.Step(DT);
             backend.FingerUp(7, above);
@@ -181,6 +182,7 @@ TEST_F(ShareScene, export_png_and_chart_TheShareDialogWritesThePictureOnTheBoard
         }
         EXPECT_FALSE(Dialog().IsOpen());
     }
+    EXPECT_TRUE(*model.GetCurrentLevel()->Pixels == before);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
