@@ -53,7 +53,7 @@ protected:
 }  // namespace
 
 TEST_F(StudioRun, AnImportedPhotoOpensStitchesAndKeepsItsStitchesAcrossARestart) {
-#ifdef STITCH_E2E_SANITIZED
+#if STITCH_E2E_SANITIZED
     GTEST_SKIP() << "six game starts: run in the release build";
 #endif
     // A first start without pictures of the player's own: the built-in files as they are.
