@@ -324,18 +324,22 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     HitTarget(k, options);
     options->Object().AddComponent<UiPointerAbsorber>();
     w.tOptionsPanel = options;
-    const float step = (OPTIONS.x - 3 * OPTION_BUTTON) / 4 + OPTION_BUTTON;
-    const float first = (OPTIONS.x - 3 * OPTION_BUTTON) / 4 + OPTION_BUTTON * 0.5f;
+    constexpr size_t OPTION_COUNT = 4;
+    constexpr float GAP = (OPTIONS.x - OPTION_COUNT * OPTION_BUTTON) / (OPTION_COUNT + 1);
+    const float step = GAP + OPTION_BUTTON;
+    const float first = GAP + OPTION_BUTTON * 0.5f;
     struct Option {
         const char* name;
         const char* icon;
         Color face;
         MyButton** out;
     };
-    const Option optionButtons[] = {{"ButtonHelp", "help", UiKit::SAGE, &w.buttonHelp},
+    const Option optionButtons[OPTION_COUNT] = {
+        {"ButtonMyPictures", "my_pictures", UiKit::MUSTARD, &w.buttonMyPictures},
+        {"ButtonHelp", "help", UiKit::SAGE, &w.buttonHelp},
                                     {"ButtonSettings", "settings", UiKit::INK, &w.buttonSettings},
                                     {"ButtonExit", "exit", UiKit::ROSE, &w.buttonExit}};
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < OPTION_COUNT; ++i) {
         const Option& o = optionButtons[i];
         RectTransform* r =
             Square(k, options, o.name, {0, 0},
