@@ -28,15 +28,15 @@
 
 namespace {
 
-constexpr float ROW_HEIGHT = 120;
+constexpr float ROW_HEIGHT = 110;
 constexpr float ROW_INSET = 20;
 constexpr float STEP_BUTTON = 96;
 constexpr Vec2 SWITCH{150, 76};
 constexpr float KNOB = 62;
 constexpr Color TRACK_OFF{0.80f, 0.76f, 0.71f, 1};
 constexpr Vec2 PILL{340, 120};
-constexpr float ROWS_TOP = -850;  // the first row's centre, below the card's top
-constexpr float ROW_STEP = 135;
+constexpr float ROWS_TOP = -745;  // the first row's centre, below the card's top
+constexpr float ROW_STEP = 128;
 
 // The next choice of cells from `cells`, `direction` steps along.
 int NextCells(int cells, int direction) {
@@ -117,7 +117,7 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
 
     // The preview on a pale inset, one crisp square per cell.
     RectTransform* box = kit.Place(card, "PreviewBox", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
-                                   {0, -170 - (PREVIEW_SIDE + 40) * 0.5f},
+                                   {0, -150 - (PREVIEW_SIDE + 40) * 0.5f},
                                    {PREVIEW_SIDE + 40, PREVIEW_SIDE + 40});
     kit.Card(box, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
     RectTransform* picture =
@@ -127,7 +127,7 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
     parts.previewBox = box;
 
     // The typed path: what to do, and the field.
-    RectTransform* pathBox = kit.Place(card, "PathBox", {0, 1}, {1, 1}, {0.5f, 1}, {0, -170},
+    RectTransform* pathBox = kit.Place(card, "PathBox", {0, 1}, {1, 1}, {0.5f, 1}, {0, -150},
                                        {-100, PREVIEW_SIDE + 40});
     UiText* prompt = kit.Text(kit.Place(pathBox, "Prompt", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20},
                                         {0, 200}),
@@ -211,7 +211,7 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
 
     // What happened, or why not: above the buttons.
     parts.message = kit.Text(
-        kit.Place(card, "Message", {0, 0}, {1, 0}, {0.5f, 0}, {0, 200}, {-80, 110}), "",
+        kit.Place(card, "Message", {0, 0}, {1, 0}, {0.5f, 0}, {0, 175}, {-80, 90}), "",
         DialogLook::NOTE_SIZE, UiKit::INK, TextAlign::Center);
     parts.message->SetWrap(true);
     parts.message->SetBestFit(DialogLook::NOTE_SIZE * 0.5f);
@@ -220,7 +220,7 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
     auto pill = [&](const char* name, float x, const char* icon, std::string_view key,
                     const char* label, Color face, RectTransform** out) {
         RectTransform* r = kit.Place(card, name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0},
-                                     {x, 60}, PILL);
+                                     {x, 40}, PILL);
         UiText* text = nullptr;
         MyButton* b = DialogLook::Pill(kit, r, icon, label, face, &text).button;
         if (text) {

@@ -48,8 +48,8 @@ class UiText;
 class ImportDialog final : public Component {
 public:
     static constexpr float CARD_WIDTH = 860;
-    static constexpr float CARD_HEIGHT = 1460;
-    static constexpr float PREVIEW_SIDE = 560;  // the preview's long side, in canvas units
+    static constexpr float CARD_HEIGHT = 1320;
+    static constexpr float PREVIEW_SIDE = 480;  // the preview's long side, in canvas units
     // How long the card says the picture was saved before it closes.
     static constexpr float DONE_SECONDS = 1.2f;
     // A typed path longer than this is cut.
