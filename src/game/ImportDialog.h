@@ -129,6 +129,7 @@ public:
     const std::string& Message() const { return _message; }
     const std::string& TypedPath() const { return _typed; }
     bool IsChoosing() const { return _chooser.IsOpen(); }
+    const Parts& GetParts() const { return _w.parts; }
 
     // OK: in the path field, opens the typed file; with a preview, saves it. False when
     // nothing was saved or opened.
