@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "core/ModelController.h"
@@ -35,6 +36,9 @@ constexpr Vec2 SWITCH{150, 76};
 constexpr float KNOB = 62;
 constexpr Color TRACK_OFF{0.80f, 0.76f, 0.71f, 1};
 constexpr Vec2 PILL{340, 120};
+constexpr float PILL_X = PILL.x * 0.5f + 20;  // from the card's centre
+constexpr Vec2 MESSAGE_AT{0, 175};             // above the buttons
+constexpr Vec2 MESSAGE_SIZE{-80, 90};
 constexpr float ROWS_TOP = -745;  // the first row's centre, below the card's top
 constexpr float ROW_STEP = 128;
 
@@ -211,7 +215,7 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
 
     // What happened, or why not: above the buttons.
     parts.message = kit.Text(
-        kit.Place(card, "Message", {0, 0}, {1, 0}, {0.5f, 0}, {0, 175}, {-80, 90}), "",
+        kit.Place(card, "Message", {0, 0}, {1, 0}, {0.5f, 0}, MESSAGE_AT, MESSAGE_SIZE), "",
         DialogLook::NOTE_SIZE, UiKit::INK, TextAlign::Center);
     parts.message->SetWrap(true);
     parts.message->SetBestFit(DialogLook::NOTE_SIZE * 0.5f);
@@ -233,9 +237,9 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
         }
         return b;
     };
-    parts.cancel = pill("Cancel", -PILL.x * 0.5f - 20, "back", Texts::IMPORT_CANCEL, "Cancel",
-                        UiKit::INK, nullptr);
-    parts.ok = pill("Ok", PILL.x * 0.5f + 20, "my_pictures", Texts::IMPORT_OK, "Make it",
+    parts.cancel = pill("Cancel", -PILL_X, "back", Texts::IMPORT_CANCEL, "Cancel", UiKit::INK,
+                        &parts.cancelRect);
+    parts.ok = pill("Ok", PILL_X, "my_pictures", Texts::IMPORT_OK, "Make it",
                     UiKit::ROSE, &parts.okRect);
 
     root->Object().SetActive(false);
@@ -370,6 +374,19 @@ void ImportDialog::Show(Mode mode) {
     if (p.okRect) {
         p.okRect->Object().SetActive(mode != Mode::Failed);
     }
+    // A refusal has the card to itself: the reason in the middle, cancel alone below it.
+    const bool failed = mode == Mode::Failed;
+    if (p.cancelRect) {
+        const float x = failed ? 0 : (_mirrored ? PILL_X : -PILL_X);
+        p.cancelRect->SetAnchoredPosition({x, p.cancelRect->AnchoredPosition().y});
+    }
+    if (RectTransform* m = p.message ? p.message->Rect() : nullptr) {
+        m->SetAnchoredPosition(failed ? Vec2{0, CARD_HEIGHT * 0.5f - 100} : MESSAGE_AT);
+        m->SetSizeDelta(failed ? Vec2{MESSAGE_SIZE.x, 360} : MESSAGE_SIZE);
+    }
+    if (p.message) {
+        p.message->SetFontSize(failed ? DialogLook::BODY_SIZE : DialogLook::NOTE_SIZE);
+    }
 }
 
 void ImportDialog::Choose() {
@@ -430,6 +447,8 @@ void ImportDialog::OpenFile(const std::string& path) {
         }
         Show(Mode::Failed);
         Refuse(error, Texts::IMPORT_FAILED);
+        // Which file, for a player who dropped several.
+        SetMessage(_message + "\n\n" + std::filesystem::path(path).filename().string());
         return;
     }
     SetMessage("");
@@ -688,6 +707,7 @@ Sequence ImportDialog::CloseWhenDone() {
     if (model && _w.menuPanel && _w.canvasController &&
         _w.canvasController->CurrentPanel() == PanelStates::Menu && model->MyPicturesIndex() >= 0) {
         _w.menuPanel->SelectCollection(model->MyPicturesIndex());
+        _w.menuPanel->ScrollTabs();
     }
 }
 

@@ -82,6 +82,7 @@ public:
         MyButton* ok = nullptr;
         RectTransform* okRect = nullptr;
         MyButton* cancel = nullptr;
+        RectTransform* cancelRect = nullptr;
         UiText* message = nullptr;
         // The texts that show a text table's entry, with their keys.
         std::vector<std::pair<UiText*, std::string>> texts;

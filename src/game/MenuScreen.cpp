@@ -296,8 +296,11 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
         auto* group = tab->Object().AddComponent<CanvasGroup>();
         RectTransform* panel = k.Fill(tab, "Panel");
         k.Card(panel, UiKit::WHITE, TILE_CORNERS, 4);
-        k.Image(Square(k, panel, "Cover", {0.5f, 1}, {0, -12 - COVER * 0.5f}, COVER), UiKit::WHITE,
-                covers[i]);
+        // A collection without a cover picture (My pictures) shows the import's icon.
+        const bool own = !covers[i];
+        k.Image(Square(k, panel, "Cover", {0.5f, 1}, {0, -12 - COVER * (own ? 0.4f : 0.5f)},
+                       own ? COVER * 0.8f : COVER),
+                own ? UiKit::MUSTARD : UiKit::WHITE, own ? k.Icon("my_pictures") : covers[i]);
         RectTransform* name = k.Place(panel, "Name", {0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-24, 50});
         UiText* nameText = k.Text(name, entry.name, 32, UiKit::INK, TextAlign::Center, "en", true);
         nameText->SetBestFit(18);

@@ -858,6 +858,19 @@ Sequence MenuPanel::DrawerAnim(Vec2 drawerTo, Vec2 scrollTo, float scrollHeight,
 }
 
 void MenuPanel::UpdateCollections() {
+    ScrollTabs();
+    RectTransform* content = _collectionsContent.Get();
+    const bool ltr = !_localizationController || _localizationController->IsLTR();
+    if (content && _collectionsScroll && !ltr) {
+        SceneObject& strip = content->Object();
+        const size_t count = strip.ChildCount();
+        for (size_t i = 0; i < count; ++i) {
+            strip.Child(0)->SetSiblingIndex(count - 1 - i);
+        }
+    }
+}
+
+void MenuPanel::ScrollTabs() {
     RectTransform* content = _collectionsContent.Get();
     RectTransform* viewport = _collectionsScroll.Get();
     if (content == nullptr || viewport == nullptr) {
@@ -874,11 +887,6 @@ void MenuPanel::UpdateCollections() {
     } else {
         const float x = std::clamp(b + TAB_STEP * static_cast<float>(k), b, 0.0f);
         content->SetAnchoredPosition({x, 0});
-        SceneObject& strip = content->Object();
-        const size_t count = strip.ChildCount();
-        for (size_t i = 0; i < count; ++i) {
-            strip.Child(0)->SetSiblingIndex(count - 1 - i);
-        }
     }
 }
 

@@ -145,6 +145,8 @@ public:
 
     // The drawer and the options panel.
     void UpdateCollections();
+    // Scrolls the drawer's strip to the selected collection's tab.
+    void ScrollTabs();
     void ShowOptionsPanel();
     void HideOptionsPanel();
     void TryCloseOptionsPanel();

@@ -338,7 +338,8 @@ TEST_F(ImportScene, import_dialog_AFileThatCannotBecomeAPictureSaysSoAndWritesNo
         const int warnings = log.Count(LogLevel::Warning);
         Drop(file);
         EXPECT_EQ(Dialog().GetMode(), ImportDialog::Mode::Failed);
-        EXPECT_EQ(Dialog().Message(), Text(Texts::IMPORT_FAILED));
+        EXPECT_EQ(Dialog().Message(),
+                  Text(Texts::IMPORT_FAILED) + "\n\n" + file.filename().string());
         EXPECT_FALSE(Named("Ok").ActiveInHierarchy()) << "nothing to confirm";
         EXPECT_FALSE(Dialog().Confirm());
         EXPECT_GT(log.Count(LogLevel::Warning), warnings) << "the log says why";
