@@ -395,6 +395,22 @@ void ImportDialog::Choose() {
     }
     if (!_chooser.Start(Text(Texts::IMPORT_TITLE))) {
         OpenPath();
+        return;
+    }
+    StopSequence(_watching);
+    _watching = StartSequence(WatchChooser());
+}
+
+Sequence ImportDialog::WatchChooser() {
+    // A few looks a second: the game may sleep between them while nothing else moves.
+    while (_chooser.IsOpen()) {
+        co_await WaitRealtime{CHOOSER_POLL_SECONDS};
+        const FileChooser::Status status = _chooser.Poll();
+        if (status == FileChooser::Status::Chosen) {
+            OpenFile(_chooser.Path());
+        } else if (status == FileChooser::Status::Failed) {
+            OpenPath();  // the typed path instead
+        }
     }
 }
 
@@ -459,6 +475,7 @@ void ImportDialog::OpenFile(const std::string& path) {
 
 void ImportDialog::Close() {
     _chooser.Stop();
+    StopSequence(_watching);
     StopSequence(_closing);
     _busy = false;
     _job.reset();
@@ -545,23 +562,15 @@ void ImportDialog::StartPreview() {
 }
 
 void ImportDialog::OnFrame() {
-    if (_chooser.IsOpen()) {
-        switch (_chooser.Poll()) {
-            case FileChooser::Status::Chosen:
-                OpenFile(_chooser.Path());
-                break;
-            case FileChooser::Status::Failed:
-                OpenPath();  // the typed path instead
-                break;
-            default:
-                break;
-        }
-    }
     if (_mode == Mode::Path) {
         TypeInto();
     }
-    if (_job && _job->Step()) {
-        TakePreview();
+    if (_job) {
+        if (_job->Step()) {
+            TakePreview();
+        } else {
+            GetScene().RequestFrame();  // the preview goes on in the next frame
+        }
     }
 }
 

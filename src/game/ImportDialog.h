@@ -54,6 +54,8 @@ public:
     static constexpr float DONE_SECONDS = 1.2f;
     // A typed path longer than this is cut.
     static constexpr size_t MAX_PATH_BYTES = 4096;
+    // How often an open file chooser is asked whether the player chose.
+    static constexpr float CHOOSER_POLL_SECONDS = 0.1f;
 
     enum class Mode {
         Closed,
@@ -163,6 +165,7 @@ private:
     void ReleasePreview();
     void TypeInto();
     Sequence CloseWhenDone();
+    Sequence WatchChooser();
 
     Wiring _w;
     Mode _mode = Mode::Closed;
@@ -185,4 +188,5 @@ private:
     TextureId _texture = 0;
     SpritePtr _sprite;
     SequenceHandle _closing;
+    SequenceHandle _watching;
 };

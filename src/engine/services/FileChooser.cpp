@@ -198,5 +198,8 @@ void FileChooser::Stop() {
         close(_out);
         _out = -1;
     }
+#else
+    _pid = -1;
+    _out = -1;
 #endif
 }
