@@ -315,7 +315,13 @@ void ImportDialog::OnDeactivated() {
 
 void ImportDialog::OnDestroyed() {
     _chooser.Stop();
-    ReleasePreview();
+    // The card's objects may already be gone at shutdown: only the texture is let go.
+    if (_texture != 0) {
+        if (Renderer* renderer = _renderer.Get()) {
+            renderer->DestroyTexture(_texture);
+        }
+        _texture = 0;
+    }
 }
 
 bool ImportDialog::IsOpen() const { return _mode != Mode::Closed; }
