@@ -30,10 +30,12 @@ RgbaImage NoisyPhoto(int width, int height) {
         for (int x = 0; x < width; ++x) {
             noise = noise * 1664525u + 1013904223u;
             const int n = static_cast<int>((noise >> 24) % 17) - 8;
-            uint8_t* p = image.rgba.data() +
-                         (static_cast<size_t>(y) * static_cast<size_t>(width) +
-                          static_cast<size_t>(x)) * 4;
-            auto channel = [&](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+            uint8_t* p =
+                image.rgba.data() +
+                (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            auto channel = [&](int v) {
+                return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+            };
             p[0] = channel(x * 255 / width + n);
             p[1] = channel(y * 255 / height + n);
             p[2] = channel((x + y) * 127 / (width + height) + 60 + n);

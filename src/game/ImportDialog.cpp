@@ -37,7 +37,7 @@ constexpr float KNOB = 62;
 constexpr Color TRACK_OFF{0.80f, 0.76f, 0.71f, 1};
 constexpr Vec2 PILL{340, 120};
 constexpr float PILL_X = PILL.x * 0.5f + 20;  // from the card's centre
-constexpr Vec2 MESSAGE_AT{0, 175};             // above the buttons
+constexpr Vec2 MESSAGE_AT{0, 175};            // above the buttons
 constexpr Vec2 MESSAGE_SIZE{-80, 90};
 constexpr float ROWS_TOP = -745;  // the first row's centre, below the card's top
 constexpr float ROW_STEP = 128;
@@ -112,31 +112,29 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
     parts.tint = root->Object().AddComponent<UiButton>();
     RectTransform* card = DialogLook::MakeCard(kit, root, {CARD_WIDTH, CARD_HEIGHT});
 
-    UiText* title =
-        kit.Text(kit.Place(card, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-80, 90}),
-                 "Make a picture", DialogLook::TITLE_SIZE * 0.8f, UiKit::INK, TextAlign::Center,
-                 "en", true);
+    UiText* title = kit.Text(
+        kit.Place(card, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-80, 90}), "Make a picture",
+        DialogLook::TITLE_SIZE * 0.8f, UiKit::INK, TextAlign::Center, "en", true);
     title->SetBestFit(DialogLook::TITLE_SIZE * 0.4f);
     parts.texts.emplace_back(title, std::string(Texts::IMPORT_TITLE));
 
     // The preview on a pale inset, one crisp square per cell.
-    RectTransform* box = kit.Place(card, "PreviewBox", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
-                                   {0, -150 - (PREVIEW_SIDE + 40) * 0.5f},
-                                   {PREVIEW_SIDE + 40, PREVIEW_SIDE + 40});
+    RectTransform* box =
+        kit.Place(card, "PreviewBox", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
+                  {0, -150 - (PREVIEW_SIDE + 40) * 0.5f}, {PREVIEW_SIDE + 40, PREVIEW_SIDE + 40});
     kit.Card(box, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
-    RectTransform* picture =
-        kit.Place(box, "Preview", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                  {PREVIEW_SIDE, PREVIEW_SIDE});
+    RectTransform* picture = kit.Place(box, "Preview", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0, 0}, {PREVIEW_SIDE, PREVIEW_SIDE});
     parts.preview = kit.Image(picture, UiKit::WHITE);
     parts.previewBox = box;
 
     // The typed path: what to do, and the field.
-    RectTransform* pathBox = kit.Place(card, "PathBox", {0, 1}, {1, 1}, {0.5f, 1}, {0, -150},
-                                       {-100, PREVIEW_SIDE + 40});
-    UiText* prompt = kit.Text(kit.Place(pathBox, "Prompt", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20},
-                                        {0, 200}),
-                              "Type the path of a PNG or JPEG picture, then press Enter",
-                              DialogLook::BODY_SIZE, UiKit::INK, TextAlign::Center);
+    RectTransform* pathBox =
+        kit.Place(card, "PathBox", {0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-100, PREVIEW_SIDE + 40});
+    UiText* prompt =
+        kit.Text(kit.Place(pathBox, "Prompt", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 200}),
+                 "Type the path of a PNG or JPEG picture, then press Enter", DialogLook::BODY_SIZE,
+                 UiKit::INK, TextAlign::Center);
     prompt->SetWrap(true);
     prompt->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
     parts.texts.emplace_back(prompt, std::string(Texts::IMPORT_PATH));
@@ -160,8 +158,8 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
         RectTransform* inner = kit.Fill(r, "Inner", ROW_INSET);
         RectTransform* labelRect =
             kit.Place(inner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {400, 100});
-        UiText* text = kit.Text(labelRect, label, DialogLook::ROW_TEXT, UiKit::INK,
-                                TextAlign::Left);
+        UiText* text =
+            kit.Text(labelRect, label, DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
         text->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
         parts.texts.emplace_back(text, std::string(key));
         parts.mirrored.push_back(labelRect);
@@ -194,8 +192,8 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
         row("Background", 2, "Remove background", Texts::IMPORT_BACKGROUND);
     kit.Image(backgroundRow, {1, 1, 1, 0}, nullptr, 0, true);
     parts.backgroundRow = backgroundRow->Object().AddComponent<UiButton>();
-    RectTransform* toggle = kit.Place(backgroundInner, "Switch", {1, 0.5f}, {1, 0.5f},
-                                      {0.5f, 0.5f}, {-SWITCH.x * 0.5f, 0}, SWITCH);
+    RectTransform* toggle = kit.Place(backgroundInner, "Switch", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                                      {-SWITCH.x * 0.5f, 0}, SWITCH);
     kit.Image(kit.Fill(toggle, "Track"), TRACK_OFF, kit.Rounded(), 2.0f);
     const float inset = (SWITCH.y - KNOB) * 0.5f;
     RectTransform* area = kit.Place(toggle, "HandleArea", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
@@ -214,17 +212,16 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
     parts.switchRect = toggle;
 
     // What happened, or why not: above the buttons.
-    parts.message = kit.Text(
-        kit.Place(card, "Message", {0, 0}, {1, 0}, {0.5f, 0}, MESSAGE_AT, MESSAGE_SIZE), "",
-        DialogLook::NOTE_SIZE, UiKit::INK, TextAlign::Center);
+    parts.message =
+        kit.Text(kit.Place(card, "Message", {0, 0}, {1, 0}, {0.5f, 0}, MESSAGE_AT, MESSAGE_SIZE),
+                 "", DialogLook::NOTE_SIZE, UiKit::INK, TextAlign::Center);
     parts.message->SetWrap(true);
     parts.message->SetBestFit(DialogLook::NOTE_SIZE * 0.5f);
 
     // Cancel and OK side by side at the foot; OK on the side the eye ends on.
     auto pill = [&](const char* name, float x, const char* icon, std::string_view key,
                     const char* label, Color face, RectTransform** out) {
-        RectTransform* r = kit.Place(card, name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0},
-                                     {x, 40}, PILL);
+        RectTransform* r = kit.Place(card, name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 40}, PILL);
         UiText* text = nullptr;
         MyButton* b = DialogLook::Pill(kit, r, icon, label, face, &text).button;
         if (text) {
@@ -239,8 +236,8 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
     };
     parts.cancel = pill("Cancel", -PILL_X, "back", Texts::IMPORT_CANCEL, "Cancel", UiKit::INK,
                         &parts.cancelRect);
-    parts.ok = pill("Ok", PILL_X, "my_pictures", Texts::IMPORT_OK, "Make it",
-                    UiKit::ROSE, &parts.okRect);
+    parts.ok =
+        pill("Ok", PILL_X, "my_pictures", Texts::IMPORT_OK, "Make it", UiKit::ROSE, &parts.okRect);
 
     root->Object().SetActive(false);
     return parts;
@@ -324,7 +321,9 @@ void ImportDialog::OnDestroyed() {
     }
 }
 
-bool ImportDialog::IsOpen() const { return _mode != Mode::Closed; }
+bool ImportDialog::IsOpen() const {
+    return _mode != Mode::Closed;
+}
 
 std::string ImportDialog::Text(std::string_view key) const {
     return _w.localizationController ? _w.localizationController->Text(key) : std::string(key);
@@ -550,8 +549,8 @@ void ImportDialog::StartPreview() {
     // The scaling is the one costly step of a change of cells: it is done once per choice.
     auto scaled = _scaled.find(_settings.cells);
     if (scaled == _scaled.end()) {
-        scaled = _scaled.emplace(_settings.cells, PictureScaler::Scale(_photo, _settings.cells))
-                     .first;
+        scaled =
+            _scaled.emplace(_settings.cells, PictureScaler::Scale(_photo, _settings.cells)).first;
     }
     Texture picture = scaled->second;
     if (_settings.removeBackground) {
@@ -726,14 +725,26 @@ Sequence ImportDialog::CloseWhenDone() {
     }
 }
 
-void ImportDialog::OnClickOk() { Confirm(); }
+void ImportDialog::OnClickOk() {
+    Confirm();
+}
 void ImportDialog::OnClickCancel() {
     if (!_busy) {
         Close();
     }
 }
-void ImportDialog::OnClickCellsLess() { SetCells(NextCells(_settings.cells, -1)); }
-void ImportDialog::OnClickCellsMore() { SetCells(NextCells(_settings.cells, 1)); }
-void ImportDialog::OnClickColoursLess() { SetColours(_settings.colours - 1); }
-void ImportDialog::OnClickColoursMore() { SetColours(_settings.colours + 1); }
-void ImportDialog::OnClickBackground() { SetRemoveBackground(!_settings.removeBackground); }
+void ImportDialog::OnClickCellsLess() {
+    SetCells(NextCells(_settings.cells, -1));
+}
+void ImportDialog::OnClickCellsMore() {
+    SetCells(NextCells(_settings.cells, 1));
+}
+void ImportDialog::OnClickColoursLess() {
+    SetColours(_settings.colours - 1);
+}
+void ImportDialog::OnClickColoursMore() {
+    SetColours(_settings.colours + 1);
+}
+void ImportDialog::OnClickBackground() {
+    SetRemoveBackground(!_settings.removeBackground);
+}

@@ -170,7 +170,9 @@ ColorReducer::Job::~Job() = default;
 ColorReducer::Job::Job(Job&&) noexcept = default;
 ColorReducer::Job& ColorReducer::Job::operator=(Job&&) noexcept = default;
 
-bool ColorReducer::Job::Done() const { return !_state || _state->phase == State::Phase::Done; }
+bool ColorReducer::Job::Done() const {
+    return !_state || _state->phase == State::Phase::Done;
+}
 
 ColorReducer::Result ColorReducer::Job::TakeResult() {
     return _state ? std::move(_state->result) : Result{};
@@ -366,8 +368,7 @@ bool ColorReducer::Job::Step(long long budget) {
                     Color& c = pixels[s.next];
                     if (c.a > 0) {
                         const auto at = std::lower_bound(s.keys.begin(), s.keys.end(), Key(c));
-                        const size_t colour =
-                            s.mapped[static_cast<size_t>(at - s.keys.begin())];
+                        const size_t colour = s.mapped[static_cast<size_t>(at - s.keys.begin())];
                         c = result.palette[colour];
                         s.used[colour] = true;
                     } else {

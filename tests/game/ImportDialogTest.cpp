@@ -66,7 +66,8 @@ std::vector<uint8_t> Bytes(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // A photo of 24 colours at least a CIEDE2000 of 19 apart, in blocks whose edges fall on cell
@@ -271,8 +272,8 @@ TEST_F(ImportScene, import_dialog_OkSavesThePreviewIntoMyPicturesWhoseTabShowsWi
     std::string error;
     ASSERT_TRUE(PictureFile::Read(PHOTO, files, decoder, photo, error)) << error;
     PictureImporter::Result expected;
-    ASSERT_TRUE(PictureImporter::Import(photo, {.cells = 48, .colours = 16, .removeBackground = true},
-                                        expected, error))
+    ASSERT_TRUE(PictureImporter::Import(
+        photo, {.cells = 48, .colours = 16, .removeBackground = true}, expected, error))
         << error;
     EXPECT_EQ(Bytes(saved), PictureFile::EncodePng(expected.picture));
 

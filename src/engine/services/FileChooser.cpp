@@ -54,7 +54,9 @@ bool IsKdialog(const std::string& program) {
 
 }  // namespace
 
-FileChooser::~FileChooser() { Stop(); }
+FileChooser::~FileChooser() {
+    Stop();
+}
 
 std::string FileChooser::Find() {
 #ifdef __EMSCRIPTEN__
@@ -83,8 +85,8 @@ bool FileChooser::Start(const std::string& title) {
     }
     std::vector<std::string> args;
     if (IsKdialog(program)) {
-        args = {"kdialog", "--title", title, "--getopenfilename", ".",
-                "*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG|Pictures"};
+        args = {"kdialog",           "--title", title,
+                "--getopenfilename", ".",       "*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG|Pictures"};
     } else {
         args = {"zenity", "--file-selection", "--title=" + title,
                 "--file-filter=Pictures | *.png *.jpg *.jpeg *.PNG *.JPG *.JPEG"};
@@ -107,8 +109,7 @@ bool FileChooser::Start(const std::string& title) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
     pid_t pid = -1;
-    const int error =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (error != 0) {
