@@ -50,8 +50,10 @@ void ModelController::LoadCatalogue() {
     Services& services = GetScene().GetServices();
     const std::string& assets = services.assetsPath;
     _cellCache.Load(services.files, services.dataPath);
-    const bool withMyPictures = !_myPicturesFolder.empty();
-    _images.assign(_collections.size() + (withMyPictures ? 1 : 0), {});
+    std::error_code noFolder;
+    _withMyPictures = !_myPicturesFolder.empty() &&
+                      std::filesystem::is_directory(_myPicturesFolder, noFolder);
+    _images.assign(_collections.size() + (_withMyPictures ? 1 : 0), {});
     _decoded.clear();
     _recentPictures.clear();
     for (size_t c = 0; c < _images.size(); ++c) {
@@ -236,6 +238,14 @@ ModelController::Picture ModelController::GetPicture(int collection, int level) 
 }
 
 bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
+    if (!_withMyPictures && !_myPicturesFolder.empty() && picture &&
+        _images.size() == _collections.size() && _data.Collections.size() == _collections.size()) {
+        // The first picture ever: the collection joins the catalogue now, empty, with a fresh
+        // record (a file left from an earlier folder is replaced below).
+        _withMyPictures = true;
+        _images.emplace_back();
+        _data.Collections.emplace_back(SaveCollection::Pictures{});
+    }
     const int mine = MyPicturesIndex();
     if (mine < 0 || !picture || mine >= static_cast<int>(_images.size()) ||
         mine >= static_cast<int>(_data.Collections.size())) {

@@ -45,7 +45,7 @@ public:
         std::vector<std::string> collections;  // resource folders, in collection order
         int maxCellCount = 4096;                // the board's pool: larger pictures are refused
         // The player's own pictures (a folder of the data folder), shown after the built-in
-        // collections; empty: no such collection.
+        // collections once the folder exists; empty: no such collection.
         std::string myPicturesFolder;
     };
 
@@ -81,12 +81,13 @@ public:
     int ImageHeight() const { return _imageCurrent ? _imageCurrent->height : 0; }
 
     // The index of the "My pictures" collection, or -1 when the scene has none.
-    int MyPicturesIndex() const { return _myPicturesFolder.empty() ? -1 : static_cast<int>(_collections.size()); }
+    int MyPicturesIndex() const { return _withMyPictures ? static_cast<int>(_collections.size()) : -1; }
     // The largest number of cells a picture may have to be opened on the board.
     int MaxCellCount() const { return _maxCellCount; }
     // Adds an imported picture (already saved in the My pictures folder) as the collection's
-    // last level, open and unstitched, and writes the collection's file. False when the scene
-    // has no such collection. `path` is the picture's file.
+    // last level, open and unstitched, and writes the collection's file; the first picture
+    // brings the collection itself. False when the scene has no My pictures folder. `path` is
+    // the picture's file.
     bool AddMyPicture(Picture picture, const std::string& path);
 
     // Called by SaveData after the selected collection was written, so that a later return to
@@ -126,6 +127,7 @@ private:
     std::vector<std::string> _collections;
     int _maxCellCount = 4096;
     std::string _myPicturesFolder;
+    bool _withMyPictures = false;  // the collection is in the catalogue
 
     float _pixelCountOnOpen = 0;
     std::optional<RealtimeWait> _autoSaveDelay;

@@ -49,6 +49,7 @@
 #include "game/FullScreenAdScreen.h"
 #include "game/GameScreen.h"
 #include "game/HelpScreen.h"
+#include "game/ImportDialog.h"
 #include "game/SettingsScreen.h"
 #include "game/LayoutReporter.h"
 #include "game/MenuScreen.h"
@@ -264,16 +265,15 @@ GameScene::GameScene(Scene& scene) {
     const std::vector<std::string> collectionFolders = FindCollections(assets);
     MenuScreen::Content menuContent;
     menuContent.collections = MenuScreen::CollectionEntries(assets, collectionFolders);
-    // The player's own pictures come after the built-in collections, once there are any.
+    // The full-screen advertisements show the built-in collections only.
+    const std::vector<CollectionsIndex::Entry> adCollections = menuContent.collections;
+    // The player's own pictures come after the built-in collections: their tab shows once
+    // there are any (the first import brings it).
     const std::string myPictures = MyPicturesCollection::Folder(services.dataPath);
-    std::error_code noFolder;
-    const bool withMyPictures = std::filesystem::is_directory(myPictures, noFolder);
-    if (withMyPictures) {
-        menuContent.collections.push_back({.folder = MyPicturesCollection::FOLDER,
-                                           .nameKey = MyPicturesCollection::NAME_KEY,
-                                           .cover = "",
-                                           .name = "My pictures"});
-    }
+    menuContent.collections.push_back({.folder = MyPicturesCollection::FOLDER,
+                                       .nameKey = MyPicturesCollection::NAME_KEY,
+                                       .cover = "",
+                                       .name = "My pictures"});
     menuContent.games = MoreGamesFile::Read(assets + "/" + MORE_GAMES_FILE);
     MenuScreen::Parts menuScreen =
         MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
@@ -284,6 +284,7 @@ GameScene::GameScene(Scene& scene) {
     // the taps that miss its buttons.
     SettingsScreen::Parts settings = SettingsScreen::Build(*canvas, *uiAtlas, assets);
     ExitScreen::Parts exitDialog = ExitScreen::Build(*canvas, *uiAtlas, assets);
+    ImportDialog::Parts importParts = ImportDialog::Build(*canvas, *uiAtlas, assets);
     CanvasController::HelpPanelTemplate helpTemplate =
         HelpScreen::Template(*canvas, *uiAtlas, assets);
     // --- end of the screens over the menu
@@ -293,7 +294,7 @@ GameScene::GameScene(Scene& scene) {
     ReviewScreen::Parts review = ReviewScreen::Build(*canvas, *uiAtlas, assets);
     // The local service's full-screen advertisements stand over the banner too.
     FullScreenAdScreen::Parts fullAd =
-        FullScreenAdScreen::Build(*canvas, *uiAtlas, assets, menuContent.collections);
+        FullScreenAdScreen::Build(*canvas, *uiAtlas, assets, adCollections);
 
     // Creation order: who hears an event raised during another component's creation depends
     // on it, so it is one list.
@@ -342,8 +343,9 @@ GameScene::GameScene(Scene& scene) {
     viewResume = model->AddComponent<ViewResume>();
     playAidsButtons = screen.holder->AddComponent<PlayAidsButtons>();
     exportDialog = screen.holder->AddComponent<ExportDialog>();
-    // Pictures dropped on the window go into My pictures.
+    // Pictures dropped on the window, or chosen with the menu's button, go into My pictures.
     myPicturesImporter = model->AddComponent<MyPicturesImporter>();
+    importDialog = importParts.holder->AddComponent<ImportDialog>();
 
     // Scene values.
     ModelController::Wiring wiring;
@@ -353,9 +355,7 @@ GameScene::GameScene(Scene& scene) {
     wiring.settingsPanel = settingsPanel;
     wiring.collections = collectionFolders;
     wiring.maxCellCount = MAX_POOL_SIDE * MAX_POOL_SIDE;
-    if (withMyPictures) {
-        wiring.myPicturesFolder = myPictures;
-    }
+    wiring.myPicturesFolder = myPictures;
     modelController->Wire(std::move(wiring));
 
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
@@ -379,7 +379,7 @@ GameScene::GameScene(Scene& scene) {
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
     for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts,
-                              &fullAd.texts, &review.texts, &share.texts}) {
+                              &fullAd.texts, &review.texts, &share.texts, &importParts.texts}) {
         for (const auto& [text, key] : *texts) {
             if (text) {
                 localizationController->Localize(text, key);
@@ -387,7 +387,12 @@ GameScene::GameScene(Scene& scene) {
         }
     }
 
-    myPicturesImporter->Wire({.modelController = modelController, .menuPanel = menuPanel});
+    myPicturesImporter->Wire(
+        {.modelController = modelController,
+         .menuPanel = menuPanel,
+         .openDropped = [dialog = importDialog](const std::string& path) {
+             dialog->OpenFile(path);
+         }});
     bannerStrip->Wire({.adsController = adsController, .canvas = canvas, .strip = banner.strip});
     fullAd.wiring.adsController = adsController;
     fullAd.wiring.localizationController = localizationController;
@@ -450,9 +455,12 @@ GameScene::GameScene(Scene& scene) {
         {.canvasController = canvasController,
          .noButtonExit = KeyButton::Of(exitDialog.no),
          .buttonClearNo = KeyButton::Of(screen.panelWiring.buttonClearNo),
-         .dialogBack = [dialog = exportDialog] {
-             const bool open = dialog->IsOpen();
+         .dialogBack = [dialog = exportDialog, import = importDialog] {
+             const bool open = dialog->IsOpen() || import->IsOpen();
              dialog->Close();
+             if (import->IsOpen()) {
+                 import->OnClickCancel();
+             }
              return open;
          }});
     exportDialog->Wire({.parts = share,
@@ -522,6 +530,15 @@ GameScene::GameScene(Scene& scene) {
     }
     // --- end of the screen state machine
     panel.panelClear->SetActive(false);
+
+    importDialog->Wire({.parts = importParts,
+                        .modelController = modelController,
+                        .localizationController = localizationController,
+                        .animationController = animationController,
+                        .canvasController = canvasController,
+                        .menuPanel = menuPanel,
+                        .importer = myPicturesImporter});
+    menuScreen.menu.openMyPictures = [dialog = importDialog] { dialog->Choose(); };
 
     // The menu and the more-games panel.
     MenuScreen::Connect(menuScreen, {.menuPanel = menuPanel,

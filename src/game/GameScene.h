@@ -10,6 +10,7 @@
 
 class Scene;
 class ExportDialog;
+class ImportDialog;
 class ModelController;
 class AdsController;
 class AidsController;
@@ -103,6 +104,7 @@ public:
     FullScreenAd* fullScreenAd = nullptr;
     ReviewDialog* reviewDialog = nullptr;
     MyPicturesImporter* myPicturesImporter = nullptr;  // pictures dropped on the window
+    ImportDialog* importDialog = nullptr;  // makes a picture of My pictures from a file
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;

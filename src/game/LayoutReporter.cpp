@@ -150,7 +150,7 @@ void LayoutReporter::DescribeMenu(std::ostringstream& out) const {
     const std::pair<const char*, MyButton*> buttons[] = {
         {"collections", menu->ButtonCollections()}, {"options", menu->ButtonOptions()},
         {"help", menu->ButtonHelp()},               {"settings", menu->ButtonSettings()},
-        {"exit", menu->ButtonExit()}};
+        {"exit", menu->ButtonExit()},               {"my-pictures", menu->ButtonMyPictures()}};
     for (const auto& [name, button] : buttons) {
         if (button == nullptr || !button->Object().ActiveInHierarchy()) {
             continue;

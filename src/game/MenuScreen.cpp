@@ -296,8 +296,11 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
         auto* group = tab->Object().AddComponent<CanvasGroup>();
         RectTransform* panel = k.Fill(tab, "Panel");
         k.Card(panel, UiKit::WHITE, TILE_CORNERS, 4);
-        k.Image(Square(k, panel, "Cover", {0.5f, 1}, {0, -12 - COVER * 0.5f}, COVER), UiKit::WHITE,
-                covers[i]);
+        // A collection without a cover picture (My pictures) shows the import's icon.
+        const bool own = !covers[i];
+        k.Image(Square(k, panel, "Cover", {0.5f, 1}, {0, -12 - COVER * (own ? 0.4f : 0.5f)},
+                       own ? COVER * 0.8f : COVER),
+                own ? UiKit::MUSTARD : UiKit::WHITE, own ? k.Icon("my_pictures") : covers[i]);
         RectTransform* name = k.Place(panel, "Name", {0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-24, 50});
         UiText* nameText = k.Text(name, entry.name, 32, UiKit::INK, TextAlign::Center, "en", true);
         nameText->SetBestFit(18);
@@ -324,18 +327,22 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     HitTarget(k, options);
     options->Object().AddComponent<UiPointerAbsorber>();
     w.tOptionsPanel = options;
-    const float step = (OPTIONS.x - 3 * OPTION_BUTTON) / 4 + OPTION_BUTTON;
-    const float first = (OPTIONS.x - 3 * OPTION_BUTTON) / 4 + OPTION_BUTTON * 0.5f;
+    constexpr size_t OPTION_COUNT = 4;
+    constexpr float GAP = (OPTIONS.x - OPTION_COUNT * OPTION_BUTTON) / (OPTION_COUNT + 1);
+    const float step = GAP + OPTION_BUTTON;
+    const float first = GAP + OPTION_BUTTON * 0.5f;
     struct Option {
         const char* name;
         const char* icon;
         Color face;
         MyButton** out;
     };
-    const Option optionButtons[] = {{"ButtonHelp", "help", UiKit::SAGE, &w.buttonHelp},
+    const Option optionButtons[OPTION_COUNT] = {
+        {"ButtonMyPictures", "my_pictures", UiKit::MUSTARD, &w.buttonMyPictures},
+        {"ButtonHelp", "help", UiKit::SAGE, &w.buttonHelp},
                                     {"ButtonSettings", "settings", UiKit::INK, &w.buttonSettings},
                                     {"ButtonExit", "exit", UiKit::ROSE, &w.buttonExit}};
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < OPTION_COUNT; ++i) {
         const Option& o = optionButtons[i];
         RectTransform* r =
             Square(k, options, o.name, {0, 0},

@@ -1,8 +1,8 @@
 // Builds the main menu's interface under the canvas, dressed by the UiKit the game screen and the
 // gallery use: the cream top bar with the collections and options buttons and the title, the
 // scrolling grid of level tiles (made from the tile template on every grid build), the
-// collections drawer with one tab per collection (its cover and name), the options panel (help,
-// settings, exit) behind its tint, the rewarded-ad message, and the more-games panel with its
+// collections drawer with one tab per collection (its cover and name), the options panel (my
+// pictures, help, settings, exit) behind its tint, the rewarded-ad message, and the more-games panel with its
 // entry template. GameScene calls Build once, adds MenuPanel and MorePanel in its creation list
 // and then Connect, which hands every part and controller to them.
 #pragma once
@@ -73,7 +73,7 @@ public:
     static constexpr Vec2 TILE_SPACING{24, 24};
     static constexpr float GRID_SIDE = 20;  // the grid's margin at each side
     static constexpr Vec2 TAB{300, 193};    // with the spacing, one tab step per collection
-    static constexpr Vec2 OPTIONS{480, 420};
+    static constexpr Vec2 OPTIONS{620, 420};
 
     // Loads the menu's pictures into `atlas` (built here) and builds the menu under `canvas`.
     static Parts Build(Scene& scene, Canvas& canvas, SpriteAtlas& atlas,

@@ -92,6 +92,8 @@ void MenuPanel::Wire(const Wiring& w) {
     _buttonSettings = Ref<MyButton>(w.buttonSettings);
     _buttonHelp = Ref<MyButton>(w.buttonHelp);
     _buttonExit = Ref<MyButton>(w.buttonExit);
+    _buttonMyPictures = Ref<MyButton>(w.buttonMyPictures);
+    _openMyPictures = w.openMyPictures;
     _gridLayout = Ref<GridLayout>(w.gridLayout);
     _tBar = Ref<RectTransform>(w.tBar);
     _tTitle = Ref<RectTransform>(w.tTitle);
@@ -150,7 +152,8 @@ void MenuPanel::OnFirstFrame() {
     }
     // Right to left, the options row reads from the right: help first, exit last.
     if (_localizationController && !_localizationController->IsLTR()) {
-        for (const Ref<MyButton>& button : {_buttonHelp, _buttonSettings, _buttonExit}) {
+        for (const Ref<MyButton>& button :
+             {_buttonMyPictures, _buttonHelp, _buttonSettings, _buttonExit}) {
             RectTransform* r = button ? RectTransform::Find(button->Object()) : nullptr;
             if (r == nullptr) {
                 continue;
@@ -259,6 +262,9 @@ void MenuPanel::OnActivated() {
     if (MyButton* b = _buttonExit.Get()) {
         b->onClick.Add<&MenuPanel::OnClickExit>(this);
     }
+    if (MyButton* b = _buttonMyPictures.Get()) {
+        b->onClick.Add<&MenuPanel::OnClickMyPictures>(this);
+    }
 }
 
 void MenuPanel::OnDeactivated() {
@@ -292,6 +298,9 @@ void MenuPanel::OnDeactivated() {
     }
     if (MyButton* b = _buttonExit.Get()) {
         b->onClick.Remove<&MenuPanel::OnClickExit>(this);
+    }
+    if (MyButton* b = _buttonMyPictures.Get()) {
+        b->onClick.Remove<&MenuPanel::OnClickMyPictures>(this);
     }
 }
 
@@ -341,6 +350,7 @@ void MenuPanel::SelectCollection(int index) {
                                 {std::to_string(index)}));
         index = 0;
     }
+    ShowTabs();
     for (size_t i = 0; i < _collections.size(); ++i) {
         if (CollectionPanel* tab = _collections[i].Get()) {
             tab->SetSelect(static_cast<int>(i) == index);
@@ -353,6 +363,15 @@ void MenuPanel::SelectCollection(int index) {
     }
     if (ScrollView* scroll = _levelScroll.Get()) {
         scroll->StopMovement();
+    }
+}
+
+void MenuPanel::ShowTabs() {
+    const int count = _modelController ? static_cast<int>(_modelController->Images().size()) : 0;
+    for (size_t i = 0; i < _collections.size(); ++i) {
+        if (CollectionPanel* tab = _collections[i].Get()) {
+            tab->Object().SetActive(static_cast<int>(i) < count);
+        }
     }
 }
 
@@ -839,6 +858,19 @@ Sequence MenuPanel::DrawerAnim(Vec2 drawerTo, Vec2 scrollTo, float scrollHeight,
 }
 
 void MenuPanel::UpdateCollections() {
+    ScrollTabs();
+    RectTransform* content = _collectionsContent.Get();
+    const bool ltr = !_localizationController || _localizationController->IsLTR();
+    if (content && _collectionsScroll && !ltr) {
+        SceneObject& strip = content->Object();
+        const size_t count = strip.ChildCount();
+        for (size_t i = 0; i < count; ++i) {
+            strip.Child(0)->SetSiblingIndex(count - 1 - i);
+        }
+    }
+}
+
+void MenuPanel::ScrollTabs() {
     RectTransform* content = _collectionsContent.Get();
     RectTransform* viewport = _collectionsScroll.Get();
     if (content == nullptr || viewport == nullptr) {
@@ -855,11 +887,6 @@ void MenuPanel::UpdateCollections() {
     } else {
         const float x = std::clamp(b + TAB_STEP * static_cast<float>(k), b, 0.0f);
         content->SetAnchoredPosition({x, 0});
-        SceneObject& strip = content->Object();
-        const size_t count = strip.ChildCount();
-        for (size_t i = 0; i < count; ++i) {
-            strip.Child(0)->SetSiblingIndex(count - 1 - i);
-        }
     }
 }
 
@@ -966,6 +993,13 @@ void MenuPanel::OnClickHelp() {
 void MenuPanel::OnClickSettings() {
     EventManager::TriggerEvent(Events::CLICK_SETTINGS);
     TryCloseOptionsPanel();
+}
+
+void MenuPanel::OnClickMyPictures() {
+    OnClickTintOptions();  // the options panel closes; the import opens over the menu
+    if (_openMyPictures) {
+        _openMyPictures();
+    }
 }
 
 void MenuPanel::OnClickExit() {

@@ -68,6 +68,9 @@ public:
         MyButton* buttonSettings = nullptr;
         MyButton* buttonHelp = nullptr;
         MyButton* buttonExit = nullptr;
+        MyButton* buttonMyPictures = nullptr;
+        // What the My pictures button opens (the import of a picture of the player's own).
+        std::function<void()> openMyPictures;
         GridLayout* gridLayout = nullptr;
         RectTransform* tBar = nullptr;
         RectTransform* tTitle = nullptr;
@@ -125,6 +128,9 @@ public:
 
     // Shows the collection at `index`: selects its tab, rebuilds the grid, back to its top.
     void SelectCollection(int index);
+    // Shows the tabs of the collections in the catalogue, and only those ("My pictures" joins
+    // it with the first picture imported).
+    void ShowTabs();
     // Opens the picture at `index` of the current collection; a locked one through a rewarded
     // advertisement. Until the picture opens (or the advertisement fails) the menu takes no
     // pointer input.
@@ -139,6 +145,8 @@ public:
 
     // The drawer and the options panel.
     void UpdateCollections();
+    // Scrolls the drawer's strip to the selected collection's tab.
+    void ScrollTabs();
     void ShowOptionsPanel();
     void HideOptionsPanel();
     void TryCloseOptionsPanel();
@@ -158,6 +166,7 @@ public:
     MyButton* ButtonSettings() const { return _buttonSettings.Get(); }
     MyButton* ButtonHelp() const { return _buttonHelp.Get(); }
     MyButton* ButtonExit() const { return _buttonExit.Get(); }
+    MyButton* ButtonMyPictures() const { return _buttonMyPictures.Get(); }
     UiButton* TintOptionsButton() const { return _tintOptionsButton.Get(); }
     float TopPadding() const { return _topPadding; }
     // The collection the grid shows.
@@ -225,6 +234,7 @@ private:
     void OnClickHelp();
     void OnClickSettings();
     void OnClickExit();
+    void OnClickMyPictures();
     Sequence ShowCollections();
     Sequence HideCollections();
     Sequence DrawerAnim(Vec2 drawerTo, Vec2 scrollTo, float scrollHeight, bool deactivateAtEnd);
@@ -251,6 +261,8 @@ private:
     Ref<CanvasGroup> _inputGate;
     Ref<UiButton> _tintOptionsButton;
     Ref<MyButton> _buttonCollections, _buttonOptions, _buttonSettings, _buttonHelp, _buttonExit;
+    Ref<MyButton> _buttonMyPictures;
+    std::function<void()> _openMyPictures;
     Ref<GridLayout> _gridLayout;
     Ref<RectTransform> _tBar;
     Ref<RectTransform> _tTitle;

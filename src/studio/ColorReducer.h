@@ -4,6 +4,7 @@
 // comes darkest first; every opaque cell of the result holds exactly one palette colour.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Color.h"
@@ -24,4 +25,29 @@ public:
 
     // At most `colours` colours (clamped to 1..MAX_COLOURS); transparent cells stay as they are.
     static Result Reduce(const Texture& picture, int colours);
+
+    // The same reduction done a little at a time, so a live preview never holds up a frame:
+    // each Step does work until about `budget` nanoseconds (of a desktop machine) were spent, and
+    // the result
+    // is exactly Reduce's however the work was split. Owns a copy of the picture.
+    class Job {
+    public:
+        // About two milliseconds of work on a desktop machine, a few on a phone.
+        static constexpr long long FRAME_BUDGET = 2'000'000;
+
+        Job(const Texture& picture, int colours);
+        ~Job();
+        Job(Job&&) noexcept;
+        Job& operator=(Job&&) noexcept;
+
+        // Does the next part of the work; true once the result is ready.
+        bool Step(long long budget = FRAME_BUDGET);
+        bool Done() const;
+        // The result, once Done (moved out: call once).
+        Result TakeResult();
+
+    private:
+        struct State;
+        std::unique_ptr<State> _state;
+    };
 };

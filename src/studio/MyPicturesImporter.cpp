@@ -14,11 +14,16 @@
 void MyPicturesImporter::Wire(Wiring wiring) {
     _modelController = wiring.modelController;
     _menuPanel = wiring.menuPanel;
+    _openDropped = std::move(wiring.openDropped);
 }
 
 void MyPicturesImporter::OnFrame() {
     const std::vector<std::string> dropped = GetScene().GetInput().droppedFiles;
     for (const std::string& path : dropped) {
+        if (_openDropped) {
+            _openDropped(path);
+            continue;
+        }
         std::string error;
         Import(path, {}, error);
     }
@@ -49,26 +54,40 @@ bool MyPicturesImporter::Import(const std::string& path, const PictureImporter::
                       " stitches and the board holds at most " +
                       std::to_string(_modelController->MaxCellCount()));
     }
+    return Save(path, std::move(result.picture), error);
+}
+
+bool MyPicturesImporter::Save(const std::string& path, Texture picture, std::string& error) {
+    const Services& services = GetScene().GetServices();
+    auto refuse = [&](const std::string& why) {
+        error = why;
+        _lastMessage = why;
+        Log::Warning(FormatText("Picture '{0}' not imported: {1}", {path, why}));
+        return false;
+    };
+    if (!services.files || !_modelController) {
+        return refuse("this build cannot write pictures");
+    }
     std::string saved;
-    if (!MyPicturesCollection::WritePicture(services.dataPath, *services.files, result.picture,
-                                            saved, error)) {
+    if (!MyPicturesCollection::WritePicture(services.dataPath, *services.files, picture, saved,
+                                            error)) {
         return refuse(error);
     }
-    auto picture = std::make_shared<Texture>(std::move(result.picture));
-    picture->name = std::filesystem::path(saved).stem().string();
+    auto shared = std::make_shared<Texture>(std::move(picture));
+    shared->name = std::filesystem::path(saved).stem().string();
     _lastMessage = saved;
-    if (_modelController->AddMyPicture(picture, saved)) {
+    if (_modelController->AddMyPicture(shared, saved)) {
         Log::Info(FormatText("Picture '{0}' imported into My pictures as '{1}'", {path, saved}));
         const int mine = _modelController->MyPicturesIndex();
-        if (_menuPanel && _modelController->Data().CollectionIndex == mine) {
-            _menuPanel->SelectCollection(mine);  // shows the new tile at once
+        if (_menuPanel) {
+            _menuPanel->ShowTabs();  // the first picture brings the collection's tab
+            if (_modelController->Data().CollectionIndex == mine) {
+                _menuPanel->SelectCollection(mine);  // shows the new tile at once
+            }
         }
     } else {
-        // The collection's tab is made at start-up: the first picture shows from the next one.
-        Log::Info(
-            FormatText("Picture '{0}' imported as '{1}'; My pictures shows it from the next "
-                       "start",
-                       {path, saved}));
+        Log::Error(FormatText("Picture '{0}' saved as '{1}' but not added to My pictures",
+                              {path, saved}));
     }
     return true;
 }

@@ -1,10 +1,11 @@
-// Imports the pictures a player drops on the game's window into "My pictures": each PNG or JPEG
-// dropped becomes a picture with the import's usual settings (64 cells on its long side, up to
-// 16 colours), saved in the data folder and added to the collection at once, so its tab shows it
-// when the menu comes back. What cannot be imported is logged with its reason and nothing is
-// written. One per scene, on an object that is never switched off.
+// Brings the player's own pictures into "My pictures": a file dropped on the game's window goes
+// to the import dialog (or, without one, is imported at once with the usual settings: 64 cells
+// on its long side, up to 16 colours); a finished picture is saved in the data folder and added
+// to the collection at once, whose tab then shows. What cannot be imported is logged with its
+// reason and nothing is written. One per scene, on an object that is never switched off.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -18,6 +19,8 @@ public:
     struct Wiring {
         ModelController* modelController = nullptr;
         MenuPanel* menuPanel = nullptr;
+        // Where a dropped file goes (the import dialog); unset: it is imported at once.
+        std::function<void(const std::string&)> openDropped;
     };
 
     // Sets the scene values; called by game/ before start-up.
@@ -25,6 +28,9 @@ public:
     // Imports the file at `path` with `settings`; false with the reason (also logged).
     bool Import(const std::string& path, const PictureImporter::Settings& settings,
                 std::string& error);
+    // Saves `picture` (made from the file `source`) into My pictures and shows it there; false
+    // with the reason (also logged) when it cannot be written.
+    bool Save(const std::string& source, Texture picture, std::string& error);
     // What the last import said: the saved picture's path, or why it was refused.
     const std::string& LastMessage() const { return _lastMessage; }
 
@@ -34,5 +40,6 @@ protected:
 private:
     ModelController* _modelController = nullptr;
     MenuPanel* _menuPanel = nullptr;
+    std::function<void(const std::string&)> _openDropped;
     std::string _lastMessage;
 };

@@ -58,6 +58,9 @@ TEST_P(MenuLayout, FitsTheWindow) {
     const UiRect bar =
         RectTransform::Find(*l.Menu().ButtonOptions()->Object().Parent())->ScreenRect();
     for (const auto& tab : l.Menu().Collections()) {
+        if (!tab->Object().ActiveInHierarchy()) {
+            continue;  // the tab of a collection not in the catalogue yet
+        }
         const UiRect r = RectTransform::Find(tab->Object())->ScreenRect();
         EXPECT_LE(r.y + r.height, bar.y + 0.5f);
         EXPECT_GE(r.height, 44);

@@ -1,11 +1,15 @@
-// Pictures dropped on the game's window land in "My pictures": the game built as it is, on the
-// headless backend, with the JPEG photo fixture dropped through the input layer.
+// Pictures dropped on the game's window land in "My pictures" through the import dialog: the game
+// built as it is, on the headless backend, with the JPEG photo fixture dropped through the input
+// layer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/sdl/SdlImageDecoder.h"
+#include "game/ImportDialog.h"
+#include "menu/CollectionPanel.h"
+#include "menu/MenuPanel.h"
 #include "engine/services/FileStore.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/MyPicturesImporter.h"
@@ -45,8 +49,14 @@ TEST(import_dropped, ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterA
         ASSERT_EQ(launch.game.Model().Images().size(), 15u);
         EXPECT_TRUE(launch.game.Model().Images()[14].empty());
 
+        ImportDialog& dialog = *launch.game.game.importDialog;
         launch.Drop(data / "missing.jpg");
+        EXPECT_EQ(dialog.GetMode(), ImportDialog::Mode::Failed);
+        dialog.Close();
         launch.Drop(PHOTO);
+        ASSERT_EQ(dialog.GetMode(), ImportDialog::Mode::Settings);
+        EXPECT_TRUE(launch.game.Model().Images()[14].empty()) << "nothing before OK";
+        ASSERT_TRUE(dialog.Confirm());
         const auto& pictures = launch.game.Model().Images()[14];
         ASSERT_EQ(pictures.size(), 1u);
         EXPECT_EQ(pictures[0].width, 64);
@@ -66,7 +76,7 @@ TEST(import_dropped, ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterA
     EXPECT_FALSE(saved.IsLevelLocked->front());
 }
 
-TEST(import_dropped, WhatCannotBeImportedLeavesNothingAndTheFirstPictureShowsFromTheNextStart) {
+TEST(import_dropped, WhatCannotBeImportedLeavesNothingAndTheFirstPictureBringsItsTabAtOnce) {
     TempFolder data;
     {
         Launch launch(data.Path());
@@ -78,8 +88,14 @@ TEST(import_dropped, WhatCannotBeImportedLeavesNothingAndTheFirstPictureShowsFro
         EXPECT_FALSE(importer->Import(data / "notes.png", {}, error));
         EXPECT_NE(error.find("not a PNG or JPEG"), std::string::npos) << error;
         EXPECT_FALSE(fs::exists(MyPicturesCollection::Folder(data.Path())));
+        const CollectionPanel& tab = *launch.game.game.menuPanel->Collections().at(14).Get();
+        EXPECT_FALSE(tab.Object().ActiveSelf()) << "no tab before the first picture";
         EXPECT_TRUE(importer->Import(PHOTO, {.cells = 32, .colours = 6}, error)) << error;
-        EXPECT_EQ(launch.game.Model().Images().size(), 14u);
+        EXPECT_EQ(launch.game.Model().MyPicturesIndex(), 14) << "without a restart";
+        ASSERT_EQ(launch.game.Model().Images().size(), 15u);
+        EXPECT_EQ(launch.game.Model().Images()[14].size(), 1u);
+        EXPECT_TRUE(tab.Object().ActiveSelf());
+        EXPECT_TRUE(launch.game.Model().IsPictureUsable(14, 0));
     }
     Launch again(data.Path());
     ASSERT_EQ(again.game.Model().MyPicturesIndex(), 14);

@@ -103,6 +103,25 @@ ICONS = {
         "................",
         "................",
     ],
+    # A picture (a frame with the sun and a hill) with a plus: bring a picture of your own.
+    "my_pictures": [
+        "................",
+        "##########......",
+        "##########......",
+        "##......##......",
+        "##.##...##......",
+        "##.##...##......",
+        "##......##......",
+        "##...#..##......",
+        "##..###.##......",
+        "##.#####....##..",
+        "########....##..",
+        "########..######",
+        "..........######",
+        "............##..",
+        "............##..",
+        "................",
+    ],
     "find": [
         "................",
         ".......##.......",
@@ -467,7 +486,7 @@ ICON_ORDER = [
     "pen", "hand", "zoom_in", "zoom_out", "menu", "clear", "star", "lock", "settings",
     "help", "exit", "options", "sound_on", "sound_off", "arrow_up", "arrow_down", "back",
     "previous", "next", "skip", "more_games", "privacy", "undo", "redo", "find",
-    "share",
+    "share", "my_pictures",
 ]
 
 

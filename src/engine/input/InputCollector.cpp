@@ -121,10 +121,17 @@ void InputCollector::FileDropped(const std::string& path) {
     _news = true;
 }
 
+void InputCollector::TextTyped(const std::string& text) {
+    _typed += text;
+    _news = true;
+}
+
 void InputCollector::Publish(InputState& state) {
     _news = false;
     state.droppedFiles = std::move(_dropped);
     _dropped.clear();
+    state.typedText = std::move(_typed);
+    _typed.clear();
     std::erase_if(_fingers, [](const Finger& f) { return f.gone; });
     state.touches.clear();
     for (Finger& f : _fingers) {

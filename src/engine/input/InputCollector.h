@@ -32,6 +32,8 @@ public:
     // The modifier keys held now (a modifier went down or up).
     void SetMods(KeyMods mods);
     void FileDropped(const std::string& path) override;
+    // Typed text of one frame adds up.
+    void TextTyped(const std::string& text) override;
     void SetMousePresent(bool present) { _mousePresent = present; }
 
     // The window lost focus: every finger is cancelled and every mouse button let go.
@@ -73,4 +75,5 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> _repeats{};
     KeyMods _mods;
     std::vector<std::string> _dropped;
+    std::string _typed;
 };

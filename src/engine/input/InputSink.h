@@ -33,4 +33,6 @@ public:
     }
     // A file was dropped on the window (a desktop's drag and drop); ignored unless collected.
     virtual void FileDropped(const std::string& path) { (void)path; }
+    // Text was typed (UTF-8); ignored unless collected.
+    virtual void TextTyped(const std::string& text) { (void)text; }
 };

@@ -29,7 +29,7 @@ enum class Key : uint8_t {
     Escape,
     LeftBracket, RightBracket, Semicolon, Quote, Comma, Period, Slash, Backquote, Minus, Equals,
     Backslash, KeypadPlus, KeypadMinus,
-    Up, Down, Left, Right, Space, Enter, Tab,
+    Up, Down, Left, Right, Space, Enter, Tab, Backspace,
     Count
 };
 
@@ -65,6 +65,9 @@ struct InputState {
     KeyMods mods;
     // Files dropped on the window this frame, as paths, in the order they came.
     std::vector<std::string> droppedFiles;
+    // Text the player typed this frame (UTF-8, as the keyboard layout and input method made
+    // it), for text fields; the keys that typed it are also in keyDown.
+    std::string typedText;
 
     bool IsKeyDown(Key key) const { return keyDown[static_cast<size_t>(key)]; }
     // Went down or was repeated this frame.

@@ -287,6 +287,19 @@ bool Parser::Line(int number, std::string_view raw) {
         _frames[_cursor].requests.resize = Vec2{w, h};
         return true;
     }
+    if (command == "type" || command == "drop") {
+        if (!Count(1, 1000, command == "type" ? "TEXT" : "PATH")) {
+            return false;
+        }
+        Action a;
+        a.kind = command == "type" ? Kind::Type : Kind::Drop;
+        std::string_view rest = text.substr(text.find(_words[0]) + _words[0].size());
+        size_t start = rest.find_first_not_of(" \t");
+        size_t end = rest.find_last_not_of(" \t\r");
+        a.text = std::string(rest.substr(start, end - start + 1));
+        Add(_cursor, a);
+        return Advance(1);
+    }
     if (command == "log") {
         Action a;
         a.kind = Kind::Log;
@@ -540,7 +553,7 @@ std::optional<Key> ScriptPlayer::KeyFromName(std::string_view name) {
         {"up", Key::Up},          {"down", Key::Down},
         {"left", Key::Left},      {"right", Key::Right},
         {"space", Key::Space},    {"return", Key::Enter},
-        {"tab", Key::Tab},
+        {"tab", Key::Tab},        {"backspace", Key::Backspace},
     };
     for (const auto& [keyName, key] : NAMED) {
         if (n == keyName) {
@@ -661,6 +674,12 @@ ScriptPlayer::FrameRequests ScriptPlayer::Step(InputSink& input, const ScreenInf
                 break;
             case Kind::Log:
                 Log::Info("Script: " + a.text);
+                break;
+            case Kind::Type:
+                input.TextTyped(a.text);
+                break;
+            case Kind::Drop:
+                input.FileDropped(a.text);
                 break;
         }
     }

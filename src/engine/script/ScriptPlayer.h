@@ -74,7 +74,9 @@ public:
             FingerMove,
             FingerUp,
             FingerCancel,
-            Log
+            Log,
+            Type,  // text typed, in `text`
+            Drop   // a file dropped on the window, its path in `text`
         };
         Kind kind = Kind::MouseMove;
         Coord x0, y0, x1, y1;

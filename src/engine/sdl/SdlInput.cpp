@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/sdl/SdlKeyMap.h"
@@ -134,6 +136,9 @@ void SdlInput::Handle(const SDL_Event& event, const SdlWindowGeometry& window) {
                 SDL_free(event.drop.file);
             }
             return;
+        case SDL_TEXTINPUT:
+            _collector.TextTyped(event.text.text);
+            return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Fingers and buttons held while the window goes away would never come up.
@@ -222,4 +227,35 @@ void SdlEventInjector::KeyDownWithMods(Key key, bool repeat, KeyMods mods) {
     e.type = SDL_KEYUP;
     e.key.state = SDL_RELEASED;
     SDL_PushEvent(&e);
+}
+
+void SdlEventInjector::TextTyped(const std::string& text) {
+    // An event carries a few bytes of text: longer text goes in pieces, never splitting a
+    // character.
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    constexpr size_t ROOM = sizeof(e.text.text) - 1;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.size(), start + ROOM);
+        while (end < text.size() && end > start &&
+               (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        std::memset(e.text.text, 0, sizeof(e.text.text));
+        std::memcpy(e.text.text, text.data() + start, end - start);
+        SDL_PushEvent(&e);
+        start = end;
+    }
+}
+
+void SdlEventInjector::FileDropped(const std::string& path) {
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    // The handler frees it, as it frees SDL's own.
+    e.drop.file = static_cast<char*>(SDL_malloc(path.size() + 1));
+    if (e.drop.file) {
+        std::memcpy(e.drop.file, path.c_str(), path.size() + 1);
+        SDL_PushEvent(&e);
+    }
 }

@@ -45,6 +45,8 @@ public:
     void Wheel(float notches) override;
     void KeyDown(Key key, bool repeat = false) override { KeyDownWithMods(key, repeat, {}); }
     void KeyDownWithMods(Key key, bool repeat, KeyMods mods) override;
+    void TextTyped(const std::string& text) override;
+    void FileDropped(const std::string& path) override;
 
 private:
     void PushFinger(unsigned type, int64_t id, Vec2 position);

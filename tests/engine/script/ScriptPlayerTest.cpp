@@ -158,3 +158,16 @@ TEST(ScriptParsing, KeyNames) {
     EXPECT_FALSE(ScriptPlayer::KeyFromName("enter"));
     EXPECT_FALSE(ScriptPlayer::KeyFromName(""));
 }
+
+TEST(ScriptParsing, import_TypeAndDropTakeTheRestOfTheLine) {
+    ScriptPlayer player = Parse("type  /home/me/my photo.jpg \ndrop /tmp/a b.png\nkey backspace\n");
+    const std::vector<InputState> frames = Play(player);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].typedText, "/home/me/my photo.jpg");
+    ASSERT_EQ(frames[1].droppedFiles.size(), 1u);
+    EXPECT_EQ(frames[1].droppedFiles[0], "/tmp/a b.png");
+    EXPECT_TRUE(frames[2].IsKeyDown(Key::Backspace));
+    std::string error;
+    EXPECT_FALSE(ScriptPlayer::Parse("type", "test.txt", error));
+    EXPECT_EQ(error.rfind("test.txt:1: 'type' takes TEXT", 0), 0u) << error;
+}

@@ -166,3 +166,30 @@ TEST_F(SdlEvents, import_AFileDroppedOnTheWindowIsListedForOneFrame) {
     EXPECT_EQ(s.droppedFiles[1], "/home/me/cat.png");
     EXPECT_TRUE(Publish().droppedFiles.empty());
 }
+
+TEST(SdlInjection, import_TypedTextAndDroppedFilesComeBackWholeAcrossEvents) {
+    UseHeadlessSdlDrivers();
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    SdlWindowGeometry window{{270, 480}, {540, 960}};
+    SdlEventInjector injector(window);
+    InputCollector collector;
+    SdlInput input(collector);
+    // Longer than one text event holds, with two-byte characters across the cut.
+    const std::string path = "/home/me/\xC3\xA9t\xC3\xA9/\xD8\xB5\xD9\x88\xD8\xB1\xD8\xA9-flower-photo.jpg";
+    injector.TextTyped(path);
+    injector.KeyDown(Key::Backspace);
+    injector.FileDropped("/tmp/cat.png");
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        input.Handle(e, window);
+    }
+    InputState s;
+    collector.Publish(s);
+    EXPECT_EQ(s.typedText, path);
+    EXPECT_TRUE(s.IsKeyDown(Key::Backspace));
+    ASSERT_EQ(s.droppedFiles.size(), 1u);
+    EXPECT_EQ(s.droppedFiles[0], "/tmp/cat.png");
+    collector.Publish(s);
+    EXPECT_TRUE(s.typedText.empty()) << "typed text lasts one frame";
+    SDL_Quit();
+}

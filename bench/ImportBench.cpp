@@ -1,0 +1,90 @@
+// The import dialog's preview: what a change of setting costs. The photo is scaled once per
+// cell choice and reduced again on every change of colours or background, so these are the
+// figures a change of setting waits for:
+// - reducing a 128-cell picture of many colours (a noisy photo: thousands of distinct colours)
+//   to 4 and 24 colours;
+// - the same reduction spread over frames as the dialog runs it, one budgeted step a frame: the
+//   "slowest_step_ms" counter is what one frame gives to it at worst;
+// - scaling a phone photo (4000 x 3000 pixels) down to 128 cells.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "studio/ColorReducer.h"
+#include "studio/PictureScaler.h"
+#include "studio/RgbaImage.h"
+
+namespace {
+
+// A photo-like picture: smooth gradients with a little noise, so nearly every pixel has a
+// colour of its own.
+RgbaImage NoisyPhoto(int width, int height) {
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int n = static_cast<int>((noise >> 24) % 17) - 8;
+            uint8_t* p =
+                image.rgba.data() +
+                (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            auto channel = [&](int v) {
+                return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+            };
+            p[0] = channel(x * 255 / width + n);
+            p[1] = channel(y * 255 / height + n);
+            p[2] = channel((x + y) * 127 / (width + height) + 60 + n);
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+void BM_ImportPreviewReduce(benchmark::State& state) {
+    const Texture scaled = PictureScaler::Scale(NoisyPhoto(512, 512), 128);
+    const int colours = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ColorReducer::Result result = ColorReducer::Reduce(scaled, colours);
+        benchmark::DoNotOptimize(result.palette.data());
+    }
+}
+BENCHMARK(BM_ImportPreviewReduce)->Arg(4)->Arg(24)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPreviewReduceInSteps(benchmark::State& state) {
+    const Texture scaled = PictureScaler::Scale(NoisyPhoto(512, 512), 128);
+    double slowest = 0;
+    double steps = 0;
+    for (auto _ : state) {
+        ColorReducer::Job job(scaled, 24);
+        bool done = false;
+        while (!done) {
+            const auto start = std::chrono::steady_clock::now();
+            done = job.Step();
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            slowest = std::max(slowest, took.count());
+            steps += 1;
+        }
+        ColorReducer::Result result = job.TakeResult();
+        benchmark::DoNotOptimize(result.palette.data());
+    }
+    state.counters["slowest_step_ms"] = slowest;
+    state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ImportPreviewReduceInSteps)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPreviewScalePhoneShot(benchmark::State& state) {
+    const RgbaImage photo = NoisyPhoto(4000, 3000);
+    for (auto _ : state) {
+        Texture scaled = PictureScaler::Scale(photo, 128);
+        benchmark::DoNotOptimize(scaled.pixels.data());
+    }
+}
+BENCHMARK(BM_ImportPreviewScalePhoneShot)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,750 @@
+#include "game/ImportDialog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+
+#include "core/ModelController.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+#include "game/DialogLook.h"
+#include "game/UiKit.h"
+#include "localization/LocalizationController.h"
+#include "localization/Texts.h"
+#include "menu/MenuPanel.h"
+#include "screens/CanvasController.h"
+#include "screens/MyButton.h"
+#include "studio/BackgroundRemover.h"
+#include "studio/MyPicturesImporter.h"
+#include "studio/PictureFile.h"
+#include "studio/PictureScaler.h"
+
+namespace {
+
+constexpr float ROW_HEIGHT = 110;
+constexpr float ROW_INSET = 20;
+constexpr float STEP_BUTTON = 96;
+constexpr Vec2 SWITCH{150, 76};
+constexpr float KNOB = 62;
+constexpr Color TRACK_OFF{0.80f, 0.76f, 0.71f, 1};
+constexpr Vec2 PILL{340, 120};
+constexpr float PILL_X = PILL.x * 0.5f + 20;  // from the card's centre
+constexpr Vec2 MESSAGE_AT{0, 175};            // above the buttons
+constexpr Vec2 MESSAGE_SIZE{-80, 90};
+constexpr float ROWS_TOP = -745;  // the first row's centre, below the card's top
+constexpr float ROW_STEP = 128;
+
+// The next choice of cells from `cells`, `direction` steps along.
+int NextCells(int cells, int direction) {
+    const int* first = std::begin(PictureScaler::CELL_CHOICES);
+    const int* last = std::end(PictureScaler::CELL_CHOICES);
+    const int* at = std::find(first, last, cells);
+    const long index = std::clamp<long>((at == last ? 2 : at - first) + direction, 0,
+                                        static_cast<long>(last - first) - 1);
+    return first[index];
+}
+
+// `text` without its last character (UTF-8).
+void EraseLastCharacter(std::string& text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((byte & 0xC0) != 0x80) {
+            return;
+        }
+    }
+}
+
+// The path as typed, without the quotes a file manager's copy adds and with "~" as home.
+std::string CleanPath(std::string path) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!path.empty() && space(path.back())) {
+        path.pop_back();
+    }
+    size_t start = 0;
+    while (start < path.size() && space(path[start])) {
+        ++start;
+    }
+    path = path.substr(start);
+    if (path.size() >= 2 && (path.front() == '\'' || path.front() == '"') &&
+        path.back() == path.front()) {
+        path = path.substr(1, path.size() - 2);
+    }
+    if (path.rfind("file://", 0) == 0) {
+        path = path.substr(7);
+    }
+    if (path.rfind("~/", 0) == 0) {
+        if (const char* home = std::getenv("HOME"); home && *home) {
+            path = std::string(home) + path.substr(1);
+        }
+    }
+    return path;
+}
+
+void Mirror(RectTransform* r) {
+    const Vec2 min = r->AnchorMin();
+    const Vec2 max = r->AnchorMax();
+    r->SetAnchors({1 - max.x, min.y}, {1 - min.x, max.y});
+    r->SetPivot({1 - r->Pivot().x, r->Pivot().y});
+    r->SetAnchoredPosition({-r->AnchoredPosition().x, r->AnchoredPosition().y});
+}
+
+}  // namespace
+
+ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
+                                        const std::string& assetsPath) {
+    UiKit kit = DialogLook::Kit(canvas, atlas, assetsPath);
+    Parts parts;
+    RectTransform* holder = RectTransform::Create(&canvas.Object(), "Import");
+    holder->StretchToParent();
+    parts.holder = &holder->Object();
+    RectTransform* root = kit.Fill(holder, "ImportPanel");
+    parts.dialog = &root->Object();
+    kit.Image(root, DialogLook::TINT, nullptr, 0, true);
+    parts.tint = root->Object().AddComponent<UiButton>();
+    RectTransform* card = DialogLook::MakeCard(kit, root, {CARD_WIDTH, CARD_HEIGHT});
+
+    UiText* title = kit.Text(
+        kit.Place(card, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-80, 90}), "Make a picture",
+        DialogLook::TITLE_SIZE * 0.8f, UiKit::INK, TextAlign::Center, "en", true);
+    title->SetBestFit(DialogLook::TITLE_SIZE * 0.4f);
+    parts.texts.emplace_back(title, std::string(Texts::IMPORT_TITLE));
+
+    // The preview on a pale inset, one crisp square per cell.
+    RectTransform* box =
+        kit.Place(card, "PreviewBox", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
+                  {0, -150 - (PREVIEW_SIDE + 40) * 0.5f}, {PREVIEW_SIDE + 40, PREVIEW_SIDE + 40});
+    kit.Card(box, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
+    RectTransform* picture = kit.Place(box, "Preview", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0, 0}, {PREVIEW_SIDE, PREVIEW_SIDE});
+    parts.preview = kit.Image(picture, UiKit::WHITE);
+    parts.previewBox = box;
+
+    // The typed path: what to do, and the field.
+    RectTransform* pathBox =
+        kit.Place(card, "PathBox", {0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-100, PREVIEW_SIDE + 40});
+    UiText* prompt =
+        kit.Text(kit.Place(pathBox, "Prompt", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 200}),
+                 "Type the path of a PNG or JPEG picture, then press Enter", DialogLook::BODY_SIZE,
+                 UiKit::INK, TextAlign::Center);
+    prompt->SetWrap(true);
+    prompt->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
+    parts.texts.emplace_back(prompt, std::string(Texts::IMPORT_PATH));
+    RectTransform* field =
+        kit.Place(pathBox, "Field", {0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {0, 120});
+    kit.Card(field, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
+    RectTransform* typed = kit.Fill(field, "Typed", 24);
+    // A path reads left to right in every language.
+    parts.pathText = kit.Text(typed, "|", DialogLook::NOTE_SIZE, UiKit::INK, TextAlign::Left);
+    parts.pathText->SetBestFit(DialogLook::NOTE_SIZE * 0.4f);
+    parts.pathBox = pathBox;
+
+    // The three settings, a row each: the label on one side, its control on the other.
+    RectTransform* rows = kit.Place(card, "Settings", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    parts.settings = rows;
+    auto row = [&](const char* name, int index, const char* label, std::string_view key) {
+        RectTransform* r =
+            kit.Place(rows, name, {0, 1}, {1, 1}, {0.5f, 0.5f},
+                      {0, ROWS_TOP - ROW_STEP * static_cast<float>(index)}, {-100, ROW_HEIGHT});
+        kit.Card(r, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
+        RectTransform* inner = kit.Fill(r, "Inner", ROW_INSET);
+        RectTransform* labelRect =
+            kit.Place(inner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {400, 100});
+        UiText* text =
+            kit.Text(labelRect, label, DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
+        text->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
+        parts.texts.emplace_back(text, std::string(key));
+        parts.mirrored.push_back(labelRect);
+        parts.leftAligned.push_back(text);
+        return std::make_pair(r, inner);
+    };
+    auto stepper = [&](RectTransform* inner, MyButton** less, UiText** value, MyButton** more) {
+        auto button = [&](const char* name, float x, const char* sign) {
+            RectTransform* r = kit.Place(inner, name, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {x, 0},
+                                         {STEP_BUTTON, STEP_BUTTON - 10});
+            MyButton* b = kit.IconButton(r, "", DialogLook::Round(UiKit::SAGE)).button;
+            kit.Text(kit.Fill(r, "Sign"), sign, DialogLook::TITLE_SIZE, UiKit::WHITE,
+                     TextAlign::Center, "en", true);
+            parts.mirrored.push_back(r);
+            return b;
+        };
+        *less = button("Less", -STEP_BUTTON * 2.5f - 60, "\xE2\x88\x92");
+        RectTransform* v = kit.Place(inner, "Value", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                                     {-STEP_BUTTON * 1.5f - 30, 0}, {130, 90});
+        *value = kit.Text(v, "", DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Center, "en", true);
+        parts.mirrored.push_back(v);
+        *more = button("More", -STEP_BUTTON * 0.5f, "+");
+    };
+    stepper(row("Cells", 0, "Size", Texts::IMPORT_CELLS).second, &parts.cellsLess,
+            &parts.cellsValue, &parts.cellsMore);
+    stepper(row("Colours", 1, "Colours", Texts::IMPORT_COLOURS).second, &parts.coloursLess,
+            &parts.coloursValue, &parts.coloursMore);
+    // "Remove background": the whole row is the switch's target, as in the settings.
+    auto [backgroundRow, backgroundInner] =
+        row("Background", 2, "Remove background", Texts::IMPORT_BACKGROUND);
+    kit.Image(backgroundRow, {1, 1, 1, 0}, nullptr, 0, true);
+    parts.backgroundRow = backgroundRow->Object().AddComponent<UiButton>();
+    RectTransform* toggle = kit.Place(backgroundInner, "Switch", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                                      {-SWITCH.x * 0.5f, 0}, SWITCH);
+    kit.Image(kit.Fill(toggle, "Track"), TRACK_OFF, kit.Rounded(), 2.0f);
+    const float inset = (SWITCH.y - KNOB) * 0.5f;
+    RectTransform* area = kit.Place(toggle, "HandleArea", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
+                                    {-SWITCH.y, -2 * inset});
+    RectTransform* fill = kit.Place(area, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {KNOB, 0});
+    kit.Image(fill, UiKit::SAGE, kit.Rounded(), 1.6f);
+    RectTransform* knob =
+        kit.Place(area, "Knob", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {KNOB, KNOB});
+    kit.Image(knob, UiKit::WHITE, kit.Icon("circle"));
+    parts.backgroundSwitch = toggle->Object().AddComponent<UiSlider>();
+    parts.backgroundSwitch->SetInteractable(false);  // the row takes the taps
+    parts.backgroundSwitch->SetFillRect(fill);
+    parts.backgroundSwitch->SetHandleRect(knob);
+    parts.backgroundSwitch->SetValueWithoutNotify(0);
+    parts.mirrored.push_back(toggle);
+    parts.switchRect = toggle;
+
+    // What happened, or why not: above the buttons.
+    parts.message =
+        kit.Text(kit.Place(card, "Message", {0, 0}, {1, 0}, {0.5f, 0}, MESSAGE_AT, MESSAGE_SIZE),
+                 "", DialogLook::NOTE_SIZE, UiKit::INK, TextAlign::Center);
+    parts.message->SetWrap(true);
+    parts.message->SetBestFit(DialogLook::NOTE_SIZE * 0.5f);
+
+    // Cancel and OK side by side at the foot; OK on the side the eye ends on.
+    auto pill = [&](const char* name, float x, const char* icon, std::string_view key,
+                    const char* label, Color face, RectTransform** out) {
+        RectTransform* r = kit.Place(card, name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 40}, PILL);
+        UiText* text = nullptr;
+        MyButton* b = DialogLook::Pill(kit, r, icon, label, face, &text).button;
+        if (text) {
+            text->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
+            parts.texts.emplace_back(text, std::string(key));
+        }
+        parts.mirrored.push_back(r);
+        if (out) {
+            *out = r;
+        }
+        return b;
+    };
+    parts.cancel = pill("Cancel", -PILL_X, "back", Texts::IMPORT_CANCEL, "Cancel", UiKit::INK,
+                        &parts.cancelRect);
+    parts.ok =
+        pill("Ok", PILL_X, "my_pictures", Texts::IMPORT_OK, "Make it", UiKit::ROSE, &parts.okRect);
+
+    root->Object().SetActive(false);
+    return parts;
+}
+
+void ImportDialog::Wire(Wiring wiring) {
+    _w = std::move(wiring);
+    for (MyButton* b : {_w.parts.cellsLess, _w.parts.cellsMore, _w.parts.coloursLess,
+                        _w.parts.coloursMore, _w.parts.ok, _w.parts.cancel}) {
+        if (b) {
+            b->Wire(_w.animationController, nullptr);
+        }
+    }
+}
+
+void ImportDialog::OnActivated() {
+    _renderer = Ref<Renderer>(GetScene().GetServices().renderer);
+    Parts& p = _w.parts;
+    if (p.ok) {
+        p.ok->onClick.Add<&ImportDialog::OnClickOk>(this);
+    }
+    if (p.cancel) {
+        p.cancel->onClick.Add<&ImportDialog::OnClickCancel>(this);
+    }
+    if (p.tint) {
+        p.tint->onClick.Add<&ImportDialog::OnClickCancel>(this);
+    }
+    if (p.cellsLess) {
+        p.cellsLess->onClick.Add<&ImportDialog::OnClickCellsLess>(this);
+    }
+    if (p.cellsMore) {
+        p.cellsMore->onClick.Add<&ImportDialog::OnClickCellsMore>(this);
+    }
+    if (p.coloursLess) {
+        p.coloursLess->onClick.Add<&ImportDialog::OnClickColoursLess>(this);
+    }
+    if (p.coloursMore) {
+        p.coloursMore->onClick.Add<&ImportDialog::OnClickColoursMore>(this);
+    }
+    if (p.backgroundRow) {
+        p.backgroundRow->onClick.Add<&ImportDialog::OnClickBackground>(this);
+    }
+}
+
+void ImportDialog::OnDeactivated() {
+    Parts& p = _w.parts;
+    if (p.ok) {
+        p.ok->onClick.Remove<&ImportDialog::OnClickOk>(this);
+    }
+    if (p.cancel) {
+        p.cancel->onClick.Remove<&ImportDialog::OnClickCancel>(this);
+    }
+    if (p.tint) {
+        p.tint->onClick.Remove<&ImportDialog::OnClickCancel>(this);
+    }
+    if (p.cellsLess) {
+        p.cellsLess->onClick.Remove<&ImportDialog::OnClickCellsLess>(this);
+    }
+    if (p.cellsMore) {
+        p.cellsMore->onClick.Remove<&ImportDialog::OnClickCellsMore>(this);
+    }
+    if (p.coloursLess) {
+        p.coloursLess->onClick.Remove<&ImportDialog::OnClickColoursLess>(this);
+    }
+    if (p.coloursMore) {
+        p.coloursMore->onClick.Remove<&ImportDialog::OnClickColoursMore>(this);
+    }
+    if (p.backgroundRow) {
+        p.backgroundRow->onClick.Remove<&ImportDialog::OnClickBackground>(this);
+    }
+}
+
+void ImportDialog::OnDestroyed() {
+    _chooser.Stop();
+    // The card's objects may already be gone at shutdown: only the texture is let go.
+    if (_texture != 0) {
+        if (Renderer* renderer = _renderer.Get()) {
+            renderer->DestroyTexture(_texture);
+        }
+        _texture = 0;
+    }
+}
+
+bool ImportDialog::IsOpen() const {
+    return _mode != Mode::Closed;
+}
+
+std::string ImportDialog::Text(std::string_view key) const {
+    return _w.localizationController ? _w.localizationController->Text(key) : std::string(key);
+}
+
+void ImportDialog::SetMessage(const std::string& text) {
+    _message = text;
+    if (UiText* m = _w.parts.message) {
+        if (_w.localizationController) {
+            m->SetLanguage(_w.localizationController->Code());
+        }
+        m->SetText(text);
+    }
+}
+
+void ImportDialog::ApplyDirection() {
+    const bool rtl = _w.localizationController && !_w.localizationController->IsLTR();
+    if (rtl == _mirrored) {
+        return;
+    }
+    _mirrored = rtl;
+    for (RectTransform* r : _w.parts.mirrored) {
+        Mirror(r);
+    }
+    for (UiText* t : _w.parts.leftAligned) {
+        t->SetAlignment(rtl ? TextAlign::Right : TextAlign::Left, TextVerticalAlign::Middle);
+    }
+    // The switch's on side is on the left, right to left.
+    if (RectTransform* s = _w.parts.switchRect) {
+        s->SetLocalScale({rtl ? -1.0f : 1.0f, 1, 1});
+    }
+}
+
+void ImportDialog::Show(Mode mode) {
+    _mode = mode;
+    Parts& p = _w.parts;
+    if (p.dialog) {
+        p.dialog->SetActive(mode != Mode::Closed);
+    }
+    if (mode == Mode::Closed) {
+        return;
+    }
+    ApplyDirection();
+    if (p.previewBox) {
+        p.previewBox->Object().SetActive(mode == Mode::Settings);
+    }
+    if (p.settings) {
+        p.settings->Object().SetActive(mode == Mode::Settings);
+    }
+    if (p.pathBox) {
+        p.pathBox->Object().SetActive(mode == Mode::Path);
+    }
+    if (p.okRect) {
+        p.okRect->Object().SetActive(mode != Mode::Failed);
+    }
+    // A refusal has the card to itself: the reason in the middle, cancel alone below it.
+    const bool failed = mode == Mode::Failed;
+    if (p.cancelRect) {
+        const float x = failed ? 0 : (_mirrored ? PILL_X : -PILL_X);
+        p.cancelRect->SetAnchoredPosition({x, p.cancelRect->AnchoredPosition().y});
+    }
+    if (RectTransform* m = p.message ? p.message->Rect() : nullptr) {
+        m->SetAnchoredPosition(failed ? Vec2{0, CARD_HEIGHT * 0.5f - 100} : MESSAGE_AT);
+        m->SetSizeDelta(failed ? Vec2{MESSAGE_SIZE.x, 360} : MESSAGE_SIZE);
+    }
+    if (p.message) {
+        p.message->SetFontSize(failed ? DialogLook::BODY_SIZE : DialogLook::NOTE_SIZE);
+    }
+}
+
+void ImportDialog::Choose() {
+    if (IsOpen() || _chooser.IsOpen() || _busy) {
+        return;
+    }
+    if (!_chooser.Start(Text(Texts::IMPORT_TITLE))) {
+        OpenPath();
+        return;
+    }
+    StopSequence(_watching);
+    _watching = StartSequence(WatchChooser());
+}
+
+Sequence ImportDialog::WatchChooser() {
+    // A few looks a second: the game may sleep between them while nothing else moves.
+    while (_chooser.IsOpen()) {
+        co_await WaitRealtime{CHOOSER_POLL_SECONDS};
+        const FileChooser::Status status = _chooser.Poll();
+        if (status == FileChooser::Status::Chosen) {
+            OpenFile(_chooser.Path());
+        } else if (status == FileChooser::Status::Failed) {
+            OpenPath();  // the typed path instead
+        }
+    }
+}
+
+void ImportDialog::OpenPath() {
+    if (IsOpen()) {
+        return;
+    }
+    _typed.clear();
+    _source.clear();
+    SetMessage("");
+    Show(Mode::Path);
+    TypeInto();
+}
+
+void ImportDialog::OpenFile(const std::string& path) {
+    if (IsOpen() && _mode != Mode::Path) {
+        _waiting.push_back(path);
+        return;
+    }
+    const bool typed = _mode == Mode::Path;
+    _source = path;
+    _scaled.clear();
+    _job.reset();
+    _preview.reset();
+    ReleasePreview();
+    _settings = {};
+    _photo = {};
+    const Services& services = GetScene().GetServices();
+    std::string error;
+    if (!services.images || !services.files) {
+        error = "this build cannot read picture files";
+    } else if (!PictureFile::Read(path, *services.files, *services.images, _photo, error)) {
+        _photo = {};
+    } else {
+        bool anyOpaque = false;
+        for (size_t i = 3; i < _photo.rgba.size() && !anyOpaque; i += 4) {
+            anyOpaque = _photo.rgba[i] != 0;
+        }
+        if (!anyOpaque) {
+            error = "the picture is fully transparent: there is nothing to stitch";
+        }
+    }
+    if (!error.empty()) {
+        _photo = {};
+        if (typed) {
+            // The field stays, so the player can put the path right.
+            Log::Warning(FormatText("Picture '{0}' not imported: {1}", {path, error}));
+            SetMessage(Text(Texts::IMPORT_FAILED));
+            return;
+        }
+        Show(Mode::Failed);
+        Refuse(error, Texts::IMPORT_FAILED);
+        // Which file, for a player who dropped several.
+        SetMessage(_message + "\n\n" + std::filesystem::path(path).filename().string());
+        return;
+    }
+    SetMessage("");
+    Show(Mode::Settings);
+    ShowSettings();
+    StartPreview();
+}
+
+void ImportDialog::Close() {
+    _chooser.Stop();
+    StopSequence(_watching);
+    StopSequence(_closing);
+    _busy = false;
+    _job.reset();
+    _preview.reset();
+    _scaled.clear();
+    _photo = {};
+    ReleasePreview();
+    Show(Mode::Closed);
+    if (!_waiting.empty()) {
+        const std::string next = _waiting.front();
+        _waiting.pop_front();
+        OpenFile(next);
+    }
+}
+
+void ImportDialog::Refuse(const std::string& reason, std::string_view key) {
+    Log::Warning(FormatText("Picture '{0}' not imported: {1}", {_source, reason}));
+    SetMessage(Text(key));
+}
+
+void ImportDialog::ShowSettings() {
+    Parts& p = _w.parts;
+    if (p.cellsValue) {
+        p.cellsValue->SetText(std::to_string(_settings.cells));
+    }
+    if (p.coloursValue) {
+        p.coloursValue->SetText(std::to_string(_settings.colours));
+    }
+    if (p.backgroundSwitch) {
+        p.backgroundSwitch->SetValueWithoutNotify(_settings.removeBackground ? 1.0f : 0.0f);
+    }
+}
+
+void ImportDialog::SetCells(int cells) {
+    if (!PictureScaler::IsCellChoice(cells) || cells == _settings.cells || _busy) {
+        return;
+    }
+    _settings.cells = cells;
+    ShowSettings();
+    StartPreview();
+}
+
+void ImportDialog::SetColours(int colours) {
+    colours = std::clamp(colours, ColorReducer::MIN_COLOURS, ColorReducer::MAX_COLOURS);
+    if (colours == _settings.colours || _busy) {
+        return;
+    }
+    _settings.colours = colours;
+    ShowSettings();
+    StartPreview();
+}
+
+void ImportDialog::SetRemoveBackground(bool remove) {
+    if (remove == _settings.removeBackground || _busy) {
+        return;
+    }
+    _settings.removeBackground = remove;
+    ShowSettings();
+    StartPreview();
+}
+
+void ImportDialog::StartPreview() {
+    if (_mode != Mode::Settings || _photo.rgba.empty()) {
+        return;
+    }
+    // The scaling is the one costly step of a change of cells: it is done once per choice.
+    auto scaled = _scaled.find(_settings.cells);
+    if (scaled == _scaled.end()) {
+        scaled =
+            _scaled.emplace(_settings.cells, PictureScaler::Scale(_photo, _settings.cells)).first;
+    }
+    Texture picture = scaled->second;
+    if (_settings.removeBackground) {
+        BackgroundRemover::Remove(picture);
+    }
+    _jobEmpty = std::none_of(picture.pixels.begin(), picture.pixels.end(),
+                             [](const Color& c) { return c.a > 0; });
+    // The old preview stays, dimmed, until the new one is ready.
+    if (_w.parts.preview) {
+        _w.parts.preview->SetColor({1, 1, 1, 0.55f});
+    }
+    SetMessage("");
+    _job.emplace(picture, _settings.colours);
+}
+
+void ImportDialog::OnFrame() {
+    if (_mode == Mode::Path) {
+        TypeInto();
+    }
+    if (_job) {
+        if (_job->Step()) {
+            TakePreview();
+        } else {
+            GetScene().RequestFrame();  // the preview goes on in the next frame
+        }
+    }
+}
+
+void ImportDialog::TakePreview() {
+    ColorReducer::Result reduced = _job->TakeResult();
+    _job.reset();
+    PictureImporter::Result result;
+    for (const Color& c : reduced.picture.pixels) {
+        result.cellCount += c.a > 0 ? 1 : 0;
+    }
+    result.picture = std::move(reduced.picture);
+    result.picture.name = "import-preview";
+    result.palette = std::move(reduced.palette);
+    _preview = std::move(result);
+    ShowPreview();
+}
+
+void ImportDialog::TypeInto() {
+    const InputState& input = GetScene().GetInput();
+    bool changed = _w.parts.pathText && _w.parts.pathText->Text().empty();
+    for (char c : input.typedText) {
+        // Control characters never belong in a path.
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && _typed.size() < MAX_PATH_BYTES) {
+            _typed.push_back(c);
+            changed = true;
+        }
+    }
+    if (input.IsKeyDownOrRepeat(Key::Backspace) && !_typed.empty()) {
+        EraseLastCharacter(_typed);
+        changed = true;
+    }
+    if (changed && _w.parts.pathText) {
+        _w.parts.pathText->SetText(_typed + "|");
+    }
+    if (input.IsKeyDown(Key::Enter)) {
+        Confirm();
+    }
+}
+
+void ImportDialog::ShowPreview() {
+    UiImage* image = _w.parts.preview;
+    if (!image || !_preview) {
+        return;
+    }
+    const Texture& picture = _preview->picture;
+    image->SetColor(UiKit::WHITE);
+    if (_jobEmpty || _preview->cellCount == 0) {
+        image->SetSprite(nullptr);
+        image->SetColor({1, 1, 1, 0});
+        SetMessage(Text(Texts::IMPORT_FAILED));
+        return;
+    }
+    if (_w.modelController && _preview->cellCount > _w.modelController->MaxCellCount()) {
+        SetMessage(Text(Texts::IMPORT_TOO_LARGE));
+    }
+    if (Renderer* renderer = _renderer.Get()) {
+        if (_texture != 0 && _sprite &&
+            (_sprite->width != picture.width || _sprite->height != picture.height)) {
+            renderer->DestroyTexture(_texture);
+            _texture = 0;
+        }
+        if (_texture == 0) {
+            _texture = renderer->CreateTexture(picture, TextureFilter::Nearest);
+        } else {
+            renderer->UpdateTexture(_texture, picture);
+        }
+    }
+    _sprite = std::make_shared<const Sprite>(
+        Sprite::Whole(_texture, picture.width, picture.height, 100, {0.5f, 0.5f}, picture.name));
+    image->SetSprite(_sprite);
+    // The long side fills the box; each cell a crisp square.
+    const float side = static_cast<float>(std::max(picture.width, picture.height));
+    if (RectTransform* r = image->Rect(); r && side > 0) {
+        r->SetSizeDelta({PREVIEW_SIDE * static_cast<float>(picture.width) / side,
+                         PREVIEW_SIDE * static_cast<float>(picture.height) / side});
+    }
+}
+
+void ImportDialog::ReleasePreview() {
+    if (UiImage* image = _w.parts.preview) {
+        image->SetSprite(nullptr);
+    }
+    _sprite.reset();
+    if (_texture != 0) {
+        if (Renderer* renderer = _renderer.Get()) {
+            renderer->DestroyTexture(_texture);
+        }
+        _texture = 0;
+    }
+}
+
+bool ImportDialog::Confirm() {
+    if (_busy) {
+        return false;
+    }
+    if (_mode == Mode::Path) {
+        const std::string path = CleanPath(_typed);
+        if (path.empty()) {
+            return false;
+        }
+        OpenFile(path);
+        return _mode == Mode::Settings;
+    }
+    if (_mode != Mode::Settings || _photo.rgba.empty()) {
+        return false;
+    }
+    // OK saves what the preview shows: a preview still being made is finished now.
+    if (_job) {
+        _job->Step(std::numeric_limits<long long>::max());
+        TakePreview();
+    }
+    if (!_preview || _preview->cellCount == 0) {
+        Refuse(_settings.removeBackground
+                   ? "nothing is left once the background is removed"
+                   : "the picture is almost fully transparent: no cell would be stitched",
+               Texts::IMPORT_FAILED);
+        return false;
+    }
+    const int most = _w.modelController ? _w.modelController->MaxCellCount() : 0;
+    if (_preview->cellCount > most) {
+        Refuse("the picture would have " + std::to_string(_preview->cellCount) +
+                   " stitches and the board holds at most " + std::to_string(most),
+               Texts::IMPORT_TOO_LARGE);
+        return false;
+    }
+    std::string error;
+    Texture picture = _preview->picture;
+    if (!_w.importer || !_w.importer->Save(_source, std::move(picture), error)) {
+        SetMessage(Text(Texts::IMPORT_FAILED));
+        return false;
+    }
+    SetMessage(Text(Texts::IMPORT_DONE));
+    _busy = true;
+    _closing = StartSequence(CloseWhenDone());
+    return true;
+}
+
+Sequence ImportDialog::CloseWhenDone() {
+    co_await WaitRealtime{DONE_SECONDS};
+    Close();
+    // On the menu, the player sees the new picture among the others of My pictures.
+    ModelController* model = _w.modelController;
+    if (model && _w.menuPanel && _w.canvasController &&
+        _w.canvasController->CurrentPanel() == PanelStates::Menu && model->MyPicturesIndex() >= 0) {
+        _w.menuPanel->SelectCollection(model->MyPicturesIndex());
+        _w.menuPanel->ScrollTabs();
+    }
+}
+
+void ImportDialog::OnClickOk() {
+    Confirm();
+}
+void ImportDialog::OnClickCancel() {
+    if (!_busy) {
+        Close();
+    }
+}
+void ImportDialog::OnClickCellsLess() {
+    SetCells(NextCells(_settings.cells, -1));
+}
+void ImportDialog::OnClickCellsMore() {
+    SetCells(NextCells(_settings.cells, 1));
+}
+void ImportDialog::OnClickColoursLess() {
+    SetColours(_settings.colours - 1);
+}
+void ImportDialog::OnClickColoursMore() {
+    SetColours(_settings.colours + 1);
+}
+void ImportDialog::OnClickBackground() {
+    SetRemoveBackground(!_settings.removeBackground);
+}
