@@ -564,21 +564,14 @@ GameScene::GameScene(Scene& scene) {
     undoController->Wire({.pixelsController = pixelsController,
                           .modelController = modelController,
                           .inputController = inputController});
-    cellCursor->Wire({.view = boardView.get(),
-                      .pixelsController = pixelsController,
-                      .inputController = inputController,
-                      .undoController = undoController,
-                      .modelController = modelController,
-                      .parent = aidMarks,
-                      .square = art->Square()});
-    nextCellGuide->Wire({.view = boardView.get(),
-                         .pixelsController = pixelsController,
-                         .colorsPanel = colorsPanel,
-                         .cursor = cellCursor,
-                         .inputController = inputController,
-                         .modelController = modelController,
-                         .parent = aidMarks,
-                         .square = art->Square()});
+    const BoardMarkWiring marks{.view = boardView.get(),
+                                .pixelsController = pixelsController,
+                                .inputController = inputController,
+                                .modelController = modelController,
+                                .parent = aidMarks,
+                                .square = art->Square()};
+    cellCursor->Wire({.board = marks, .undoController = undoController});
+    nextCellGuide->Wire({.board = marks, .colorsPanel = colorsPanel, .cursor = cellCursor});
     viewResume->Wire({.view = boardView.get(),
                       .aidsController = aidsController,
                       .modelController = modelController,
