@@ -376,6 +376,7 @@ GameScene::GameScene(Scene& scene) {
     };
     localization.titleImage = menuScreen.titleImage;
     localization.backButtonSettings = settings.backIcon;
+    localization.pillIcons = {exitDialog.noIcon, review.laterIcon};
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
     for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts,
