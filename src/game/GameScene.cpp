@@ -630,7 +630,9 @@ void GameScene::ReportLayout() {
          .aidsRows = aidsSettingsRows,
          .canvasController = canvasController,
          .exitYes = exitYes,
-         .exitNo = exitNo});
+         .exitNo = exitNo,
+         .aidsButtons = playAidsButtons,
+         .fullScreenAd = fullScreenAd});
 }
 
 void GameScene::OpenLevel(int collection, int level) {
