@@ -170,8 +170,9 @@ void ModelController::OnDeactivated() {
 
 void ModelController::OnQuit() {
     // Closing the window or a signal ends the game the way its exit dialog does: everything
-    // is written before the loop stops.
-    _data.SaveAll();
+    // is written before the loop stops; after the exit dialog's own save, nothing is written
+    // twice.
+    _data.SaveAllIfChanged();
 }
 
 void ModelController::OnFirstFrame() { EventManager::TriggerEvent(Events::SAVE_LOADED); }
