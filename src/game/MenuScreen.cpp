@@ -100,7 +100,11 @@ LevelPanel* MakeLevelTile(const UiKit& kit, const TileLook& look, RectTransform*
     UiImage* mask = kit.Image(kit.Fill(track, "Fill"), {1, 1, 1, 0});
     mask->SetType(UiImage::Type::Filled);
     mask->SetFillOrigin(kit.RightToLeft() ? UiImage::FillOrigin::Right : UiImage::FillOrigin::Left);
-    kit.RoundedFillOn(kit.Fill(track, "Thread"), mask, UiKit::ROSE, 0.45f);
+    // The thread shows the share the percentage reads: none at "0%", never a sliver.
+    kit.RoundedFillOn(kit.Fill(track, "Thread"), mask, UiKit::ROSE, 0.45f)
+        ->SetShownAmount([](float amount) {
+            return static_cast<float>(LevelPanel::Percent(amount)) / 100.0f;
+        });
     RectTransform* percent = kit.Place(panel, "Percent", {1, 0}, {1, 0}, {1, 0.5f},
                                        {-FRAME_INSET, TILE_FOOT * 0.5f}, {100, 50});
     UiText* text = kit.Text(percent, "0%", 36, UiKit::INK, TextAlign::Right, "en", true);
