@@ -31,6 +31,7 @@
 #include "engine/ui/UiSystem.h"
 #include "localization/LocalizationController.h"
 #include "screens/GamePanel.h"
+#include "support/BoardRig.h"
 #include "support/TempFolder.h"
 
 namespace bench {
@@ -64,17 +65,13 @@ inline Texture Opaque(int side, int colours, int shift = 0) {
     return t;
 }
 
-struct BenchBoard {
+struct BenchBoard : BoardRig {
     QuietLog quiet;
     TempFolder assets;
     TempFolder data;
     Scene scene;
     HeadlessBackend backend{scene, data.Path(), assets.Path()};
     std::unique_ptr<BoardArt> art;
-    ModelController* model = nullptr;
-    ColorsPanel* colorsPanel = nullptr;
-    PixelsController* board = nullptr;
-    GridMesh* grid = nullptr;
     int side;
     int next = 0;  // the next cell a stitch benchmark stitches
 
@@ -90,53 +87,12 @@ struct BenchBoard {
         art = std::make_unique<BoardArt>(&backend.GetRenderer(), nullptr,
                                          LocalizationController::NumbersCharEN(),
                                          LocalizationController::NumbersCharRU());
-
-        SceneObject* root = scene.CreateObject("Model");
-        root->AddComponent<EventManager>();
-        model = root->AddComponent<ModelController>();
-        auto* localization = root->AddComponent<LocalizationController>();
-        localization->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
-        scene.CreateObject("EventSystem")->AddComponent<UiSystem>();
-        Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, 0);
-        RectTransform* panel = RectTransform::Create(&canvas->Object(), "GamePanel");
-        panel->StretchToParent();
-        auto* gamePanel = panel->Object().AddComponent<GamePanel>();
-        BoardBuilder::ColorsPanelParts palette = BoardBuilder::MakeColorsPanel(panel, {});
-        palette.wiring.localizationController = localization;
-        palette.wiring.canvas = canvas;
-        palette.colorsPanel->Wire(palette.wiring);
-        colorsPanel = palette.colorsPanel;
-        BoardBuilder::ProgressBarParts bar = BoardBuilder::MakeProgressBar(panel, {});
-        grid = BoardBuilder::MakeGridMesh(scene);
-        SceneObject* pool = scene.CreateObject("Pool");
-        board = scene.CreateObject("Board")->AddComponent<PixelsController>();
-        bar.wiring.localizationController = localization;
-        bar.wiring.pixelsController = board;
-        bar.progressBar->Wire(bar.wiring);
-
-        PixelsController::Wiring wiring;
-        wiring.dimension = poolSide;
-        wiring.modelController = model;
-        wiring.gamePanel = gamePanel;
-        wiring.progressBar = bar.progressBar;
-        wiring.colorsPanel = colorsPanel;
-        wiring.templatePixel = &BoardBuilder::MakePixelCross;
-        wiring.parentPool = pool;
-        wiring.gridMesh = grid;
-        wiring.cross = art->Cross();
-        wiring.square = art->Square();
-        board->Wire(std::move(wiring));
-
-        ModelController::Wiring modelWiring;
-        modelWiring.progressBar = bar.progressBar;
-        modelWiring.collections = {"collections/01-bench"};
-        modelWiring.maxCellCount = poolSide * poolSide;
-        model->Wire(std::move(modelWiring));
-
-        SceneObject* camera = scene.CreateObject("Camera");
-        camera->GetTransform().localPosition = {0, 0, -10};
+        BoardRigOptions rig;
+        rig.collection = "collections/01-bench";
+        rig.dimension = poolSide;
         // The whole picture in view, with a cell of margin.
-        camera->AddComponent<Camera>()->SetZoom(pictureSide * 0.5f / (1080.0f / 1920.0f) + 1);
+        rig.zoom = pictureSide * 0.5f / (1080.0f / 1920.0f) + 1;
+        BuildBoard(scene, *art, rig);
         backend.Step();
     }
 

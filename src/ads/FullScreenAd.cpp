@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -159,7 +160,26 @@ void FullScreenAd::Present(const std::string& placementId,
     _run = StartSequence(_rewarded ? RunReward() : CountdownToClose());
 }
 
-void FullScreenAd::ShowCard(const Card& card) {
+int FullScreenAd::LoadedCards() const {
+    int n = 0;
+    for (const Card& card : _cards) {
+        n += card.loaded ? 1 : 0;
+    }
+    return n;
+}
+
+void FullScreenAd::ShowCard(Card& card) {
+    if (!card.loaded) {
+        card.loaded = true;
+        if (card.load) {
+            if (!_cardAtlas) {
+                _cardAtlas = std::make_unique<SpriteAtlas>(GetScene().GetServices().renderer,
+                                                           TextureFilter::Linear);
+            }
+            card.load(card, *_cardAtlas);
+            _cardAtlas->Build();
+        }
+    }
     if (UiImage* cover = _cover.Get()) {
         cover->SetSprite(card.cover);
         cover->SetColor(card.cover ? Color{1, 1, 1, 1} : Color{0.9f, 0.86f, 0.8f, 1});

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class AdsController;
 class LocalizationController;
 class MyButton;
 class RectTransform;
+class SpriteAtlas;
 class UiImage;
 class UiText;
 
@@ -35,8 +37,12 @@ public:
     static constexpr int PICTURES = 3;
 
     // One card: a collection's name key, cover and a few of its pictures (with their sides).
+    // Its pictures are read when the card is first shown, by `load` into the page's own atlas
+    // (built right after), so a start decodes none of them.
     struct Card {
         std::string nameKey;
+        std::function<void(Card& card, SpriteAtlas& atlas)> load;
+        bool loaded = false;
         SpritePtr cover;
         std::vector<SpritePtr> pictures;
         std::vector<Vec2> pictureSizes;  // width, height in the picture's pixels
@@ -77,6 +83,12 @@ public:
     UiText* CountdownText() const { return _countdownText.Get(); }
     UiText* RewardText() const { return _rewardText.Get(); }
     UiImage* RewardFill() const { return _rewardFill.Get(); }
+    UiImage* Cover() const { return _cover.Get(); }
+    UiImage* Picture(size_t index) const {
+        return index < _pictures.size() ? _pictures[index].Get() : nullptr;
+    }
+    // How many cards have read their pictures so far (none before the first advertisement).
+    int LoadedCards() const;
     // The close button's click, and the back key: closes when the close button can.
     void OnClickClose();
 
@@ -91,7 +103,7 @@ protected:
 private:
     Sequence CountdownToClose();
     Sequence RunReward();
-    void ShowCard(const Card& card);
+    void ShowCard(Card& card);
     void Finish(AdShowCompletion state);
     void Hide();
     AdService* Service() const;
@@ -111,6 +123,7 @@ private:
     Ref<UiImage> _rewardFill;
     Ref<UiText> _rewardText;
     std::vector<Card> _cards;
+    std::unique_ptr<SpriteAtlas> _cardAtlas;  // made with the first card shown
 
     std::function<void(AdShowCompletion)> _closed;  // set while an advertisement shows
     bool _rewarded = false;

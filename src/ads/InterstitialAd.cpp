@@ -7,27 +7,10 @@
 #include "core/Events.h"
 #include "engine/Log.h"
 
-void InterstitialAd::Init(AdsSdk* adsSdk, std::string adUnitId) {
-    _adsSdk = adsSdk;
-    _adUnitId = std::move(adUnitId);
-}
-
-void InterstitialAd::LoadAd() {
-    AdsSdk* sdk = _adsSdk.Get();
-    if (_isAdLoading || !sdk) {
-        return;
-    }
-    _isAdLoading = true;
-    _isAdLoaded = false;
-    sdk->Service().Load(_adUnitId, this);
-}
-
 void InterstitialAd::ShowAd(Action actionAfter) {
-    AdsSdk* sdk = _adsSdk.Get();
-    if (!sdk || !sdk->WasInited()) {
-        if (sdk) {
-            sdk->EnsureInit();
-        }
+    AdsSdk* sdk = InitedSdk();
+    if (!sdk) {
+        RetryInit();
         if (actionAfter) {
             actionAfter();
         }
@@ -49,7 +32,7 @@ void InterstitialAd::ShowAd(Action actionAfter) {
         return;
     }
     _actionAfter = actionAfter ? std::move(actionAfter) : Action([]() {});
-    sdk->Service().Show(_adUnitId, this);
+    ShowLoaded(*sdk);
 }
 
 void InterstitialAd::RunActionAfter() {
@@ -60,33 +43,17 @@ void InterstitialAd::RunActionAfter() {
     }
 }
 
-void InterstitialAd::OnAdLoaded(const std::string&) {
-    _isAdLoading = false;
-    _isAdLoaded = true;
-    Log::Info("Interstitial ad loaded");
-}
-
-void InterstitialAd::OnAdFailedToLoad(const std::string&, AdLoadError, const std::string&) {
-    _isAdLoading = false;
-    Log::Info("Interstitial ad LOAD FAILED!");
+void InterstitialAd::OnLoadFailed() {
     EventManager::TriggerEvent(Events::ERROR_INTERSTITIAL);
 }
 
 void InterstitialAd::OnShowComplete(const std::string&, AdShowCompletion) {
     Log::Info("Interstitial closed");
-    _isAdLoaded = false;
-    LoadAd();
+    LoadNext();
     RunActionAfter();
 }
 
 void InterstitialAd::OnShowFailure(const std::string&, AdShowError, const std::string&) {
     Log::Info("Interstitial ad SHOW FAILED!");
     RunActionAfter();
-}
-
-void InterstitialAd::OnDestroyed() {
-    if (AdsSdk* sdk = _adsSdk.Get()) {
-        sdk->Service().Forget(static_cast<AdLoadListener*>(this));
-        sdk->Service().Forget(static_cast<AdShowListener*>(this));
-    }
 }

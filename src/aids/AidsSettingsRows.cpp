@@ -1,20 +1,18 @@
 #include "aids/AidsSettingsRows.h"
 
-#include <algorithm>
 
 #include "aids/AidsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
-#include "engine/AnimationCurve.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "engine/text/TextStyle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "localization/LocalizationController.h"
 #include "screens/AnimationController.h"
+#include "screens/ToggleSwitch.h"
 
 void AidsSettingsRows::Wire(const Wiring& w) {
     _aidsController = w.aidsController;
@@ -56,22 +54,7 @@ void AidsSettingsRows::OnFirstFrame() {
     OnClickSettings();  // the aids settings are read by now
     const bool ltr = !_localizationController || _localizationController->IsLTR();
     for (RowState& row : _rows) {
-        if (UiText* text = row.text.Get()) {
-            text->SetAlignment(ltr ? TextAlign::Left : TextAlign::Right, TextVerticalAlign::Middle);
-            if (RectTransform* r = text->Rect()) {
-                const Vec2 anchor = ltr ? Vec2{0, 0.5f} : Vec2{1, 0.5f};
-                r->SetAnchors(anchor, anchor);
-                r->SetPivot(anchor);
-                r->SetAnchoredPosition({0, 0});
-            }
-        }
-        if (RectTransform* toggle = row.tToggle.Get()) {
-            const Vec2 anchor = ltr ? Vec2{1, 0.5f} : Vec2{0, 0.5f};
-            toggle->SetAnchors(anchor, anchor);
-            toggle->SetAnchoredPosition({ltr ? -TOGGLE_INSET : TOGGLE_INSET, 0});
-            // Mirrored in a right-to-left language, so the switch's on side is on the left.
-            toggle->SetLocalScale({ltr ? 1.0f : -1.0f, 1, 1});
-        }
+        ToggleSwitch::PlaceRow(row.text.Get(), row.tToggle.Get(), ltr, TOGGLE_INSET);
     }
 }
 
@@ -111,7 +94,9 @@ void AidsSettingsRows::Switch(Row row) {
     RowState& state = _rows[row];
     StopSequence(state.anim);
     if (Object().ActiveInHierarchy()) {
-        state.anim = StartSequence(ToggleAnim(state.toggle, nowOn));
+        state.anim = StartSequence(ToggleSwitch::ToggleAnim(
+            &Time(), state.toggle, nowOn,
+            _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut()));
     } else if (UiSlider* slider = state.toggle.Get()) {
         slider->SetValueWithoutNotify(nowOn ? 1.0f : 0.0f);
     }
@@ -121,29 +106,5 @@ void AidsSettingsRows::Switch(Row row) {
         aids->SetHighlight(nowOn);
     } else {
         aids->SetSymbols(nowOn);
-    }
-}
-
-// The knob slides between the fixed ends of its direction, whatever it showed before.
-Sequence AidsSettingsRows::ToggleAnim(Ref<UiSlider> slider, bool isOn) {
-    const float from = isOn ? 0.0f : 1.0f;
-    const float to = isOn ? 1.0f : 0.0f;
-    const AnimationCurve curve =
-        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
-    float elapsed = 0;
-    while (true) {
-        elapsed += Time().unscaledDeltaTime;
-        const float c = std::clamp(
-            curve.Evaluate(std::clamp(elapsed / TOGGLE_DURATION, 0.0f, 1.0f)), 0.0f, 1.0f);
-        if (slider) {
-            slider->SetValueWithoutNotify(from + (to - from) * c);
-        }
-        co_await NextFrame{};
-        if (elapsed >= TOGGLE_DURATION) {
-            break;
-        }
-    }
-    if (slider) {
-        slider->SetValueWithoutNotify(to);
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
+#include "screens/ToggleSwitch.h"
 
 class AidsController;
 class AnimationController;
@@ -40,7 +41,7 @@ public:
     };
 
     // The knob slides in this many seconds; the switch's centre sits this far from the row's edge.
-    static constexpr float TOGGLE_DURATION = 0.2f;
+    static constexpr float TOGGLE_DURATION = ToggleSwitch::DURATION;
     static constexpr float TOGGLE_INSET = 75;
 
     // Called by the scene builder before start-up.
@@ -69,7 +70,6 @@ private:
     void OnClickSymbols();
     void Switch(Row row);
     bool IsOn(Row row) const;
-    Sequence ToggleAnim(Ref<UiSlider> slider, bool isOn);
 
     Ref<AidsController> _aidsController;
     Ref<AnimationController> _animationController;

@@ -15,17 +15,12 @@
 #include "input/InputController.h"
 
 void CellCursor::Wire(const Wiring& wiring) {
-    _view = wiring.view;
-    _pixelsController = wiring.pixelsController;
-    _inputController = wiring.inputController;
+    WireMark(wiring.board);
     _undoController = wiring.undoController;
-    _modelController = wiring.modelController;
-    _parent = wiring.parent;
-    _square = wiring.square;
 }
 
 void CellCursor::OnCreated() {
-    _object = GetScene().CreateObject("CellCursor", _parent, false);
+    _object = MakeMark("CellCursor");
     // Two rings of four bars each (top, bottom, right, left): a dark one just outside the
     // cell, twice as wide, and a light one just inside it.
     for (int ring = 0; ring < 2; ++ring) {
@@ -34,15 +29,12 @@ void CellCursor::OnCreated() {
         const float offset = outer ? 0.5f + RING : 0.5f - RING * 0.5f;
         const float length = outer ? 1 + 4 * RING : 1;
         for (int side = 0; side < 4; ++side) {
-            SceneObject* bar = GetScene().CreateObject("Bar", _object);
-            auto* renderer =
-                bar->AddComponent<SpriteRenderer>(_square, outer ? OUTER : INNER, ORDER + ring);
-            Transform& t = bar->GetTransform();
             const bool horizontal = side < 2;
             const float sign = side % 2 == 0 ? 1.0f : -1.0f;
-            t.localPosition = horizontal ? Vec3{0, sign * offset, 0} : Vec3{sign * offset, 0, 0};
-            t.localScale = horizontal ? Vec3{length, width, 1} : Vec3{width, length, 1};
-            _bars[static_cast<size_t>(ring * 4 + side)] = renderer;
+            _bars[static_cast<size_t>(ring * 4 + side)] = AddSquare(
+                _object, outer ? OUTER : INNER, ORDER + ring,
+                horizontal ? Vec3{0, sign * offset, 0} : Vec3{sign * offset, 0, 0},
+                horizontal ? Vec3{length, width, 1} : Vec3{width, length, 1});
         }
     }
 }
@@ -99,8 +91,7 @@ void CellCursor::Follow() {
 }
 
 void CellCursor::OnFrame() {
-    const bool takesInput = _inputController && _inputController->Enabled() && _view &&
-                            _view->IsReady() && !(_modelController && _modelController->IsTutorial);
+    const bool takesInput = TakesKeys() && _view && _view->IsReady();
     const InputState& input = GetScene().GetInput();
     if (_lineOpen && (!takesInput || !input.mods.shift)) {
         CloseLine();

@@ -11,18 +11,12 @@
 
 #include <array>
 
-#include "engine/Component.h"
-#include "engine/render/Sprite.h"
+#include "aids/BoardMarkAid.h"
 
-class BoardViewMover;
-class ModelController;
-class InputController;
-class PixelsController;
-class SceneObject;
 class SpriteRenderer;
 class UndoController;
 
-class CellCursor : public Component {
+class CellCursor : public BoardMarkAid {
 public:
     // The frame: a dark outer ring and a light inner one, so it reads on every colour.
     static constexpr float RING = 0.1f;        // each ring's width, in cells
@@ -32,13 +26,8 @@ public:
     static constexpr int ORDER = 3;  // over the cells, labels and grid lines
 
     struct Wiring {
-        BoardViewMover* view = nullptr;
-        PixelsController* pixelsController = nullptr;
-        InputController* inputController = nullptr;
+        BoardMarkWiring board;
         UndoController* undoController = nullptr;
-        ModelController* modelController = nullptr;
-        SceneObject* parent = nullptr;  // where the cursor's object goes, at the board's origin
-        SpritePtr square;               // a plain square of one cell
     };
     void Wire(const Wiring& wiring);
 
@@ -62,13 +51,7 @@ private:
     void ShowAtViewCentre();
     void Follow();
 
-    BoardViewMover* _view = nullptr;
-    PixelsController* _pixelsController = nullptr;
-    InputController* _inputController = nullptr;
     UndoController* _undoController = nullptr;
-    ModelController* _modelController = nullptr;
-    SceneObject* _parent = nullptr;
-    SpritePtr _square;
 
     SceneObject* _object = nullptr;
     std::array<SpriteRenderer*, 8> _bars{};

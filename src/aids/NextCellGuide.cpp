@@ -20,20 +20,15 @@
 #include "input/MainCamera.h"
 
 void NextCellGuide::Wire(const Wiring& wiring) {
-    _view = wiring.view;
-    _pixelsController = wiring.pixelsController;
+    WireMark(wiring.board);
     _colorsPanel = wiring.colorsPanel;
     _cursor = wiring.cursor;
-    _inputController = wiring.inputController;
-    _modelController = wiring.modelController;
-    _parent = wiring.parent;
-    _square = wiring.square;
 }
 
 void NextCellGuide::OnCreated() {
-    _flashObject = GetScene().CreateObject("NextCellFlash", _parent, false);
-    _flashRenderer = _flashObject->AddComponent<SpriteRenderer>(_square, Color{1, 1, 1, 0}, ORDER);
-    _flashObject->GetTransform().localScale = {FLASH_SIZE, FLASH_SIZE, 1};
+    _flashObject = MakeMark("NextCellFlash");
+    _flashRenderer = AddSquare(_flashObject, Color{1, 1, 1, 0}, ORDER, {0, 0, 0},
+                               {FLASH_SIZE, FLASH_SIZE, 1});
 }
 
 void NextCellGuide::OnActivated() {
@@ -59,10 +54,8 @@ void NextCellGuide::StopAll() {
     }
 }
 
-bool NextCellGuide::IsTutorial() const { return _modelController && _modelController->IsTutorial; }
-
 void NextCellGuide::OnFrame() {
-    if (!_inputController || !_inputController->Enabled() || IsTutorial()) {
+    if (!TakesKeys()) {
         return;
     }
     const InputState& input = GetScene().GetInput();

@@ -8,20 +8,14 @@
 #include <optional>
 
 #include "aids/NextCellFinder.h"
-#include "engine/Component.h"
+#include "aids/BoardMarkAid.h"
 #include "engine/Sequence.h"
-#include "engine/render/Sprite.h"
 
-class BoardViewMover;
 class CellCursor;
 class ColorsPanel;
-class InputController;
-class ModelController;
-class PixelsController;
-class SceneObject;
 class SpriteRenderer;
 
-class NextCellGuide : public Component {
+class NextCellGuide : public BoardMarkAid {
 public:
     static constexpr float GLIDE_DURATION = 0.45f;
     // A view zoomed out further than the labels show comes in to this half-height (within the
@@ -35,14 +29,9 @@ public:
     static constexpr int PULSE_BELOW = 10;
 
     struct Wiring {
-        BoardViewMover* view = nullptr;
-        PixelsController* pixelsController = nullptr;
+        BoardMarkWiring board;
         ColorsPanel* colorsPanel = nullptr;
         CellCursor* cursor = nullptr;
-        InputController* inputController = nullptr;
-        ModelController* modelController = nullptr;
-        SceneObject* parent = nullptr;  // where the flash's object goes, at the board's origin
-        SpritePtr square;
     };
     void Wire(const Wiring& wiring);
 
@@ -64,19 +53,12 @@ protected:
     void OnFrame() override;
 
 private:
-    bool IsTutorial() const;
     void StopAll();
     Sequence Glide(Vec3 from, float fromZoom, Vec3 to, float toZoom);
     Sequence Flash();
 
-    BoardViewMover* _view = nullptr;
-    PixelsController* _pixelsController = nullptr;
     ColorsPanel* _colorsPanel = nullptr;
     CellCursor* _cursor = nullptr;
-    InputController* _inputController = nullptr;
-    ModelController* _modelController = nullptr;
-    SceneObject* _parent = nullptr;
-    SpritePtr _square;
 
     SceneObject* _flashObject = nullptr;
     SpriteRenderer* _flashRenderer = nullptr;

@@ -39,6 +39,10 @@ public:
     void Wire(const Wiring& wiring);
 
     bool IsPulsing() const { return IsRunning(_pulse); }
+    // The three buttons (for tests and the layout report).
+    MyButton* FindButton() const { return _w.find.button; }
+    MyButton* UndoButton() const { return _w.undo.button; }
+    MyButton* RedoButton() const { return _w.redo.button; }
 
     void OnClickFind();
     void OnClickUndo();

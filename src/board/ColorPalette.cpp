@@ -1,6 +1,7 @@
 #include "board/ColorPalette.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/ColorsPanel.h"
 #include "core/EventManager.h"
@@ -54,6 +55,18 @@ void ColorPalette::SetSelect(bool value) {
     Vec3 at = value ? (panel ? panel->PositionNumberSelected() : ColorsPanel::NUMBER_SELECTED)
                     : (panel ? panel->PositionNumberUnselected() : ColorsPanel::NUMBER_UNSELECTED);
     _numberCircle->SetAnchoredPosition({at.x, at.y});
+}
+
+void ColorPalette::PlaceCountBadge(bool ltr) {
+    if (_countBadge == nullptr) {
+        return;
+    }
+    // The same corner inset on either side.
+    const float side = ltr ? 0.0f : 1.0f;
+    const Vec2 at = _countBadge->AnchoredPosition();
+    _countBadge->SetAnchors({side, 1}, {side, 1});
+    _countBadge->SetPivot({side, 1});
+    _countBadge->SetAnchoredPosition({ltr ? std::fabs(at.x) : -std::fabs(at.x), at.y});
 }
 
 void ColorPalette::SetCount(int left, const SpritePtr& check) {

@@ -65,6 +65,9 @@ public:
     // Shows how many cells of the colour are left: the number, or `check` once none is (the
     // entry stays selectable). A negative count hides the badge.
     void SetCount(int left, const SpritePtr& check);
+    // Puts the count badge in the swatch's top corner at the reading direction's start: the
+    // left one, or the right one for a right-to-left language.
+    void PlaceCountBadge(bool ltr);
     // The badge's text for `left` cells: the number up to 9999, whole thousands after that
     // ("16k"), so it never outgrows the badge.
     static std::string CountText(int left);
@@ -75,6 +78,7 @@ public:
     const SpritePtr& Symbol() const { return _symbol; }
     // The badge's text as shown ("" when the check mark shows).
     std::string CountText() const;
+    RectTransform* CountBadge() const { return _countBadge; }
 
     // The entry's colour; (1, 1, 1, 1) until set.
     Color GetColor() const { return _color; }

@@ -192,6 +192,11 @@ void ColorsPanel::PlaceContent() {
         return;
     }
     bool ltr = _localizationController == nullptr || _localizationController->IsLTR();
+    for (const Ref<ColorPalette>& entry : _colorPalettes) {
+        if (ColorPalette* e = entry.Get()) {
+            e->PlaceCountBadge(ltr);
+        }
+    }
     if (!ltr) {
         // The widths below must include the new entries even when no layout pass has run since
         // they were made.

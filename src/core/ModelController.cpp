@@ -46,6 +46,13 @@ std::optional<PictureCellCache::Counts> ModelController::CountPicture(const std:
     return counts;
 }
 
+std::string ModelController::CacheFolder(const std::string& folder) {
+    // The cache knows a file by its absolute path, however the assets folder was named.
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(folder, ec).lexically_normal().string();
+    return ec ? std::string() : absolute;
+}
+
 void ModelController::LoadCatalogue() {
     Services& services = GetScene().GetServices();
     const std::string& assets = services.assetsPath;
@@ -72,11 +79,9 @@ void ModelController::LoadCatalogue() {
         // cells than the board's pool holds, stays in the list as a picture without pixels. It
         // cannot be opened, and its saved record is kept as it is until a usable file is back.
         std::vector<PictureInfo> pictures;
-        // The cache knows a file by its absolute path, however the assets folder was named.
-        const std::string absolute = std::filesystem::absolute(folder, ec).lexically_normal().string();
+        const std::string absolute = CacheFolder(folder);
         for (std::string& path : Resources::ListPictures(folder)) {
-            pictures.push_back(MeasureForCatalogue(std::move(path), folder,
-                                                   ec ? std::string() : absolute));
+            pictures.push_back(MeasureForCatalogue(std::move(path), folder, absolute));
         }
         // Shortest name first, then by text: numbered pictures come in numeric order.
         std::sort(pictures.begin(), pictures.end(), [](const PictureInfo& a, const PictureInfo& b) {
@@ -167,8 +172,9 @@ void ModelController::OnDeactivated() {
 
 void ModelController::OnQuit() {
     // Closing the window or a signal ends the game the way its exit dialog does: everything
-    // is written before the loop stops.
-    _data.SaveAll();
+    // is written before the loop stops; after the exit dialog's own save, nothing is written
+    // twice.
+    _data.SaveAllIfChanged();
 }
 
 void ModelController::OnFirstFrame() { EventManager::TriggerEvent(Events::SAVE_LOADED); }
@@ -251,6 +257,15 @@ bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
         mine >= static_cast<int>(_data.Collections.size())) {
         return false;
     }
+    const int cells = LevelImage::PixelCountInImage(*picture);
+    // Counted now: no start needs to decode the new file to learn its cells.
+    if (const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(path)) {
+        const std::string folder = CacheFolder(_myPicturesFolder);
+        const std::string file = std::filesystem::path(path).filename().string();
+        _cellCache.Put(folder.empty() ? path : folder + "/" + file, *stamp,
+                       {picture->width, picture->height, cells});
+        _cellCache.Save();
+    }
     SaveCollection& saved = _data.Collections[static_cast<size_t>(mine)];
     if (!saved.IsLevelLocked || !saved.Levels) {
         return false;
@@ -260,7 +275,7 @@ bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
     info.path = path;
     info.width = picture->width;
     info.height = picture->height;
-    info.cells = LevelImage::PixelCountInImage(*picture);
+    info.cells = cells;
     _images[static_cast<size_t>(mine)].push_back(std::move(info));
     saved.IsLevelLocked->push_back(false);
     saved.Levels->push_back(LevelImage(*picture));

@@ -102,6 +102,8 @@ protected:
 
 private:
     void LoadCatalogue();
+    // `folder` as the cell cache's keys begin: absolute and normal; empty when it cannot be made.
+    static std::string CacheFolder(const std::string& folder);
     // The size and cell count of one picture file: from the cache when the file is unchanged,
     // else by decoding it. Nothing for a file that cannot be decoded (a warning names it).
     // `key` names the file in the cache.

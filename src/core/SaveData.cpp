@@ -268,18 +268,37 @@ void SaveData::SaveCurrentCollection() {
     }
 }
 
+std::vector<std::vector<uint8_t>> SaveData::AllFiles() const {
+    std::vector<std::vector<uint8_t>> files;
+    files.reserve(Collections.size() + 1);
+    files.push_back(SaveFileFormat::WriteSaveData(*this));
+    for (const SaveCollection& collection : Collections) {
+        files.push_back(SaveFileFormat::WriteSaveCollection(collection));
+    }
+    return files;
+}
+
 void SaveData::SaveAll(const std::function<void()>& after) {
     bool ok = WriteMainFile();
     for (int i = 0; i < static_cast<int>(Collections.size()); ++i) {
         ok = WriteCollectionFile(i) && ok;
     }
+    _savedAll.clear();
     if (ok) {
         Log::Info("All data successfully SAVED!");
+        _savedAll = AllFiles();
     }
     // The previous files are still whole when a write failed, so quitting stays safe.
     if (after) {
         after();
     }
+}
+
+void SaveData::SaveAllIfChanged() {
+    if (!_savedAll.empty() && AllFiles() == _savedAll) {
+        return;  // on disk already, every file whole
+    }
+    SaveAll();
 }
 
 void SaveData::IncLaunchCount() {

@@ -44,6 +44,9 @@ public:
     void SaveCurrentCollection();
     // Writes save.dat and every collection file, then calls `after` (if any).
     void SaveAll(const std::function<void()>& after = {});
+    // SaveAll, unless the last SaveAll wrote every file whole and the data has not changed
+    // since (the exit dialog's save, then the quit that follows it).
+    void SaveAllIfChanged();
     // Counts a launch; from the second counted launch on raises "SHOW_RATE_PANEL".
     void IncLaunchCount();
     void SetReviewPassed();
@@ -63,6 +66,8 @@ public:
     static std::string CollectionFilePath(const std::string& dataPath, int collectionIndex);
 
 private:
+    // Every file's bytes as the data stands: the main file, then each collection's.
+    std::vector<std::vector<uint8_t>> AllFiles() const;
     bool WriteMainFile();
     bool WriteCollectionFile(int collectionIndex);
     // Writes one file; a failing file logs one error until it is written again, so a full or
@@ -75,6 +80,8 @@ private:
     bool IsKept(const std::string& path) const;
 
     ModelController* _modelController = nullptr;
+    // What the last SaveAll wrote, when every file of it was written; empty otherwise.
+    std::vector<std::vector<uint8_t>> _savedAll;
     // Save files that could be neither read nor moved aside: left alone, never written in this
     // run, so whatever they hold is still there for a later run.
     std::vector<std::string> _keptFiles;

@@ -20,6 +20,8 @@ bool IsPng(const fs::path& path) {
     return ext == ".png";
 }
 
+uint64_t g_decodes = 0;  // pictures whose pixels were read, since the start
+
 // The file's pixels as 8-bit RGBA rows, top row first; false (with a warning naming the file,
 // unless `quiet`) when it cannot be read, does not decode or is larger than the loader accepts.
 bool DecodeRgba(const std::string& path, png_uint_32& width, png_uint_32& height,
@@ -46,6 +48,7 @@ bool DecodeRgba(const std::string& path, png_uint_32& width, png_uint_32& height
     }
     image.format = PNG_FORMAT_RGBA;
     bytes.resize(PNG_IMAGE_SIZE(image));
+    ++g_decodes;
     if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
         warn(FormatText("Picture '{0}' could not be decoded: {1}", {path, image.message}));
         png_image_free(&image);
@@ -57,6 +60,10 @@ bool DecodeRgba(const std::string& path, png_uint_32& width, png_uint_32& height
 }
 
 }  // namespace
+
+uint64_t Resources::DecodeCount() {
+    return g_decodes;
+}
 
 std::shared_ptr<const Texture> Resources::LoadPicture(const std::string& path, bool quiet) {
     png_uint_32 width = 0;

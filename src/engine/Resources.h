@@ -3,6 +3,7 @@
 // decode, or is larger than the loader accepts, is skipped with a warning naming the file.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,4 +35,8 @@ public:
     // The size and opaque-pixel count of one PNG file, as LoadPicture's texture would have them,
     // without making the texture; nothing (with the same warning) when it cannot be read.
     static std::optional<PictureSize> MeasurePicture(const std::string& path);
+
+    // How many pictures had their pixels decoded since the program started (a count for tests
+    // of when loading happens).
+    static uint64_t DecodeCount();
 };

@@ -35,7 +35,7 @@ inline constexpr float ICON = 64;
 UiKit Kit(Canvas& canvas, SpriteAtlas& atlas, const std::string& assetsPath);
 // A card of `size` centred in `parent`, no wider than the parent less the margins.
 RectTransform* MakeCard(const UiKit& kit, RectTransform* parent, Vec2 size);
-// A round icon button's look on `face`.
+// The look of the round icon buttons of every screen: a white icon on `face`.
 UiKit::ButtonLook Round(Color face, float iconSize = ICON);
 // A pill button: `icon` then `label` in white on `face`; returns the button.
 UiKit::Button Pill(const UiKit& kit, RectTransform* r, const std::string& icon,

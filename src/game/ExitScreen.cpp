@@ -52,7 +52,9 @@ ExitScreen::Parts ExitScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
                                    {(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
     UiText* noText = nullptr;
     UiText* yesText = nullptr;
-    parts.no = DialogLook::Pill(kit, no, "back", "Stay", UiKit::INK, &noText).button;
+    const UiKit::Button stay = DialogLook::Pill(kit, no, "back", "Stay", UiKit::INK, &noText);
+    parts.no = stay.button;
+    parts.noIcon = stay.icon ? stay.icon->Rect() : nullptr;
     parts.yes = DialogLook::Pill(kit, yes, "exit", "Leave", UiKit::ROSE, &yesText).button;
     for (UiText* t : {noText, yesText}) {
         if (t) {

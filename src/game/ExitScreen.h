@@ -24,6 +24,7 @@ public:
         UiButton* tint = nullptr;
         MyButton* yes = nullptr;
         MyButton* no = nullptr;
+        RectTransform* noIcon = nullptr;  // the stay button's back arrow, mirrored for right to left
         // The texts that show a text table's entry, with their keys; the scene registers them
         // with the localization controller.
         std::vector<std::pair<UiText*, std::string>> texts;

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneObject.h"
 #include "engine/Texture.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -56,6 +57,33 @@ Texture Blocky(const Texture& picture, float pixels, const std::string& name) {
     return out;
 }
 
+// Reads `entry`'s cover and first pictures into `atlas` for its card.
+void LoadCard(FullScreenAd::Card& card, SpriteAtlas& atlas, const std::string& assetsPath,
+              const CollectionsIndex::Entry& entry, float scale) {
+    std::error_code ec;
+    if (!entry.cover.empty() &&
+        std::filesystem::is_regular_file(assetsPath + "/" + entry.cover, ec)) {
+        if (auto cover = Resources::LoadPicture(assetsPath + "/" + entry.cover)) {
+            const int px = std::max(1, static_cast<int>(COVER * scale));
+            card.cover = atlas.Add(UiKit::Resampled(*cover, px, px, "ad-cover-" + entry.folder));
+        }
+    }
+    for (int p = 1; p <= FullScreenAd::PICTURES; ++p) {
+        const std::string file =
+            assetsPath + "/collections/" + entry.folder + "/" + std::to_string(p) + ".png";
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            continue;  // a small collection, or a test's own assets: fewer pictures
+        }
+        // The catalogue names a broken picture already; the card just leaves it out.
+        if (auto picture = Resources::LoadPicture(file, /*quiet=*/true)) {
+            card.pictures.push_back(atlas.Add(Blocky(
+                *picture, PICTURE_BOX * scale, "ad-" + entry.folder + "-" + std::to_string(p))));
+            card.pictureSizes.push_back(
+                {static_cast<float>(picture->width), static_cast<float>(picture->height)});
+        }
+    }
+}
+
 }  // namespace
 
 FullScreenAdScreen::Parts FullScreenAdScreen::Build(
@@ -68,35 +96,15 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
     Parts parts;
     FullScreenAd::Wiring& w = parts.wiring;
 
-    // The newest collections' covers and first pictures, queued before the atlas is built.
+    // The newest collections' covers and first pictures, read when their card first shows.
     const size_t first = collections.size() > CARDS ? collections.size() - CARDS : 0;
     for (size_t i = first; i < collections.size(); ++i) {
         const CollectionsIndex::Entry& entry = collections[i];
         FullScreenAd::Card card;
         card.nameKey = entry.nameKey;
-        std::error_code ec;
-        if (!entry.cover.empty() &&
-            std::filesystem::is_regular_file(assetsPath + "/" + entry.cover, ec)) {
-            if (auto cover = Resources::LoadPicture(assetsPath + "/" + entry.cover)) {
-                const int px = std::max(1, static_cast<int>(COVER * scale));
-                card.cover = kit.Add(UiKit::Resampled(*cover, px, px, "ad-cover-" + entry.folder));
-            }
-        }
-        for (int p = 1; p <= FullScreenAd::PICTURES; ++p) {
-            const std::string file =
-                assetsPath + "/collections/" + entry.folder + "/" + std::to_string(p) + ".png";
-            if (!std::filesystem::is_regular_file(file, ec)) {
-                continue;  // a small collection, or a test's own assets: fewer pictures
-            }
-            // The catalogue names a broken picture already; the card just leaves it out.
-            if (auto picture = Resources::LoadPicture(file, /*quiet=*/true)) {
-                card.pictures.push_back(
-                    kit.Add(Blocky(*picture, PICTURE_BOX * scale,
-                                   "ad-" + entry.folder + "-" + std::to_string(p))));
-                card.pictureSizes.push_back(
-                    {static_cast<float>(picture->width), static_cast<float>(picture->height)});
-            }
-        }
+        card.load = [assetsPath, entry, scale](FullScreenAd::Card& c, SpriteAtlas& cardAtlas) {
+            LoadCard(c, cardAtlas, assetsPath, entry, scale);
+        };
         w.cards.push_back(std::move(card));
     }
     kit.Build();

@@ -376,6 +376,7 @@ GameScene::GameScene(Scene& scene) {
     };
     localization.titleImage = menuScreen.titleImage;
     localization.backButtonSettings = settings.backIcon;
+    localization.pillIcons = {exitDialog.noIcon, review.laterIcon};
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
     for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts,
@@ -581,21 +582,14 @@ GameScene::GameScene(Scene& scene) {
     undoController->Wire({.pixelsController = pixelsController,
                           .modelController = modelController,
                           .inputController = inputController});
-    cellCursor->Wire({.view = boardView.get(),
-                      .pixelsController = pixelsController,
-                      .inputController = inputController,
-                      .undoController = undoController,
-                      .modelController = modelController,
-                      .parent = aidMarks,
-                      .square = art->Square()});
-    nextCellGuide->Wire({.view = boardView.get(),
-                         .pixelsController = pixelsController,
-                         .colorsPanel = colorsPanel,
-                         .cursor = cellCursor,
-                         .inputController = inputController,
-                         .modelController = modelController,
-                         .parent = aidMarks,
-                         .square = art->Square()});
+    const BoardMarkWiring marks{.view = boardView.get(),
+                                .pixelsController = pixelsController,
+                                .inputController = inputController,
+                                .modelController = modelController,
+                                .parent = aidMarks,
+                                .square = art->Square()};
+    cellCursor->Wire({.board = marks, .undoController = undoController});
+    nextCellGuide->Wire({.board = marks, .colorsPanel = colorsPanel, .cursor = cellCursor});
     viewResume->Wire({.view = boardView.get(),
                       .aidsController = aidsController,
                       .modelController = modelController,
@@ -653,7 +647,9 @@ void GameScene::ReportLayout() {
          .aidsRows = aidsSettingsRows,
          .canvasController = canvasController,
          .exitYes = exitYes,
-         .exitNo = exitNo});
+         .exitNo = exitNo,
+         .aidsButtons = playAidsButtons,
+         .fullScreenAd = fullScreenAd});
 }
 
 void GameScene::OpenLevel(int collection, int level) {

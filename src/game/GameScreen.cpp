@@ -10,13 +10,13 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiPointerAbsorber.h"
 #include "engine/ui/UiText.h"
+#include "game/DialogLook.h"
 #include "input/ButtonMinus.h"
 #include "input/ButtonPlus.h"
 #include "screens/MyButton.h"
 
 namespace {
 
-constexpr float BUTTON_CORNERS = 1.45f;  // corners of about a fifth of a button
 constexpr float LIFT = 6;                // buttons over their shadows
 constexpr float STRIP_GAP = 20;          // between the palette strip and the buttons above it
 
@@ -32,16 +32,6 @@ constexpr float CARD_CORNERS = 2.2f;
 constexpr float CARD_LIFT = 12;
 constexpr float DIALOG_BUTTON = 120;
 constexpr float CARD_OFFSET = -420;  // from the screen's middle, downwards
-
-UiKit::ButtonLook Look(Color face) {
-    UiKit::ButtonLook look;
-    look.face = face;
-    look.icon = UiKit::WHITE;
-    look.iconSize = GameScreen::ICON;
-    look.cornerScale = BUTTON_CORNERS;
-    look.lift = LIFT;
-    return look;
-}
 
 // A button's square, centred at `position` from `anchor`.
 RectTransform* Square(const UiKit& kit, RectTransform* parent, const std::string& name, Vec2 anchor,
@@ -113,8 +103,8 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     // Top bar: the positions are set by reading direction at the panel's first frame.
     RectTransform* menu = Square(kit, panel, "ButtonMenu", {1, 1}, {-EDGE, -EDGE});
     RectTransform* clear = Square(kit, panel, "ButtonClear", {1, 1}, {-EDGE - STEP, -EDGE});
-    w.buttonMenu = kit.IconButton(menu, "menu", Look(FACE)).button;
-    w.buttonClear = kit.IconButton(clear, "clear", Look(FACE)).button;
+    w.buttonMenu = kit.IconButton(menu, "menu", DialogLook::Round(FACE)).button;
+    w.buttonClear = kit.IconButton(clear, "clear", DialogLook::Round(FACE)).button;
     w.tButtonMenu = menu;
     w.tButtonClear = clear;
 
@@ -124,23 +114,23 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     const float upper = lower + STEP;
     RectTransform* pen = Square(kit, panel, "ButtonPen", {1, 0}, {-EDGE, upper});
     RectTransform* hand = Square(kit, panel, "ButtonHand", {1, 0}, {-EDGE, lower});
-    UiKit::Button penButton = kit.IconButton(pen, "pen", Look(FACE_DARK));
-    UiKit::Button handButton = kit.IconButton(hand, "hand", Look(FACE_DARK));
+    UiKit::Button penButton = kit.IconButton(pen, "pen", DialogLook::Round(FACE_DARK));
+    UiKit::Button handButton = kit.IconButton(hand, "hand", DialogLook::Round(FACE_DARK));
     w.buttonPen = penButton.button;
     w.buttonHand = handButton.button;
     w.buttonPenImage = penButton.icon;
     w.buttonHandImage = handButton.icon;
     RectTransform* plus = Square(kit, panel, "ButtonPlus", {0, 0}, {EDGE, upper});
     RectTransform* minus = Square(kit, panel, "ButtonMinus", {0, 0}, {EDGE, lower});
-    w.buttonPlusImage = kit.ButtonFace(plus, "zoom_in", Look(FACE)).icon;
-    w.buttonMinusImage = kit.ButtonFace(minus, "zoom_out", Look(FACE)).icon;
+    w.buttonPlusImage = kit.ButtonFace(plus, "zoom_in", DialogLook::Round(FACE)).icon;
+    w.buttonMinusImage = kit.ButtonFace(minus, "zoom_out", DialogLook::Round(FACE)).icon;
     w.buttonPlus = plus->Object().AddComponent<ButtonPlus>();
     w.buttonMinus = minus->Object().AddComponent<ButtonMinus>();
 
     // The play aids, a row further up in the same columns.
     auto aid = [&](const char* name, const char* icon, Vec2 anchor, Vec2 position, Color face) {
         RectTransform* r = Square(kit, panel, name, anchor, position);
-        UiKit::Button b = kit.IconButton(r, icon, Look(face));
+        UiKit::Button b = kit.IconButton(r, icon, DialogLook::Round(face));
         return PlayAidsButtons::Button{b.button, b.icon, r};
     };
     parts.find = aid("ButtonFind", "find", {0, 0}, {EDGE, upper + STEP}, FACE);
@@ -172,8 +162,8 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     parts.clearQuestion = text;
     RectTransform* yes = Square(kit, card, "Yes", {0.5f, 0}, {-STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
     RectTransform* no = Square(kit, card, "No", {0.5f, 0}, {STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
-    w.buttonClearYes = kit.IconButton(yes, "clear", Look(FACE)).button;
-    UiKit::Button noButton = kit.IconButton(no, "back", Look(FACE_DARK));
+    w.buttonClearYes = kit.IconButton(yes, "clear", DialogLook::Round(FACE)).button;
+    UiKit::Button noButton = kit.IconButton(no, "back", DialogLook::Round(FACE_DARK));
     w.buttonClearNo = noButton.button;
     parts.backIcon = noButton.icon ? noButton.icon->Rect() : nullptr;
 

@@ -76,7 +76,9 @@ HelpPanel* BuildCopy(const UiKit& kit, RectTransform* parent) {
     w.spriteSoundOff = kit.Icon("sound_off");
     RectTransform* skip = kit.Place(row, "Skip", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, SKIP);
     UiText* skipText = nullptr;
-    w.skipButton = DialogLook::Pill(kit, skip, "skip", "Skip", UiKit::ROSE, &skipText).button;
+    const UiKit::Button skipPill = DialogLook::Pill(kit, skip, "skip", "Skip", UiKit::ROSE, &skipText);
+    w.skipButton = skipPill.button;
+    w.skipIcon = skipPill.icon ? skipPill.icon->Rect() : nullptr;
     if (skipText) {
         skipText->SetBestFit(DialogLook::BODY_SIZE * 0.5f);  // "Пропустить" is long
     }

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "ads/FullScreenAd.h"
 #include "aids/AidsSettingsRows.h"
+#include "aids/PlayAidsButtons.h"
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
 #include "board/PixelCross.h"
@@ -184,6 +186,14 @@ void LayoutReporter::DescribeButtons(std::ostringstream& out) const {
     if (const AidsSettingsRows* rows = _w.aidsRows) {
         add("settings-highlight", rows->Button(AidsSettingsRows::HIGHLIGHT));
         add("settings-symbols", rows->Button(AidsSettingsRows::SYMBOLS));
+    }
+    if (const PlayAidsButtons* aids = _w.aidsButtons) {
+        add("find", aids->FindButton());
+        add("undo", aids->UndoButton());
+        add("redo", aids->RedoButton());
+    }
+    if (const FullScreenAd* ad = _w.fullScreenAd) {
+        add("ad-close", ad->CloseButton());
     }
     add("exit-yes", _w.exitYes);
     add("exit-no", _w.exitNo);

@@ -14,7 +14,9 @@
 //   Layout: tab C X Y W H SELECTED  a collections drawer tab, while the drawer is open
 //   Layout: button NAME X Y W H    the menu's buttons (collections, options; help, settings
 //                                  and exit while the options panel is open), the game screen's
-//                                  (hand, pen, plus, minus, back, clear) and each open dialog's
+//                                  (hand, pen, plus, minus, back, clear, find, undo, redo), the
+//                                  full-screen advertisement's close (ad-close) and each open
+//                                  dialog's
 //                                  (settings-back, settings-switch, settings-highlight,
 //                                  settings-symbols, settings-privacy, exit-yes, exit-no,
 //                                  help-next, help-previous, help-skip, help-sound, clear-yes,
@@ -34,6 +36,8 @@ class GamePanel;
 class MenuPanel;
 class MyButton;
 class AidsSettingsRows;
+class FullScreenAd;
+class PlayAidsButtons;
 class SettingsPanel;
 class PixelsController;
 class RectTransform;
@@ -55,6 +59,8 @@ public:
         CanvasController* canvasController = nullptr;
         MyButton* exitYes = nullptr;
         MyButton* exitNo = nullptr;
+        PlayAidsButtons* aidsButtons = nullptr;  // find, undo and redo on the game screen
+        FullScreenAd* fullScreenAd = nullptr;    // its close button, once it can close
     };
     void Wire(const Wiring& wiring) { _w = wiring; }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiPointerAbsorber.h"
 #include "engine/ui/UiText.h"
+#include "game/DialogLook.h"
 #include "game/UiKit.h"
 #include "localization/Texts.h"
 #include "menu/ButtonMore.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr float CORNERS = 1.45f;      // buttons' corners, as on the game screen
 constexpr float TILE_CORNERS = 1.6f;  // tiles' and tabs' cards
 constexpr float LIFT = 6;
 constexpr float ICON = 64;
@@ -42,16 +42,6 @@ constexpr Color TINT{0.27f, 0.21f, 0.17f, 0};  // its alpha is animated
 constexpr Color MORE_TINT{0.16f, 0.12f, 0.10f, 0.5f};
 constexpr float WASH_ALPHA = 0.55f;
 constexpr Color FRAME{0.953f, 0.929f, 0.886f, 1};
-
-UiKit::ButtonLook Look(Color face, float iconSize = ICON) {
-    UiKit::ButtonLook look;
-    look.face = face;
-    look.icon = UiKit::WHITE;
-    look.iconSize = iconSize;
-    look.cornerScale = CORNERS;
-    look.lift = LIFT;
-    return look;
-}
 
 RectTransform* Square(const UiKit& kit, RectTransform* parent, const std::string& name, Vec2 anchor,
                       Vec2 position, float side) {
@@ -100,7 +90,11 @@ LevelPanel* MakeLevelTile(const UiKit& kit, const TileLook& look, RectTransform*
     UiImage* mask = kit.Image(kit.Fill(track, "Fill"), {1, 1, 1, 0});
     mask->SetType(UiImage::Type::Filled);
     mask->SetFillOrigin(kit.RightToLeft() ? UiImage::FillOrigin::Right : UiImage::FillOrigin::Left);
-    kit.RoundedFillOn(kit.Fill(track, "Thread"), mask, UiKit::ROSE, 0.45f);
+    // The thread shows the share the percentage reads: none at "0%", never a sliver.
+    kit.RoundedFillOn(kit.Fill(track, "Thread"), mask, UiKit::ROSE, 0.45f)
+        ->SetShownAmount([](float amount) {
+            return static_cast<float>(LevelPanel::Percent(amount)) / 100.0f;
+        });
     RectTransform* percent = kit.Place(panel, "Percent", {1, 0}, {1, 0}, {1, 0.5f},
                                        {-FRAME_INSET, TILE_FOOT * 0.5f}, {100, 50});
     UiText* text = kit.Text(percent, "0%", 36, UiKit::INK, TextAlign::Right, "en", true);
@@ -347,7 +341,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
         RectTransform* r =
             Square(k, options, o.name, {0, 0},
                    {first + step * static_cast<float>(i), OPTIONS_BAND * 0.5f}, OPTION_BUTTON);
-        *o.out = k.IconButton(r, o.icon, Look(o.face, 72)).button;
+        *o.out = k.IconButton(r, o.icon, DialogLook::Round(o.face, 72)).button;
         parts.buttons.push_back(*o.out);
     }
 
@@ -360,14 +354,14 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.tBar = bar;
     RectTransform* collections =
         Square(k, bar, "ButtonCollections", {0, 0}, {EDGE, MenuPanel::BAR_HEIGHT * 0.5f}, BUTTON);
-    UiKit::Button collectionsButton = k.IconButton(collections, "arrow_down", Look(UiKit::SAGE));
+    UiKit::Button collectionsButton = k.IconButton(collections, "arrow_down", DialogLook::Round(UiKit::SAGE));
     w.buttonCollections = collectionsButton.button;
     w.imageButtonArrow = collectionsButton.icon;
     w.spriteArrowUp = k.Icon("arrow_up");
     w.spriteArrowDown = k.Icon("arrow_down");
     RectTransform* optionsButton =
         Square(k, bar, "ButtonOptions", {1, 0}, {-EDGE, MenuPanel::BAR_HEIGHT * 0.5f}, BUTTON);
-    w.buttonOptions = k.IconButton(optionsButton, "options", Look(UiKit::ROSE)).button;
+    w.buttonOptions = k.IconButton(optionsButton, "options", DialogLook::Round(UiKit::ROSE)).button;
     parts.buttons.push_back(w.buttonCollections);
     parts.buttons.push_back(w.buttonOptions);
     RectTransform* title =
@@ -417,7 +411,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     box->Object().AddComponent<UiPointerAbsorber>();
     m.insidePanel = box;
     RectTransform* back = Square(k, box, "ButtonBack", {0, 1}, {EDGE + 20, -EDGE - 20}, BUTTON);
-    m.backButton = k.IconButton(back, "back", Look(UiKit::INK)).button;
+    m.backButton = k.IconButton(back, "back", DialogLook::Round(UiKit::INK)).button;
     parts.buttons.push_back(m.backButton);
     RectTransform* heading = k.Place(box, "Title", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -EDGE - 20},
                                      {-2 * (EDGE + 20 + BUTTON * 0.5f + 16), 90});

@@ -3,6 +3,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiPointerAbsorber.h"
 #include "engine/ui/UiText.h"
 #include "game/DialogLook.h"
@@ -57,8 +58,10 @@ ReviewScreen::Parts ReviewScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
                                     {(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
     UiText* laterText = nullptr;
     UiText* rateText = nullptr;
-    parts.wiring.later =
-        DialogLook::Pill(kit, later, "back", "Not now", UiKit::INK, &laterText).button;
+    const UiKit::Button notNow =
+        DialogLook::Pill(kit, later, "back", "Not now", UiKit::INK, &laterText);
+    parts.wiring.later = notNow.button;
+    parts.laterIcon = notNow.icon ? notNow.icon->Rect() : nullptr;
     parts.wiring.rate = DialogLook::Pill(kit, rate, "star", "Rate", UiKit::ROSE, &rateText).button;
     for (UiText* t : {laterText, rateText}) {
         if (t) {

@@ -20,6 +20,7 @@ public:
     struct Parts {
         SceneObject* holder = nullptr;  // never switched off: ReviewDialog goes here
         ReviewDialog::Wiring wiring;
+        RectTransform* laterIcon = nullptr;  // "Not now"'s back arrow, mirrored for right to left
         // The texts that show a text table's entry, with their keys; the scene registers them.
         std::vector<std::pair<UiText*, std::string>> texts;
     };

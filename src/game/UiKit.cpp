@@ -214,7 +214,12 @@ UiRect UiKit::RoundedFill::FilledRect(const UiRect& rect) const {
         return rect;
     }
     UiRect r = rect;
-    r.width = rect.width * source->FillAmount();
+    const float amount = _shown ? _shown(source->FillAmount()) : source->FillAmount();
+    r.width = rect.width * amount;
+    if (_shown && amount > 0 && _sprite) {
+        const float ends = (_sprite->borderLeft + _sprite->borderRight) * _cornerScale;
+        r.width = std::min(rect.width, std::max(r.width, ends));
+    }
     if (source->GetFillOrigin() == UiImage::FillOrigin::Right) {
         r.x = rect.x + rect.width - r.width;
     }

@@ -9,6 +9,7 @@
 // in that atlas (whose owner keeps it as long as the scene), the objects in the scene.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -133,11 +134,16 @@ public:
         // The rectangle it draws this frame, in its own units: `rect` cut to the source's fill.
         UiRect FilledRect(const UiRect& rect) const;
         void AppendQuads(const UiDrawContext& context, UiMeshBuilder& mesh) const override;
+        // Draws `shown(fill amount)` of the rectangle instead of the fill amount itself (a
+        // tile's thread shows the whole percentage its text shows), and a shown fill shorter
+        // than its two round ends as their dot rather than a sliver.
+        void SetShownAmount(std::function<float(float)> shown) { _shown = std::move(shown); }
 
     private:
         Ref<UiImage> _source;
         SpritePtr _sprite;
         float _cornerScale = 1;
+        std::function<float(float)> _shown;
     };
     // A rounded fill of `color` over `r`, following `source`.
     RoundedFill* RoundedFillOn(RectTransform* r, UiImage* source, Color color,

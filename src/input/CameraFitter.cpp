@@ -8,10 +8,20 @@
 #include "engine/Scene.h"
 
 void CameraFitter::OnFirstFrame() {
+    if (!_polls) {
+        FitScreen();
+        return;
+    }
     _isNeedCheckFit = true;
     _checkDelay.emplace(CHECK_DELAY);
     StopSequence(_checkScreenFit);
     _checkScreenFit = StartSequence(CheckScreenFit());
+}
+
+void CameraFitter::OnFrame() {
+    if (!_polls) {
+        FitScreen();
+    }
 }
 
 void CameraFitter::OnDestroyed() {

@@ -1,11 +1,13 @@
 #include "localization/LocalizationController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "board/ColorsPanel.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
@@ -81,6 +83,7 @@ void LocalizationController::Wire(const Wiring& wiring) {
         _optionsTexts.emplace_back(text);
     }
     _optionsImages = wiring.optionsImages;
+    _pillIcons = wiring.pillIcons;
 }
 
 void LocalizationController::Localize(UiText* text, std::string key) {
@@ -240,8 +243,35 @@ void LocalizationController::Write(UiText& text, const std::string& key) const {
     text.SetText(Text(key));
 }
 
+void LocalizationController::PlacePillIcon(RectTransform* icon, bool ltr) {
+    if (icon == nullptr) {
+        return;
+    }
+    const float side = ltr ? 0.0f : 1.0f;
+    const Vec2 at = icon->AnchoredPosition();
+    // The pivot stays at the icon's left edge: mirrored about it, the icon lies inside the
+    // pill's right end.
+    icon->SetAnchors({side, 0.5f}, {side, 0.5f});
+    icon->SetPivot({0, 0.5f});
+    icon->SetAnchoredPosition({ltr ? std::fabs(at.x) : -std::fabs(at.x), at.y});
+    icon->SetLocalScale({ltr ? 1.0f : -1.0f, 1, 1});
+    // The label makes room on the icon's side.
+    SceneObject* content = icon->Object().Parent();
+    for (size_t i = 0, n = content ? content->ChildCount() : 0; i < n; ++i) {
+        SceneObject* child = content->Child(i);
+        RectTransform* r = child != &icon->Object() ? RectTransform::Find(*child) : nullptr;
+        if (r != nullptr) {
+            const Vec2 p = r->AnchoredPosition();
+            r->SetAnchoredPosition({ltr ? std::fabs(p.x) : -std::fabs(p.x), p.y});
+        }
+    }
+}
+
 void LocalizationController::SetLTR() {
     _isLTR = true;
+    for (RectTransform* icon : _pillIcons) {
+        PlacePillIcon(icon, true);
+    }
     for (RectTransform* back : {_backButtonGame, _backButtonSettings}) {
         if (back) {
             back->SetLocalScale({1, 1, 1});
@@ -264,6 +294,9 @@ void LocalizationController::SetLTR() {
 
 void LocalizationController::SetRTL() {
     _isLTR = false;
+    for (RectTransform* icon : _pillIcons) {
+        PlacePillIcon(icon, false);
+    }
     for (RectTransform* back : {_backButtonGame, _backButtonSettings}) {
         if (back) {
             back->SetLocalScale({-1, 1, 1});

@@ -49,12 +49,18 @@ public:
         // animation owns the button's scale).
         RectTransform* backButtonGame = nullptr;
         RectTransform* backButtonSettings = nullptr;
+        // The pill buttons' icons that point along the reading direction (the exit and review
+        // dialogs' back arrows): for right to left each goes to its pill's other end, mirrored.
+        std::vector<RectTransform*> pillIcons;
         // The options panel's row texts and icons, flipped for right to left.
         std::vector<UiText*> optionsTexts;
         std::vector<RectTransform*> optionsImages;
     };
     // Sets the scene values; called by the scene builder before start-up.
     void Wire(const Wiring& wiring);
+    // Places a pill button's icon (its label beside it) for the reading direction: at the
+    // pill's left end as drawn, or mirrored at its right end for right to left.
+    static void PlacePillIcon(RectTransform* icon, bool ltr);
     // The cell label sprites of each set, one per label (33 Latin, 34 Cyrillic).
     void SetNumberSprites(std::vector<SpritePtr> numbersEN, std::vector<SpritePtr> numbersRU) {
         _numbersEN = std::move(numbersEN);
@@ -136,6 +142,7 @@ private:
     RectTransform* _backButtonSettings = nullptr;
     std::vector<Ref<UiText>> _optionsTexts;
     std::vector<RectTransform*> _optionsImages;
+    std::vector<RectTransform*> _pillIcons;
     std::vector<SpritePtr> _numbersEN;
     std::vector<SpritePtr> _numbersRU;
     std::string _textsFolder;

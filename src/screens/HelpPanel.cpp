@@ -67,6 +67,7 @@ void HelpPanel::Wire(const Wiring& w) {
     _skipText = w.skipText;
     _soundButton = w.soundButton;
     _skipButton = w.skipButton;
+    _skipIcon = w.skipIcon;
     _previousButton = w.previousButton;
     _nextButton = w.nextButton;
     _soundButtonIcon = w.soundButtonIcon;
@@ -185,6 +186,7 @@ void HelpPanel::Init(LocalizationController* localizationController,
         PlaceArrow(_tPreviousButton.Get(), _previousButtonIcon.Get(), {1, 0.5f}, {-15, -3}, -1);
         PlaceArrow(_tNextButton.Get(), _nextButtonIcon.Get(), {0, 0.5f}, {15, -3}, -1);
     }
+    LocalizationController::PlacePillIcon(_skipIcon.Get(), ltr);
 }
 
 bool HelpPanel::IsNextUnlocked() const {

@@ -38,6 +38,7 @@ public:
         UiText* skipText = nullptr;
         MyButton* soundButton = nullptr;
         MyButton* skipButton = nullptr;
+        RectTransform* skipIcon = nullptr;  // the skip pill's icon, mirrored for right to left
         MyButton* previousButton = nullptr;
         MyButton* nextButton = nullptr;
         UiImage* soundButtonIcon = nullptr;
@@ -113,6 +114,7 @@ private:
     Ref<UiText> _skipText;
     Ref<MyButton> _soundButton;
     Ref<MyButton> _skipButton;
+    Ref<RectTransform> _skipIcon;
     Ref<MyButton> _previousButton;
     Ref<MyButton> _nextButton;
     Ref<UiImage> _soundButtonIcon;

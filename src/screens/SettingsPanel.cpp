@@ -21,6 +21,7 @@
 #include "localization/LocalizationController.h"
 #include "screens/AnimationController.h"
 #include "screens/MyButton.h"
+#include "screens/ToggleSwitch.h"
 
 namespace {
 
@@ -91,27 +92,12 @@ void SettingsPanel::OnDeactivated() {
 
 void SettingsPanel::OnFirstFrame() {
     const bool ltr = !_localizationController || _localizationController->IsLTR();
-    if (UiText* text = _textSound.Get()) {
-        text->SetAlignment(ltr ? TextAlign::Left : TextAlign::Right, TextVerticalAlign::Middle);
-        if (RectTransform* r = text->Rect()) {
-            const Vec2 anchor = ltr ? Vec2{0, 0.5f} : Vec2{1, 0.5f};
-            r->SetAnchors(anchor, anchor);
-            r->SetPivot(anchor);
-            r->SetAnchoredPosition({0, 0});
-        }
-    }
     if (UiImage* icon = _soundButtonIcon.Get(); icon && icon->Rect()) {
         const Vec2 anchor = ltr ? Vec2{1, 0.5f} : Vec2{0, 0.5f};
         icon->Rect()->SetAnchors(anchor, anchor);
         icon->Rect()->SetAnchoredPosition({ltr ? -ICON_INSET : ICON_INSET, ICON_RISE});
     }
-    if (RectTransform* toggle = _tSoundToggle.Get()) {
-        const Vec2 anchor = ltr ? Vec2{1, 0.5f} : Vec2{0, 0.5f};
-        toggle->SetAnchors(anchor, anchor);
-        toggle->SetAnchoredPosition({ltr ? -TOGGLE_INSET : TOGGLE_INSET, 0});
-        // Mirrored in a right-to-left language, so the switch's on side is on the left.
-        toggle->SetLocalScale({ltr ? 1.0f : -1.0f, 1, 1});
-    }
+    ToggleSwitch::PlaceRow(_textSound.Get(), _tSoundToggle.Get(), ltr, TOGGLE_INSET);
 }
 
 bool SettingsPanel::IsSoundOn() const {
@@ -142,7 +128,9 @@ void SettingsPanel::OnClickSoundToggle() {
     WasChangeSettings = true;
     const bool nowOn = !IsSoundOn();
     StopSequence(_animSound);
-    _animSound = StartSequence(ToggleAnim(_soundToggle, nowOn));
+    _animSound = StartSequence(ToggleSwitch::ToggleAnim(
+        &Time(), _soundToggle, nowOn,
+        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut()));
     StopSequence(_animSoundIcon);
     _animSoundIcon = StartSequence(IconAnim(_soundButtonIcon));
     _modelController->Data().IsSoundOn = nowOn;
@@ -180,30 +168,6 @@ void SettingsPanel::OnClickPrivacy() {
     Log::Info(FormatText("Opening the privacy page {0}", {address}));
     // A desktop without a browser for the address logs the failure; the game carries on.
     services.platform->OpenUrl(address);
-}
-
-// The knob slides between the fixed ends of its direction, whatever it showed before.
-Sequence SettingsPanel::ToggleAnim(Ref<UiSlider> slider, bool isOn) {
-    const float from = isOn ? 0.0f : 1.0f;
-    const float to = isOn ? 1.0f : 0.0f;
-    const AnimationCurve curve =
-        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
-    float elapsed = 0;
-    while (true) {
-        elapsed += Time().unscaledDeltaTime;
-        const float c = std::clamp(
-            curve.Evaluate(std::clamp(elapsed / TOGGLE_DURATION, 0.0f, 1.0f)), 0.0f, 1.0f);
-        if (slider) {
-            slider->SetValueWithoutNotify(from + (to - from) * c);
-        }
-        co_await NextFrame{};
-        if (elapsed >= TOGGLE_DURATION) {
-            break;
-        }
-    }
-    if (slider) {
-        slider->SetValueWithoutNotify(to);
-    }
 }
 
 // The speaker squeezes a little and springs back, linearly, in two short phases.

@@ -12,6 +12,7 @@
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/render/Sprite.h"
+#include "screens/ToggleSwitch.h"
 
 class AnimationController;
 class CanvasGroup;
@@ -44,7 +45,7 @@ public:
     };
 
     // The switch's knob slides in this many seconds.
-    static constexpr float TOGGLE_DURATION = 0.2f;
+    static constexpr float TOGGLE_DURATION = ToggleSwitch::DURATION;
     // Each half of the speaker icon's squeeze takes this long, down to this scale.
     static constexpr float ICON_PHASE = 0.1f;
     static constexpr float ICON_SQUEEZE = 0.85f;
@@ -86,7 +87,6 @@ private:
     bool IsSoundOn() const;
     void ShowSoundIcon(bool on);
 
-    Sequence ToggleAnim(Ref<UiSlider> slider, bool isOn);
     Sequence IconAnim(Ref<UiImage> icon);
 
     Ref<ModelController> _modelController;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsController.h"
+#include "ads/AdsSdk.h"
 #include "ads/FullScreenAd.h"
+#include "engine/Resources.h"
+#include "game/FullScreenAdScreen.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -150,4 +153,49 @@ TEST(FullScreenAd, FramesDrawWhileThePageAnimatesAndTheLoopIdlesOnceItCloses) {
     a.Back();
     a.l.backend.RunIdleLoop(3);  // the picture's fade
     EXPECT_LE(a.l.backend.RunIdleLoop(10), 25) << "nothing runs once the page has closed";
+}
+
+// A start reads none of the cards' pictures; each card reads its own when it first shows, and
+// shows them at once; shown again, it reads nothing more.
+TEST(FullScreenAd, ACardReadsItsPicturesWhenItFirstShowsNotAtStart) {
+    AdLaunch a;
+    EXPECT_EQ(a.Ad().LoadedCards(), 0) << "nothing decoded before the first advertisement";
+    EXPECT_EQ(a.Ad().Cover()->GetSprite(), nullptr);
+
+    uint64_t before = Resources::DecodeCount();
+    a.l.Tap(a.l.Tile(0));
+    a.l.Step(3);
+    ASSERT_TRUE(a.Ad().IsShowing());
+    EXPECT_EQ(a.Ad().LoadedCards(), 1);
+    EXPECT_EQ(Resources::DecodeCount() - before, 1u + FullScreenAd::PICTURES)
+        << "the card's cover and pictures are read as it first shows";
+    ASSERT_NE(a.Ad().Cover()->GetSprite(), nullptr) << "the first card's cover shows";
+    EXPECT_GT(a.Ad().Cover()->GetSprite()->width, 1);
+    for (size_t i = 0; i < FullScreenAd::PICTURES; ++i) {
+        UiImage* picture = a.Ad().Picture(i);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->Object().ActiveInHierarchy()) << i;
+        ASSERT_NE(picture->GetSprite(), nullptr) << i;
+        EXPECT_NE(picture->GetSprite()->texture, 0u) << "packed and uploaded: " << i;
+    }
+
+    // The pacing's next requests would wait for its pause; the adapter is asked directly.
+    auto closeAndShowNext = [&a]() {
+        a.l.backend.RunFor(FullScreenAd::CLOSE_COUNTDOWN + 0.2);
+        a.l.Tap(*a.Ad().CloseButton());
+        a.l.backend.RunFor(0.5);  // the next one loads
+        a.l.game->adsController->GetAdsSdk()->ShowInterstitial(nullptr);
+        a.l.Step(3);
+    };
+    for (int card = 2; card <= static_cast<int>(FullScreenAdScreen::CARDS); ++card) {
+        const SpritePtr shownCover = a.Ad().Cover()->GetSprite();
+        closeAndShowNext();
+        ASSERT_TRUE(a.Ad().IsShowing());
+        EXPECT_EQ(a.Ad().LoadedCards(), card) << "each card reads its own";
+        EXPECT_NE(a.Ad().Cover()->GetSprite(), shownCover);
+    }
+    before = Resources::DecodeCount();
+    closeAndShowNext();  // the first card again
+    ASSERT_TRUE(a.Ad().IsShowing());
+    EXPECT_EQ(Resources::DecodeCount(), before) << "read already";
 }

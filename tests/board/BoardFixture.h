@@ -37,6 +37,7 @@
 #include "engine/ui/UiSystem.h"
 #include "localization/LocalizationController.h"
 #include "screens/GamePanel.h"
+#include "support/BoardRig.h"
 #include "support/EventRecorder.h"
 #include "support/TempFolder.h"
 
@@ -98,7 +99,7 @@ struct BoardOptions {
     Langugaes language = Langugaes::en;
 };
 
-class BoardFixture {
+class BoardFixture : public BoardRig {
 public:
     static constexpr int SCREEN_W = 1080;
     static constexpr int SCREEN_H = 1920;
@@ -109,21 +110,7 @@ public:
     Scene scene;
     HeadlessBackend backend{scene, data.Path(), assets.Path()};
     std::unique_ptr<BoardArt> art;
-
-    EventManager* events = nullptr;
     EventJournal* journal = nullptr;
-    ModelController* model = nullptr;
-    LocalizationController* localization = nullptr;
-    GamePanel* gamePanel = nullptr;
-    UiSystem* ui = nullptr;
-    Canvas* canvas = nullptr;
-    ColorsPanel* colorsPanel = nullptr;
-    BoardBuilder::ColorsPanelParts paletteParts;
-    ProgressBar* progressBar = nullptr;
-    GridMesh* grid = nullptr;
-    PixelsController* board = nullptr;
-    SceneObject* pool = nullptr;
-    Camera* camera = nullptr;
 
     explicit BoardFixture(BoardOptions options) {
         backend.SetScreenSize(SCREEN_W, SCREEN_H);
@@ -139,67 +126,16 @@ public:
         art = std::make_unique<BoardArt>(&backend.GetRenderer(), nullptr,
                                          LocalizationController::NumbersCharEN(),
                                          LocalizationController::NumbersCharRU());
-
-        SceneObject* root = scene.CreateObject("Model");
-        events = root->AddComponent<EventManager>();
-        journal = root->AddComponent<EventJournal>();
-        model = root->AddComponent<ModelController>();
-        localization = root->AddComponent<LocalizationController>();
-        localization->SetLanguage(options.language);
-        localization->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
-
-        ui = scene.CreateObject("EventSystem")->AddComponent<UiSystem>();
-        canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, 0);
-        RectTransform* panel = RectTransform::Create(&canvas->Object(), "GamePanel");
-        panel->StretchToParent();
-        gamePanel = panel->Object().AddComponent<GamePanel>();
-
-        paletteParts = BoardBuilder::MakeColorsPanel(panel, {});
-        colorsPanel = paletteParts.colorsPanel;
-        paletteParts.wiring.localizationController = localization;
-        paletteParts.wiring.canvas = canvas;
-        colorsPanel->Wire(paletteParts.wiring);
-
-        BoardBuilder::ProgressBarParts bar = BoardBuilder::MakeProgressBar(panel, {});
-        progressBar = bar.progressBar;
-
-        grid = BoardBuilder::MakeGridMesh(scene);
-        pool = scene.CreateObject("Pool");
-        board = scene.CreateObject("Board")->AddComponent<PixelsController>();
-
-        bar.wiring.localizationController = localization;
-        bar.wiring.pixelsController = board;
-        progressBar->Wire(bar.wiring);
-
-        PixelsController::Wiring wiring;
-        wiring.dimension = options.dimension;
-        wiring.maxDimension = options.maxDimension;
-        wiring.modelController = model;
-        wiring.gamePanel = gamePanel;
-        wiring.progressBar = progressBar;
-        wiring.colorsPanel = colorsPanel;
-        wiring.templatePixel = &BoardBuilder::MakePixelCross;
-        wiring.parentPool = pool;
-        wiring.gridMesh = grid;
-        wiring.cross = art->Cross();
-        wiring.square = art->Square();
-        board->Wire(std::move(wiring));
-
-        ModelController::Wiring modelWiring;
-        modelWiring.tutorialImage = options.tutorial;
-        modelWiring.progressBar = progressBar;
-        if (!options.levels.empty()) {
-            modelWiring.collections = {"collections/01-test"};
-        }
-        const int side = std::max(options.dimension, options.maxDimension);
-        modelWiring.maxCellCount = side * side;
-        model->Wire(std::move(modelWiring));
-
-        SceneObject* cameraObject = scene.CreateObject("Camera");
-        cameraObject->GetTransform().localPosition = {0, 0, -10};
-        camera = cameraObject->AddComponent<Camera>();
-        camera->SetZoom(20);
-
+        BoardRigOptions rig;
+        rig.collection = options.levels.empty() ? "" : "collections/01-test";
+        rig.tutorial = options.tutorial;
+        rig.dimension = options.dimension;
+        rig.maxDimension = options.maxDimension;
+        rig.language = options.language;
+        rig.beforeModel = [this](SceneObject& root) {
+            journal = root.AddComponent<EventJournal>();
+        };
+        BuildBoard(scene, *art, rig);
         backend.Step();
     }
 

@@ -2,6 +2,8 @@
 // minimised window is no size), and how the background is fitted to the view and the world.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "input/InputFixture.h"
 
 namespace {
@@ -110,3 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{1080, 1920, 12.8f, {0, -2}, {14.4f, 25.6f}, {0.3f, 0.7f}, {0.3f, 0.7f}}));
 
 }  // namespace
+
+// The browser's way: no timer that would wake an idle page; the size is looked at in each frame
+// that runs, and a resize wakes one.
+TEST(CameraFitter, WithoutPollingItKeepsNoTimerAndSeesAResizeInTheNextFrame) {
+    InputFixture f;
+    f.fitter->SetPolling(false);
+    f.Step();
+    EXPECT_EQ(SizeChanges(f), 1);
+    EXPECT_EQ(f.scene.NextDueTime(), std::numeric_limits<double>::infinity())
+        << "nothing waits to wake the loop";
+    f.backend.SetScreenSize(1920, 1080);
+    f.Step();
+    EXPECT_EQ(SizeChanges(f), 2);
+    EXPECT_EQ(f.fitter->LastWidth(), 1920);
+    f.backend.RunFor(2);
+    EXPECT_EQ(SizeChanges(f), 2) << "a steady screen is announced once";
+}

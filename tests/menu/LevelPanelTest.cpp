@@ -6,6 +6,8 @@
 #include "menu/LevelPanel.h"
 #include "menu/LevelThumbnails.h"
 #include "support/TestPictures.h"
+#include "game/UiKit.h"
+#include "menu/MenuFixture.h"
 
 namespace {
 
@@ -73,3 +75,43 @@ TEST(LevelPanel, ThumbnailsAreKeptRedrawnInPlaceAndReleased) {
 }
 
 }  // namespace
+
+// The tile's thread shows the share its percentage reads: nothing at "0%" (a fraction that
+// rounds down to it draws no sliver), a round dot for a small share, and the rest in proportion.
+TEST(LevelPanel, TheThreadShowsWhatThePercentageReads) {
+    LogCapture log;
+    TempFolder data;
+    MenuLaunch l(data.Path(), STITCH_ASSETS_DIR, 540, 960);
+    l.Settle();
+    LevelPanel& tile = l.Tile(0);
+    // The one object named "Thread" under the tile.
+    SceneObject* thread = nullptr;
+    std::vector<SceneObject*> stack{&tile.Object()};
+    while (!stack.empty() && !thread) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        thread = o->Name() == "Thread" ? o : nullptr;
+        for (size_t i = 0; i < o->ChildCount(); ++i) {
+            stack.push_back(o->Child(i));
+        }
+    }
+    ASSERT_NE(thread, nullptr);
+    auto* fill = thread->GetComponent<UiKit::RoundedFill>();
+    ASSERT_NE(fill, nullptr);
+    const UiRect track = RectTransform::Find(*thread)->Rect();
+    struct Case {
+        float progress;
+        const char* text;
+        float minWidth, maxWidth;  // of the drawn thread, as shares of the track
+    };
+    for (const Case& c : {Case{0, "0%", 0, 0}, Case{0.004f, "0%", 0, 0},
+                          Case{0.02f, "2%", 0.05f, 0.4f}, Case{0.5f, "50%", 0.5f, 0.5f},
+                          Case{1, "100%", 1, 1}}) {
+        SCOPED_TRACE(c.text);
+        tile.SetProgress(c.progress);
+        EXPECT_EQ(tile.ProgressText(), c.text);
+        const float share = fill->FilledRect(track).width / track.width;
+        EXPECT_GE(share, c.minWidth - 0.001f);
+        EXPECT_LE(share, c.maxWidth + 0.001f);
+    }
+}

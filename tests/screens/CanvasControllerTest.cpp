@@ -444,11 +444,33 @@ TEST_F(CanvasControllerTest, LeavingByTheExitDialogWritesEveryFileThenQuits) {
     ASSERT_EQ(State(), S::Exit);
     files.writes.clear();
     Tap(G().game.exitYes);
-    // Written before the quit (and once more by the quit path's own save).
-    EXPECT_GE(Writes("save.dat"), 1);
-    EXPECT_GE(Writes("save_collection_0.dat"), 1);
+    // Written once, before the quit: the quit path's own save finds nothing new to write.
+    EXPECT_EQ(Writes("save.dat"), 1);
+    const int collections = static_cast<int>(G().Data().Collections.size());
+    ASSERT_GT(collections, 0);
+    for (int i = 0; i < collections; ++i) {
+        EXPECT_EQ(Writes("save_collection_" + std::to_string(i) + ".dat"), 1) << i;
+    }
     EXPECT_TRUE(G().backend.GetQuit().IsRequested());
     EXPECT_EQ(State(), S::Exit);
+}
+
+// The quit path writes again whatever changed after the last full save, and only then.
+TEST_F(CanvasControllerTest, TheQuitAfterAFullSaveWritesOnlyWhatChangedSince) {
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "changed" : "unchanged");
+        Launch(false);
+        Settle();
+        G().Data().SaveAll();
+        if (change) {
+            G().Data().IsSoundOn = !G().Data().IsSoundOn;
+        }
+        files.writes.clear();
+        G().backend.GetQuit().Request("the window was closed");
+        Step();
+        EXPECT_EQ(Writes("save.dat"), change ? 1 : 0);
+        EXPECT_EQ(Writes("save_collection_0.dat"), change ? 1 : 0);
+    }
 }
 
 TEST_F(CanvasControllerTest, ClosingTheWindowAsksNothingAndSaves) {

@@ -11,6 +11,7 @@
 #include "menu/CollectionPanel.h"
 #include "menu/MenuPanel.h"
 #include "engine/services/FileStore.h"
+#include "core/PictureCellCache.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/MyPicturesImporter.h"
 #include "support/GameLaunch.h"
@@ -42,6 +43,7 @@ TEST(import_dropped, ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterA
     TempFolder data;
     fs::create_directories(MyPicturesCollection::Folder(data.Path()));
     int mine = -1;
+    int importedCells = 0;
     {
         Launch launch(data.Path());
         mine = launch.game.Model().MyPicturesIndex();
@@ -59,6 +61,7 @@ TEST(import_dropped, ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterA
         ASSERT_TRUE(dialog.Confirm());
         const auto& pictures = launch.game.Model().Images()[14];
         ASSERT_EQ(pictures.size(), 1u);
+        importedCells = pictures[0].cells;
         EXPECT_EQ(pictures[0].width, 64);
         EXPECT_EQ(pictures[0].height, 48);
         EXPECT_TRUE(fs::exists(MyPicturesCollection::Folder(data.Path()) + "/1.png"));
@@ -67,9 +70,19 @@ TEST(import_dropped, ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterA
         EXPECT_EQ(saved.IsLevelLocked->size(), 1u);
         EXPECT_FALSE(saved.IsLevelLocked->front()) << "the player's own pictures are open";
         EXPECT_TRUE(launch.game.Model().IsPictureUsable(14, 0));
+        std::ifstream cache(data / PictureCellCache::FILE_NAME);
+        const std::string text((std::istreambuf_iterator<char>(cache)),
+                               std::istreambuf_iterator<char>());
+        const std::string file =
+            fs::absolute(MyPicturesCollection::Folder(data.Path()) + "/1.png").lexically_normal();
+        EXPECT_NE(text.find(file), std::string::npos)
+            << "the new picture's cells are kept at once";
     }
     Launch again(data.Path());
+    EXPECT_EQ(again.game.Model().CellCache().Misses(), 0)
+        << "the next start decodes no picture to count it, the imported one included";
     ASSERT_EQ(again.game.Model().Images()[14].size(), 1u);
+    EXPECT_EQ(again.game.Model().Images()[14][0].cells, importedCells);
     const SaveCollection& saved = again.game.Data().Collections[14];
     ASSERT_TRUE(saved.Levels && saved.Levels->size() == 1u && saved.Levels->front());
     EXPECT_EQ(saved.Levels->front()->Width, 64);
