@@ -133,6 +133,7 @@ public:
         // The rectangle it draws this frame, in its own units: `rect` cut to the source's fill.
         UiRect FilledRect(const UiRect& rect) const;
         void AppendQuads(const UiDrawContext& context, UiMeshBuilder& mesh) const override;
+        bool WriteLook(Look& look) const override;
 
     private:
         Ref<UiImage> _source;

@@ -106,9 +106,12 @@ SceneObject* CanvasSnapshot::HitTest(Vec2 screen) const {
     return nullptr;
 }
 
-void CanvasSnapshot::AppendGeometry(UiMeshBuilder& mesh, Renderer* renderer,
-                                    TextEngine* text) const {
-    int currentClip = -2;
+CanvasSnapshot::GeometryStats CanvasSnapshot::UpdateGeometry(UiMeshBuilder& mesh,
+                                                             std::vector<Drawn>& drawn,
+                                                             Renderer* renderer, TextEngine* text) {
+    GeometryStats stats;
+    _drawing.clear();
+    UiGraphic::Look look;
     for (const Node& n : _nodes) {
         if (!n.graphic || n.alpha <= 0) {
             continue;
@@ -117,14 +120,10 @@ void CanvasSnapshot::AppendGeometry(UiMeshBuilder& mesh, Renderer* renderer,
         if (n.clip >= 0) {
             clip = _clips[static_cast<size_t>(n.clip)];
             // Nothing of it shows: skip it, texture and all.
-            if (UiRect::Intersect(*clip, n.screen).width <= 0 ||
-                UiRect::Intersect(*clip, n.screen).height <= 0) {
+            const UiRect shown = UiRect::Intersect(*clip, n.screen);
+            if (shown.width <= 0 || shown.height <= 0) {
                 continue;
             }
-        }
-        if (n.clip != currentClip) {
-            mesh.SetClip(clip);
-            currentClip = n.clip;
         }
         UiDrawContext context;
         context.toScreen = n.toScreen;
@@ -134,6 +133,49 @@ void CanvasSnapshot::AppendGeometry(UiMeshBuilder& mesh, Renderer* renderer,
         context.renderer = renderer;
         context.text = text;
         n.graphic->PrepareDraw(context);
-        n.graphic->AppendQuads(context, mesh);
+
+        // The look: where it is drawn, then what it draws.
+        look.Clear();
+        look.Add(context.toScreen.scale.x);
+        look.Add(context.toScreen.scale.y);
+        look.Add(context.toScreen.offset.x);
+        look.Add(context.toScreen.offset.y);
+        look.Add(context.rect.x);
+        look.Add(context.rect.y);
+        look.Add(context.rect.width);
+        look.Add(context.rect.height);
+        look.Add(context.alpha);
+        if (clip) {
+            look.Add(clip->x);
+            look.Add(clip->y);
+            look.Add(clip->width);
+            look.Add(clip->height);
+        } else {
+            look.Add(uint64_t{0xC11F});
+        }
+        const bool cacheable = n.graphic->WriteLook(look) && look.Fits();
+        if (!cacheable || !n.graphic->HoldsGeometryFor(look)) {
+            std::vector<UiQuad>& quads = n.graphic->RestartGeometry(look, cacheable);
+            _scratch.Clear();
+            _scratch.CaptureInto(&quads);
+            n.graphic->AppendQuads(context, _scratch);
+            _scratch.CaptureInto(nullptr);
+            stats.graphicsRebuilt += 1;
+        }
+        _drawing.push_back({n.graphic, clip});
     }
+
+    if (stats.graphicsRebuilt == 0 && _drawing == drawn) {
+        return stats;  // the mesh holds this very frame already
+    }
+    stats.meshRebuilt = true;
+    mesh.Clear();
+    for (const Drawn& d : _drawing) {
+        mesh.SetClip(d.clip);
+        for (const UiQuad& quad : d.graphic->CachedGeometry()) {
+            mesh.AddQuad(quad);
+        }
+    }
+    drawn.swap(_drawing);
+    return stats;
 }
