@@ -166,7 +166,7 @@ void ModelController::OnDeactivated() {
 void ModelController::OnQuit() {
     // Closing the window or a signal ends the game the way its exit dialog does: everything
     // is written before the loop stops.
-    _data.SaveAll();
+    _data.SaveAllChanged();
 }
 
 void ModelController::OnFirstFrame() { EventManager::TriggerEvent(Events::SAVE_LOADED); }

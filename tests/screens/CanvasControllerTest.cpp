@@ -436,17 +436,19 @@ INSTANTIATE_TEST_SUITE_P(
         BackRow{"ExitOpening", {"CLICK_EXIT"}, {"MINIMIZE"}, S::Menu, MENU, 5}),
     [](const ::testing::TestParamInfo<BackRow>& p) { return std::string(p.param.name); });
 
-TEST_F(CanvasControllerTest, LeavingByTheExitDialogWritesEveryFileThenQuits) {
+TEST_F(CanvasControllerTest, LeavingByTheExitDialogWritesEveryChangedFileThenQuits) {
     Launch(false);
     Settle();
     Back();
     Settle();
     ASSERT_EQ(State(), S::Exit);
     files.writes.clear();
+    G().Data().IsSoundOn = !G().Data().IsSoundOn;
     Tap(G().game.exitYes);
-    // Written before the quit (and once more by the quit path's own save).
-    EXPECT_GE(Writes("save.dat"), 1);
-    EXPECT_GE(Writes("save_collection_0.dat"), 1);
+    // Written before the quit; the quit path's own save finds it written already, and the
+    // collection, unchanged since the launch read it, is left as it is.
+    EXPECT_EQ(Writes("save.dat"), 1);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 0);
     EXPECT_TRUE(G().backend.GetQuit().IsRequested());
     EXPECT_EQ(State(), S::Exit);
 }
@@ -456,11 +458,11 @@ TEST_F(CanvasControllerTest, ClosingTheWindowAsksNothingAndSaves) {
     Settle();
     G().OpenLevel(0);
     Settle();
+    G().Stitch(0, 0.1f);
     files.writes.clear();
     G().backend.GetQuit().Request("the window was closed");
     Step();
-    EXPECT_EQ(Writes("save.dat"), 1);
-    EXPECT_EQ(Writes("save_collection_0.dat"), 1);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 1) << "the stitched collection is written";
     EXPECT_FALSE(Screens().ExitPanel()->Object().ActiveSelf()) << "no exit dialog";
     EXPECT_EQ(State(), S::Game);
 }
