@@ -107,10 +107,23 @@ SceneObject* CanvasSnapshot::HitTest(Vec2 screen) const {
 }
 
 CanvasSnapshot::GeometryStats CanvasSnapshot::UpdateGeometry(UiMeshBuilder& mesh,
-                                                             std::vector<Drawn>& drawn,
+                                                             std::vector<const UiGraphic*>& drawn,
                                                              Renderer* renderer, TextEngine* text) {
     GeometryStats stats;
-    _drawing.clear();
+    // The mesh is left alone while every graphic so far is the one it holds at that place with
+    // its kept quads; from the first difference on it is built again, from the kept quads of
+    // the graphics before it and whatever each one after it brings.
+    size_t drawnCount = 0;
+    auto rebuildFromHere = [&] {
+        stats.meshRebuilt = true;
+        mesh.Clear();
+        for (size_t k = 0; k < drawnCount; ++k) {
+            mesh.SetClip(_drawnClips[k]);
+            for (const UiQuad& quad : drawn[k]->CachedGeometry()) {
+                mesh.AddQuad(quad);
+            }
+        }
+    };
     UiGraphic::Look look;
     for (const Node& n : _nodes) {
         if (!n.graphic || n.alpha <= 0) {
@@ -154,28 +167,39 @@ CanvasSnapshot::GeometryStats CanvasSnapshot::UpdateGeometry(UiMeshBuilder& mesh
             look.Add(uint64_t{0xC11F});
         }
         const bool cacheable = n.graphic->WriteLook(look) && look.Fits();
-        if (!cacheable || !n.graphic->HoldsGeometryFor(look)) {
-            std::vector<UiQuad>& quads = n.graphic->RestartGeometry(look, cacheable);
-            _scratch.Clear();
-            _scratch.CaptureInto(&quads);
-            n.graphic->AppendQuads(context, _scratch);
-            _scratch.CaptureInto(nullptr);
-            stats.graphicsRebuilt += 1;
+        const uint64_t fingerprint = look.Fingerprint();
+        const bool kept = cacheable && n.graphic->HoldsGeometryFor(fingerprint);
+        if (!stats.meshRebuilt &&
+            (!kept || drawnCount >= drawn.size() || drawn[drawnCount] != n.graphic)) {
+            rebuildFromHere();
         }
-        _drawing.push_back({n.graphic, clip});
-    }
-
-    if (stats.graphicsRebuilt == 0 && _drawing == drawn) {
-        return stats;  // the mesh holds this very frame already
-    }
-    stats.meshRebuilt = true;
-    mesh.Clear();
-    for (const Drawn& d : _drawing) {
-        mesh.SetClip(d.clip);
-        for (const UiQuad& quad : d.graphic->CachedGeometry()) {
-            mesh.AddQuad(quad);
+        if (stats.meshRebuilt) {
+            mesh.SetClip(clip);
+            if (kept) {
+                for (const UiQuad& quad : n.graphic->CachedGeometry()) {
+                    mesh.AddQuad(quad);
+                }
+            } else {
+                // Built straight into the mesh, and kept for the frames to come.
+                mesh.CaptureInto(&n.graphic->RestartGeometry(fingerprint, cacheable));
+                n.graphic->AppendQuads(context, mesh);
+                mesh.CaptureInto(nullptr);
+                stats.graphicsRebuilt += 1;
+            }
         }
+        if (drawnCount < drawn.size()) {
+            drawn[drawnCount] = n.graphic;
+            _drawnClips[drawnCount] = clip;
+        } else {
+            drawn.push_back(n.graphic);
+            _drawnClips.push_back(clip);
+        }
+        ++drawnCount;
     }
-    drawn.swap(_drawing);
+    if (!stats.meshRebuilt && drawnCount != drawn.size()) {
+        rebuildFromHere();  // graphics at the end went
+    }
+    drawn.resize(drawnCount);
+    _drawnClips.resize(drawnCount);
     return stats;
 }

@@ -12,7 +12,6 @@
 
 #include "engine/Vec.h"
 #include "engine/ui/UiAffine.h"
-#include "engine/ui/UiMeshBuilder.h"
 #include "engine/ui/UiRect.h"
 
 class Canvas;
@@ -21,6 +20,7 @@ class Renderer;
 class SceneObject;
 class TextEngine;
 class UiGraphic;
+class UiMeshBuilder;
 
 class CanvasSnapshot {
 public:
@@ -39,12 +39,6 @@ public:
     void Build(const std::vector<Canvas*>& canvases);
     // The topmost hit target at `screen` (inside its clips), or null.
     SceneObject* HitTest(Vec2 screen) const;
-    // One graphic of the drawn geometry in drawing order, with the clip it is drawn in.
-    struct Drawn {
-        const UiGraphic* graphic = nullptr;
-        std::optional<UiRect> clip;
-        bool operator==(const Drawn&) const = default;
-    };
     // What a geometry build did: graphics whose quads were built afresh (the others' kept
     // quads were used), and whether the mesh itself was rebuilt.
     struct GeometryStats {
@@ -52,11 +46,12 @@ public:
         bool meshRebuilt = false;
     };
     // Brings `mesh` up to date with every visible graphic, preparing their textures first.
-    // `drawn` is what the mesh holds, in order, from the last build into it (empty for a
-    // fresh mesh); it is updated. A graphic's quads are built again only when its look or
-    // its draw context changed; the mesh is left as it is when nothing in it changed.
-    GeometryStats UpdateGeometry(UiMeshBuilder& mesh, std::vector<Drawn>& drawn, Renderer* renderer,
-                                 TextEngine* text);
+    // `drawn` is the graphics the mesh holds, in order, from the last build into it (empty for
+    // a fresh mesh); it is updated. A graphic's quads are built again only when its look or
+    // its draw context changed; the mesh is left as it is when nothing in it changed. One
+    // snapshot serves one mesh.
+    GeometryStats UpdateGeometry(UiMeshBuilder& mesh, std::vector<const UiGraphic*>& drawn,
+                                 Renderer* renderer, TextEngine* text);
 
     const std::vector<Node>& Nodes() const { return _nodes; }
     bool Empty() const { return _nodes.empty(); }
@@ -68,7 +63,6 @@ private:
 
     std::vector<Node> _nodes;
     std::vector<UiRect> _clips;
-    std::vector<Drawn> _drawing;       // this build's list, kept for its memory
-    UiMeshBuilder _scratch;            // where a graphic builds its quads to keep them
+    std::vector<std::optional<UiRect>> _drawnClips;  // the clip of each graphic in the mesh
     bool _sizedAfterChildren = false;  // a fitter resized a rectangle after placing its children
 };

@@ -22,7 +22,8 @@ class RectTransform;
 
 class UiGraphic : public Component {
 public:
-    // Everything a graphic's quads are made from, as plain words, compared whole. Room for a
+    // Everything a graphic's quads are made from, as plain words; a graphic keeps only their
+    // 64-bit fingerprint, so telling an unchanged graphic reads one word of it. Room for a
     // sliced sprite's fields plus the draw context's.
     class Look {
     public:
@@ -32,7 +33,13 @@ public:
             std::memcpy(&bits, &value, sizeof bits);
             Add(static_cast<uint64_t>(bits));
         }
-        void Add(uint64_t word);
+        void Add(uint64_t word) {
+            if (_count < CAPACITY) {
+                _words[_count++] = word;
+            } else {
+                _overflow = true;
+            }
+        }
         void Add(const Color& c) {
             Add(c.r);
             Add(c.g);
@@ -48,13 +55,11 @@ public:
         }
         // False when more words were added than it holds: such a look is never cached.
         bool Fits() const { return !_overflow; }
-        bool operator==(const Look& other) const {
-            return !_overflow && !other._overflow && _count == other._count &&
-                   std::memcmp(_words, other._words, sizeof(uint64_t) * _count) == 0;
-        }
+        // A 64-bit fingerprint of the words (their count included).
+        uint64_t Fingerprint() const;
 
     private:
-        uint64_t _words[CAPACITY] = {};
+        uint64_t _words[CAPACITY];
         int _count = 0;
         bool _overflow = false;
     };
@@ -82,10 +87,11 @@ public:
     }
 
     // The UiSystem's geometry cache: whether the quads kept from the last build still hold for
-    // `look` (the look written for this frame), and the kept quads.
-    bool HoldsGeometryFor(const Look& look) const { return _cacheValid && look == _cachedLook; }
-    // Forgets the kept quads and takes `look` (valid or not) as the one they will be built for.
-    std::vector<UiQuad>& RestartGeometry(const Look& look, bool cacheable);
+    // the look of this frame (its fingerprint), and the kept quads.
+    bool HoldsGeometryFor(uint64_t look) const { return _cacheValid && look == _cachedLook; }
+    // Forgets the kept quads and takes `look` as the one they will be built for; a graphic that
+    // is not `cacheable` is built again next time whatever its look.
+    std::vector<UiQuad>& RestartGeometry(uint64_t look, bool cacheable);
     const std::vector<UiQuad>& CachedGeometry() const { return _cachedQuads; }
 
 protected:
@@ -100,6 +106,6 @@ private:
     Color _color{1, 1, 1, 1};
     bool _hitTarget = true;
     bool _cacheValid = false;
-    Look _cachedLook;
+    uint64_t _cachedLook = 0;
     std::vector<UiQuad> _cachedQuads;
 };

@@ -20,6 +20,7 @@
 
 class Renderer;
 class Scene;
+class UiGraphic;
 
 class UiSystem final : public Component, public OverlayDrawer {
 public:
@@ -80,7 +81,7 @@ private:
     CanvasSnapshot _empty;  // what dispatch reads when no pointer can reach the UI
     PointerDispatcher _dispatcher;
     UiMeshBuilder _mesh;
-    std::vector<CanvasSnapshot::Drawn> _drawn;  // what _mesh holds, in order
+    std::vector<const UiGraphic*> _drawn;  // what _mesh holds, in order
     CanvasSnapshot::GeometryStats _lastBuild;
     uint64_t _graphicsRebuilt = 0;
     Ref<FrameRenderer> _frame;
