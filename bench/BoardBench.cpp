@@ -160,4 +160,26 @@ void BM_FrameSkippingUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameSkippingUnchanged)->Apply(SidesWithAndWithout);
 
+// The game screen while the palette bar glides: its content moves every frame, so the palette
+// entries are built again and drawn while the board's cells stay as they were. Range 0: side.
+void BM_FramePaletteScrolling(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    Board b(side, side, 16);
+    b.OpenAndSettle();
+    FrameRenderer& frames = b.backend.GetFrameRenderer();
+    frames.SetSkipUnchangedFrames(true);
+    b.backend.Steps(2);
+    RectTransform* content = RectTransform::Find(*b.colorsPanel->Object().Child(0));
+    const uint64_t drawnBefore = frames.FrameCount();
+    int frame = 0;
+    for (auto _ : state) {
+        content->SetAnchoredPosition({-static_cast<float>(frame % 200), 0});
+        b.backend.Step();
+        ++frame;
+    }
+    state.counters["drawn"] = static_cast<double>(frames.FrameCount() - drawnBefore) /
+                              static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FramePaletteScrolling)->Apply(Sides);
+
 }  // namespace

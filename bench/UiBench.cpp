@@ -1,8 +1,10 @@
 // Frame cost of the UI toolkit on a menu-sized canvas: 100 tiles in a grid, each with four images
 // from one atlas texture and two texts (400 images, 200 texts). Idle frames lay out the canvas and
-// rebuild its geometry; the busy variant changes 1% of the elements every frame (two texts are
-// rendered again, four images change colour). The text engine is a cheap fake, so the figures are
-// the toolkit's own work; drawing goes to the headless renderer.
+// find every graphic's kept quads still good; the busy variants change 1% of the elements every
+// frame (two texts are rendered again, four images change colour), one tile's colours, or scroll
+// the whole grid (every graphic built again). The Unchanged/Skipping variants run the frame as the
+// window does, fingerprinting it and drawing only what changed. The text engine is a cheap fake, so
+// the figures are the toolkit's own work; drawing goes to the headless renderer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -48,13 +50,15 @@ struct MenuCanvas {
     std::vector<UiText*> texts;
     std::vector<UiImage*> images;
 
+    RectTransform* content = nullptr;
+
     MenuCanvas() {
         backend.SetScreenSize(1080, 1920);
         backend.GetRenderer().CheckBatches(false);
         scene.GetServices().text = &engine;
         ui = scene.CreateObject("EventSystem")->AddComponent<UiSystem>();
         Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, 0.5f);
-        RectTransform* content = RectTransform::Create(&canvas->Object(), "Content");
+        content = RectTransform::Create(&canvas->Object(), "Content");
         content->SetAnchors({0, 0}, {1, 1});
         content->SetSizeDelta({0, 0});
         auto* grid = content->Object().AddComponent<GridLayout>();
@@ -88,9 +92,11 @@ struct MenuCanvas {
     ~MenuCanvas() { scene.GetServices().text = nullptr; }
 };
 
-void Report(benchmark::State& state, const MenuCanvas& m) {
+void Report(benchmark::State& state, const MenuCanvas& m, uint64_t rebuiltBefore = 0) {
     state.counters["drawCalls"] = static_cast<double>(m.ui->DrawCallCount());
     state.counters["quads"] = static_cast<double>(m.ui->QuadCount());
+    state.counters["rebuilt"] = static_cast<double>(m.ui->GraphicsRebuiltTotal() - rebuiltBefore) /
+                                static_cast<double>(state.iterations());
 }
 
 // The layout pass and the walk that places every rectangle (what pointer dispatch needs).
@@ -143,5 +149,53 @@ void BM_UiFrameOnePercentChanged(benchmark::State& state) {
     Report(state, m);
 }
 BENCHMARK(BM_UiFrameOnePercentChanged)->Unit(benchmark::kMicrosecond);
+
+// A whole frame, as the window runs it, of the unchanged canvas: nothing rebuilt, nothing drawn.
+void BM_UiFrameUnchangedSkipping(benchmark::State& state) {
+    MenuCanvas m;
+    m.backend.GetFrameRenderer().SetSkipUnchangedFrames(true);
+    m.backend.Steps(2);
+    const uint64_t before = m.ui->GraphicsRebuiltTotal();
+    for (auto _ : state) {
+        m.backend.Step();
+    }
+    Report(state, m, before);
+}
+BENCHMARK(BM_UiFrameUnchangedSkipping)->Unit(benchmark::kMicrosecond);
+
+// The same with one tile recoloured every frame (its four images built again, the frame drawn).
+void BM_UiFrameOneTileChangedSkipping(benchmark::State& state) {
+    MenuCanvas m;
+    m.backend.GetFrameRenderer().SetSkipUnchangedFrames(true);
+    m.backend.Steps(2);
+    const uint64_t before = m.ui->GraphicsRebuiltTotal();
+    size_t frame = 0;
+    for (auto _ : state) {
+        const size_t tile = frame % MenuCanvas::TILES;
+        for (size_t k = 0; k < 4; ++k) {
+            m.images[tile * 4 + k]->SetColor({1, 1, 1, (frame % 2) ? 0.5f : 1.0f});
+        }
+        m.backend.Step();
+        ++frame;
+    }
+    Report(state, m, before);
+}
+BENCHMARK(BM_UiFrameOneTileChangedSkipping)->Unit(benchmark::kMicrosecond);
+
+// The whole grid scrolled every frame: every graphic moves, so every one is built again.
+void BM_UiFrameScrolledSkipping(benchmark::State& state) {
+    MenuCanvas m;
+    m.backend.GetFrameRenderer().SetSkipUnchangedFrames(true);
+    m.backend.Steps(2);
+    const uint64_t before = m.ui->GraphicsRebuiltTotal();
+    size_t frame = 0;
+    for (auto _ : state) {
+        m.content->SetAnchoredPosition({0, static_cast<float>(frame % 64)});
+        m.backend.Step();
+        ++frame;
+    }
+    Report(state, m, before);
+}
+BENCHMARK(BM_UiFrameScrolledSkipping)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

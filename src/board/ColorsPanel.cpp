@@ -79,10 +79,16 @@ const std::vector<PixelCross*>& ColorsPanel::CellsOf(const Color& color) const {
 }
 
 void ColorsPanel::ResetColorsList() {
-    for (auto& [color, cells] : _colorsList) {
-        cells.clear();
+    // The lists keep their memory for the next picture, so a board of thousands of cells
+    // refills them without growing them again; the colours of earlier pictures stay as empty
+    // lists (no cells, as for any colour not on the board) until there are many of them.
+    if (_colorsList.size() > MAX_KEPT_COLOR_LISTS) {
+        _colorsList.clear();
+    } else {
+        for (auto& [color, cells] : _colorsList) {
+            cells.clear();
+        }
     }
-    _colorsList.clear();
     _lastList = nullptr;
 }
 

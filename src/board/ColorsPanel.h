@@ -128,6 +128,8 @@ private:
     std::vector<Ref<ColorPalette>> _colorPalettes;
     Ref<ColorPalette> _previousColorPalette;
     Ref<ColorPalette> _currentColorPalette;
+    // Colour lists kept (most of them empty) from picture to picture before they are dropped.
+    static constexpr size_t MAX_KEPT_COLOR_LISTS = 512;
     std::unordered_map<Color, std::vector<PixelCross*>, ColorHash> _colorsList;
     std::vector<PixelCross*>* _lastList = nullptr;  // the list of _lastColor
     Color _lastColor{};

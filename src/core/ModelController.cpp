@@ -172,9 +172,8 @@ void ModelController::OnDeactivated() {
 
 void ModelController::OnQuit() {
     // Closing the window or a signal ends the game the way its exit dialog does: everything
-    // is written before the loop stops; after the exit dialog's own save, nothing is written
-    // twice.
-    _data.SaveAllIfChanged();
+    // is written before the loop stops.
+    _data.SaveAllChanged();
 }
 
 void ModelController::OnFirstFrame() { EventManager::TriggerEvent(Events::SAVE_LOADED); }

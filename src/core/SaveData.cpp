@@ -1,6 +1,7 @@
 #include "core/SaveData.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "core/EventManager.h"
@@ -31,12 +32,35 @@ Folder FolderOf(ModelController* owner) {
 
 enum class FileState { Missing, Unreadable, Kept, Read };
 
+// A 64-bit fingerprint of a file's bytes (eight at a time, multiplied and folded, the size
+// mixed in), to tell whether what would be written is what the file already holds.
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 0x243F6A8885A308D3ull ^ bytes.size();
+    auto mix = [&h](uint64_t w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, bytes.data() + i, sizeof w);
+        mix(w);
+    }
+    if (i < bytes.size()) {
+        uint64_t tail = 0;
+        std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+        mix(tail);
+    }
+    mix(bytes.size());
+    return h;
+}
+
 // Reads `path`. A file that exists but cannot be used (no permission, an I/O error, over the
 // size limit, not a save file) is renamed to NAME.corrupt, which needs no read, so its bytes
 // stay on the disk for recovery and a fresh file can take its place. When even the rename
 // fails the file is kept: it is left alone and not written in this run.
 FileState ReadSaveFile(const Folder& folder, const std::string& path,
-                       SaveFileFormat::ReadResult& result) {
+                       SaveFileFormat::ReadResult& result, std::map<std::string, uint64_t>& seen) {
     if (!folder.files || !folder.files->Exists(path)) {
         return FileState::Missing;
     }
@@ -47,6 +71,7 @@ FileState ReadSaveFile(const Folder& folder, const std::string& path,
     } else {
         result = SaveFileFormat::Read(*bytes);
         if (result.kind != SaveFileFormat::ReadResult::Kind::Unreadable) {
+            seen[path] = Fingerprint(*bytes);
             return FileState::Read;
         }
         reason = result.error;
@@ -108,7 +133,7 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
     SaveFileFormat::ReadResult result;
     const std::string mainPath = MainFilePath(folder.path);
     RemoveUnfinishedWrite(folder, mainPath);
-    FileState mainState = ReadSaveFile(folder, mainPath, result);
+    FileState mainState = ReadSaveFile(folder, mainPath, result, _bytesOnDisk);
     if (mainState == FileState::Kept) {
         _keptFiles.push_back(mainPath);
     }
@@ -142,7 +167,7 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
         const std::string path = CollectionFilePath(folder.path, i);
         RemoveUnfinishedWrite(folder, path);
         SaveFileFormat::ReadResult collectionResult;
-        FileState state = ReadSaveFile(folder, path, collectionResult);
+        FileState state = ReadSaveFile(folder, path, collectionResult, _bytesOnDisk);
         if (state == FileState::Kept) {
             _keptFiles.push_back(path);
         }
@@ -192,10 +217,18 @@ bool SaveData::IsKept(const std::string& path) const {
 }
 
 bool SaveData::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
-                         const std::string& what) {
+                         const std::string& what, bool unchangedToo) {
     const Folder folder = FolderOf(_modelController);
     if (!folder.files || IsKept(path)) {
         return false;
+    }
+    const uint64_t fingerprint = Fingerprint(bytes);
+    if (!unchangedToo && _failingFiles.count(path) == 0) {
+        auto known = _bytesOnDisk.find(path);
+        if (known != _bytesOnDisk.end() && known->second == fingerprint &&
+            folder.files->Exists(path)) {
+            return true;  // the file holds these very bytes
+        }
     }
     std::string error;
     bool ok = folder.files->WriteAtomic(path, bytes, error);
@@ -223,16 +256,17 @@ bool SaveData::WriteFile(const std::string& path, const std::vector<uint8_t>& by
         Log::Info(FormatText("{0} is saved again", {what}));
         _failingFiles.erase(path);
     }
+    _bytesOnDisk[path] = fingerprint;
     return true;
 }
 
-bool SaveData::WriteMainFile() {
+bool SaveData::WriteMainFile(bool unchangedToo) {
     const Folder folder = FolderOf(_modelController);
     return WriteFile(MainFilePath(folder.path), SaveFileFormat::WriteSaveData(*this),
-                     "The main save file");
+                     "The main save file", unchangedToo);
 }
 
-bool SaveData::WriteCollectionFile(int collectionIndex) {
+bool SaveData::WriteCollectionFile(int collectionIndex, bool unchangedToo) {
     const Folder folder = FolderOf(_modelController);
     if (collectionIndex < 0 || collectionIndex >= static_cast<int>(Collections.size())) {
         return false;
@@ -240,7 +274,7 @@ bool SaveData::WriteCollectionFile(int collectionIndex) {
     bool ok = WriteFile(
         CollectionFilePath(folder.path, collectionIndex),
         SaveFileFormat::WriteSaveCollection(Collections[static_cast<size_t>(collectionIndex)]),
-        FormatText("Collection ({0})", {std::to_string(collectionIndex)}));
+        FormatText("Collection ({0})", {std::to_string(collectionIndex)}), unchangedToo);
     if (ok) {
         _unsavedCollections.erase(collectionIndex);
     } else {
@@ -268,37 +302,26 @@ void SaveData::SaveCurrentCollection() {
     }
 }
 
-std::vector<std::vector<uint8_t>> SaveData::AllFiles() const {
-    std::vector<std::vector<uint8_t>> files;
-    files.reserve(Collections.size() + 1);
-    files.push_back(SaveFileFormat::WriteSaveData(*this));
-    for (const SaveCollection& collection : Collections) {
-        files.push_back(SaveFileFormat::WriteSaveCollection(collection));
-    }
-    return files;
+void SaveData::SaveAll(const std::function<void()>& after) {
+    WriteEverything(true, after);
 }
 
-void SaveData::SaveAll(const std::function<void()>& after) {
-    bool ok = WriteMainFile();
+void SaveData::SaveAllChanged(const std::function<void()>& after) {
+    WriteEverything(false, after);
+}
+
+void SaveData::WriteEverything(bool unchangedToo, const std::function<void()>& after) {
+    bool ok = WriteMainFile(unchangedToo);
     for (int i = 0; i < static_cast<int>(Collections.size()); ++i) {
-        ok = WriteCollectionFile(i) && ok;
+        ok = WriteCollectionFile(i, unchangedToo) && ok;
     }
-    _savedAll.clear();
     if (ok) {
         Log::Info("All data successfully SAVED!");
-        _savedAll = AllFiles();
     }
     // The previous files are still whole when a write failed, so quitting stays safe.
     if (after) {
         after();
     }
-}
-
-void SaveData::SaveAllIfChanged() {
-    if (!_savedAll.empty() && AllFiles() == _savedAll) {
-        return;  // on disk already, every file whole
-    }
-    SaveAll();
 }
 
 void SaveData::IncLaunchCount() {

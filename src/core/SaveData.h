@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <set>
@@ -44,9 +45,10 @@ public:
     void SaveCurrentCollection();
     // Writes save.dat and every collection file, then calls `after` (if any).
     void SaveAll(const std::function<void()>& after = {});
-    // SaveAll, unless the last SaveAll wrote every file whole and the data has not changed
-    // since (the exit dialog's save, then the quit that follows it).
-    void SaveAllIfChanged();
+    // The same on the way out: a file whose bytes are those it was last read or written with
+    // in this run, and which is still there, is left as it is, so quitting with a large
+    // library writes and syncs only what changed.
+    void SaveAllChanged(const std::function<void()>& after = {});
     // Counts a launch; from the second counted launch on raises "SHOW_RATE_PANEL".
     void IncLaunchCount();
     void SetReviewPassed();
@@ -66,14 +68,14 @@ public:
     static std::string CollectionFilePath(const std::string& dataPath, int collectionIndex);
 
 private:
-    // Every file's bytes as the data stands: the main file, then each collection's.
-    std::vector<std::vector<uint8_t>> AllFiles() const;
-    bool WriteMainFile();
-    bool WriteCollectionFile(int collectionIndex);
+    void WriteEverything(bool unchangedToo, const std::function<void()>& after);
+    // `unchangedToo` false leaves a file alone whose bytes are known to be on the disk already.
+    bool WriteMainFile(bool unchangedToo = true);
+    bool WriteCollectionFile(int collectionIndex, bool unchangedToo = true);
     // Writes one file; a failing file logs one error until it is written again, so a full or
     // read-only disk does not fill the log at every autosave.
     bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
-                   const std::string& what);
+                   const std::string& what, bool unchangedToo = true);
     SaveCollection* SelectedCollection();
     const SaveCollection* SelectedCollection() const;
 
@@ -88,4 +90,6 @@ private:
     // Files whose last write failed: their error is logged, and each later save retries them.
     std::set<std::string> _failingFiles;
     std::set<int> _unsavedCollections;
+    // A fingerprint of the bytes each save file was last read or written with in this run.
+    std::map<std::string, uint64_t> _bytesOnDisk;
 };

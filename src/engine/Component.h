@@ -56,4 +56,6 @@ private:
     // without either stay out of the scene's per-frame loops.
     bool _hasFrameWork = true;
     bool _destroyed = false;
+    // Where the scene lists it among all components, so that leaving the list reads no other.
+    uint32_t _registrySlot = 0;
 };

@@ -71,6 +71,7 @@ void Scene::Destroy(SceneObject* object) {
 }
 
 void Scene::Register(Component* component) {
+    component->_registrySlot = static_cast<uint32_t>(_components.size());
     _components.push_back(component);
     if (component->_hasFrameWork) {
         _frameComponents.push_back(component);
@@ -266,9 +267,10 @@ void Scene::Frame(float unscaledDeltaTime) {
                 DestroyNow(*object);
             }
         }
-        // One pass drops every destroyed component from the frame list before any is freed.
+        // One pass drops every destroyed component from the frame lists before any is freed;
+        // the list of all components lost them in DestroyNow, by their slots.
         auto gone = [](Component* c) { return c == nullptr || c->_destroyed; };
-        std::erase_if(_components, gone);
+        CompactComponents();
         std::erase_if(_frameComponents, gone);
         std::erase_if(_firstFramePending, gone);
         for (auto& ref : queue) {
@@ -295,5 +297,41 @@ void Scene::DestroyNow(SceneObject& object) {
             c->OnDestroyed();
         }
         c->_destroyed = true;
+        if (c->_registrySlot < _components.size() && _components[c->_registrySlot] == c) {
+            _components[c->_registrySlot] = nullptr;
+            _destroyedSlots += 1;
+        }
+    }
+}
+
+void Scene::CompactComponents() {
+    // The whole list is walked (and every survivor renumbered) only once as many have gone as
+    // are left: a pool of thousands of cells is not read again for a few palette entries.
+    if (_destroyedSlots == 0 || _destroyedSlots * 2 < _components.size()) {
+        return;
+    }
+    size_t kept = 0;
+    for (Component* c : _components) {
+        if (c != nullptr) {
+            c->_registrySlot = static_cast<uint32_t>(kept);
+            _components[kept++] = c;
+        }
+    }
+    _components.resize(kept);
+    _destroyedSlots = 0;
+}
+
+std::vector<Component*> Scene::BorrowChangedList() {
+    std::vector<Component*> list;
+    list.swap(_changedScratch);
+    list.clear();
+    return list;
+}
+
+void Scene::ReturnChangedList(std::vector<Component*>& list) {
+    // A nested flag change borrowed while the outer one held it: keep the larger.
+    if (list.capacity() > _changedScratch.capacity()) {
+        list.clear();
+        _changedScratch.swap(list);
     }
 }

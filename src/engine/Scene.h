@@ -106,12 +106,21 @@ private:
     // sequences of the ones that left.
     void RefreshComponents(const std::vector<Component*>& components, bool entered);
     void DestroyNow(SceneObject& object);
+    // Drops the nulls from _components once they are as many as the rest, keeping the order.
+    void CompactComponents();
+    // Lends out the scratch list (empty) and takes it back.
+    std::vector<Component*> BorrowChangedList();
+    void ReturnChangedList(std::vector<Component*>& list);
     void RunStage(FrameStage stage);
 
     // Before _root, so that objects freed with the scene can still leave the list.
     std::vector<SceneObject*> _markedTransforms;  // null where a marked object was freed
     std::unique_ptr<SceneObject> _root;
-    std::vector<Component*> _components;  // creation order
+    std::vector<Component*> _components;  // creation order; null where one was destroyed
+    size_t _destroyedSlots = 0;           // the nulls in _components
+    // The list of components whose object changed state in a flag change, kept for its memory
+    // (a pool of thousands of cells switched on fills it in one call).
+    std::vector<Component*> _changedScratch;
     // The components with first-frame or per-frame work, in creation order; those still
     // waiting for their first frame.
     std::vector<Component*> _frameComponents;

@@ -110,9 +110,10 @@ void SceneObject::SetActive(bool active) {
     }
     _activeSelf = active;
     // Only the objects whose flag changed have components whose state can change.
-    std::vector<Component*> changed;
+    std::vector<Component*> changed = _scene.BorrowChangedList();
     UpdateHierarchyFlags(&changed);
     _scene.RefreshComponents(changed, _activeInHierarchy);
+    _scene.ReturnChangedList(changed);
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
@@ -154,11 +155,12 @@ void SceneObject::SetParent(SceneObject* parent) {
     if (!_transformMarked) {
         MarkTransform();
     }
-    std::vector<Component*> changed;
+    std::vector<Component*> changed = _scene.BorrowChangedList();
     UpdateHierarchyFlags(&changed);
     if (!changed.empty()) {
         _scene.RefreshComponents(changed, _activeInHierarchy);
     }
+    _scene.ReturnChangedList(changed);
 }
 
 size_t SceneObject::SiblingIndex() const {

@@ -226,6 +226,22 @@ UiRect UiKit::RoundedFill::FilledRect(const UiRect& rect) const {
     return r;
 }
 
+bool UiKit::RoundedFill::WriteLook(Look& look) const {
+    WriteBaseLook(look);
+    look.Add(_sprite.get());
+    look.Add(_cornerScale);
+    look.Add(uint64_t{_shown ? 1u : 0u});
+    // The share of the rectangle it draws follows its source.
+    if (const UiImage* source = _source.Get()) {
+        look.Add(uint64_t{1} << 16 | static_cast<uint64_t>(source->GetType()) << 8 |
+                 static_cast<uint64_t>(source->GetFillOrigin()));
+        look.Add(source->FillAmount());
+    } else {
+        look.Add(uint64_t{0});
+    }
+    return true;
+}
+
 void UiKit::RoundedFill::AppendQuads(const UiDrawContext& context, UiMeshBuilder& mesh) const {
     const Color tint = TintFor(context);
     const UiRect r = FilledRect(context.rect);

@@ -138,6 +138,7 @@ public:
         // tile's thread shows the whole percentage its text shows), and a shown fill shorter
         // than its two round ends as their dot rather than a sliver.
         void SetShownAmount(std::function<float(float)> shown) { _shown = std::move(shown); }
+        bool WriteLook(Look& look) const override;
 
     private:
         Ref<UiImage> _source;

@@ -112,7 +112,7 @@ void GameManager::OnExitGame() {
         Quit();
         return;
     }
-    _modelController->Data().SaveAll(Callback::Of<&GameManager::Quit>(this));
+    _modelController->Data().SaveAllChanged(Callback::Of<&GameManager::Quit>(this));
 }
 
 void GameManager::Quit() {

@@ -73,6 +73,22 @@ TEST(ColorsPanelTest, AFortyColourPaletteReusesLabelsFromTheStart) {
     EXPECT_EQ(f.colorsPanel->Entry(39)->Label(), "G");
 }
 
+TEST(ColorsPanelTest, TheNextPictureListsOnlyItsOwnCellsUnderEachColour) {
+    BoardFixture f({.levels = {Picture({"RGBG"}, {{'R', RED}, {'G', GREEN}, {'B', BLUE}}),
+                               Picture({"GG", "RG"}, {{'R', RED}, {'G', GREEN}})}});
+    f.OpenLevel(0);
+    f.OpenLevel(1);
+    EXPECT_TRUE(f.colorsPanel->CellsOf(BLUE).empty()) << "blue is not on this picture";
+    EXPECT_EQ(f.colorsPanel->CellsOf(RED).size(), 1u);
+    ASSERT_EQ(f.colorsPanel->CellsOf(GREEN).size(), 3u);
+    for (PixelCross* cell : f.colorsPanel->CellsOf(GREEN)) {
+        EXPECT_EQ(cell->GetColor(), GREEN);
+    }
+    f.OpenLevel(0);
+    EXPECT_EQ(f.colorsPanel->CellsOf(BLUE).size(), 1u);
+    EXPECT_EQ(f.colorsPanel->CellsOf(GREEN).size(), 2u);
+}
+
 TEST(ColorsPanelTest, ChoosingTheCurrentEntryByPointerRaisesNothingByKeyItRaisesBoth) {
     BoardFixture f({.levels = {Rainbow(3)}});
     f.OpenLevel(0);

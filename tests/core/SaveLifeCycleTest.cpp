@@ -661,14 +661,31 @@ TEST_F(SaveLifeCycleTest, FailedWritesLeaveThePreviousFilesIntact) {
     }
 }
 
-TEST_F(SaveLifeCycleTest, QuittingWritesEveryFileOnce) {
-    GameLaunch& g = Started();
+TEST_F(SaveLifeCycleTest, QuittingWritesEachChangedFileOnceAndLeavesTheRestAsTheyAre) {
+    Launch();
+    GameLaunch& g = Started();  // the files as this launch read them
     g.OpenLevel(0);
     g.Stitch(4, 0.1f);
     g.scene.GetServices().quit->Request("window closed");
     g.scene.GetServices().quit->Request("and a signal");
-    EXPECT_EQ(files.TotalWrites(), 3);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 1);
+    EXPECT_EQ(Writes("save_collection_1.dat"), 0) << "unchanged since it was read";
     EXPECT_EQ(log.Count(LogLevel::Info, "All data successfully SAVED!"), 1);
+    // Every file holds exactly what a full write would have put there.
+    EXPECT_EQ(ReadBytes(data / "save.dat"), SaveFileFormat::WriteSaveData(g.Data()));
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = "save_collection_" + std::to_string(i) + ".dat";
+        EXPECT_EQ(ReadBytes(data / name),
+                  SaveFileFormat::WriteSaveCollection(g.Data().Collections[static_cast<size_t>(i)]))
+            << name;
+    }
+
+    // A file that went missing meanwhile is written again, changed or not.
+    GameLaunch& again = Started();
+    fs::remove(data / "save_collection_1.dat");
+    again.scene.GetServices().quit->Request("window closed");
+    EXPECT_EQ(Writes("save_collection_1.dat"), 1);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 0);
     EXPECT_TRUE((*(*Launch().Data().Collections[0].Levels)[0]->Pixels)[4]);
 }
 

@@ -232,3 +232,42 @@ TEST(SceneTransformMarks, WritableTransformsAndNewParentsAreListedOnceUntilTaken
     scene.TakeMarkedTransforms(marked);
     EXPECT_EQ(marked, (std::vector<SceneObject*>{nullptr}));
 }
+
+namespace {
+// A component with no per-frame work, found by FindActive in creation order.
+class Marker : public Component {
+public:
+    explicit Marker(int markerId) : id(markerId) {}
+    int id;
+};
+}  // namespace
+
+TEST(SceneLifecycle, ComponentsLeftAfterDestructionsKeepTheirCreationOrder) {
+    Scene scene;
+    std::vector<SceneObject*> objects;
+    auto add = [&](int id) {
+        objects.push_back(scene.CreateObject("m" + std::to_string(id)));
+        objects.back()->AddComponent<Marker>(id);
+    };
+    for (int id = 0; id < 10; ++id) {
+        add(id);
+    }
+    scene.Frame(0.016f);
+    auto first = [&] {
+        const Marker* m = scene.FindActive<Marker>();
+        return m ? m->id : -1;
+    };
+    // A few at a time, then most of them at once, with new ones made in between.
+    const std::vector<std::pair<std::vector<int>, int>> steps = {
+        {{1}, 0}, {{0, 2, 3, 4, 5, 6}, 7}, {{7, 8}, 9}, {{9}, 10}, {{10, 12}, 11}};
+    for (const auto& [gone, expected] : steps) {
+        for (int id : gone) {
+            scene.Destroy(objects[static_cast<size_t>(id)]);
+        }
+        add(static_cast<int>(objects.size()));
+        scene.Frame(0.016f);
+        EXPECT_EQ(first(), expected);
+    }
+    objects[11]->SetActive(false);
+    EXPECT_EQ(first(), 13) << "the next one made";
+}

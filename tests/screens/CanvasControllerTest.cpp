@@ -436,26 +436,24 @@ INSTANTIATE_TEST_SUITE_P(
         BackRow{"ExitOpening", {"CLICK_EXIT"}, {"MINIMIZE"}, S::Menu, MENU, 5}),
     [](const ::testing::TestParamInfo<BackRow>& p) { return std::string(p.param.name); });
 
-TEST_F(CanvasControllerTest, LeavingByTheExitDialogWritesEveryFileThenQuits) {
+TEST_F(CanvasControllerTest, LeavingByTheExitDialogWritesEveryChangedFileThenQuits) {
     Launch(false);
     Settle();
     Back();
     Settle();
     ASSERT_EQ(State(), S::Exit);
     files.writes.clear();
+    G().Data().IsSoundOn = !G().Data().IsSoundOn;
     Tap(G().game.exitYes);
-    // Written once, before the quit: the quit path's own save finds nothing new to write.
+    // Written before the quit; the quit path's own save finds it written already, and the
+    // collection, unchanged since the launch read it, is left as it is.
     EXPECT_EQ(Writes("save.dat"), 1);
-    const int collections = static_cast<int>(G().Data().Collections.size());
-    ASSERT_GT(collections, 0);
-    for (int i = 0; i < collections; ++i) {
-        EXPECT_EQ(Writes("save_collection_" + std::to_string(i) + ".dat"), 1) << i;
-    }
+    EXPECT_EQ(Writes("save_collection_0.dat"), 0);
     EXPECT_TRUE(G().backend.GetQuit().IsRequested());
     EXPECT_EQ(State(), S::Exit);
 }
 
-// The quit path writes again whatever changed after the last full save, and only then.
+// The quit path writes again the files that changed after the last full save, and only those.
 TEST_F(CanvasControllerTest, TheQuitAfterAFullSaveWritesOnlyWhatChangedSince) {
     for (const bool change : {false, true}) {
         SCOPED_TRACE(change ? "changed" : "unchanged");
@@ -469,7 +467,7 @@ TEST_F(CanvasControllerTest, TheQuitAfterAFullSaveWritesOnlyWhatChangedSince) {
         G().backend.GetQuit().Request("the window was closed");
         Step();
         EXPECT_EQ(Writes("save.dat"), change ? 1 : 0);
-        EXPECT_EQ(Writes("save_collection_0.dat"), change ? 1 : 0);
+        EXPECT_EQ(Writes("save_collection_0.dat"), 0) << "the settings live in save.dat";
     }
 }
 
@@ -478,11 +476,11 @@ TEST_F(CanvasControllerTest, ClosingTheWindowAsksNothingAndSaves) {
     Settle();
     G().OpenLevel(0);
     Settle();
+    G().Stitch(0, 0.1f);
     files.writes.clear();
     G().backend.GetQuit().Request("the window was closed");
     Step();
-    EXPECT_EQ(Writes("save.dat"), 1);
-    EXPECT_EQ(Writes("save_collection_0.dat"), 1);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 1) << "the stitched collection is written";
     EXPECT_FALSE(Screens().ExitPanel()->Object().ActiveSelf()) << "no exit dialog";
     EXPECT_EQ(State(), S::Game);
 }

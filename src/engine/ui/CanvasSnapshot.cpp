@@ -106,9 +106,25 @@ SceneObject* CanvasSnapshot::HitTest(Vec2 screen) const {
     return nullptr;
 }
 
-void CanvasSnapshot::AppendGeometry(UiMeshBuilder& mesh, Renderer* renderer,
-                                    TextEngine* text) const {
-    int currentClip = -2;
+CanvasSnapshot::GeometryStats CanvasSnapshot::UpdateGeometry(UiMeshBuilder& mesh,
+                                                             std::vector<const UiGraphic*>& drawn,
+                                                             Renderer* renderer, TextEngine* text) {
+    GeometryStats stats;
+    // The mesh is left alone while every graphic so far is the one it holds at that place with
+    // its kept quads; from the first difference on it is built again, from the kept quads of
+    // the graphics before it and whatever each one after it brings.
+    size_t drawnCount = 0;
+    auto rebuildFromHere = [&] {
+        stats.meshRebuilt = true;
+        mesh.Clear();
+        for (size_t k = 0; k < drawnCount; ++k) {
+            mesh.SetClip(_drawnClips[k]);
+            for (const UiQuad& quad : drawn[k]->CachedGeometry()) {
+                mesh.AddQuad(quad);
+            }
+        }
+    };
+    UiGraphic::Look look;
     for (const Node& n : _nodes) {
         if (!n.graphic || n.alpha <= 0) {
             continue;
@@ -117,14 +133,10 @@ void CanvasSnapshot::AppendGeometry(UiMeshBuilder& mesh, Renderer* renderer,
         if (n.clip >= 0) {
             clip = _clips[static_cast<size_t>(n.clip)];
             // Nothing of it shows: skip it, texture and all.
-            if (UiRect::Intersect(*clip, n.screen).width <= 0 ||
-                UiRect::Intersect(*clip, n.screen).height <= 0) {
+            const UiRect shown = UiRect::Intersect(*clip, n.screen);
+            if (shown.width <= 0 || shown.height <= 0) {
                 continue;
             }
-        }
-        if (n.clip != currentClip) {
-            mesh.SetClip(clip);
-            currentClip = n.clip;
         }
         UiDrawContext context;
         context.toScreen = n.toScreen;
@@ -134,6 +146,60 @@ void CanvasSnapshot::AppendGeometry(UiMeshBuilder& mesh, Renderer* renderer,
         context.renderer = renderer;
         context.text = text;
         n.graphic->PrepareDraw(context);
-        n.graphic->AppendQuads(context, mesh);
+
+        // The look: where it is drawn, then what it draws.
+        look.Clear();
+        look.Add(context.toScreen.scale.x);
+        look.Add(context.toScreen.scale.y);
+        look.Add(context.toScreen.offset.x);
+        look.Add(context.toScreen.offset.y);
+        look.Add(context.rect.x);
+        look.Add(context.rect.y);
+        look.Add(context.rect.width);
+        look.Add(context.rect.height);
+        look.Add(context.alpha);
+        if (clip) {
+            look.Add(clip->x);
+            look.Add(clip->y);
+            look.Add(clip->width);
+            look.Add(clip->height);
+        } else {
+            look.Add(uint64_t{0xC11F});
+        }
+        const bool cacheable = n.graphic->WriteLook(look) && look.Fits();
+        const uint64_t fingerprint = look.Fingerprint();
+        const bool kept = cacheable && n.graphic->HoldsGeometryFor(fingerprint);
+        if (!stats.meshRebuilt &&
+            (!kept || drawnCount >= drawn.size() || drawn[drawnCount] != n.graphic)) {
+            rebuildFromHere();
+        }
+        if (stats.meshRebuilt) {
+            mesh.SetClip(clip);
+            if (kept) {
+                for (const UiQuad& quad : n.graphic->CachedGeometry()) {
+                    mesh.AddQuad(quad);
+                }
+            } else {
+                // Built straight into the mesh, and kept for the frames to come.
+                mesh.CaptureInto(&n.graphic->RestartGeometry(fingerprint, cacheable));
+                n.graphic->AppendQuads(context, mesh);
+                mesh.CaptureInto(nullptr);
+                stats.graphicsRebuilt += 1;
+            }
+        }
+        if (drawnCount < drawn.size()) {
+            drawn[drawnCount] = n.graphic;
+            _drawnClips[drawnCount] = clip;
+        } else {
+            drawn.push_back(n.graphic);
+            _drawnClips.push_back(clip);
+        }
+        ++drawnCount;
     }
+    if (!stats.meshRebuilt && drawnCount != drawn.size()) {
+        rebuildFromHere();  // graphics at the end went
+    }
+    drawn.resize(drawnCount);
+    _drawnClips.resize(drawnCount);
+    return stats;
 }

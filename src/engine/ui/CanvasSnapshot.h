@@ -39,8 +39,19 @@ public:
     void Build(const std::vector<Canvas*>& canvases);
     // The topmost hit target at `screen` (inside its clips), or null.
     SceneObject* HitTest(Vec2 screen) const;
-    // Adds the quads of every visible graphic, preparing their textures first.
-    void AppendGeometry(UiMeshBuilder& mesh, Renderer* renderer, TextEngine* text) const;
+    // What a geometry build did: graphics whose quads were built afresh (the others' kept
+    // quads were used), and whether the mesh itself was rebuilt.
+    struct GeometryStats {
+        size_t graphicsRebuilt = 0;
+        bool meshRebuilt = false;
+    };
+    // Brings `mesh` up to date with every visible graphic, preparing their textures first.
+    // `drawn` is the graphics the mesh holds, in order, from the last build into it (empty for
+    // a fresh mesh); it is updated. A graphic's quads are built again only when its look or
+    // its draw context changed; the mesh is left as it is when nothing in it changed. One
+    // snapshot serves one mesh.
+    GeometryStats UpdateGeometry(UiMeshBuilder& mesh, std::vector<const UiGraphic*>& drawn,
+                                 Renderer* renderer, TextEngine* text);
 
     const std::vector<Node>& Nodes() const { return _nodes; }
     bool Empty() const { return _nodes.empty(); }
@@ -52,5 +63,6 @@ private:
 
     std::vector<Node> _nodes;
     std::vector<UiRect> _clips;
+    std::vector<std::optional<UiRect>> _drawnClips;  // the clip of each graphic in the mesh
     bool _sizedAfterChildren = false;  // a fitter resized a rectangle after placing its children
 };

@@ -158,20 +158,25 @@ const RectTransform::Parts& RectTransform::GetParts() const {
         _parts = Parts{};
         for (size_t i = 0; i < count; ++i) {
             Component* c = object.GetComponentAt(i);
-            if (!_parts.canvas) {
-                _parts.canvas = dynamic_cast<Canvas*>(c);
+            // Each component is at most one of these; the rectangle itself is none. A palette
+            // entry makes dozens of these objects, each asked once.
+            if (c == this) {
+                continue;
             }
-            if (!_parts.group) {
-                _parts.group = dynamic_cast<CanvasGroup*>(c);
+            if (!_parts.graphic && (_parts.graphic = dynamic_cast<UiGraphic*>(c))) {
+                continue;
             }
-            if (!_parts.graphic) {
-                _parts.graphic = dynamic_cast<UiGraphic*>(c);
+            if (!_parts.canvas && (_parts.canvas = dynamic_cast<Canvas*>(c))) {
+                continue;
             }
-            if (!_parts.scrollView) {
-                _parts.scrollView = dynamic_cast<ScrollView*>(c);
+            if (!_parts.group && (_parts.group = dynamic_cast<CanvasGroup*>(c))) {
+                continue;
             }
-            if (!_parts.grid) {
-                _parts.grid = dynamic_cast<GridLayout*>(c);
+            if (!_parts.scrollView && (_parts.scrollView = dynamic_cast<ScrollView*>(c))) {
+                continue;
+            }
+            if (!_parts.grid && (_parts.grid = dynamic_cast<GridLayout*>(c))) {
+                continue;
             }
             if (!_parts.fitter) {
                 _parts.fitter = dynamic_cast<ContentSizeFitter*>(c);

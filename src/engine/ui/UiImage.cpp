@@ -65,6 +65,15 @@ void UiImage::AppendQuads(const UiDrawContext& context, UiMeshBuilder& mesh) con
     AddLocalRect(mesh, context.toScreen, texture, p0, p1, uv0, uv1, tint);
 }
 
+bool UiImage::WriteLook(Look& look) const {
+    WriteBaseLook(look);
+    look.Add(_sprite.get());
+    look.Add(static_cast<uint64_t>(_type) << 8 | static_cast<uint64_t>(_fillOrigin));
+    look.Add(_fillAmount);
+    look.Add(_borderScale);
+    return true;
+}
+
 void UiImage::AppendSliced(const Sprite& sprite, const UiDrawContext& context,
                            UiMeshBuilder& mesh) const {
     const UiRect& r = context.rect;

@@ -34,6 +34,7 @@ public:
     void SetNativeSize();
 
     void AppendQuads(const UiDrawContext& context, UiMeshBuilder& mesh) const override;
+    bool WriteLook(Look& look) const override;
 
 private:
     void AppendSliced(const Sprite& sprite, const UiDrawContext& context,

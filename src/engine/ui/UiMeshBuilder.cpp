@@ -3,7 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// One count for every mesh, so that no two states of any meshes share a revision.
+uint64_t g_lastRevision = 0;
+uint64_t NextRevision() {
+    return ++g_lastRevision;
+}
+}  // namespace
+
+UiMeshBuilder::UiMeshBuilder() : _revision(NextRevision()) {}
+
 void UiMeshBuilder::Clear() {
+    _revision = NextRevision();
     _vertices.clear();
     _indices.clear();
     _batches.clear();
@@ -38,6 +49,20 @@ void UiMeshBuilder::SetClip(const std::optional<UiRect>& clip) {
 
 void UiMeshBuilder::AddQuad(TextureId texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4],
                             Color color) {
+    UiQuad quad;
+    quad.texture = texture;
+    for (int k = 0; k < 4; ++k) {
+        quad.corners[k] = Vertex{corners[k], uvs[k], color};
+    }
+    AddQuad(quad);
+}
+
+void UiMeshBuilder::AddQuad(const UiQuad& quad) {
+    const TextureId texture = quad.texture;
+    _revision = NextRevision();
+    if (_capture) {
+        _capture->push_back(quad);
+    }
     if (_batches.empty() || _batches.back().texture != texture ||
         _batches.back().clipSerial != _clipSerial) {
         Batch batch;
@@ -55,7 +80,7 @@ void UiMeshBuilder::AddQuad(TextureId texture, const Vec2 (&corners)[4], const V
     _indices.resize(i + 6);
     Vertex* out = _vertices.data() + v;
     for (int k = 0; k < 4; ++k) {
-        out[k] = Vertex{corners[k], uvs[k], color};
+        out[k] = quad.corners[k];
     }
     uint32_t* idx = _indices.data() + i;
     idx[0] = base;
@@ -87,6 +112,7 @@ void UiMeshBuilder::Submit(Renderer& renderer, BlendMode blend) const {
         draw.indices = _indices.data() + b.firstIndex;
         draw.indexCount = b.indexCount;
         draw.clip = b.clip;
+        draw.contentRevision = _revision;
         renderer.Draw(draw);
     }
 }

@@ -52,6 +52,7 @@ void UiSystem::OnDeactivated() {
     // Pointers held over a UI that stops running are let go without calls.
     _dispatcher.Reset();
     _mesh.Clear();
+    _drawn.clear();
     if (FrameRenderer* frame = _frame.Get()) {
         frame->RemoveOverlay(this);
     }
@@ -109,9 +110,9 @@ void UiSystem::DispatchPointers() {
 void UiSystem::LayoutAndBuildGeometry() {
     JoinFrameRenderer();  // the backend may have made its FrameRenderer after start-up
     UpdateLayout();
-    _mesh.Clear();
     const Services& services = GetScene().GetServices();
-    _snapshot.AppendGeometry(_mesh, services.renderer, services.text);
+    _lastBuild = _snapshot.UpdateGeometry(_mesh, _drawn, services.renderer, services.text);
+    _graphicsRebuilt += _lastBuild.graphicsRebuilt;
 }
 
 void UiSystem::Draw(Renderer& renderer) const {

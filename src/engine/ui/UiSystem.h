@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -19,6 +20,7 @@
 
 class Renderer;
 class Scene;
+class UiGraphic;
 
 class UiSystem final : public Component, public OverlayDrawer {
 public:
@@ -52,6 +54,10 @@ public:
     size_t DrawCallCount() const { return _mesh.BatchCount(); }
     size_t QuadCount() const { return _mesh.QuadCount(); }
     const UiMeshBuilder& Mesh() const { return _mesh; }
+    // What the last geometry build did (graphics built afresh, whether the mesh changed), and
+    // the graphics built afresh since the UI system began; the rest reused their quads.
+    const CanvasSnapshot::GeometryStats& LastGeometryBuild() const { return _lastBuild; }
+    uint64_t GraphicsRebuiltTotal() const { return _graphicsRebuilt; }
 
     // The drag threshold for the current screen.
     float DragThresholdPx() const;
@@ -75,5 +81,8 @@ private:
     CanvasSnapshot _empty;  // what dispatch reads when no pointer can reach the UI
     PointerDispatcher _dispatcher;
     UiMeshBuilder _mesh;
+    std::vector<const UiGraphic*> _drawn;  // what _mesh holds, in order
+    CanvasSnapshot::GeometryStats _lastBuild;
+    uint64_t _graphicsRebuilt = 0;
     Ref<FrameRenderer> _frame;
 };

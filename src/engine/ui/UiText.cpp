@@ -224,6 +224,16 @@ void UiText::AppendQuads(const UiDrawContext& context, UiMeshBuilder& mesh) cons
     mesh.AddRect(_texture, {x0, y0}, {x0 + iw, y0 + ih}, uv0, uv1, tint);
 }
 
+bool UiText::WriteLook(Look& look) const {
+    WriteBaseLook(look);
+    look.Add(static_cast<uint64_t>(_texture));
+    look.Add(static_cast<uint64_t>(static_cast<uint32_t>(_imageW)) << 32 |
+             static_cast<uint32_t>(_imageH));
+    look.Add(static_cast<uint64_t>(_style.align) << 8 |
+             static_cast<uint64_t>(_style.verticalAlign));
+    return true;
+}
+
 void UiText::ReleaseTexture() {
     if (Renderer* owner = _textureOwner.Get(); owner && _texture) {
         owner->DestroyTexture(_texture);

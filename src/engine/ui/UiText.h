@@ -53,6 +53,7 @@ public:
 
     void PrepareDraw(const UiDrawContext& context) override;
     void AppendQuads(const UiDrawContext& context, UiMeshBuilder& mesh) const override;
+    bool WriteLook(Look& look) const override;
 
 protected:
     void OnDestroyed() override;
