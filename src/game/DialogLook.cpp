@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiPointerAbsorber.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "game/WidthLimit.h"
 
@@ -57,6 +58,26 @@ UiKit::Button Pill(const UiKit& kit, RectTransform* r, const std::string& icon,
         *text = t;
     }
     return b;
+}
+
+Switch MakeSwitch(const UiKit& kit, RectTransform* row, Vec2 size, float knob) {
+    RectTransform* toggle = kit.Place(row, "Switch", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                                      {-size.x * 0.5f, 0}, size);
+    kit.Image(kit.Fill(toggle, "Track"), SWITCH_TRACK_OFF, kit.Rounded(), 2.0f);
+    const float inset = (size.y - knob) * 0.5f;
+    RectTransform* area = kit.Place(toggle, "HandleArea", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
+                                    {-size.y, -2 * inset});
+    RectTransform* fill = kit.Place(area, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {knob, 0});
+    kit.Image(fill, UiKit::SAGE, kit.Rounded(), 1.6f);
+    RectTransform* handle =
+        kit.Place(area, "Knob", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {knob, knob});
+    kit.Image(handle, UiKit::WHITE, kit.Icon("circle"));
+    UiSlider* slider = toggle->Object().AddComponent<UiSlider>();
+    slider->SetInteractable(false);
+    slider->SetFillRect(fill);
+    slider->SetHandleRect(handle);
+    slider->SetValueWithoutNotify(0);
+    return {toggle, slider};
 }
 
 }  // namespace DialogLook

@@ -13,6 +13,7 @@
 class Canvas;
 class RectTransform;
 class SpriteAtlas;
+class UiSlider;
 class UiText;
 
 namespace DialogLook {
@@ -30,6 +31,7 @@ inline constexpr float BODY_SIZE = 42;
 inline constexpr float NOTE_SIZE = 34;
 inline constexpr float ROW_ICON = 64;
 inline constexpr float ICON = 64;
+inline constexpr Color SWITCH_TRACK_OFF{0.80f, 0.76f, 0.71f, 1};
 
 // A kit with the interface's icons resampled for the canvas's current scale (built).
 UiKit Kit(Canvas& canvas, SpriteAtlas& atlas, const std::string& assetsPath);
@@ -40,5 +42,14 @@ UiKit::ButtonLook Round(Color face, float iconSize = ICON);
 // A pill button: `icon` then `label` in white on `face`; returns the button.
 UiKit::Button Pill(const UiKit& kit, RectTransform* r, const std::string& icon,
                    const std::string& label, Color face, UiText** text = nullptr);
+
+// An on/off switch of `size` at the right end of `row`, its round knob `knob` across: the knob
+// travels between the track's round ends and the green fill follows it from the left, hidden
+// under it when off. The slider is moved by its owner only (the row takes the taps); it starts off.
+struct Switch {
+    RectTransform* rect = nullptr;
+    UiSlider* slider = nullptr;
+};
+Switch MakeSwitch(const UiKit& kit, RectTransform* row, Vec2 size, float knob);
 
 }  // namespace DialogLook

@@ -34,7 +34,6 @@ constexpr float ROW_INSET = 20;
 constexpr float STEP_BUTTON = 96;
 constexpr Vec2 SWITCH{150, 76};
 constexpr float KNOB = 62;
-constexpr Color TRACK_OFF{0.80f, 0.76f, 0.71f, 1};
 constexpr Vec2 PILL{340, 120};
 constexpr float PILL_X = PILL.x * 0.5f + 20;  // from the card's centre
 constexpr Vec2 MESSAGE_AT{0, 175};            // above the buttons
@@ -192,24 +191,10 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
         row("Background", 2, "Remove background", Texts::IMPORT_BACKGROUND);
     kit.Image(backgroundRow, {1, 1, 1, 0}, nullptr, 0, true);
     parts.backgroundRow = backgroundRow->Object().AddComponent<UiButton>();
-    RectTransform* toggle = kit.Place(backgroundInner, "Switch", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
-                                      {-SWITCH.x * 0.5f, 0}, SWITCH);
-    kit.Image(kit.Fill(toggle, "Track"), TRACK_OFF, kit.Rounded(), 2.0f);
-    const float inset = (SWITCH.y - KNOB) * 0.5f;
-    RectTransform* area = kit.Place(toggle, "HandleArea", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-                                    {-SWITCH.y, -2 * inset});
-    RectTransform* fill = kit.Place(area, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {KNOB, 0});
-    kit.Image(fill, UiKit::SAGE, kit.Rounded(), 1.6f);
-    RectTransform* knob =
-        kit.Place(area, "Knob", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {KNOB, KNOB});
-    kit.Image(knob, UiKit::WHITE, kit.Icon("circle"));
-    parts.backgroundSwitch = toggle->Object().AddComponent<UiSlider>();
-    parts.backgroundSwitch->SetInteractable(false);  // the row takes the taps
-    parts.backgroundSwitch->SetFillRect(fill);
-    parts.backgroundSwitch->SetHandleRect(knob);
-    parts.backgroundSwitch->SetValueWithoutNotify(0);
-    parts.mirrored.push_back(toggle);
-    parts.switchRect = toggle;
+    const DialogLook::Switch toggle = DialogLook::MakeSwitch(kit, backgroundInner, SWITCH, KNOB);
+    parts.backgroundSwitch = toggle.slider;
+    parts.mirrored.push_back(toggle.rect);
+    parts.switchRect = toggle.rect;
 
     // What happened, or why not: above the buttons.
     parts.message =

@@ -20,7 +20,6 @@ namespace {
 constexpr float ROW_INSET = 40;  // the rows' content from their edges
 constexpr Vec2 SWITCH{150, 80};  // the sound switch's track
 constexpr float KNOB = 64;       // its knob
-constexpr Color TRACK_OFF{0.80f, 0.76f, 0.71f, 1};
 
 }  // namespace
 
@@ -65,24 +64,9 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     w.spriteSoundOn = kit.Icon("sound_on");
     w.spriteSoundOff = kit.Icon("sound_off");
 
-    RectTransform* toggle = kit.Place(soundInner, "Switch", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
-                                      {-SWITCH.x * 0.5f, 0}, SWITCH);
-    w.tSoundToggle = toggle;
-    kit.Image(kit.Fill(toggle, "Track"), TRACK_OFF, kit.Rounded(), 2.0f);
-    // The knob travels between the track's round ends; the green fill follows it from the
-    // left and hides under it when the sound is off.
-    const float inset = (SWITCH.y - KNOB) * 0.5f;
-    RectTransform* area = kit.Place(toggle, "HandleArea", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-                                    {-SWITCH.y, -2 * inset});
-    RectTransform* fill = kit.Place(area, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {KNOB, 0});
-    kit.Image(fill, UiKit::SAGE, kit.Rounded(), 1.6f);
-    RectTransform* knob =
-        kit.Place(area, "Knob", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {KNOB, KNOB});
-    kit.Image(knob, UiKit::WHITE, kit.Icon("circle"));
-    w.soundToggle = toggle->Object().AddComponent<UiSlider>();
-    w.soundToggle->SetInteractable(false);  // moved by the panel only; the row takes the taps
-    w.soundToggle->SetFillRect(fill);
-    w.soundToggle->SetHandleRect(knob);
+    const DialogLook::Switch sound = DialogLook::MakeSwitch(kit, soundInner, SWITCH, KNOB);
+    w.tSoundToggle = sound.rect;
+    w.soundToggle = sound.slider;
     w.soundToggle->SetValueWithoutNotify(1);
 
     // The player aids' switch rows, built like the sound row without its icon.
@@ -99,24 +83,9 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
         row.text = kit.Text(rowLabel, text, DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
         row.text->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
         parts.texts.emplace_back(row.text, std::string(key));
-        RectTransform* rowToggle = kit.Place(inner, "Switch", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
-                                             {-SWITCH.x * 0.5f, 0}, SWITCH);
-        row.tToggle = rowToggle;
-        kit.Image(kit.Fill(rowToggle, "Track"), TRACK_OFF, kit.Rounded(), 2.0f);
-        const float knobInset = (SWITCH.y - KNOB) * 0.5f;
-        RectTransform* handleArea = kit.Place(rowToggle, "HandleArea", {0, 0}, {1, 1}, {0.5f, 0.5f},
-                                              {0, 0}, {-SWITCH.y, -2 * knobInset});
-        RectTransform* rowFill =
-            kit.Place(handleArea, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {KNOB, 0});
-        kit.Image(rowFill, UiKit::SAGE, kit.Rounded(), 1.6f);
-        RectTransform* rowKnob =
-            kit.Place(handleArea, "Knob", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {KNOB, KNOB});
-        kit.Image(rowKnob, UiKit::WHITE, kit.Icon("circle"));
-        row.toggle = rowToggle->Object().AddComponent<UiSlider>();
-        row.toggle->SetInteractable(false);
-        row.toggle->SetFillRect(rowFill);
-        row.toggle->SetHandleRect(rowKnob);
-        row.toggle->SetValueWithoutNotify(0);
+        const DialogLook::Switch toggle = DialogLook::MakeSwitch(kit, inner, SWITCH, KNOB);
+        row.tToggle = toggle.rect;
+        row.toggle = toggle.slider;
         return row;
     };
     parts.aidsWiring.rows[AidsSettingsRows::HIGHLIGHT] =

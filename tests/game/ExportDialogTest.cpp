@@ -31,6 +31,7 @@
 #include "support/TempFolder.h"
 #ifdef STITCH_HAVE_CHART
 #include "studio/ChartPdf.h"
+#include "support/FindNamed.h"
 #endif
 
 namespace {
@@ -38,18 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float DT = 1.0f / 60.0f;
-
-SceneObject* FindNamed(SceneObject& object, const std::string& name) {
-    if (object.Name() == name) {
-        return &object;
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
-        if (SceneObject* found = FindNamed(*object.Child(i), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 std::vector<uint8_t> Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

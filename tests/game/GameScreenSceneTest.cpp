@@ -22,22 +22,11 @@
 #include "screens/MyButton.h"
 #include "support/EventRecorder.h"
 #include "support/TempFolder.h"
+#include "support/FindNamed.h"
 
 namespace {
 
 constexpr float DT = 1.0f / 60.0f;
-
-SceneObject* FindNamed(SceneObject& object, const std::string& name) {
-    if (object.Name() == name) {
-        return &object;
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
-        if (SceneObject* found = FindNamed(*object.Child(i), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 struct GameScreenScene : ::testing::Test {
     LogCapture log;

@@ -20,6 +20,7 @@
 #include "game/GameScene.h"
 #include "screens/GamePanel.h"
 #include "support/TempFolder.h"
+#include "support/FindNamed.h"
 
 namespace {
 
@@ -32,18 +33,6 @@ struct Window {
 
 void PrintTo(const Window& w, std::ostream* os) {
     *os << w.name;
-}
-
-SceneObject* FindNamed(SceneObject& object, const std::string& name) {
-    if (object.Name() == name) {
-        return &object;
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
-        if (SceneObject* found = FindNamed(*object.Child(i), name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 UiRect Union(const UiRect& a, const UiRect& b) {

@@ -38,6 +38,7 @@
 #include "studio/MyPicturesCollection.h"
 #include "studio/PictureFile.h"
 #include "support/TempFolder.h"
+#include "support/FindNamed.h"
 
 namespace {
 
@@ -46,18 +47,6 @@ namespace fs = std::filesystem;
 constexpr float DT = 1.0f / 60.0f;
 const std::string PHOTO = std::string(STITCH_TEST_DATA_DIR) + "/studio/photo.jpg";
 constexpr int MINE = 14;  // after the built-in collections
-
-SceneObject* FindNamed(SceneObject& object, const std::string& name) {
-    if (object.Name() == name) {
-        return &object;
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
-        if (SceneObject* found = FindNamed(*object.Child(i), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 std::vector<uint8_t> Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -36,6 +36,7 @@
 #include "screens/GamePanel.h"
 #include "screens/HelpPanel.h"
 #include "support/TempFolder.h"
+#include "support/FindNamed.h"
 
 namespace {
 
@@ -63,18 +64,6 @@ constexpr Placed GAME_SCREEN_TEXTS[] = {{"Question", Texts::CLEAR_QUESTION}};
 SdlTextEngine& Engine() {
     static SdlTextEngine engine;
     return engine;
-}
-
-SceneObject* FindNamed(SceneObject& object, const std::string& name) {
-    if (object.Name() == name) {
-        return &object;
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
-        if (SceneObject* found = FindNamed(*object.Child(i), name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 // Measures every registered text that shows against its box; returns how many it measured and
