@@ -62,6 +62,9 @@ struct BadText {
     bool highlight;
     bool symbols;
     size_t views;  // views that survive
+    // Bytes of padding the test writes into the text's one "%" (a file too long to be ours);
+    // made when the test runs, not in every test process's list of cases.
+    size_t padding = 0;
 };
 
 class AidsSettingsBadFile : public testing::TestWithParam<BadText> {};
@@ -69,7 +72,11 @@ class AidsSettingsBadFile : public testing::TestWithParam<BadText> {};
 TEST_P(AidsSettingsBadFile, GivesDefaultsForWhatCannotBeReadAndWarns) {
     TempFolder dir;
     PosixFileStore files;
-    WriteFile(AidsSettings::FilePath(dir.Path()), GetParam().text);
+    std::string text = GetParam().text;
+    if (GetParam().padding > 0) {
+        text.replace(text.find('%'), 1, std::string(GetParam().padding, 'x'));
+    }
+    WriteFile(AidsSettings::FilePath(dir.Path()), text);
     LogCapture log;
     const AidsSettings s = AidsSettings::Load(files, dir.Path());
     EXPECT_EQ(s.highlight, GetParam().highlight);
@@ -104,10 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "": {"zoom": 3, "x": 1, "y": 2},
                         "not a view": 7}})",
                 false, false, 1},
-        BadText{"LongerThanAnyFileOfOurs",
-                R"({"symbols": true, "pad": ")" + std::string(AidsSettings::MAX_BYTES, 'x') +
-                    "\"}",
-                true, false, 0}),
+        BadText{"LongerThanAnyFileOfOurs", R"({"symbols": true, "pad": "%"})", true, false, 0,
+                AidsSettings::MAX_BYTES}),
     [](const testing::TestParamInfo<BadText>& param) { return std::string(param.param.name); });
 
 TEST(AidsSettingsFile, AFailedWriteLeavesThePreviousFileWhole) {
