@@ -134,23 +134,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             options.width = static_cast<int>(w);
             options.height = static_cast<int>(h);
         } else if (arg == "--open") {
-            if (!value(text))
+            if (!value(text) || !level(arg, options.openCollection, options.openLevel))
                 return std::nullopt;
-            char* end = nullptr;
-            long c = std::strtol(text.c_str(), &end, 10);
-            long l = -1;
-            bool ok = end != text.c_str() && *end == ':';
-            if (ok) {
-                const char* rest = end + 1;
-                l = std::strtol(rest, &end, 10);
-                ok = end != rest && *end == '\0';
-            }
-            if (!ok || c < 0 || l < 0 || c > 999 || l > 9999) {
-                error = "--open needs COLLECTION:LEVEL, two numbers from 0, not '" + text + "'";
-                return std::nullopt;
-            }
-            options.openCollection = static_cast<int>(c);
-            options.openLevel = static_cast<int>(l);
         } else if (arg == "--import") {
             if (!value(options.importFile))
                 return std::nullopt;

@@ -416,6 +416,12 @@ void ImportDialog::OpenPath() {
 }
 
 void ImportDialog::OpenFile(const std::string& path) {
+    if (InTutorial()) {
+        // The tutorial's cards would cover the dialog: the picture waits for its end.
+        Log::Info(FormatText("Picture '{0}' opens once the tutorial is over", {path}));
+        _waiting.push_back(path);
+        return;
+    }
     if (IsOpen() && _mode != Mode::Path) {
         _waiting.push_back(path);
         return;
@@ -551,7 +557,16 @@ void ImportDialog::StartPreview() {
     _job.emplace(picture, _settings.colours);
 }
 
+bool ImportDialog::InTutorial() const {
+    return _w.modelController && _w.modelController->IsTutorial;
+}
+
 void ImportDialog::OnFrame() {
+    if (!IsOpen() && !_waiting.empty() && !InTutorial()) {
+        const std::string next = _waiting.front();
+        _waiting.pop_front();
+        OpenFile(next);
+    }
     if (_mode == Mode::Path) {
         TypeInto();
     }

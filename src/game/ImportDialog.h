@@ -153,6 +153,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // The first start's tutorial runs: a dropped picture waits for its end.
+    bool InTutorial() const;
     void Show(Mode mode);
     void Refuse(const std::string& reason, std::string_view key);
     void SetMessage(const std::string& text);
@@ -174,7 +176,7 @@ private:
     std::string _message;
     std::string _typed;
     std::string _source;  // the file shown
-    std::deque<std::string> _waiting;
+    std::deque<std::string> _waiting;  // files dropped while open or during the tutorial
     FileChooser _chooser;
 
     RgbaImage _photo;

@@ -12,6 +12,7 @@
 #include "engine/services/FileStore.h"
 #include "studio/ChartSymbols.h"
 #include "studio/CieLab.h"
+#include "studio/PictureFile.h"
 
 namespace {
 
@@ -437,13 +438,6 @@ void ChartPdf::ReleaseFontCaches() {
 bool ChartPdf::Write(const Texture& picture, const ThreadCatalogue& threads, const Options& options,
                      const std::string& path, FileStore& files, std::string& error) {
     const std::vector<uint8_t> bytes = Make(picture, threads, options, error);
-    if (bytes.empty()) {
-        return false;
-    }
-    std::string reason;
-    if (!files.WriteAtomic(path, bytes, reason)) {
-        error = "cannot write '" + path + "': " + reason;
-        return false;
-    }
-    return true;
+    // An empty chart has said why already.
+    return !bytes.empty() && PictureFile::WriteFile(path, files, bytes, error);
 }

@@ -29,15 +29,18 @@ void MyPicturesImporter::OnFrame() {
     }
 }
 
+bool MyPicturesImporter::Refuse(const std::string& path, const std::string& why,
+                                std::string& error) {
+    error = why;
+    _lastMessage = why;
+    Log::Warning(FormatText("Picture '{0}' not imported: {1}", {path, why}));
+    return false;
+}
+
 bool MyPicturesImporter::Import(const std::string& path, const PictureImporter::Settings& settings,
                                 std::string& error) {
     const Services& services = GetScene().GetServices();
-    auto refuse = [&](const std::string& why) {
-        error = why;
-        _lastMessage = why;
-        Log::Warning(FormatText("Picture '{0}' not imported: {1}", {path, why}));
-        return false;
-    };
+    auto refuse = [&](const std::string& why) { return Refuse(path, why, error); };
     if (!services.images || !services.files || !_modelController) {
         return refuse("this build cannot read picture files");
     }
@@ -59,12 +62,7 @@ bool MyPicturesImporter::Import(const std::string& path, const PictureImporter::
 
 bool MyPicturesImporter::Save(const std::string& path, Texture picture, std::string& error) {
     const Services& services = GetScene().GetServices();
-    auto refuse = [&](const std::string& why) {
-        error = why;
-        _lastMessage = why;
-        Log::Warning(FormatText("Picture '{0}' not imported: {1}", {path, why}));
-        return false;
-    };
+    auto refuse = [&](const std::string& why) { return Refuse(path, why, error); };
     if (!services.files || !_modelController) {
         return refuse("this build cannot write pictures");
     }

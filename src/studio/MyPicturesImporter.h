@@ -38,6 +38,8 @@ protected:
     void OnFrame() override;
 
 private:
+    // Says why `path` was not imported (in `error`, LastMessage and the log); false.
+    bool Refuse(const std::string& path, const std::string& why, std::string& error);
     ModelController* _modelController = nullptr;
     MenuPanel* _menuPanel = nullptr;
     std::function<void(const std::string&)> _openDropped;

@@ -400,3 +400,15 @@ TEST_F(ImportScene, import_dialog_TheFileChooserOnPathOpensTheChosenFile) {
     }
     EXPECT_FALSE(fs::exists(Mine()));
 }
+
+// The tutorial's cards would cover the dialog: a picture dropped during it opens once it ends.
+TEST_F(ImportScene, import_dialog_ADropDuringTheTutorialOpensWhenItEnds) {
+    Model().IsTutorial = true;
+    Drop(PHOTO);
+    backend->Steps(3, DT);
+    EXPECT_FALSE(Dialog().IsOpen());
+    Model().IsTutorial = false;
+    backend->Steps(2, DT);
+    EXPECT_TRUE(Dialog().IsOpen());
+    EXPECT_FALSE(fs::exists(Mine())) << "nothing written until the player says so";
+}
