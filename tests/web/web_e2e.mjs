@@ -58,6 +58,9 @@ const describe = (error) => (error && error.message) || String(error);
 // How long a step may take, scaled for slow machines with STITCH_E2E_SLOW (e.g. 2).
 const SLOW = Math.max(1, Number(process.env.STITCH_E2E_SLOW) || 1);
 const seconds = (s) => s * SLOW;
+// How many game frames a second a still page may run: its timers wake it now and then, a page
+// that runs a game frame on every browser frame runs 60.
+const IDLE_GAME_FRAMES_PER_SECOND = 1;
 
 // --- the browser and its protocol -------------------------------------------------------------
 
@@ -523,19 +526,28 @@ async function run(page, url, check) {
   check(changedCheck.ok, `stitching changes every tapped cell (${changedCheck.detail})`);
 
   // A page with nothing to do runs almost no game frames while the browser goes on drawing its
-  // own: only the game's timers wake it (the screen-fit check twice a second), where a game
-  // frame on every browser frame would be 60 a second. The next long timer, the auto save,
-  // still comes on time (below).
+  // own: input and the game's own timers wake it, where a game frame on every browser frame
+  // would be 60 a second. The first second may still hold the end of the crosses' animation and
+  // a late frame or two on a busy machine, so the count starts after it and is judged as a rate
+  // over a longer still stretch: at most one game frame a second, far below the 60 of a page
+  // that draws every frame. Both counts are read inside the page, so a slow DevTools round trip
+  // does not stretch the window. The next long timer, the auto save, still comes on time (below).
   begin("watching the page stand idle");
-  const logicBefore = await page.evaluate("Module.stitchLogicFrames || 0");
-  const browserFrames = await page.evaluate(
-    "new Promise((done) => { let n = 0; const end = performance.now() + 3000; " +
-    "const tick = (t) => (t >= end ? done(n) : (n += 1, requestAnimationFrame(tick))); " +
+  const idle = await page.evaluate(
+    "new Promise((done) => { const frames = () => Module.stitchLogicFrames || 0; " +
+    "const t0 = performance.now(); let from = -1, start = 0, browser = 0; " +
+    "const tick = (t) => { if (from < 0) { if (t - t0 >= 1000) { from = frames(); start = t; } } " +
+    "else { browser += 1; if (t - start >= 6000) { return done({ game: frames() - from, browser, " +
+    "seconds: (t - start) / 1000 }); } } requestAnimationFrame(tick); }; " +
     "requestAnimationFrame(tick); })", { awaitPromise: true });
-  const logicFrames = (await page.evaluate("Module.stitchLogicFrames || 0")) - logicBefore;
-  check(browserFrames >= 20 && logicFrames <= 8,
-    `an idle page runs few game frames (${logicFrames} game frames while the browser drew ` +
-    `${browserFrames} in 3 s; at most 8 expected, and at least 20 browser frames to tell)`);
+  const allowedIdleFrames = Math.floor(idle.seconds * IDLE_GAME_FRAMES_PER_SECOND);
+  console.log(`Idle: ${idle.game} game frames while the browser drew ${idle.browser} in ` +
+    `${idle.seconds.toFixed(1)} s of stillness (after the first second)`);
+  check(idle.browser >= 4 * idle.seconds && idle.game <= allowedIdleFrames,
+    `an idle page runs few game frames (${idle.game} game frames while the browser drew ` +
+    `${idle.browser} in ${idle.seconds.toFixed(1)} s after the first still second; at most ` +
+    `${allowedIdleFrames} expected, ${IDLE_GAME_FRAMES_PER_SECOND} a second, and at least ` +
+    `${Math.ceil(4 * idle.seconds)} browser frames to tell)`);
 
   // The game saves on its own every half minute of real time while a picture is open; the page
   // copies the data folder to IndexedDB after it.

@@ -3,6 +3,8 @@
 // change a timer makes; the clock keeps to real time across the sleeps.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "SdlFixture.h"
 #include "engine/Scene.h"
 #include "engine/headless/LogCapture.h"
@@ -45,6 +47,7 @@ Sequence Play(Timeline* t) {
 
 TEST(SdlIdleLoop, SleepsBetweenTimersAndDrawsOnlyWhatChanged) {
     UseHeadlessSdlDrivers();
+    auto wallStart = std::chrono::steady_clock::now();
     LogCapture log;
     TempFolder folder;
     Scene scene;
@@ -68,7 +71,13 @@ TEST(SdlIdleLoop, SleepsBetweenTimersAndDrawsOnlyWhatChanged) {
     host->StartSequence(Play(&t));
 
     EXPECT_EQ(backend.Run(), 0);
-    EXPECT_NEAR(scene.Time().realtimeSinceStartup, 1.0, 0.25);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    // The game's clock is real time: the three waits (1 s in all) each waited their full length,
+    // and the clock never ran ahead of the wall clock by more than the first frame's step, which
+    // the test gave by hand. A busy machine may wake the loop late, so the run may take longer
+    // than a second, but never less.
+    EXPECT_GE(scene.Time().realtimeSinceStartup, 1.0 - 1e-3);
+    EXPECT_LE(scene.Time().realtimeSinceStartup, wall + 1.0 / 60 + 1e-3);
     EXPECT_LE(scene.Time().frameCount, 30u) << "a loop running every frame would run 60";
     EXPECT_LE(t.drawnBeforeExpose, 3u) << "nothing is drawn while nothing changes";
     EXPECT_GT(t.drawnAfterExpose, t.drawnBeforeExpose) << "an exposed window is drawn again";
