@@ -53,6 +53,30 @@ std::string ModelController::CacheFolder(const std::string& folder) {
     return ec ? std::string() : absolute;
 }
 
+void ModelController::RemoveUnfinishedWrites() {
+    Services& services = GetScene().GetServices();
+    if (!services.files || services.dataPath.empty()) {
+        return;
+    }
+    // A write cut short (a crash, a power cut) leaves its temporary file beside a target that
+    // is still whole: in the data folder (saves, settings, the cell cache) and in its folders
+    // (My pictures, exports).
+    std::vector<std::string> folders{services.dataPath};
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(services.dataPath, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == std::filesystem::file_type::directory) {
+            folders.push_back(it->path().string());
+        }
+    }
+    for (const std::string& folder : folders) {
+        for (const std::string& removed : services.files->RemoveTemporaries(folder)) {
+            Log::Info(FormatText("Removed '{0}', left by a write that was cut short", {removed}));
+        }
+    }
+}
+
 void ModelController::LoadCatalogue() {
     Services& services = GetScene().GetServices();
     const std::string& assets = services.assetsPath;
@@ -121,6 +145,7 @@ PictureInfo ModelController::MeasureForCatalogue(std::string path, const std::st
 }
 
 void ModelController::OnCreated() {
+    RemoveUnfinishedWrites();
     LoadCatalogue();
     _autoSaveDelay.emplace(AUTO_SAVE_SECONDS);
     _data = SaveData(_images, this);

@@ -101,6 +101,8 @@ protected:
     void OnDeactivated() override;
 
 private:
+    // Deletes the temporary files of writes cut short, in the data folder and its folders.
+    void RemoveUnfinishedWrites();
     void LoadCatalogue();
     // `folder` as the cell cache's keys begin: absolute and normal; empty when it cannot be made.
     static std::string CacheFolder(const std::string& folder);

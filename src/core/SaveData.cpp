@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "core/EventManager.h"
@@ -56,27 +57,39 @@ uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
 }
 
 // Reads `path`. A file that exists but cannot be used (no permission, an I/O error, over the
-// size limit, not a save file) is renamed to NAME.corrupt, which needs no read, so its bytes
+// size limit, not a save file, a folder) is renamed to NAME.corrupt (or the first free
+// NAME.corrupt.N), which needs no read, so its bytes
 // stay on the disk for recovery and a fresh file can take its place. When even the rename
 // fails the file is kept: it is left alone and not written in this run.
 FileState ReadSaveFile(const Folder& folder, const std::string& path,
                        SaveFileFormat::ReadResult& result, std::map<std::string, uint64_t>& seen) {
-    if (!folder.files || !folder.files->Exists(path)) {
+    if (!folder.files) {
         return FileState::Missing;
     }
-    std::optional<std::vector<uint8_t>> bytes = folder.files->Read(path, MAX_SAVE_FILE_BYTES);
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    const bool inTheWay = type != std::filesystem::file_type::not_found &&
+                          type != std::filesystem::file_type::none &&
+                          type != std::filesystem::file_type::regular;
+    if (!inTheWay && !folder.files->Exists(path)) {
+        return FileState::Missing;
+    }
     std::string reason;
-    if (!bytes) {
-        reason = "it cannot be read or is too large";
-    } else {
+    if (inTheWay) {
+        // A folder (or a device) where the save belongs would stop it saving on every run.
+        reason = "it is not a file";
+    } else if (std::optional<std::vector<uint8_t>> bytes =
+                   folder.files->Read(path, MAX_SAVE_FILE_BYTES)) {
         result = SaveFileFormat::Read(*bytes);
         if (result.kind != SaveFileFormat::ReadResult::Kind::Unreadable) {
             seen[path] = Fingerprint(*bytes);
             return FileState::Read;
         }
         reason = result.error;
+    } else {
+        reason = "it cannot be read or is too large";
     }
-    const std::string backup = path + ".corrupt";
+    const std::string backup = SaveData::FreeBackupPath(path);
     std::string error;
     if (!folder.files->Move(path, backup, error)) {
         Log::Error(FormatText("Save file '{0}' is unreadable ({1}) and cannot be moved aside "
@@ -104,6 +117,18 @@ void RemoveUnfinishedWrite(const Folder& folder, const std::string& path) {
 }
 
 }  // namespace
+
+std::string SaveData::FreeBackupPath(const std::string& path) {
+    // Each copy set aside keeps its own name: an earlier one may be the only copy of much play.
+    std::string backup = path + ".corrupt";
+    std::error_code ec;
+    for (int n = 1; n < 10000 && std::filesystem::symlink_status(backup, ec).type() !=
+                                     std::filesystem::file_type::not_found;
+         ++n) {
+        backup = path + ".corrupt." + std::to_string(n);
+    }
+    return backup;
+}
 
 std::string SaveData::MainFilePath(const std::string& dataPath) {
     return dataPath + "/" + NAME_SAVE + DATA_FORMAT;

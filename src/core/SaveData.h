@@ -65,6 +65,9 @@ public:
 
     // The files of the data folder `dataPath`.
     static std::string MainFilePath(const std::string& dataPath);
+    // Where an unusable file at `path` is moved aside: NAME.corrupt, or NAME.corrupt.1, .2 ...
+    // when earlier copies are there.
+    static std::string FreeBackupPath(const std::string& path);
     static std::string CollectionFilePath(const std::string& dataPath, int collectionIndex);
 
 private:
