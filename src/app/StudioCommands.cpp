@@ -131,7 +131,7 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
         return Refuse(what, error);
     }
     const int collection = static_cast<int>(GameScene::FindCollections(assetsDir).size());
-    if (!MyPicturesCollection::AppendToSaveFile(dataDir, files, collection, result.picture,
+    if (!MyPicturesCollection::AppendToSaveFile(dataDir, files, collection, result.picture, saved,
                                                 error)) {
         std::fprintf(stderr, "stitchbook: %s\n", error.c_str());
     }

@@ -7,6 +7,7 @@
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/PictureRecordNames.h"
 #include "core/SaveFileFormat.h"
 #include "engine/services/FileStore.h"
 #include "engine/Log.h"
@@ -300,17 +301,13 @@ bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
     info.width = picture->width;
     info.height = picture->height;
     info.cells = cells;
+    const std::vector<std::string> before =
+        PictureRecordNames::FileNames(_images[static_cast<size_t>(mine)]);
     _images[static_cast<size_t>(mine)].push_back(std::move(info));
     saved.IsLevelLocked->push_back(false);
     saved.Levels->push_back(LevelImage(*picture));
-    const Services& services = GetScene().GetServices();
-    if (services.files) {
-        std::string error;
-        if (!services.files->WriteAtomic(SaveData::CollectionFilePath(services.dataPath, mine),
-                                         SaveFileFormat::WriteSaveCollection(saved), error)) {
-            Log::Error("My pictures could not be saved: " + error);
-        }
-    }
+    // The import is complete once the save and the names of its pictures hold the new record.
+    _data.WriteCollectionWithNames(mine, before);
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "studio/MyPicturesCollection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/LevelImage.h"
+#include "core/PictureRecordNames.h"
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
+#include "engine/Resources.h"
 #include "engine/services/FileStore.h"
 #include "studio/PictureFile.h"
 
@@ -50,9 +53,23 @@ bool MyPicturesCollection::WritePicture(const std::string& dataPath, FileStore& 
     return true;
 }
 
+std::vector<std::string> MyPicturesCollection::FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& path : Resources::ListPictures(folder)) {
+        names.push_back(std::filesystem::path(path).filename().string());
+    }
+    // The catalogue's order: shortest name first, then by text.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string sa = std::filesystem::path(a).stem().string();
+        const std::string sb = std::filesystem::path(b).stem().string();
+        return sa.size() != sb.size() ? sa.size() < sb.size() : sa < sb;
+    });
+    return names;
+}
+
 bool MyPicturesCollection::AppendToSaveFile(const std::string& dataPath, FileStore& files,
                                             int collectionIndex, const Texture& picture,
-                                            std::string& error) {
+                                            const std::string& savedPath, std::string& error) {
     const std::string path = SaveData::CollectionFilePath(dataPath, collectionIndex);
     if (!files.Exists(path)) {
         return true;
@@ -68,13 +85,24 @@ bool MyPicturesCollection::AppendToSaveFile(const std::string& dataPath, FileSto
         error = "'" + path + "' is unreadable; the game rebuilds it at its next start";
         return false;
     }
+    const std::string added = std::filesystem::path(savedPath).filename().string();
+    std::string namesError;
+    std::optional<std::vector<std::string>> names =
+        PictureRecordNames::Read(files, path, PictureRecordNames::Fingerprint(*bytes), namesError);
+    if (!names) {
+        // No names yet: the records are those of the first files, in order, as the game takes
+        // them.
+        std::vector<std::string> present = FileNames(Folder(dataPath));
+        present.erase(std::remove(present.begin(), present.end(), added), present.end());
+        present.resize(std::min(present.size(), read.collection.Levels->size()));
+        names = std::move(present);
+    }
+    names->resize(read.collection.Levels->size());
+    const std::vector<std::string> previous = *names;
+    read.collection.IsLevelLocked->resize(read.collection.Levels->size(), false);
     read.collection.IsLevelLocked->push_back(false);
     read.collection.Levels->push_back(LevelImage(picture));
+    names->push_back(added);
     const std::vector<uint8_t> out = SaveFileFormat::WriteSaveCollection(read.collection);
-    std::string reason;
-    if (!files.WriteAtomic(path, out, reason)) {
-        error = "cannot write '" + path + "': " + reason;
-        return false;
-    }
-    return true;
+    return PictureRecordNames::Write(files, path, out, *names, previous, error);
 }
