@@ -10,6 +10,7 @@
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
 #include "engine/Resources.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/services/FileStore.h"
 #include "game/GameScene.h"
 #include "studio/MyPicturesCollection.h"
@@ -109,6 +110,14 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     RgbaImage photo;
     std::string error;
     const std::string what = "--import " + options.importFile;
+    // A game playing on the folder would overwrite the new record when it next saves: wait a
+    // moment for it to end, then refuse.
+    DataFolderLock lock;
+    if (lock.Take(dataDir, StudioCommands::LOCK_WAIT_SECONDS, error) ==
+        DataFolderLock::Result::Busy) {
+        return Refuse(what, error);
+    }
+    error.clear();
     if (!PictureFile::Read(options.importFile, files, decoder, photo, error)) {
         return Refuse(what, error);
     }
@@ -133,7 +142,9 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     const int collection = static_cast<int>(GameScene::FindCollections(assetsDir).size());
     if (!MyPicturesCollection::AppendToSaveFile(dataDir, files, collection, result.picture, saved,
                                                 error)) {
-        std::fprintf(stderr, "stitchbook: %s\n", error.c_str());
+        // Not imported after all: the picture goes again, so no start finds half an import.
+        files.Remove(saved);
+        return Refuse(what, error);
     }
     std::vector<Picture> pictures;
     LoadCollection(assetsDir, dataDir, collection, pictures, error);
