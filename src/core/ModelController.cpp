@@ -268,7 +268,8 @@ ModelController::Picture ModelController::GetPicture(int collection, int level) 
     return picture;
 }
 
-bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
+bool ModelController::AddMyPicture(Picture picture, const std::string& path,
+                                   std::string& error) {
     if (!_withMyPictures && !_myPicturesFolder.empty() && picture &&
         _images.size() == _collections.size() && _data.Collections.size() == _collections.size()) {
         // The first picture ever: the collection joins the catalogue now, empty, with a fresh
@@ -280,19 +281,13 @@ bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
     const int mine = MyPicturesIndex();
     if (mine < 0 || !picture || mine >= static_cast<int>(_images.size()) ||
         mine >= static_cast<int>(_data.Collections.size())) {
+        error = "this game has no My pictures collection";
         return false;
     }
     const int cells = LevelImage::PixelCountInImage(*picture);
-    // Counted now: no start needs to decode the new file to learn its cells.
-    if (const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(path)) {
-        const std::string folder = CacheFolder(_myPicturesFolder);
-        const std::string file = std::filesystem::path(path).filename().string();
-        _cellCache.Put(folder.empty() ? path : folder + "/" + file, *stamp,
-                       {picture->width, picture->height, cells});
-        _cellCache.Save();
-    }
     SaveCollection& saved = _data.Collections[static_cast<size_t>(mine)];
     if (!saved.IsLevelLocked || !saved.Levels) {
+        error = "My pictures has no save record";
         return false;
     }
     PictureInfo info;
@@ -306,6 +301,23 @@ bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
     _images[static_cast<size_t>(mine)].push_back(std::move(info));
     saved.IsLevelLocked->push_back(false);
     saved.Levels->push_back(LevelImage(*picture));
+    // A file the next start would refuse would lose every picture's stitches: no import.
+    if (!SaveFileFormat::FitsInFile(SaveFileFormat::WriteSaveCollection(saved).size(),
+                                    saved.Levels->size(), error)) {
+        saved.IsLevelLocked->pop_back();
+        saved.Levels->pop_back();
+        _images[static_cast<size_t>(mine)].pop_back();
+        error = "My pictures is full: " + error + "; delete a picture or import with fewer cells";
+        return false;
+    }
+    // Counted now: no start needs to decode the new file to learn its cells.
+    if (const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(path)) {
+        const std::string folder = CacheFolder(_myPicturesFolder);
+        const std::string file = std::filesystem::path(path).filename().string();
+        _cellCache.Put(folder.empty() ? path : folder + "/" + file, *stamp,
+                       {picture->width, picture->height, cells});
+        _cellCache.Save();
+    }
     // The import is complete once the save and the names of its pictures hold the new record.
     _data.WriteCollectionWithNames(mine, before);
     return true;

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/SaveFileFormat.h"
 #include "engine/services/FileStore.h"
 
 namespace {
@@ -123,6 +124,12 @@ bool PictureRecordNames::Write(FileStore& files, const std::string& savePath,
     const std::string path = FilePath(savePath);
     const std::string header = std::string(HEADER) + "\n";
     std::string reason;
+    if (saveBytes.size() > SaveFileFormat::MAX_FILE_BYTES) {
+        error = "'" + savePath + "' would be " + std::to_string(saveBytes.size()) +
+                " bytes, more than the " + std::to_string(SaveFileFormat::MAX_FILE_BYTES) +
+                " a save file may have";
+        return false;
+    }
     if (names != previous) {
         char hex[32];
         std::snprintf(hex, sizeof hex, "%016" PRIx64, Fingerprint(saveBytes));

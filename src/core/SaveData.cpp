@@ -16,8 +16,7 @@
 
 namespace {
 
-// Larger files are not save files of this game; reading them would only waste memory.
-constexpr size_t MAX_SAVE_FILE_BYTES = 64u << 20;
+constexpr size_t MAX_SAVE_FILE_BYTES = SaveFileFormat::MAX_FILE_BYTES;
 
 struct Folder {
     FileStore* files = nullptr;
@@ -317,6 +316,16 @@ bool SaveData::WriteFile(const std::string& path, const std::vector<uint8_t>& by
         }
     }
     std::string error;
+    if (bytes.size() > MAX_SAVE_FILE_BYTES) {
+        // The next start would refuse it and lose everything in it: the file on the disk stays.
+        if (_failingFiles.insert(path).second) {
+            Log::Error(FormatText("{0} was not saved: it would be {1} bytes, more than the {2} "
+                                  "a save file may have; the file on the disk is kept",
+                                  {what, std::to_string(bytes.size()),
+                                   std::to_string(MAX_SAVE_FILE_BYTES)}));
+        }
+        return false;
+    }
     bool ok = folder.files->WriteAtomic(path, bytes, error);
     std::string folderError;
     if (!ok && folder.files->MakeFolder(folder.path, folderError)) {

@@ -1,13 +1,16 @@
 #include "studio/MyPicturesCollection.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <filesystem>
 
 #include "core/LevelImage.h"
 #include "core/PictureRecordNames.h"
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/services/FileStore.h"
 #include "studio/PictureFile.h"
@@ -18,15 +21,24 @@ std::string MyPicturesCollection::Folder(const std::string& dataPath) {
 
 std::string MyPicturesCollection::NextFileName(const std::string& folder) {
     namespace fs = std::filesystem;
-    long highest = 0;
+    int64_t highest = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string stem = it->path().stem().string();
-        char* rest = nullptr;
-        const long n = std::strtol(stem.c_str(), &rest, 10);
-        if (!stem.empty() && *rest == '\0' && n > highest) {
-            highest = n;
+        if (stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos) {
+            continue;  // not one of ours
         }
+        int64_t n = 0;
+        const auto [rest, failure] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
+        if (failure != std::errc() || rest != stem.data() + stem.size() ||
+            n == std::numeric_limits<int64_t>::max()) {
+            // One more would not fit: such a name cannot take part in the numbering.
+            Log::Warning(FormatText("'{0}' in My pictures has a number too large to count on; "
+                                    "new pictures are numbered without it",
+                                    {it->path().filename().string()}));
+            continue;
+        }
+        highest = std::max(highest, n);
     }
     return std::to_string(highest + 1) + ".png";
 }
@@ -74,7 +86,7 @@ bool MyPicturesCollection::AppendToSaveFile(const std::string& dataPath, FileSto
     if (!files.Exists(path)) {
         return true;
     }
-    std::optional<std::vector<uint8_t>> bytes = files.Read(path, 64u * 1024 * 1024);
+    std::optional<std::vector<uint8_t>> bytes = files.Read(path, SaveFileFormat::MAX_FILE_BYTES);
     if (!bytes) {
         error = "cannot read '" + path + "'";
         return false;
@@ -104,5 +116,9 @@ bool MyPicturesCollection::AppendToSaveFile(const std::string& dataPath, FileSto
     read.collection.Levels->push_back(LevelImage(picture));
     names->push_back(added);
     const std::vector<uint8_t> out = SaveFileFormat::WriteSaveCollection(read.collection);
+    if (!SaveFileFormat::FitsInFile(out.size(), read.collection.Levels->size(), error)) {
+        error = "My pictures is full: " + error + "; delete a picture or import with fewer cells";
+        return false;
+    }
     return PictureRecordNames::Write(files, path, out, *names, previous, error);
 }

@@ -223,4 +223,17 @@ TEST_F(my_pictures_files, AnOrderChangeCutShortKeepsTheSaveAndItsNamesPaired) {
     }
 }
 
+// A file number that does not fit (or cannot be counted past) is skipped with a warning, and the
+// numbering goes on from the others instead of overwriting a picture.
+TEST_F(my_pictures_files, FileNumbersTooLargeToCountOnAreSkipped) {
+    for (const char* name : {"9999999999999999999.png", "9223372036854775807.png",
+                             "99999999999999999999999.png"}) {
+        std::ofstream(Mine() / name) << "x";
+    }
+    AddFile("12.png", 3, 3, 9);
+    log.Clear();
+    EXPECT_EQ(MyPicturesCollection::NextFileName(Mine().string()), "13.png");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+}
+
 }  // namespace
