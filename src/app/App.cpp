@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/script/ScriptPlayer.h"
 #include "engine/sdl/SdlBackend.h"
 #ifndef __EMSCRIPTEN__
@@ -39,6 +40,35 @@ std::string App::DefaultDataDir() {
 }
 
 namespace {
+
+// One game per data folder: a second one says why it stops, with a failure. The gallery and the
+// test pattern write no saves and need no lock.
+bool LockDataFolder(const AppOptions& options, const std::string& dataDir, DataFolderLock& lock) {
+    if (options.gallery || options.testPattern) {
+        return true;
+    }
+#ifdef __EMSCRIPTEN__
+    // The page's storage is shared by its tabs, which no file lock reaches.
+    (void)dataDir;
+    (void)lock;
+    Log::Info("The saves live in this page's storage: a second tab of the game shares them");
+    return true;
+#else
+    std::string error;
+    const DataFolderLock::Result result = lock.Take(dataDir, 0, error);
+    if (result == DataFolderLock::Result::Busy) {
+        std::fprintf(stderr, "stitchbook: %s\n", error.c_str());
+        Log::Error(error);
+        return false;
+    }
+    if (result == DataFolderLock::Result::Failed) {
+        // A folder that cannot hold a lock file cannot hold saves either; the game says so
+        // itself and plays on.
+        Log::Warning(FormatText("The data folder is not locked ({0})", {error}));
+    }
+    return true;
+#endif
+}
 
 // What the command line asked to show: the game (maybe opening a picture at once), the gallery
 // or the test pattern, built into the scene and kept as long as it runs.
@@ -88,6 +118,10 @@ int RunHeadless(const AppOptions& options, const std::string& assetsDir,
                 std::optional<ScriptPlayer>& script) {
     std::string dataDir = options.dataDir.empty() ? App::DefaultDataDir() : options.dataDir;
     Log::Info("Data folder: " + dataDir);
+    DataFolderLock lock;
+    if (!LockDataFolder(options, dataDir, lock)) {
+        return 1;
+    }
     Scene scene;
     HeadlessBackend backend(scene, dataDir, assetsDir);
     if (!options.language.empty()) {
@@ -184,6 +218,10 @@ int App::Run(const AppOptions& options) {
         return 1;
     }
     Log::Info("Data folder: " + backend.DataPath());
+    DataFolderLock lock;
+    if (!LockDataFolder(options, backend.DataPath(), lock)) {
+        return 1;
+    }
     // The test pattern and the gallery stand alone, so what they draw is all there is to see.
     ChosenScene chosen;
     chosen.Build(scene, options);

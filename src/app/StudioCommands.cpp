@@ -10,6 +10,7 @@
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
 #include "engine/Resources.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/services/FileStore.h"
 #include "game/GameScene.h"
 #include "studio/MyPicturesCollection.h"
@@ -80,7 +81,7 @@ bool LoadLevel(const std::string& assetsDir, const std::string& dataDir, FileSto
     }
     stitched.clear();
     const std::string path = SaveData::CollectionFilePath(dataDir, collection);
-    if (std::optional<std::vector<uint8_t>> bytes = files.Read(path, 64u * 1024 * 1024)) {
+    if (std::optional<std::vector<uint8_t>> bytes = files.Read(path, SaveFileFormat::MAX_FILE_BYTES)) {
         SaveFileFormat::ReadResult read = SaveFileFormat::Read(*bytes);
         if (read.kind == SaveFileFormat::ReadResult::Kind::SaveCollection &&
             read.collection.Levels && level < static_cast<int>(read.collection.Levels->size())) {
@@ -109,6 +110,14 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     RgbaImage photo;
     std::string error;
     const std::string what = "--import " + options.importFile;
+    // A game playing on the folder would overwrite the new record when it next saves: wait a
+    // moment for it to end, then refuse.
+    DataFolderLock lock;
+    if (lock.Take(dataDir, StudioCommands::LOCK_WAIT_SECONDS, error) ==
+        DataFolderLock::Result::Busy) {
+        return Refuse(what, error);
+    }
+    error.clear();
     if (!PictureFile::Read(options.importFile, files, decoder, photo, error)) {
         return Refuse(what, error);
     }
@@ -131,9 +140,11 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
         return Refuse(what, error);
     }
     const int collection = static_cast<int>(GameScene::FindCollections(assetsDir).size());
-    if (!MyPicturesCollection::AppendToSaveFile(dataDir, files, collection, result.picture,
+    if (!MyPicturesCollection::AppendToSaveFile(dataDir, files, collection, result.picture, saved,
                                                 error)) {
-        std::fprintf(stderr, "stitchbook: %s\n", error.c_str());
+        // Not imported after all: the picture goes again, so no start finds half an import.
+        files.Remove(saved);
+        return Refuse(what, error);
     }
     std::vector<Picture> pictures;
     LoadCollection(assetsDir, dataDir, collection, pictures, error);

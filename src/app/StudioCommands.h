@@ -10,6 +10,9 @@ struct AppOptions;
 
 class StudioCommands {
 public:
+    // How long --import waits for a game on the same data folder to end before it refuses.
+    static constexpr double LOCK_WAIT_SECONDS = 2.0;
+
     // True when `options` ask for one of the commands.
     static bool Wanted(const AppOptions& options);
     // Whether level `level` of collection `collection` exists, the collection after the

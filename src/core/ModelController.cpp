@@ -7,6 +7,7 @@
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/PictureRecordNames.h"
 #include "core/SaveFileFormat.h"
 #include "engine/services/FileStore.h"
 #include "engine/Log.h"
@@ -51,6 +52,30 @@ std::string ModelController::CacheFolder(const std::string& folder) {
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(folder, ec).lexically_normal().string();
     return ec ? std::string() : absolute;
+}
+
+void ModelController::RemoveUnfinishedWrites() {
+    Services& services = GetScene().GetServices();
+    if (!services.files || services.dataPath.empty()) {
+        return;
+    }
+    // A write cut short (a crash, a power cut) leaves its temporary file beside a target that
+    // is still whole: in the data folder (saves, settings, the cell cache) and in its folders
+    // (My pictures, exports).
+    std::vector<std::string> folders{services.dataPath};
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(services.dataPath, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == std::filesystem::file_type::directory) {
+            folders.push_back(it->path().string());
+        }
+    }
+    for (const std::string& folder : folders) {
+        for (const std::string& removed : services.files->RemoveTemporaries(folder)) {
+            Log::Info(FormatText("Removed '{0}', left by a write that was cut short", {removed}));
+        }
+    }
 }
 
 void ModelController::LoadCatalogue() {
@@ -121,6 +146,7 @@ PictureInfo ModelController::MeasureForCatalogue(std::string path, const std::st
 }
 
 void ModelController::OnCreated() {
+    RemoveUnfinishedWrites();
     LoadCatalogue();
     _autoSaveDelay.emplace(AUTO_SAVE_SECONDS);
     _data = SaveData(_images, this);
@@ -242,7 +268,8 @@ ModelController::Picture ModelController::GetPicture(int collection, int level) 
     return picture;
 }
 
-bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
+bool ModelController::AddMyPicture(Picture picture, const std::string& path,
+                                   std::string& error) {
     if (!_withMyPictures && !_myPicturesFolder.empty() && picture &&
         _images.size() == _collections.size() && _data.Collections.size() == _collections.size()) {
         // The first picture ever: the collection joins the catalogue now, empty, with a fresh
@@ -254,19 +281,13 @@ bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
     const int mine = MyPicturesIndex();
     if (mine < 0 || !picture || mine >= static_cast<int>(_images.size()) ||
         mine >= static_cast<int>(_data.Collections.size())) {
+        error = "this game has no My pictures collection";
         return false;
     }
     const int cells = LevelImage::PixelCountInImage(*picture);
-    // Counted now: no start needs to decode the new file to learn its cells.
-    if (const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(path)) {
-        const std::string folder = CacheFolder(_myPicturesFolder);
-        const std::string file = std::filesystem::path(path).filename().string();
-        _cellCache.Put(folder.empty() ? path : folder + "/" + file, *stamp,
-                       {picture->width, picture->height, cells});
-        _cellCache.Save();
-    }
     SaveCollection& saved = _data.Collections[static_cast<size_t>(mine)];
     if (!saved.IsLevelLocked || !saved.Levels) {
+        error = "My pictures has no save record";
         return false;
     }
     PictureInfo info;
@@ -275,17 +296,30 @@ bool ModelController::AddMyPicture(Picture picture, const std::string& path) {
     info.width = picture->width;
     info.height = picture->height;
     info.cells = cells;
+    const std::vector<std::string> before =
+        PictureRecordNames::FileNames(_images[static_cast<size_t>(mine)]);
     _images[static_cast<size_t>(mine)].push_back(std::move(info));
     saved.IsLevelLocked->push_back(false);
     saved.Levels->push_back(LevelImage(*picture));
-    const Services& services = GetScene().GetServices();
-    if (services.files) {
-        std::string error;
-        if (!services.files->WriteAtomic(SaveData::CollectionFilePath(services.dataPath, mine),
-                                         SaveFileFormat::WriteSaveCollection(saved), error)) {
-            Log::Error("My pictures could not be saved: " + error);
-        }
+    // A file the next start would refuse would lose every picture's stitches: no import.
+    if (!SaveFileFormat::FitsInFile(SaveFileFormat::WriteSaveCollection(saved).size(),
+                                    saved.Levels->size(), error)) {
+        saved.IsLevelLocked->pop_back();
+        saved.Levels->pop_back();
+        _images[static_cast<size_t>(mine)].pop_back();
+        error = "My pictures is full: " + error + "; delete a picture or import with fewer cells";
+        return false;
     }
+    // Counted now: no start needs to decode the new file to learn its cells.
+    if (const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(path)) {
+        const std::string folder = CacheFolder(_myPicturesFolder);
+        const std::string file = std::filesystem::path(path).filename().string();
+        _cellCache.Put(folder.empty() ? path : folder + "/" + file, *stamp,
+                       {picture->width, picture->height, cells});
+        _cellCache.Save();
+    }
+    // The import is complete once the save and the names of its pictures hold the new record.
+    _data.WriteCollectionWithNames(mine, before);
     return true;
 }
 

@@ -86,9 +86,10 @@ public:
     int MaxCellCount() const { return _maxCellCount; }
     // Adds an imported picture (already saved in the My pictures folder) as the collection's
     // last level, open and unstitched, and writes the collection's file; the first picture
-    // brings the collection itself. False when the scene has no My pictures folder. `path` is
-    // the picture's file.
-    bool AddMyPicture(Picture picture, const std::string& path);
+    // brings the collection itself. False, with the reason, when the scene has no My pictures
+    // folder or the collection's file could not be read back with it. `path` is the picture's
+    // file.
+    bool AddMyPicture(Picture picture, const std::string& path, std::string& error);
 
     // Called by SaveData after the selected collection was written, so that a later return to
     // the menu compares against what is on disk.
@@ -101,6 +102,8 @@ protected:
     void OnDeactivated() override;
 
 private:
+    // Deletes the temporary files of writes cut short, in the data folder and its folders.
+    void RemoveUnfinishedWrites();
     void LoadCatalogue();
     // `folder` as the cell cache's keys begin: absolute and normal; empty when it cannot be made.
     static std::string CacheFolder(const std::string& folder);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
+#include "core/PictureRecordNames.h"
 #include "core/SaveFileFormat.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -14,8 +16,7 @@
 
 namespace {
 
-// Larger files are not save files of this game; reading them would only waste memory.
-constexpr size_t MAX_SAVE_FILE_BYTES = 64u << 20;
+constexpr size_t MAX_SAVE_FILE_BYTES = SaveFileFormat::MAX_FILE_BYTES;
 
 struct Folder {
     FileStore* files = nullptr;
@@ -32,51 +33,42 @@ Folder FolderOf(ModelController* owner) {
 
 enum class FileState { Missing, Unreadable, Kept, Read };
 
-// A 64-bit fingerprint of a file's bytes (eight at a time, multiplied and folded, the size
-// mixed in), to tell whether what would be written is what the file already holds.
-uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 0x243F6A8885A308D3ull ^ bytes.size();
-    auto mix = [&h](uint64_t w) {
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    };
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, bytes.data() + i, sizeof w);
-        mix(w);
-    }
-    if (i < bytes.size()) {
-        uint64_t tail = 0;
-        std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-        mix(tail);
-    }
-    mix(bytes.size());
-    return h;
-}
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) { return PictureRecordNames::Fingerprint(bytes); }
 
 // Reads `path`. A file that exists but cannot be used (no permission, an I/O error, over the
-// size limit, not a save file) is renamed to NAME.corrupt, which needs no read, so its bytes
+// size limit, not a save file, a folder) is renamed to NAME.corrupt (or the first free
+// NAME.corrupt.N), which needs no read, so its bytes
 // stay on the disk for recovery and a fresh file can take its place. When even the rename
 // fails the file is kept: it is left alone and not written in this run.
 FileState ReadSaveFile(const Folder& folder, const std::string& path,
                        SaveFileFormat::ReadResult& result, std::map<std::string, uint64_t>& seen) {
-    if (!folder.files || !folder.files->Exists(path)) {
+    if (!folder.files) {
         return FileState::Missing;
     }
-    std::optional<std::vector<uint8_t>> bytes = folder.files->Read(path, MAX_SAVE_FILE_BYTES);
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    const bool inTheWay = type != std::filesystem::file_type::not_found &&
+                          type != std::filesystem::file_type::none &&
+                          type != std::filesystem::file_type::regular;
+    if (!inTheWay && !folder.files->Exists(path)) {
+        return FileState::Missing;
+    }
     std::string reason;
-    if (!bytes) {
-        reason = "it cannot be read or is too large";
-    } else {
+    if (inTheWay) {
+        // A folder (or a device) where the save belongs would stop it saving on every run.
+        reason = "it is not a file";
+    } else if (std::optional<std::vector<uint8_t>> bytes =
+                   folder.files->Read(path, MAX_SAVE_FILE_BYTES)) {
         result = SaveFileFormat::Read(*bytes);
         if (result.kind != SaveFileFormat::ReadResult::Kind::Unreadable) {
             seen[path] = Fingerprint(*bytes);
             return FileState::Read;
         }
         reason = result.error;
+    } else {
+        reason = "it cannot be read or is too large";
     }
-    const std::string backup = path + ".corrupt";
+    const std::string backup = SaveData::FreeBackupPath(path);
     std::string error;
     if (!folder.files->Move(path, backup, error)) {
         Log::Error(FormatText("Save file '{0}' is unreadable ({1}) and cannot be moved aside "
@@ -105,12 +97,92 @@ void RemoveUnfinishedWrite(const Folder& folder, const std::string& path) {
 
 }  // namespace
 
+std::string SaveData::FreeBackupPath(const std::string& path) {
+    // Each copy set aside keeps its own name: an earlier one may be the only copy of much play.
+    std::string backup = path + ".corrupt";
+    std::error_code ec;
+    for (int n = 1; n < 10000 && std::filesystem::symlink_status(backup, ec).type() !=
+                                     std::filesystem::file_type::not_found;
+         ++n) {
+        backup = path + ".corrupt." + std::to_string(n);
+    }
+    return backup;
+}
+
 std::string SaveData::MainFilePath(const std::string& dataPath) {
     return dataPath + "/" + NAME_SAVE + DATA_FORMAT;
 }
 
 std::string SaveData::CollectionFilePath(const std::string& dataPath, int collectionIndex) {
     return dataPath + "/" + NAME_COLLECTION + std::to_string(collectionIndex) + DATA_FORMAT;
+}
+
+bool SaveData::MatchRecordsToFiles(SaveCollection& collection,
+                                   const SaveCollection::Pictures& pictures,
+                                   const std::string& path, int collectionIndex,
+                                   std::vector<std::string>& onDisk) {
+    const Folder folder = FolderOf(_modelController);
+    std::string error;
+    const std::optional<std::vector<std::string>> names =
+        PictureRecordNames::Read(*folder.files, path, _bytesOnDisk[path], error);
+    if (!error.empty()) {
+        Log::Warning(FormatText("{0}; the records are taken in file order", {error}));
+    }
+    const std::vector<std::string> files = PictureRecordNames::FileNames(pictures);
+    if (names) {
+        onDisk = *names;
+    } else {
+        // Without names the records were those of the first files, in order.
+        const size_t records = collection.Levels ? collection.Levels->size() : 0;
+        onDisk.assign(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(
+                                                         std::min(records, files.size())));
+    }
+    const PictureRecordNames::Outcome outcome =
+        PictureRecordNames::Match(collection, names, pictures);
+    if (outcome.added > 0 || outcome.dropped > 0) {
+        Log::Info(FormatText("Collection ({0}): {1} pictures kept their records, {2} new "
+                             "pictures got fresh ones, {3} records of pictures that are gone "
+                             "were dropped",
+                             {std::to_string(collectionIndex), std::to_string(outcome.kept),
+                              std::to_string(outcome.added), std::to_string(outcome.dropped)}));
+    }
+    return outcome.changed || !names || onDisk != files;
+}
+
+bool SaveData::WriteCollectionWithNames(int collectionIndex,
+                                        const std::vector<std::string>& previous) {
+    const Folder folder = FolderOf(_modelController);
+    if (!folder.files || !_modelController || collectionIndex < 0 ||
+        collectionIndex >= static_cast<int>(Collections.size()) ||
+        collectionIndex >= static_cast<int>(_modelController->Images().size())) {
+        return false;
+    }
+    const std::string path = CollectionFilePath(folder.path, collectionIndex);
+    if (IsKept(path)) {
+        return false;
+    }
+    const std::vector<uint8_t> bytes =
+        SaveFileFormat::WriteSaveCollection(Collections[static_cast<size_t>(collectionIndex)]);
+    const std::vector<std::string> names = PictureRecordNames::FileNames(
+        _modelController->Images()[static_cast<size_t>(collectionIndex)]);
+    _keyedCollection = collectionIndex;
+    std::string error;
+    if (!PictureRecordNames::Write(*folder.files, path, bytes, names, previous, error)) {
+        if (!_keyedNamesStale) {
+            Log::Error(FormatText("Collection ({0}) was not saved with its picture names: {1}",
+                                  {std::to_string(collectionIndex), error}));
+        }
+        // Until the pair is written, the file is written only with its names.
+        _keyedNamesStale = true;
+        _keyedOnDisk = previous;
+        _unsavedCollections.insert(collectionIndex);
+        return false;
+    }
+    _keyedNamesStale = false;
+    _keyedOnDisk = names;
+    _bytesOnDisk[path] = Fingerprint(bytes);
+    _unsavedCollections.erase(collectionIndex);
+    return true;
 }
 
 SaveData SaveData::GeteDefaultSave(ModelController* owner) {
@@ -162,6 +234,10 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
 
     Collections.clear();
     Collections.reserve(images.size());
+    // My pictures: its records belong to their files, not to their places.
+    const int keyedCollection = owner ? owner->MyPicturesIndex() : -1;
+    bool keyedWrite = true;  // a fresh record has no names yet
+    std::vector<std::string> keyedOnDisk;
     for (int i = 0; i < collectionCount; ++i) {
         const SaveCollection::Pictures& pictures = images[static_cast<size_t>(i)];
         const std::string path = CollectionFilePath(folder.path, i);
@@ -171,6 +247,7 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
         if (state == FileState::Kept) {
             _keptFiles.push_back(path);
         }
+        const bool keyedByFile = i == keyedCollection;
         if (state == FileState::Read &&
             collectionResult.kind == SaveFileFormat::ReadResult::Kind::SaveCollection) {
             SaveCollection collection = std::move(collectionResult.collection);
@@ -182,6 +259,9 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
                 Collections.push_back(std::move(collection));
                 continue;
             }
+            if (keyedByFile) {
+                keyedWrite = MatchRecordsToFiles(collection, pictures, path, i, keyedOnDisk);
+            }
             ok = SaveCollection::CheckSaveCollection(collection, pictures, i) && ok;
             Collections.push_back(std::move(collection));
         } else {
@@ -190,6 +270,11 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
             }
             Collections.emplace_back(pictures);
             ok = false;
+        }
+        if (keyedByFile && keyedWrite) {
+            // The records now follow the files: the save and its names go out together before
+            // anything else is written.
+            WriteCollectionWithNames(i, keyedOnDisk);
         }
     }
 
@@ -231,6 +316,16 @@ bool SaveData::WriteFile(const std::string& path, const std::vector<uint8_t>& by
         }
     }
     std::string error;
+    if (bytes.size() > MAX_SAVE_FILE_BYTES) {
+        // The next start would refuse it and lose everything in it: the file on the disk stays.
+        if (_failingFiles.insert(path).second) {
+            Log::Error(FormatText("{0} was not saved: it would be {1} bytes, more than the {2} "
+                                  "a save file may have; the file on the disk is kept",
+                                  {what, std::to_string(bytes.size()),
+                                   std::to_string(MAX_SAVE_FILE_BYTES)}));
+        }
+        return false;
+    }
     bool ok = folder.files->WriteAtomic(path, bytes, error);
     std::string folderError;
     if (!ok && folder.files->MakeFolder(folder.path, folderError)) {
@@ -270,6 +365,9 @@ bool SaveData::WriteCollectionFile(int collectionIndex, bool unchangedToo) {
     const Folder folder = FolderOf(_modelController);
     if (collectionIndex < 0 || collectionIndex >= static_cast<int>(Collections.size())) {
         return false;
+    }
+    if (collectionIndex == _keyedCollection && _keyedNamesStale) {
+        return WriteCollectionWithNames(collectionIndex, _keyedOnDisk);
     }
     bool ok = WriteFile(
         CollectionFilePath(folder.path, collectionIndex),

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <set>
 #include <vector>
@@ -65,9 +66,22 @@ public:
 
     // The files of the data folder `dataPath`.
     static std::string MainFilePath(const std::string& dataPath);
+    // Where an unusable file at `path` is moved aside: NAME.corrupt, or NAME.corrupt.1, .2 ...
+    // when earlier copies are there.
+    static std::string FreeBackupPath(const std::string& path);
     static std::string CollectionFilePath(const std::string& dataPath, int collectionIndex);
 
+    // Writes the collection file of `collectionIndex` together with the file names of its
+    // pictures (in the owner's catalogue), whose records it holds in that order; `previous` are
+    // the names of the file on the disk. For a collection whose records belong to their files.
+    bool WriteCollectionWithNames(int collectionIndex, const std::vector<std::string>& previous);
+
 private:
+    // Puts the records of a collection keyed by file in the order of `pictures`; the names the
+    // file on the disk pairs with in `onDisk`. True when the file and its names must be written.
+    bool MatchRecordsToFiles(SaveCollection& collection, const SaveCollection::Pictures& pictures,
+                             const std::string& path, int collectionIndex,
+                             std::vector<std::string>& onDisk);
     void WriteEverything(bool unchangedToo, const std::function<void()>& after);
     // `unchangedToo` false leaves a file alone whose bytes are known to be on the disk already.
     bool WriteMainFile(bool unchangedToo = true);
@@ -92,4 +106,9 @@ private:
     std::set<int> _unsavedCollections;
     // A fingerprint of the bytes each save file was last read or written with in this run.
     std::map<std::string, uint64_t> _bytesOnDisk;
+    // The collection whose records belong to their files (My pictures), the names its file on
+    // the disk pairs with, and whether the file must next be written with its names.
+    int _keyedCollection = -1;
+    std::vector<std::string> _keyedOnDisk;
+    bool _keyedNamesStale = false;
 };

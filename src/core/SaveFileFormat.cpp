@@ -430,3 +430,14 @@ SaveFileFormat::ReadResult SaveFileFormat::Read(std::span<const uint8_t> bytes) 
     }
     return result;
 }
+
+bool SaveFileFormat::FitsInFile(size_t bytes, size_t levels, std::string& error) {
+    if (bytes <= MAX_FILE_BYTES && levels <= MAX_LEVELS) {
+        return true;
+    }
+    error = "its save would hold " + std::to_string(levels) + " pictures in " +
+            std::to_string(bytes) + " bytes, more than the game reads back (" +
+            std::to_string(MAX_LEVELS) + " pictures, " + std::to_string(MAX_FILE_BYTES) +
+            " bytes)";
+    return false;
+}

@@ -38,6 +38,11 @@ public:
     // A level array longer than this makes a file unreadable: no collection comes near it, and
     // a few bytes of nulls would otherwise describe a huge array of level records.
     static constexpr size_t MAX_LEVELS = 65536;
+    // Larger files are not save files of this game: they are not read, so none is written.
+    static constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
+    // Whether a collection file of `bytes` bytes with `levels` levels can be read back; when
+    // not, false with the reason in `error`.
+    static bool FitsInFile(size_t bytes, size_t levels, std::string& error);
 
     struct ReadResult {
         enum class Kind { Unreadable, SaveData, SaveCollection };

@@ -1,11 +1,17 @@
 #include "studio/MyPicturesCollection.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <filesystem>
 
 #include "core/LevelImage.h"
+#include "core/PictureRecordNames.h"
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/services/FileStore.h"
 #include "studio/PictureFile.h"
 
@@ -15,15 +21,24 @@ std::string MyPicturesCollection::Folder(const std::string& dataPath) {
 
 std::string MyPicturesCollection::NextFileName(const std::string& folder) {
     namespace fs = std::filesystem;
-    long highest = 0;
+    int64_t highest = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string stem = it->path().stem().string();
-        char* rest = nullptr;
-        const long n = std::strtol(stem.c_str(), &rest, 10);
-        if (!stem.empty() && *rest == '\0' && n > highest) {
-            highest = n;
+        if (stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos) {
+            continue;  // not one of ours
         }
+        int64_t n = 0;
+        const auto [rest, failure] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
+        if (failure != std::errc() || rest != stem.data() + stem.size() ||
+            n == std::numeric_limits<int64_t>::max()) {
+            // One more would not fit: such a name cannot take part in the numbering.
+            Log::Warning(FormatText("'{0}' in My pictures has a number too large to count on; "
+                                    "new pictures are numbered without it",
+                                    {it->path().filename().string()}));
+            continue;
+        }
+        highest = std::max(highest, n);
     }
     return std::to_string(highest + 1) + ".png";
 }
@@ -50,14 +65,28 @@ bool MyPicturesCollection::WritePicture(const std::string& dataPath, FileStore& 
     return true;
 }
 
+std::vector<std::string> MyPicturesCollection::FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& path : Resources::ListPictures(folder)) {
+        names.push_back(std::filesystem::path(path).filename().string());
+    }
+    // The catalogue's order: shortest name first, then by text.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string sa = std::filesystem::path(a).stem().string();
+        const std::string sb = std::filesystem::path(b).stem().string();
+        return sa.size() != sb.size() ? sa.size() < sb.size() : sa < sb;
+    });
+    return names;
+}
+
 bool MyPicturesCollection::AppendToSaveFile(const std::string& dataPath, FileStore& files,
                                             int collectionIndex, const Texture& picture,
-                                            std::string& error) {
+                                            const std::string& savedPath, std::string& error) {
     const std::string path = SaveData::CollectionFilePath(dataPath, collectionIndex);
     if (!files.Exists(path)) {
         return true;
     }
-    std::optional<std::vector<uint8_t>> bytes = files.Read(path, 64u * 1024 * 1024);
+    std::optional<std::vector<uint8_t>> bytes = files.Read(path, SaveFileFormat::MAX_FILE_BYTES);
     if (!bytes) {
         error = "cannot read '" + path + "'";
         return false;
@@ -68,13 +97,28 @@ bool MyPicturesCollection::AppendToSaveFile(const std::string& dataPath, FileSto
         error = "'" + path + "' is unreadable; the game rebuilds it at its next start";
         return false;
     }
+    const std::string added = std::filesystem::path(savedPath).filename().string();
+    std::string namesError;
+    std::optional<std::vector<std::string>> names =
+        PictureRecordNames::Read(files, path, PictureRecordNames::Fingerprint(*bytes), namesError);
+    if (!names) {
+        // No names yet: the records are those of the first files, in order, as the game takes
+        // them.
+        std::vector<std::string> present = FileNames(Folder(dataPath));
+        present.erase(std::remove(present.begin(), present.end(), added), present.end());
+        present.resize(std::min(present.size(), read.collection.Levels->size()));
+        names = std::move(present);
+    }
+    names->resize(read.collection.Levels->size());
+    const std::vector<std::string> previous = *names;
+    read.collection.IsLevelLocked->resize(read.collection.Levels->size(), false);
     read.collection.IsLevelLocked->push_back(false);
     read.collection.Levels->push_back(LevelImage(picture));
+    names->push_back(added);
     const std::vector<uint8_t> out = SaveFileFormat::WriteSaveCollection(read.collection);
-    std::string reason;
-    if (!files.WriteAtomic(path, out, reason)) {
-        error = "cannot write '" + path + "': " + reason;
+    if (!SaveFileFormat::FitsInFile(out.size(), read.collection.Levels->size(), error)) {
+        error = "My pictures is full: " + error + "; delete a picture or import with fewer cells";
         return false;
     }
-    return true;
+    return PictureRecordNames::Write(files, path, out, *names, previous, error);
 }

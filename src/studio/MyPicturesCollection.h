@@ -26,9 +26,13 @@ public:
     // the reason, when the folder or file cannot be written (nothing is left half-written).
     static bool WritePicture(const std::string& dataPath, FileStore& files, const Texture& picture,
                              std::string& savedPath, std::string& error);
-    // Adds an open, unstitched record for `picture` to the collection file of
-    // `collectionIndex`, when that file exists and is readable, so the next start keeps the
-    // progress of the pictures imported before. A missing file is made by the game at start.
+    // The picture files of `folder` by name, in the catalogue's order.
+    static std::vector<std::string> FileNames(const std::string& folder);
+    // Adds an open, unstitched record for `picture`, saved at `savedPath`, to the collection
+    // file of `collectionIndex` and its file's name to the names beside it, when that file
+    // exists and is readable, so the next start keeps the progress of the pictures imported
+    // before. A missing file is made by the game at start.
     static bool AppendToSaveFile(const std::string& dataPath, FileStore& files, int collectionIndex,
-                                 const Texture& picture, std::string& error);
+                                 const Texture& picture, const std::string& savedPath,
+                                 std::string& error);
 };

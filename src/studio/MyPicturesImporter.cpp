@@ -74,7 +74,8 @@ bool MyPicturesImporter::Save(const std::string& path, Texture picture, std::str
     auto shared = std::make_shared<Texture>(std::move(picture));
     shared->name = std::filesystem::path(saved).stem().string();
     _lastMessage = saved;
-    if (_modelController->AddMyPicture(shared, saved)) {
+    std::string why;
+    if (_modelController->AddMyPicture(shared, saved, why)) {
         Log::Info(FormatText("Picture '{0}' imported into My pictures as '{1}'", {path, saved}));
         const int mine = _modelController->MyPicturesIndex();
         if (_menuPanel) {
@@ -83,9 +84,10 @@ bool MyPicturesImporter::Save(const std::string& path, Texture picture, std::str
                 _menuPanel->SelectCollection(mine);  // shows the new tile at once
             }
         }
-    } else {
-        Log::Error(FormatText("Picture '{0}' saved as '{1}' but not added to My pictures",
-                              {path, saved}));
+        return true;
     }
-    return true;
+    // Not imported after all: the picture goes again, so no start finds half an import.
+    services.files->Remove(saved);
+    _lastMessage.clear();
+    return refuse(why);
 }

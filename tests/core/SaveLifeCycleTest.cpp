@@ -319,6 +319,21 @@ TEST_F(SaveLifeCycleTest, UnreadableFilesAreKeptBesideTheFreshOnes) {
     EXPECT_EQ(ReadBack("save_collection_1.dat").kind, Kind::SaveCollection);
 }
 
+// Each unreadable file set aside keeps its own copy: a later one never replaces an earlier one.
+TEST_F(SaveLifeCycleTest, EachFileSetAsideKeepsItsOwnCopy) {
+    Launch();
+    const std::vector<std::vector<uint8_t>> garbage = {{0x00, 0x01, 0x13}, {0x00, 0x02, 0x14},
+                                                       {0x00, 0x03, 0x15}};
+    for (const std::vector<uint8_t>& bytes : garbage) {
+        WriteBytes(data / "save_collection_1.dat", bytes);
+        Launch();
+    }
+    EXPECT_EQ(ReadBytes(data / "save_collection_1.dat.corrupt"), garbage[0]);
+    EXPECT_EQ(ReadBytes(data / "save_collection_1.dat.corrupt.1"), garbage[1]);
+    EXPECT_EQ(ReadBytes(data / "save_collection_1.dat.corrupt.2"), garbage[2]);
+    EXPECT_EQ(ReadBack("save_collection_1.dat").kind, Kind::SaveCollection);
+}
+
 // A file that exists but cannot be read at all (over the size limit, an I/O error) is renamed
 // aside without a read, and a fresh one takes its place; the other files keep their progress.
 TEST_F(SaveLifeCycleTest, FilesThatCannotBeReadAreMovedAsideByRenaming) {

@@ -35,21 +35,31 @@
 #include <vector>
 
 #include "TrialFileStore.h"
+#include "aids/AidsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
+#include "core/PictureCellCache.h"
+#include "core/PictureRecordNames.h"
+#include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/LogCapture.h"
 #include "game/GameScene.h"
+#include "game/PictureExport.h"
 #include "screens/SettingsPanel.h"
+#include "studio/MyPicturesCollection.h"
+#include "studio/MyPicturesImporter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+enum class Session { Stitches, MyPictures };
+
 struct Options {
+    Session session = Session::Stitches;
     int runs = 1000;
     uint64_t seed = 1;
     std::string assets = CRASH_TRIAL_ASSETS_DIR;
@@ -133,6 +143,93 @@ void PlaySession(const std::string& data, const std::string& assets, FileStore* 
     g.Data().SaveAll();
 }
 
+// A picture as the importer makes it: `colours` colours in bands, a clear corner.
+Texture MakePicture(int w, int h, int colours, const std::string& name) {
+    Texture t;
+    t.name = name;
+    t.width = w;
+    t.height = h;
+    t.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float band = static_cast<float>((x + y) % colours) / static_cast<float>(colours);
+            const bool clear = x < 2 && y < 2;
+            t.pixels[static_cast<size_t>(y * w + x)] = Color{band, 0.5f, 1.0f - band, clear ? 0.0f : 1.0f};
+        }
+    }
+    return t;
+}
+
+// Opens level `level` of My pictures, stitches `count` cells with the autosave running under
+// them, and goes back to the menu.
+void StitchMine(Launch& g, int level, int count, std::mt19937& rng) {
+    g.Data().CollectionIndex = g.game.modelController->MyPicturesIndex();
+    g.game.modelController->LoadLevelImage(level);
+    EventManager::TriggerEvent(Events::LEVEL_SELECTED);
+    LevelImage* record = g.game.modelController->GetCurrentLevel();
+    const int cells = record ? record->PixelsCount : 0;
+    for (int k = 0; k < count && cells > 0; ++k) {
+        const int cell = static_cast<int>(rng() % static_cast<unsigned>(cells));
+        g.Data().SetPixelInCurrentLevel(cell, true, static_cast<float>(k + 1) / cells);
+        g.backend.Steps(2, 1.0f / 60);
+    }
+    g.backend.RunFor(ModelController::AUTO_SAVE_SECONDS + 1, 0.5f);
+    EventManager::TriggerEvent(Events::CLICK_MENU);
+    g.backend.Steps(3, 0.1f);
+}
+
+// The player's own pictures: two imports through the dialog with stitches between them, an
+// aids setting, an export, a quit, an import from the command line, a second start that
+// stitches the new picture and quits. Deterministic, like the other session.
+void PlayMyPicturesSession(const std::string& data, const std::string& assets, FileStore* files) {
+    std::mt19937 rng(11);
+    std::string error;
+    {
+        Launch g(data, assets, files);
+        MyPicturesImporter* importer = g.game.myPicturesImporter;
+        if (!importer || !importer->Save("photo-a.jpg", MakePicture(14, 11, 4, "a"), error)) {
+            return;
+        }
+        StitchMine(g, 0, 10, rng);
+        if (g.game.aidsController) {
+            g.game.aidsController->SetHighlight(!g.game.aidsController->Highlight());
+        }
+        const int mine = g.game.modelController->MyPicturesIndex();
+        if (const LevelImage* record = g.Data().Collections[static_cast<size_t>(mine)].Levels->at(0)
+                                           ? &*g.Data().Collections[static_cast<size_t>(mine)].Levels->at(0)
+                                           : nullptr) {
+            PictureExport::Write(PictureExport::Kind::Picture, MakePicture(14, 11, 4, "a"),
+                                 record->Pixels ? *record->Pixels : std::vector<bool>{},
+                                 "my-pictures", data, assets, *files);
+        }
+        importer->Save("photo-b.png", MakePicture(9, 12, 3, "b"), error);
+        StitchMine(g, 1, 8, rng);
+        StitchMine(g, 0, 6, rng);
+        g.Data().SaveAllChanged();  // what quitting does
+    }
+    // The command line's import, between two games.
+    const Texture c = MakePicture(10, 10, 5, "c");
+    std::string saved;
+    if (MyPicturesCollection::WritePicture(data, *files, c, saved, error)) {
+        const int mine = static_cast<int>(GameScene::FindCollections(assets).size());
+        MyPicturesCollection::AppendToSaveFile(data, *files, mine, c, saved, error);
+    }
+    {
+        Launch g(data, assets, files);
+        StitchMine(g, 2, 9, rng);
+        StitchMine(g, 1, 4, rng);
+        g.Data().SaveAllChanged();
+    }
+}
+
+void PlayChosenSession(const Options& options, const std::string& data, FileStore* files) {
+    if (options.session == Session::MyPictures) {
+        PlayMyPicturesSession(data, options.assets, files);
+    } else {
+        PlaySession(data, options.assets, files);
+    }
+}
+
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -140,8 +237,9 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 
 // Every file the game writes, in the order of its writes in the reference session.
 struct Reference {
-    std::vector<TrialFileStore::Write> writes;
-    std::vector<std::string> names;  // file names, each once
+    std::vector<TrialFileStore::Write> writes;  // paths relative to the data folder
+    std::vector<std::string> names;  // those paths, each once (the cell cache left out)
+    int myPictures = -1;             // the index of My pictures (after the built-in ones)
     int64_t steps = 0;
     double seconds = 0;
     std::set<std::string> quietLines;  // warnings and errors of a clean start, not the saves'
@@ -200,14 +298,14 @@ void CheckFiles(const fs::path& data, const Reference& ref, RunResult& result) {
             bytes = ReadBytes(path);
             ++result.filesChecked;
             SaveFileFormat::ReadResult read = SaveFileFormat::Read(*bytes);
-            if (read.kind == SaveFileFormat::ReadResult::Kind::Unreadable) {
+            if (name.ends_with(".dat") && read.kind == SaveFileFormat::ReadResult::Kind::Unreadable) {
                 result.problems.push_back(name + " does not read (" + read.error + ", " +
                                           std::to_string(bytes->size()) + " bytes)");
             }
         }
         const std::vector<uint8_t>* latest = nullptr;  // the file's bytes after k writes
         for (size_t k = 0; k <= n; ++k) {
-            if (k > 0 && fs::path(ref.writes[k - 1].path).filename() == name) {
+            if (k > 0 && ref.writes[k - 1].path == name) {
                 latest = &ref.writes[k - 1].bytes;
             }
             const bool match = bytes ? (latest && *latest == *bytes) : latest == nullptr;
@@ -229,23 +327,131 @@ void CheckFiles(const fs::path& data, const Reference& ref, RunResult& result) {
     }
 }
 
+using Stitches = std::set<int>;
+using PictureStitches = std::map<std::string, Stitches>;  // by picture file name
+
+Stitches StitchesOf(const std::optional<LevelImage>& record) {
+    Stitches stitched;
+    for (int c = 0; record && record->Pixels && c < record->PixelsCount &&
+                    static_cast<size_t>(c) < record->Pixels->size();
+         ++c) {
+        if ((*record->Pixels)[static_cast<size_t>(c)]) {
+            stitched.insert(c);
+        }
+    }
+    return stitched;
+}
+
+// What My pictures held after the first `k` writes of the reference session: each picture
+// file then present with the stitches of its record (none without one).
+PictureStitches ExpectedMine(const Reference& ref, size_t k, const fs::path& scratch) {
+    std::map<std::string, const std::vector<uint8_t>*> latest;
+    for (size_t i = 0; i < k && i < ref.writes.size(); ++i) {
+        latest[ref.writes[i].path] = &ref.writes[i].bytes;
+    }
+    PictureStitches expected;
+    const std::string folder = std::string(MyPicturesCollection::FOLDER) + "/";
+    for (const auto& [path, bytes] : latest) {
+        if (path.rfind(folder, 0) == 0 && path.ends_with(".png")) {
+            expected[path.substr(folder.size())] = {};
+        }
+    }
+    const std::string save = "save_collection_" + std::to_string(ref.myPictures) + ".dat";
+    const auto saved = latest.find(save);
+    if (saved == latest.end()) {
+        return expected;
+    }
+    SaveFileFormat::ReadResult read = SaveFileFormat::Read(*saved->second);
+    if (read.kind != SaveFileFormat::ReadResult::Kind::SaveCollection || !read.collection.Levels) {
+        return expected;
+    }
+    // The names are read by the game's reader, from a copy of the files as they then stood.
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const std::string names = fs::path(PictureRecordNames::FilePath(save)).filename().string();
+    if (const auto it = latest.find(names); it != latest.end()) {
+        std::ofstream(scratch / names, std::ios::binary)
+            .write(reinterpret_cast<const char*>(it->second->data()),
+                   static_cast<std::streamsize>(it->second->size()));
+    }
+    PosixFileStore store;
+    std::string error;
+    const std::optional<std::vector<std::string>> order = PictureRecordNames::Read(
+        store, (scratch / save).string(), PictureRecordNames::Fingerprint(*saved->second), error);
+    if (!order) {
+        return expected;
+    }
+    for (size_t r = 0; r < order->size() && r < read.collection.Levels->size(); ++r) {
+        if (expected.count((*order)[r])) {
+            expected[(*order)[r]] = StitchesOf((*read.collection.Levels)[r]);
+        }
+    }
+    return expected;
+}
+
+// How many writes completed before the kill: each completed write renamed its file.
+size_t CompletedWrites(const fs::path& journal) {
+    std::ifstream in(journal);
+    std::string line;
+    size_t renames = 0;
+    while (std::getline(in, line)) {
+        renames += line.rfind("R ", 0) == 0 ? 1 : 0;
+    }
+    return renames;
+}
+
 // The next start on the files the kill left: quiet about the saves, no temporary file left.
 void CheckNextStart(const fs::path& data, const Options& options, const Reference& ref,
-                    RunResult& result) {
+                    const fs::path& journal, RunResult& result) {
     LogCapture log;
+    PictureStitches found;
     {
         PosixFileStore files;
         Launch g(data.string(), options.assets, &files);
+        const int mine = g.game.modelController->MyPicturesIndex();
+        if (mine >= 0 && static_cast<size_t>(mine) < g.Data().Collections.size()) {
+            const auto& pictures = g.game.modelController->Images()[static_cast<size_t>(mine)];
+            const SaveCollection& saved = g.Data().Collections[static_cast<size_t>(mine)];
+            for (size_t i = 0; i < pictures.size(); ++i) {
+                const std::string name = fs::path(pictures[i].path).filename().string();
+                found[name] = saved.Levels && i < saved.Levels->size() ? StitchesOf((*saved.Levels)[i])
+                                                                       : Stitches{};
+                if (saved.IsLevelLocked && i < saved.IsLevelLocked->size() &&
+                    (*saved.IsLevelLocked)[i]) {
+                    result.problems.push_back("next start locks " + name);
+                }
+            }
+        }
+    }
+    if (options.session == Session::MyPictures) {
+        // The kill may come between a rename and its journal line: one write more, then.
+        const size_t done = CompletedWrites(journal);
+        const fs::path scratch = data.parent_path() / (data.filename().string() + ".expected");
+        bool matched = false;
+        for (size_t k = done; k <= done + 1 && k <= ref.writes.size() && !matched; ++k) {
+            matched = ExpectedMine(ref, k, scratch) == found;
+        }
+        fs::remove_all(scratch);
+        if (!matched) {
+            std::string seen;
+            for (const auto& [name, stitched] : found) {
+                seen += " " + name + ":" + std::to_string(stitched.size());
+            }
+            result.problems.push_back("next start finds My pictures' stitches as after no write "
+                                      "it completed (" + std::to_string(done) +
+                                      " writes done; found" + seen + ")");
+        }
     }
     for (const LogCapture::Line& line : log.Lines()) {
         if (line.level != LogLevel::Info && !ref.quietLines.count(line.text)) {
             result.problems.push_back("next start says: " + line.text);
         }
     }
-    for (const auto& entry : fs::directory_iterator(data)) {
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
         const std::string name = entry.path().filename().string();
         if (name.ends_with(".tmp")) {
-            result.problems.push_back("next start left " + name + " behind");
+            result.problems.push_back("next start left " + fs::relative(entry.path(), data).string() +
+                                      " behind");
         }
     }
 }
@@ -265,7 +471,7 @@ bool RunChild(const fs::path& data, const Options& options, int64_t killAtStep,
         files.pieceDelayUs = slow ? 50 : 0;
         files.journalFd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         LogCapture quiet;  // the session's own log lines are not the trial's output
-        PlaySession(data.string(), options.assets, &files);
+        PlayChosenSession(options, data.string(), &files);
         ::_exit(0);
     }
     if (pid < 0) {
@@ -290,16 +496,20 @@ Reference MakeReference(const fs::path& work, const Options& options) {
         TrialFileStore files;
         files.mode = options.mode;
         LogCapture quiet;
-        PlaySession(data.string(), options.assets, &files);
+        PlayChosenSession(options, data.string(), &files);
         ref.writes = files.written;
         ref.steps = files.steps;
     }
+    ref.myPictures = static_cast<int>(GameScene::FindCollections(options.assets).size());
     std::set<std::string> names;
-    for (const auto& w : ref.writes) {
-        std::string name = fs::path(w.path).filename().string();
-        // The save files; the picture cell cache beside them is rebuilt whenever it is lost.
-        if (name.ends_with(".dat") && names.insert(name).second) {
-            ref.names.push_back(name);
+    const std::string prefix = data.string() + "/";
+    for (auto& w : ref.writes) {
+        if (w.path.rfind(prefix, 0) == 0) {
+            w.path = w.path.substr(prefix.size());
+        }
+        // Every file written; the picture cell cache is rebuilt whenever it is lost.
+        if (w.path != PictureCellCache::FILE_NAME && names.insert(w.path).second) {
+            ref.names.push_back(w.path);
         }
     }
     // A clean start on the finished session's files: its warnings (a missing font, say) are
@@ -327,7 +537,8 @@ Reference MakeReference(const fs::path& work, const Options& options) {
 
 int Usage() {
     std::cerr << "usage: crash-trial [--runs N] [--seed S] [--assets DIR] [--work DIR]\n"
-                 "                   [--broken no-rename|no-fsync] [--keep] [--verbose] [--expect-failure]\n";
+                 "                   [--broken no-rename|no-fsync] [--session stitches|my-pictures]\n"
+                 "                   [--keep] [--verbose] [--expect-failure]\n";
     return 2;
 }
 
@@ -353,6 +564,13 @@ int main(int argc, char** argv) {
             } else if (how == "no-fsync") {
                 options.mode = SaveMode::NoFsync;
             } else {
+                return Usage();
+            }
+        } else if (arg == "--session") {
+            std::string which = value();
+            if (which == "my-pictures") {
+                options.session = Session::MyPictures;
+            } else if (which != "stitches") {
                 return Usage();
             }
         } else if (arg == "--keep") {
@@ -419,7 +637,7 @@ int main(int argc, char** argv) {
         finished += result.finished ? 1 : 0;
         ModelPowerCut(data, journal);
         CheckFiles(data, ref, result);
-        CheckNextStart(data, options, ref, result);
+        CheckNextStart(data, options, ref, journal, result);
         files += result.filesChecked;
         if (!result.problems.empty()) {
             ++failed;

@@ -32,6 +32,7 @@ extern "C" void OnSignal(int signal) {
 struct SavedSignals {
     struct sigaction term {};
     struct sigaction interrupt {};
+    struct sigaction hangUp {};
 } g_saved;
 
 void InstallSignalHandlers() {
@@ -40,11 +41,14 @@ void InstallSignalHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, &g_saved.term);
     sigaction(SIGINT, &action, &g_saved.interrupt);
+    // A closed terminal ends the game the same way: saved, not killed.
+    sigaction(SIGHUP, &action, &g_saved.hangUp);
 }
 
 void RestoreSignalHandlers() {
     sigaction(SIGTERM, &g_saved.term, nullptr);
     sigaction(SIGINT, &g_saved.interrupt, nullptr);
+    sigaction(SIGHUP, &g_saved.hangUp, nullptr);
 }
 
 // Saves live as long as the program: components may still write while the scene shuts down,
@@ -68,7 +72,7 @@ SdlBackend::SdlBackend(Scene& scene, SdlBackendOptions options)
     // Touches and the mouse stay apart: SDL must not make one out of the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // Our own handlers send SIGTERM and SIGINT down the quit path.
+    // Our own handlers send SIGTERM, SIGINT and SIGHUP down the quit path.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, _options.title.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -237,7 +241,9 @@ void SdlBackend::PumpEvents() {
     }
     if (int signal = g_signal; signal != 0) {
         g_signal = 0;
-        _quit.Request(signal == SIGTERM ? "SIGTERM received" : "SIGINT received");
+        _quit.Request(signal == SIGTERM  ? "SIGTERM received"
+                      : signal == SIGHUP ? "SIGHUP received"
+                                         : "SIGINT received");
     }
 }
 

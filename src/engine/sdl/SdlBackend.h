@@ -2,7 +2,7 @@
 // physical pixels on HiDPI screens), the SDL renderer behind the FrameRenderer, input from real
 // touch, mouse, wheel and keyboard events, SDL_mixer sound, the platform (language, URLs,
 // pacing), the persistent data folder, and the one quit path for the window's close button,
-// SIGTERM and SIGINT. It calls Scene::Frame once per frame; the real-time loop paces with
+// SIGTERM, SIGINT and SIGHUP. It calls Scene::Frame once per frame; the real-time loop paces with
 // vertical sync and a 60 fps target by sleeping, never spinning. When the scene is idle (no
 // input, no sequence wanting the next frame, the picture standing still) it waits for an event
 // or the next due timer instead of running frames, and frames that would show what the window

@@ -78,13 +78,51 @@ bool PosixFileStore::Move(const std::string& from, const std::string& to, std::s
     return true;
 }
 
-bool PosixFileStore::WriteAtomic(const std::string& path, std::span<const uint8_t> bytes,
-                                 std::string& error) {
-    // The temporary file sits in the same folder so the rename cannot cross file systems.
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::string PosixFileStore::TemporaryPath(const std::string& path) { return path + ".tmp"; }
+
+bool PosixFileStore::IsReplaceable(const std::string& path, std::string& error) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            return true;
+        }
+        error = "cannot look at " + path + ": " + ErrnoText();
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        // A device, a folder or a pipe is never turned into one of our files. (A link is
+        // replaced itself by the rename, never written through.)
+        error = path + " is not a regular file; it is left alone";
+        return false;
+    }
+    return true;
+}
+
+int PosixFileStore::CreateTemporary(const std::string& temp, std::string& error) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by a write that was cut short, or planted: the name is removed (a link goes
+        // itself, never what it points to) and made afresh, exclusively.
+        if (::unlink(temp.c_str()) == 0 || errno == ENOENT) {
+            fd = ::open(temp.c_str(), flags, 0644);
+        }
+    }
     if (fd < 0) {
         error = "cannot create " + temp + ": " + ErrnoText();
+    }
+    return fd;
+}
+
+bool PosixFileStore::WriteAtomic(const std::string& path, std::span<const uint8_t> bytes,
+                                 std::string& error) {
+    if (!IsReplaceable(path, error)) {
+        return false;
+    }
+    // The temporary file sits in the same folder so the rename cannot cross file systems.
+    const std::string temp = TemporaryPath(path);
+    int fd = CreateTemporary(temp, error);
+    if (fd < 0) {
         return false;
     }
     if (!WriteAll(fd, bytes)) {
@@ -104,6 +142,11 @@ bool PosixFileStore::WriteAtomic(const std::string& path, std::span<const uint8_
         ::unlink(temp.c_str());
         return false;
     }
+    // Looked at again just before the rename: a folder or link put there meanwhile stays.
+    if (!IsReplaceable(path, error)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
     if (!Rename(temp, path)) {
         error = "cannot replace " + path + ": " + ErrnoText();
         ::unlink(temp.c_str());
@@ -117,6 +160,22 @@ bool PosixFileStore::WriteAtomic(const std::string& path, std::span<const uint8_
         ::close(dirFd);
     }
     return true;
+}
+
+std::vector<std::string> PosixFileStore::RemoveTemporaries(const std::string& folder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        // Links are removed too (never followed); folders are not ours to remove.
+        if (name.size() > 4 && name.ends_with(".tmp") && it->symlink_status(typeError).type() != std::filesystem::file_type::directory &&
+            ::unlink(it->path().c_str()) == 0) {
+            removed.push_back(it->path().string());
+        }
+    }
+    return removed;
 }
 
 bool PosixFileStore::MakeFolder(const std::string& path, std::string& error) {

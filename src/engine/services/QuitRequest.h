@@ -1,7 +1,7 @@
-// The one way the application ends: closing the window, SIGTERM/SIGINT, a script's quit and the
-// game's own exit all call Request. The first request runs every hook once, in the order they
-// were added (the game saves there), and the backend's loop ends after the current frame;
-// later requests only log. The backend owns the one instance (Services::quit).
+// The one way the application ends: closing the window, SIGTERM/SIGINT/SIGHUP, a script's
+// quit and the game's own exit all call Request. The first request runs every hook once, in
+// the order they were added (the game saves there), and the backend's loop ends after the
+// current frame; later requests only log. The backend owns the one instance (Services::quit).
 #pragma once
 
 #include <string>

@@ -69,7 +69,7 @@ TEST_F(SdlBackendRun, FillsTheServicesAndTheScreenEveryFrame) {
 }
 
 TEST_F(SdlBackendRun, ClosingTheWindowAndSignalsTakeTheOneQuitPath) {
-    for (int way = 0; way < 3; ++way) {
+    for (int way = 0; way < 4; ++way) {
         SCOPED_TRACE(way);
         Scene scene;
         SdlBackend backend(scene, Options());
@@ -81,7 +81,7 @@ TEST_F(SdlBackendRun, ClosingTheWindowAndSignalsTakeTheOneQuitPath) {
             e.type = SDL_QUIT;
             SDL_PushEvent(&e);
         } else {
-            std::raise(way == 1 ? SIGTERM : SIGINT);
+            std::raise(way == 1 ? SIGTERM : way == 2 ? SIGINT : SIGHUP);
         }
         size_t before = watcher->frames.size();
         EXPECT_EQ(backend.Run(), 0) << "returns after the frame that saw it";
