@@ -159,6 +159,7 @@ public:
     ButtonMore* GetButtonMore() const { return _buttonMore.Get(); }
     const std::vector<Ref<CollectionPanel>>& Collections() const { return _collections; }
     RectTransform* LevelScrollView() const { return _tLevelScrollView.Get(); }
+    ScrollView* LevelScroll() const { return _levelScroll.Get(); }
     RectTransform* OptionsPanel() const { return _tOptionsPanel.Get(); }
     RectTransform* Root() const { return _tPanel.Get(); }
     MyButton* ButtonCollections() const { return _buttonCollections.Get(); }

@@ -250,6 +250,9 @@ void GamePanel::OnClickHelp() {
 }
 
 void GamePanel::OnScreenSizeChanged() {
+    // The banner's height follows the window: the screen stands on it again, as a fresh start
+    // at this size puts it.
+    FitToSafeArea();
     if (_colorsPanel) {
         _colorsPanel->CheckSize();
     }
