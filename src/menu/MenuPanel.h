@@ -216,6 +216,11 @@ private:
     // An unavailable tile's caption in the player's language.
     void LocalizeUnavailable(LevelPanel& tile);
     void OnBannerLoaded();
+    void OnScreenSizeChanged();
+    // Brings the grid's scroll position back into its range (its viewport or content changed).
+    void KeepGridInRange();
+    // After a resize: the grid at the same share of its range, the selected tab in sight.
+    Sequence KeepScrollAfterLayout(float kept);
     void SetGridPadding(float bottomExtraPx);
     // Closes the options panel at once, without its animation.
     void CloseOptionsAtOnce();
@@ -295,6 +300,7 @@ private:
     SequenceHandle _errorTextAnim;
     SequenceHandle _optionsPanelAnim;
     SequenceHandle _collectionAnim;
+    SequenceHandle _keepScroll;
     Color _colorEnabledPanel{1, 1, 1, 1};
     Color _colorDisabledPanel{1, 1, 1, 0.5f};
     float _bannerPaddingPx = 0;  // the banner's height, once one showed

@@ -22,6 +22,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/GameScene.h"
 #include "menu/MenuPanel.h"
+#include "screens/MyButton.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -103,11 +104,11 @@ struct Launch {
     std::optional<HeadlessBackend> backend;
     std::optional<GameScene> game;
 
-    Launch(int width, int height, bool openPicture) {
+    Launch(int width, int height, bool openPicture, bool drawerOpen = true) {
         SaveData later;
         later.IsFirstStart = false;
         later.CollectionIndex = 2;
-        later.IsCollectionsOpened = true;
+        later.IsCollectionsOpened = drawerOpen;
         const std::vector<uint8_t> bytes = SaveFileFormat::WriteSaveData(later);
         std::ofstream(data / "save.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
@@ -130,9 +131,10 @@ struct Launch {
         backend->SetScreenSize(width, height);
         backend->RunFor(1.5);  // the screen watcher looks every half second
     }
-    void ScrollToBottom() {
+    // 1: the grid's top, 0: its bottom.
+    void ScrollTo(float position) {
         if (ScrollView* scroll = game->menuPanel->LevelScroll()) {
-            scroll->SetVerticalNormalizedPosition(0);
+            scroll->SetVerticalNormalizedPosition(position);
         }
         backend->RunFor(0.5);
     }
@@ -186,3 +188,71 @@ INSTANTIATE_TEST_SUITE_P(windows, resize_banner,
                                            Resize{"wide_to_portrait", 1280, 720, 540, 960},
                                            Resize{"wide_to_big", 1280, 720, 1920, 1080}),
                          [](const auto& tpi) { return std::string(tpi.param.name); });
+
+TEST_P(resize_banner, MenuScrolledToTheBottomLaysOutAsAFreshStartAtTheNewSize) {
+    const Resize& r = GetParam();
+    // A grid that fits its viewport has its bottom at its top: the fresh start is scrolled to
+    // where the resized one was, between its top (1) and its bottom (0).
+    float kept = 0;
+    Block resized;
+    {
+        Launch run(r.fromW, r.fromH, false);
+        run.ScrollTo(0);
+        kept = run.game->menuPanel->LevelScroll()->VerticalNormalizedPosition();
+        run.Resize(r.toW, r.toH);
+        resized = run.Last();
+    }
+    Launch run(r.toW, r.toH, false);
+    ASSERT_TRUE(run.game->adsController->IsBannerShow());
+    run.ScrollTo(kept);
+    const Block fresh = run.Last();
+
+    ASSERT_TRUE(fresh.Has("menu"));
+    ASSERT_TRUE(resized.Has("menu"));
+    EXPECT_EQ(resized.lines.at("menu"), fresh.lines.at("menu"));
+    const Rect view = resized.RectOf("menu");
+    int inside = 0;
+    for (const std::string& key : fresh.Keys("tile")) {
+        ASSERT_TRUE(resized.Has(key)) << key;
+        EXPECT_EQ(resized.lines.at(key), fresh.lines.at(key)) << key;
+        inside += resized.RectOf(key).Inside(view) ? 1 : 0;
+    }
+    EXPECT_GT(inside, 0) << "tiles show in the grid's viewport";
+    int selected = 0;
+    for (const std::string& key : resized.Keys("tab")) {
+        EXPECT_EQ(resized.lines.at(key), fresh.lines.at(key)) << key;
+        std::istringstream words(resized.lines.at(key));
+        Rect tab;
+        int isSelected = 0;
+        words >> tab.x >> tab.y >> tab.w >> tab.h >> isSelected;
+        if (isSelected) {
+            ++selected;
+            EXPECT_GE(tab.x, 0) << key << " in sight";
+            EXPECT_LE(tab.x + tab.w, r.toW) << key << " in sight";
+        }
+    }
+    EXPECT_EQ(selected, 1);
+    for (const std::string& key : fresh.Keys("button")) {
+        ASSERT_TRUE(resized.Has(key)) << key;
+        EXPECT_EQ(resized.lines.at(key), fresh.lines.at(key)) << key;
+    }
+}
+
+TEST(resize_banner_drawer, ClosingTheDrawerAtTheGridsBottomLeavesNoBlankBand) {
+    Block closed;
+    {
+        Launch run(540, 960, false, true);
+        run.ScrollTo(0);
+        run.game->menuPanel->ButtonCollections()->onClick.Invoke();
+        run.backend->RunFor(1.0);
+        closed = run.Last();
+    }
+    Launch fresh(540, 960, false, false);
+    fresh.ScrollTo(0);
+    const Block expected = fresh.Last();
+    EXPECT_EQ(closed.lines.at("menu"), expected.lines.at("menu"));
+    for (const std::string& key : expected.Keys("tile")) {
+        ASSERT_TRUE(closed.Has(key)) << key;
+        EXPECT_EQ(closed.lines.at(key), expected.lines.at(key)) << key;
+    }
+}
