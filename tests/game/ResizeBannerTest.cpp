@@ -23,6 +23,9 @@
 #include "game/GameScene.h"
 #include "menu/MenuPanel.h"
 #include "screens/MyButton.h"
+#include "aids/PlayAidsButtons.h"
+#include "engine/ui/RectTransform.h"
+#include "screens/GamePanel.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -104,9 +107,11 @@ struct Launch {
     std::optional<HeadlessBackend> backend;
     std::optional<GameScene> game;
 
-    Launch(int width, int height, bool openPicture, bool drawerOpen = true) {
+    // `laterStart`: the banner is asked for at once; else only when the test asks for it.
+    Launch(int width, int height, bool openPicture, bool drawerOpen = true,
+           bool laterStart = true) {
         SaveData later;
-        later.IsFirstStart = false;
+        later.IsFirstStart = !laterStart;
         later.CollectionIndex = 2;
         later.IsCollectionsOpened = drawerOpen;
         const std::vector<uint8_t> bytes = SaveFileFormat::WriteSaveData(later);
@@ -255,4 +260,38 @@ TEST(resize_banner_drawer, ClosingTheDrawerAtTheGridsBottomLeavesNoBlankBand) {
         ASSERT_TRUE(closed.Has(key)) << key;
         EXPECT_EQ(closed.lines.at(key), expected.lines.at(key)) << key;
     }
+}
+
+namespace {
+
+// The button's centre height (a pressed button shrinks around its centre).
+float CentreY(const Component* button) {
+    const UiRect r = RectTransform::Find(button->Object())->ScreenRect();
+    return r.y + r.height * 0.5f;
+}
+
+}  // namespace
+
+TEST(banner_ease, ABannerArrivingUnderAPressWaitsForItsEndThenEasesTheControlsUp) {
+    Launch run(540, 960, true, true, false);
+    ASSERT_FALSE(run.game->adsController->IsBannerShow());
+    const MyButton* undo = run.game->playAidsButtons->UndoButton();
+    const UiRect at = RectTransform::Find(undo->Object())->ScreenRect();
+    const float before = CentreY(undo);
+    run.backend->MouseMove({at.x + at.width * 0.5f, before});
+    run.backend->MouseDown();
+    run.backend->Step();
+    run.game->adsController->ShowBanner();
+    run.backend->RunFor(1.0);
+    ASSERT_TRUE(run.game->adsController->IsBannerShow());
+    EXPECT_EQ(CentreY(undo), before) << "nothing moves under the press";
+
+    run.backend->MouseUp();
+    run.backend->Steps(2);
+    const float banner = run.BannerTop();
+    const float part = CentreY(undo) - before;
+    EXPECT_GT(part, 0) << "the move begins once the press ended";
+    EXPECT_LT(part, banner - 1) << "an ease, not a jump";
+    run.backend->RunFor(0.5);
+    EXPECT_NEAR(CentreY(undo) - before, banner, 1.0f);
 }
