@@ -261,6 +261,11 @@ GameScene::GameScene(Scene& scene) {
     ExportDialog::Parts share = ExportDialog::Build(
         screen.panelWiring.tPanel, *canvas, *uiAtlas, assets,
         screen.find.rect->AnchoredPosition() + Vec2{0, GameScreen::STEP}, GameScreen::BUTTON);
+    // The clear dialog stands over every control of the game screen, the share button too, so
+    // its tint takes the taps aimed at them.
+    if (SceneObject* clear = screen.panelWiring.panelClear; clear && clear->Parent()) {
+        clear->SetSiblingIndex(clear->Parent()->ChildCount() - 1);
+    }
     // The menu over the game screen, the more-games panel over the menu.
     const std::vector<std::string> collectionFolders = FindCollections(assets);
     MenuScreen::Content menuContent;
@@ -451,7 +456,13 @@ GameScene::GameScene(Scene& scene) {
     input.buttonPen = KeyButton::Of(screen.panelWiring.buttonPen);
     input.buttonHand = KeyButton::Of(screen.panelWiring.buttonHand);
     inputController->Wire(input);
-    gameManager->Wire({.inputController = inputController, .modelController = modelController});
+    gameManager->Wire({.inputController = inputController,
+                       .modelController = modelController,
+                       .isDialogOpen = [share = exportDialog, import = importDialog,
+                                        review = reviewDialog, ad = fullScreenAd] {
+                           return share->IsOpen() || import->IsOpen() || review->IsShown() ||
+                                  ad->IsShowing();
+                       }});
     keyboardInputController->Wire(
         {.canvasController = canvasController,
          .noButtonExit = KeyButton::Of(exitDialog.no),
@@ -649,7 +660,8 @@ void GameScene::ReportLayout() {
          .exitYes = exitYes,
          .exitNo = exitNo,
          .aidsButtons = playAidsButtons,
-         .fullScreenAd = fullScreenAd});
+         .fullScreenAd = fullScreenAd,
+         .exportDialog = exportDialog});
 }
 
 void GameScene::OpenLevel(int collection, int level) {

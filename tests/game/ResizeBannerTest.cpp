@@ -26,126 +26,14 @@
 #include "aids/PlayAidsButtons.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/GamePanel.h"
+#include "support/LayoutBlock.h"
+#include "support/ReportedGame.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-    int Top() const { return y + h; }
-    bool Inside(const Rect& o) const {
-        return x >= o.x && y >= o.y && x + w <= o.x + o.w && Top() <= o.Top();
-    }
-};
-
-// The last block of "Layout:" lines: each line's first words (the kind and, for named lines,
-// the name or index) lead to the rest of the line.
-struct Block {
-    std::map<std::string, std::string> lines;
-    std::vector<std::string> order;
-
-    static Block LastIn(const LogCapture& log) {
-        Block now, last;
-        for (const LogCapture::Line& line : log.Lines()) {
-            if (line.text.rfind("Layout: ", 0) != 0) {
-                continue;
-            }
-            const std::string body = line.text.substr(8);
-            if (body == "end") {
-                last = now;
-                now = {};
-                continue;
-            }
-            std::istringstream words(body);
-            std::string kind, name;
-            words >> kind;
-            std::string key = kind;
-            if (kind == "colour" || kind == "button" || kind == "tab" || kind == "row") {
-                words >> name;
-                key += " " + name;
-            } else if (kind == "tile") {
-                std::string c;
-                words >> c >> name;
-                key += " " + c + " " + name;
-            }
-            std::string rest;
-            std::getline(words, rest);
-            now.lines[key] = rest;
-            now.order.push_back(key);
-        }
-        return last;
-    }
-    bool Has(const std::string& key) const { return lines.count(key) > 0; }
-    // The rectangle of a line whose rest starts with it (tabs and colours carry more words).
-    Rect RectOf(const std::string& key) const {
-        std::istringstream words(lines.at(key));
-        Rect r;
-        if (key.rfind("colour", 0) == 0) {
-            std::string hex;
-            words >> hex;
-        }
-        words >> r.x >> r.y >> r.w >> r.h;
-        return r;
-    }
-    std::vector<std::string> Keys(const std::string& kind) const {
-        std::vector<std::string> keys;
-        for (const std::string& k : order) {
-            if (k.rfind(kind + " ", 0) == 0 || k == kind) {
-                keys.push_back(k);
-            }
-        }
-        return keys;
-    }
-};
-
-// One run on a save of a later start (the banner is asked for at once), its layout reported.
-struct Launch {
-    LogCapture log;
-    TempFolder data;
-    LocalAdService ads;  // outlives the scene, as the game's does
-    Scene scene;
-    std::optional<HeadlessBackend> backend;
-    std::optional<GameScene> game;
-
-    // `laterStart`: the banner is asked for at once; else only when the test asks for it.
-    Launch(int width, int height, bool openPicture, bool drawerOpen = true,
-           bool laterStart = true) {
-        SaveData later;
-        later.IsFirstStart = !laterStart;
-        later.CollectionIndex = 2;
-        later.IsCollectionsOpened = drawerOpen;
-        const std::vector<uint8_t> bytes = SaveFileFormat::WriteSaveData(later);
-        std::ofstream(data / "save.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        backend.emplace(scene, data.Path(), STITCH_ASSETS_DIR);
-        backend->SetScreenSize(width, height);
-        scene.GetServices().ads = &ads;
-        game.emplace(scene);
-        if (openPicture) {
-            game->OpenOnStart(2, 4);
-        }
-        game->ReportLayout();
-        backend->RunFor(5.0);  // the banner, the launch animation and the fade have ended
-    }
-    ~Launch() {
-        game.reset();
-        backend.reset();
-    }
-    void Resize(int width, int height) {
-        backend->SetScreenSize(width, height);
-        backend->RunFor(1.5);  // the screen watcher looks every half second
-    }
-    // 1: the grid's top, 0: its bottom.
-    void ScrollTo(float position) {
-        if (ScrollView* scroll = game->menuPanel->LevelScroll()) {
-            scroll->SetVerticalNormalizedPosition(position);
-        }
-        backend->RunFor(0.5);
-    }
-    Block Last() const { return Block::LastIn(log); }
-    float BannerTop() const { return game->adsController->BannerHeight(); }
-};
+using layout::Block;
+using layout::Rect;
 
 struct Resize {
     const char* name;
@@ -165,12 +53,12 @@ TEST_P(resize_banner, BoardLaysOutAsAFreshStartAtTheNewSize) {
     Block fresh;
     float banner = 0;
     {
-        Launch run(r.toW, r.toH, true);
+        ReportedGame run(r.toW, r.toH, true);
         ASSERT_TRUE(run.game->adsController->IsBannerShow());
         fresh = run.Last();
         banner = run.BannerTop();
     }
-    Launch run(r.fromW, r.fromH, true);
+    ReportedGame run(r.fromW, r.fromH, true);
     run.Resize(r.toW, r.toH);
     const Block resized = run.Last();
     ASSERT_FALSE(fresh.Keys("colour").empty());
@@ -201,13 +89,13 @@ TEST_P(resize_banner, MenuScrolledToTheBottomLaysOutAsAFreshStartAtTheNewSize) {
     float kept = 0;
     Block resized;
     {
-        Launch run(r.fromW, r.fromH, false);
+        ReportedGame run(r.fromW, r.fromH, false);
         run.ScrollTo(0);
         kept = run.game->menuPanel->LevelScroll()->VerticalNormalizedPosition();
         run.Resize(r.toW, r.toH);
         resized = run.Last();
     }
-    Launch run(r.toW, r.toH, false);
+    ReportedGame run(r.toW, r.toH, false);
     ASSERT_TRUE(run.game->adsController->IsBannerShow());
     run.ScrollTo(kept);
     const Block fresh = run.Last();
@@ -246,13 +134,13 @@ TEST_P(resize_banner, MenuScrolledToTheBottomLaysOutAsAFreshStartAtTheNewSize) {
 TEST(resize_banner_drawer, ClosingTheDrawerAtTheGridsBottomLeavesNoBlankBand) {
     Block closed;
     {
-        Launch run(540, 960, false, true);
+        ReportedGame run(540, 960, false, true);
         run.ScrollTo(0);
         run.game->menuPanel->ButtonCollections()->onClick.Invoke();
         run.backend->RunFor(1.0);
         closed = run.Last();
     }
-    Launch fresh(540, 960, false, false);
+    ReportedGame fresh(540, 960, false, false);
     fresh.ScrollTo(0);
     const Block expected = fresh.Last();
     EXPECT_EQ(closed.lines.at("menu"), expected.lines.at("menu"));
@@ -273,7 +161,7 @@ float CentreY(const Component* button) {
 }  // namespace
 
 TEST(banner_ease, ABannerArrivingUnderAPressWaitsForItsEndThenEasesTheControlsUp) {
-    Launch run(540, 960, true, true, false);
+    ReportedGame run(540, 960, true, true, false);
     ASSERT_FALSE(run.game->adsController->IsBannerShow());
     const MyButton* undo = run.game->playAidsButtons->UndoButton();
     const UiRect at = RectTransform::Find(undo->Object())->ScreenRect();
