@@ -474,7 +474,8 @@ GameScene::GameScene(Scene& scene) {
                  import->OnClickCancel();
              }
              return open;
-         }});
+         },
+         .holdBack = [menu = menuPanel] { return menu->IsWaitingForLevel(); }});
     exportDialog->Wire({.parts = share,
                         .modelController = modelController,
                         .localizationController = localizationController,

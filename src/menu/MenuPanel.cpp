@@ -622,6 +622,18 @@ void MenuPanel::RunLevelAction(int collection, int index, bool unlock) {
         return;
     }
     SaveData& data = model->Data();
+    if (_canvasController && _canvasController->CurrentPanel() != PanelStates::Menu) {
+        // A panel or dialog opened while the choice waited: the picture would open behind it
+        // (or under the exit question). A watched reward still opens the level for later.
+        Log::Warning(FormatText("Level {0} waited for its advertisement while another screen "
+                                "opened; it stays closed",
+                                {std::to_string(index)}));
+        if (unlock && data.CollectionIndex == collection) {
+            data.SetImageUnlocked(index);
+            RefreshTiles();
+        }
+        return;
+    }
     if (data.CollectionIndex != collection) {
         Log::Warning(
             FormatText("The collection changed while level {0} waited; back to "
