@@ -674,7 +674,13 @@ void GameScene::OpenLevel(int collection, int level) {
             FormatText("No collection {0} with pictures to open", {std::to_string(collection)}));
         return;
     }
-    data.CollectionIndex = collection;
+    // Through the menu's own choice of collection: its tab, its tiles and the saved collection
+    // agree when the player comes back to the menu.
+    if (menuPanel) {
+        menuPanel->SelectCollection(collection);
+    } else {
+        data.CollectionIndex = collection;
+    }
     modelController->LoadLevelImage(level);
     EventManager::TriggerEvent(Events::LEVEL_SELECTED);
 }

@@ -786,7 +786,7 @@ Sequence MenuPanel::LaunchAnim() {
         _tTitle->SetLocalScale(titleScaleStart);
     }
     co_await *_waitLaunch;
-    UpdateCollections();
+    UpdateTabsOnce();
     std::vector<Move> moves = {{_tLevelScrollView.Get(), scrollStart, _posScrollDefault},
                                {_tBar.Get(), barStart, _posBarDefault},
                                {_tTitle.Get(), titleStart, _posTitleDefault},
@@ -798,7 +798,15 @@ Sequence MenuPanel::LaunchAnim() {
     }
 }
 
+void MenuPanel::UpdateTabsOnce() {
+    if (!_tabsUpdated) {
+        _tabsUpdated = true;
+        UpdateCollections();
+    }
+}
+
 void MenuPanel::PlayShowAnim() {
+    UpdateTabsOnce();  // the launch that would have done it was cut short
     if (_tTitle) {
         _tTitle->SetLocalScale({1, 1, 1});
     }

@@ -226,6 +226,8 @@ private:
     void CloseOptionsAtOnce();
 
     Sequence LaunchAnim();
+    // The drawer's strip is ordered and scrolled once, by the launch or the first show.
+    void UpdateTabsOnce();
     Sequence ShowMenuAnim();
     Sequence HideMenuAnim();
     Sequence ErrorTextAnim();
@@ -301,6 +303,7 @@ private:
     SequenceHandle _optionsPanelAnim;
     SequenceHandle _collectionAnim;
     SequenceHandle _keepScroll;
+    bool _tabsUpdated = false;
     Color _colorEnabledPanel{1, 1, 1, 1};
     Color _colorDisabledPanel{1, 1, 1, 0.5f};
     float _bannerPaddingPx = 0;  // the banner's height, once one showed

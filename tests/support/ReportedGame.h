@@ -30,8 +30,10 @@ struct ReportedGame {
     std::optional<GameScene> game;
 
     // `laterStart`: the banner is asked for at once; else only when the test asks for it.
+    // `openCollection`: the collection whose level 4 opens at start (the save holds 2).
+    // `settle`: seconds run before the test goes on.
     ReportedGame(int width, int height, bool openPicture, bool drawerOpen = true,
-           bool laterStart = true) {
+                 bool laterStart = true, int openCollection = 2, double settle = 5.0) {
         SaveData later;
         later.IsFirstStart = !laterStart;
         later.CollectionIndex = 2;
@@ -45,10 +47,10 @@ struct ReportedGame {
         scene.GetServices().ads = &ads;
         game.emplace(scene);
         if (openPicture) {
-            game->OpenOnStart(2, 4);
+            game->OpenOnStart(openCollection, 4);
         }
         game->ReportLayout();
-        backend->RunFor(5.0);  // the banner, the launch animation and the fade have ended
+        backend->RunFor(settle);  // by default the banner, the launch and the fade have ended
     }
     ~ReportedGame() {
         game.reset();
