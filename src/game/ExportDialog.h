@@ -66,6 +66,8 @@ public:
     PictureExport::Result Export(PictureExport::Kind kind);
     // What the card says now (empty until a choice is made).
     const std::string& Message() const { return _message; }
+    // The share button on the game screen (for the layout report).
+    MyButton* ShareButton() const { return _w.parts.open; }
 
     void OnClickOpen();
     void OnClickPicture();

@@ -261,6 +261,11 @@ GameScene::GameScene(Scene& scene) {
     ExportDialog::Parts share = ExportDialog::Build(
         screen.panelWiring.tPanel, *canvas, *uiAtlas, assets,
         screen.find.rect->AnchoredPosition() + Vec2{0, GameScreen::STEP}, GameScreen::BUTTON);
+    // The clear dialog stands over every control of the game screen, the share button too, so
+    // its tint takes the taps aimed at them.
+    if (SceneObject* clear = screen.panelWiring.panelClear; clear && clear->Parent()) {
+        clear->SetSiblingIndex(clear->Parent()->ChildCount() - 1);
+    }
     // The menu over the game screen, the more-games panel over the menu.
     const std::vector<std::string> collectionFolders = FindCollections(assets);
     MenuScreen::Content menuContent;
@@ -451,7 +456,13 @@ GameScene::GameScene(Scene& scene) {
     input.buttonPen = KeyButton::Of(screen.panelWiring.buttonPen);
     input.buttonHand = KeyButton::Of(screen.panelWiring.buttonHand);
     inputController->Wire(input);
-    gameManager->Wire({.inputController = inputController, .modelController = modelController});
+    gameManager->Wire({.inputController = inputController,
+                       .modelController = modelController,
+                       .isDialogOpen = [share = exportDialog, import = importDialog,
+                                        review = reviewDialog, ad = fullScreenAd] {
+                           return share->IsOpen() || import->IsOpen() || review->IsShown() ||
+                                  ad->IsShowing();
+                       }});
     keyboardInputController->Wire(
         {.canvasController = canvasController,
          .noButtonExit = KeyButton::Of(exitDialog.no),
@@ -463,7 +474,8 @@ GameScene::GameScene(Scene& scene) {
                  import->OnClickCancel();
              }
              return open;
-         }});
+         },
+         .holdBack = [menu = menuPanel] { return menu->IsWaitingForLevel(); }});
     exportDialog->Wire({.parts = share,
                         .modelController = modelController,
                         .localizationController = localizationController,
@@ -649,7 +661,8 @@ void GameScene::ReportLayout() {
          .exitYes = exitYes,
          .exitNo = exitNo,
          .aidsButtons = playAidsButtons,
-         .fullScreenAd = fullScreenAd});
+         .fullScreenAd = fullScreenAd,
+         .exportDialog = exportDialog});
 }
 
 void GameScene::OpenLevel(int collection, int level) {
@@ -661,7 +674,13 @@ void GameScene::OpenLevel(int collection, int level) {
             FormatText("No collection {0} with pictures to open", {std::to_string(collection)}));
         return;
     }
-    data.CollectionIndex = collection;
+    // Through the menu's own choice of collection: its tab, its tiles and the saved collection
+    // agree when the player comes back to the menu.
+    if (menuPanel) {
+        menuPanel->SelectCollection(collection);
+    } else {
+        data.CollectionIndex = collection;
+    }
     modelController->LoadLevelImage(level);
     EventManager::TriggerEvent(Events::LEVEL_SELECTED);
 }

@@ -14,6 +14,7 @@
 #include "board/ColorsPanel.h"
 #include "board/PixelCross.h"
 #include "board/PixelsController.h"
+#include "game/ExportDialog.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -191,6 +192,9 @@ void LayoutReporter::DescribeButtons(std::ostringstream& out) const {
         add("find", aids->FindButton());
         add("undo", aids->UndoButton());
         add("redo", aids->RedoButton());
+    }
+    if (const ExportDialog* share = _w.exportDialog) {
+        add("share", share->ShareButton());
     }
     if (const FullScreenAd* ad = _w.fullScreenAd) {
         add("ad-close", ad->CloseButton());

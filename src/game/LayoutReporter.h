@@ -14,7 +14,8 @@
 //   Layout: tab C X Y W H SELECTED  a collections drawer tab, while the drawer is open
 //   Layout: button NAME X Y W H    the menu's buttons (collections, options; help, settings
 //                                  and exit while the options panel is open), the game screen's
-//                                  (hand, pen, plus, minus, back, clear, find, undo, redo), the
+//                                  (hand, pen, plus, minus, back, clear, find, undo, redo,
+//                                  share), the
 //                                  full-screen advertisement's close (ad-close) and each open
 //                                  dialog's
 //                                  (settings-back, settings-switch, settings-highlight,
@@ -36,6 +37,7 @@ class GamePanel;
 class MenuPanel;
 class MyButton;
 class AidsSettingsRows;
+class ExportDialog;
 class FullScreenAd;
 class PlayAidsButtons;
 class SettingsPanel;
@@ -61,6 +63,7 @@ public:
         MyButton* exitNo = nullptr;
         PlayAidsButtons* aidsButtons = nullptr;  // find, undo and redo on the game screen
         FullScreenAd* fullScreenAd = nullptr;    // its close button, once it can close
+        ExportDialog* exportDialog = nullptr;    // the share button on the game screen
     };
     void Wire(const Wiring& wiring) { _w = wiring; }
 

@@ -12,6 +12,7 @@
 void GameManager::Wire(const Wiring& wiring) {
     _inputController = wiring.inputController;
     _modelController = wiring.modelController;
+    _isDialogOpen = wiring.isDialogOpen;
 }
 
 void GameManager::OnCreated() {
@@ -62,14 +63,32 @@ void GameManager::OnFirstFrame() {
 }
 
 void GameManager::EnableInput() {
+    if (IsDialogOpen()) {
+        _heldByDialog = true;  // the board takes input once the dialog has closed
+        return;
+    }
     if (_inputController) {
         _inputController->EnableInput();
     }
 }
 
 void GameManager::DisableInput() {
+    _heldByDialog = false;
     if (_inputController) {
         _inputController->DisableInput();
+    }
+}
+
+void GameManager::OnFrame() {
+    // Dialogs that are not screens of the state machine hold the board's input while they
+    // are open: no key, wheel or stroke reaches the board under them.
+    const bool open = IsDialogOpen();
+    if (open && !_heldByDialog && _inputController && _inputController->Enabled()) {
+        DisableInput();
+        _heldByDialog = true;
+    } else if (!open && _heldByDialog) {
+        _heldByDialog = false;
+        EnableInput();
     }
 }
 

@@ -6,6 +6,8 @@
 // scene owns it; the screen state machine calls EnableInput when the game screen is in.
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 
@@ -22,6 +24,9 @@ public:
     struct Wiring {
         InputController* inputController = nullptr;
         ModelController* modelController = nullptr;
+        // True while a dialog of its own stands over the game screen (sharing, importing, the
+        // review prompt, a full-screen advertisement): the board takes no input under it.
+        std::function<bool()> isDialogOpen;
     };
     // Sets the scene values; called by game/ before start-up.
     void Wire(const Wiring& wiring);
@@ -35,6 +40,7 @@ protected:
     void OnCreated() override;
     void OnActivated() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDeactivated() override;
 
 private:
@@ -49,7 +55,12 @@ private:
     void DisableInput();
     Sequence WaitAndEnableInput();
 
+    bool IsDialogOpen() const { return _isDialogOpen && _isDialogOpen(); }
+
     InputController* _inputController = nullptr;
     ModelController* _modelController = nullptr;
+    std::function<bool()> _isDialogOpen;
+    // The board's input is off only because a dialog is open: it comes back when it closes.
+    bool _heldByDialog = false;
     SequenceHandle _waitAndEnableInput;
 };

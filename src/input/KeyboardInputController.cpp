@@ -10,6 +10,7 @@ void KeyboardInputController::Wire(const Wiring& wiring) {
     _noButtonExit = wiring.noButtonExit;
     _buttonClearNo = wiring.buttonClearNo;
     _dialogBack = wiring.dialogBack;
+    _holdBack = wiring.holdBack;
 }
 
 void KeyboardInputController::OnFrame() {
@@ -19,7 +20,8 @@ void KeyboardInputController::OnFrame() {
 }
 
 void KeyboardInputController::OnBack() {
-    if (!_canvasController || _canvasController->IsPanelAnimating()) {
+    if (!_canvasController || _canvasController->IsPanelAnimating() ||
+        (_holdBack && _holdBack())) {
         return;
     }
     if (_dialogBack && _dialogBack()) {

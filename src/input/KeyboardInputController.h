@@ -1,7 +1,8 @@
 // The back key (Escape, which is also how the device's back button arrives): does the back
 // action of whatever screen or dialog is shown. On the menu it opens the exit dialog, on a
 // dialog or panel it closes it, on the game screen it goes back to the menu; during a screen
-// transition and in the tutorial it does nothing. Always active, unlike the board's keys. The
+// transition, in the tutorial and while a chosen picture waits for its advertisement it does
+// nothing. Always active, unlike the board's keys. The
 // scene owns it.
 #pragma once
 
@@ -22,6 +23,9 @@ public:
         // A dialog of the game screen's own that takes the back key first: true when it was
         // open (and is closed now).
         std::function<bool()> dialogBack{};
+        // True while the back key must wait, as the pointer does (a chosen picture waits for
+        // its advertisement).
+        std::function<bool()> holdBack{};
     };
     // Sets the scene values; called by game/ before start-up.
     void Wire(const Wiring& wiring);
@@ -36,4 +40,5 @@ private:
     KeyButton _noButtonExit;
     KeyButton _buttonClearNo;
     std::function<bool()> _dialogBack;
+    std::function<bool()> _holdBack;
 };

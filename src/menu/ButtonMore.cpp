@@ -40,6 +40,9 @@ void ButtonMore::OnDeactivated() {
     if (UiButton* button = _button.Get()) {
         button->onClick.Remove<&ButtonMore::OnClick>(this);
     }
+    // Switched off under a finger or a held button, it never hears the release: it comes back
+    // at rest, not pressed.
+    ResetPointer(true);
 }
 
 void ButtonMore::OnClick() {

@@ -36,6 +36,9 @@ void ItemMore::OnDeactivated() {
     if (UiButton* button = _button.Get()) {
         button->onClick.Remove<&ItemMore::OnClick>(this);
     }
+    // Switched off under a finger or a held button, it never hears the release: it comes back
+    // at rest, not pressed.
+    ResetPointer(true);
 }
 
 void ItemMore::OnClick() {

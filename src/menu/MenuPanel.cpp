@@ -14,6 +14,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiButton.h"
@@ -187,7 +188,9 @@ void MenuPanel::SetSafeArea() {
         }
     }
     if (RectTransform* scroll = _tLevelScrollView.Get()) {
-        _levelsScaleY = scroll->SizeDelta().y;
+        if (!_layoutDone) {
+            _levelsScaleY = scroll->SizeDelta().y;  // the grid's height as the scene made it
+        }
         const float height = _levelsScaleY - _topPadding - c;
         SetHeight(scroll, height);
     }
@@ -202,9 +205,53 @@ void MenuPanel::SetSafeArea() {
     _posTitleDefault = {0, titleH * 0.5f - barH + TITLE_ABOVE_BAR_BOTTOM};
     _posCollectionDefault =
         opened ? Vec2{0, _collectionDefaultPosY - _topPadding} : Vec2{0, drawerH * 0.5f - barH};
-    // The scroll view rests where the launch and show animations bring it.
-    SetPosition(_tLevelScrollView.Get(), _posScrollDefault);
+    // The scroll view rests where the launch and show animations bring it; a move that runs
+    // (the launch, the menu coming or going) takes it there itself.
+    if (!IsRunning(_panelAnimation)) {
+        SetPosition(_tLevelScrollView.Get(), _posScrollDefault);
+    }
     _layoutDone = true;
+}
+
+void MenuPanel::OnScreenSizeChanged() {
+    if (!_layoutDone) {
+        return;  // the first layout, after the first frame, sees the size already
+    }
+    // Lay out as a fresh start at this size: the insets and the banner's height in canvas
+    // units of the new scale, the grid's scroll position where it was between its top and its
+    // bottom, the selected collection's tab in sight.
+    const float kept = _levelScroll ? _levelScroll->VerticalNormalizedPosition() : 1;
+    if (_bannerPaddingPx > 0) {
+        _bannerPaddingPx = AdsController::GetBannerHeight(GetScene().GetServices().screen);
+    }
+    StopSequence(_collectionAnim);
+    SetSafeArea();
+    if (!IsRunning(_panelAnimation)) {
+        SetPosition(_tBar.Get(), _posBarDefault);
+        SetPosition(_tTitle.Get(), _posTitleDefault);
+        SetPosition(_tCollectionScrollView.Get(), _posCollectionDefault);
+    }
+    StopSequence(_keepScroll);
+    _keepScroll = StartSequence(KeepScrollAfterLayout(kept));
+}
+
+Sequence MenuPanel::KeepScrollAfterLayout(float kept) {
+    // The canvas takes its new size in this frame's layout; the grid and the strip are measured
+    // after it.
+    co_await NextFrame{};
+    if (ScrollView* scroll = _levelScroll.Get()) {
+        scroll->StopMovement();
+        scroll->SetVerticalNormalizedPosition(kept);
+        scroll->ClampContent();  // a grid that now fits stands at its top
+    }
+    ScrollTabs();
+}
+
+void MenuPanel::KeepGridInRange() {
+    // A grid that grew or shrank under the tiles leaves no blank band below them.
+    if (ScrollView* scroll = _levelScroll.Get()) {
+        scroll->ClampContent();
+    }
 }
 
 void MenuPanel::SetGridPadding(float bottomExtraPx) {
@@ -242,6 +289,8 @@ void MenuPanel::OnActivated() {
                               Callback::Of<&MenuPanel::OnRewardedSkipped>(this));
     EventManager::AddListener(Events::BANNER_LOADED,
                               Callback::Of<&MenuPanel::OnBannerLoaded>(this));
+    EventManager::AddListener(Events::SCREEN_SIZE_CHANGED,
+                              Callback::Of<&MenuPanel::OnScreenSizeChanged>(this));
     EventManager::AddListener(Events::LEVEL_SELECTED,
                               Callback::Of<&MenuPanel::OnLevelSelected>(this));
     if (MyButton* b = _buttonCollections.Get()) {
@@ -279,6 +328,8 @@ void MenuPanel::OnDeactivated() {
                                  Callback::Of<&MenuPanel::OnRewardedSkipped>(this));
     EventManager::RemoveListener(Events::BANNER_LOADED,
                                  Callback::Of<&MenuPanel::OnBannerLoaded>(this));
+    EventManager::RemoveListener(Events::SCREEN_SIZE_CHANGED,
+                                 Callback::Of<&MenuPanel::OnScreenSizeChanged>(this));
     EventManager::RemoveListener(Events::LEVEL_SELECTED,
                                  Callback::Of<&MenuPanel::OnLevelSelected>(this));
     if (MyButton* b = _buttonCollections.Get()) {
@@ -571,6 +622,18 @@ void MenuPanel::RunLevelAction(int collection, int index, bool unlock) {
         return;
     }
     SaveData& data = model->Data();
+    if (_canvasController && _canvasController->CurrentPanel() != PanelStates::Menu) {
+        // A panel or dialog opened while the choice waited: the picture would open behind it
+        // (or under the exit question). A watched reward still opens the level for later.
+        Log::Warning(FormatText("Level {0} waited for its advertisement while another screen "
+                                "opened; it stays closed",
+                                {std::to_string(index)}));
+        if (unlock && data.CollectionIndex == collection) {
+            data.SetImageUnlocked(index);
+            RefreshTiles();
+        }
+        return;
+    }
     if (data.CollectionIndex != collection) {
         Log::Warning(
             FormatText("The collection changed while level {0} waited; back to "
@@ -657,6 +720,10 @@ void MenuPanel::OnErrorRewarded() {
 void MenuPanel::OnBannerLoaded() {
     _bannerPaddingPx = AdsController::GetBannerHeight(GetScene().GetServices().screen);
     SetGridPadding(_bannerPaddingPx);
+    if (RectTransform* content = _tContent.Get()) {
+        LayoutPass::Run(*content);
+    }
+    KeepGridInRange();
 }
 
 // ---- Animations --------------------------------------------------------------------------------
@@ -693,7 +760,10 @@ Sequence MenuPanel::Animate(std::vector<Move> moves, float duration, int curve,
 }
 
 void MenuPanel::PlayLaunchAnim() {
-    StartSequence(LaunchAnim());
+    // One handle for the launch, show and hide moves: a later one stops the launch, so the
+    // menu never snaps back to its splash layout under a show.
+    StopSequence(_panelAnimation);
+    _panelAnimation = StartSequence(LaunchAnim());
 }
 
 Sequence MenuPanel::LaunchAnim() {
@@ -716,7 +786,7 @@ Sequence MenuPanel::LaunchAnim() {
         _tTitle->SetLocalScale(titleScaleStart);
     }
     co_await *_waitLaunch;
-    UpdateCollections();
+    UpdateTabsOnce();
     std::vector<Move> moves = {{_tLevelScrollView.Get(), scrollStart, _posScrollDefault},
                                {_tBar.Get(), barStart, _posBarDefault},
                                {_tTitle.Get(), titleStart, _posTitleDefault},
@@ -728,7 +798,15 @@ Sequence MenuPanel::LaunchAnim() {
     }
 }
 
+void MenuPanel::UpdateTabsOnce() {
+    if (!_tabsUpdated) {
+        _tabsUpdated = true;
+        UpdateCollections();
+    }
+}
+
 void MenuPanel::PlayShowAnim() {
+    UpdateTabsOnce();  // the launch that would have done it was cut short
     if (_tTitle) {
         _tTitle->SetLocalScale({1, 1, 1});
     }
@@ -847,11 +925,13 @@ Sequence MenuPanel::DrawerAnim(Vec2 drawerTo, Vec2 scrollTo, float scrollHeight,
         SetPosition(drawer, Lerp(drawerFrom, drawerTo, t));
         SetPosition(scroll, Lerp(scrollFrom, scrollTo, t));
         SetHeight(scroll, heightFrom + (scrollHeight - heightFrom) * t);
+        KeepGridInRange();
         co_await NextFrame{};
     }
     SetPosition(drawer, drawerTo);
     SetPosition(scroll, scrollTo);
     SetHeight(scroll, scrollHeight);
+    KeepGridInRange();
     if (deactivateAtEnd) {
         SetActive(drawer, false);
     }

@@ -159,6 +159,7 @@ public:
     ButtonMore* GetButtonMore() const { return _buttonMore.Get(); }
     const std::vector<Ref<CollectionPanel>>& Collections() const { return _collections; }
     RectTransform* LevelScrollView() const { return _tLevelScrollView.Get(); }
+    ScrollView* LevelScroll() const { return _levelScroll.Get(); }
     RectTransform* OptionsPanel() const { return _tOptionsPanel.Get(); }
     RectTransform* Root() const { return _tPanel.Get(); }
     MyButton* ButtonCollections() const { return _buttonCollections.Get(); }
@@ -215,11 +216,18 @@ private:
     // An unavailable tile's caption in the player's language.
     void LocalizeUnavailable(LevelPanel& tile);
     void OnBannerLoaded();
+    void OnScreenSizeChanged();
+    // Brings the grid's scroll position back into its range (its viewport or content changed).
+    void KeepGridInRange();
+    // After a resize: the grid at the same share of its range, the selected tab in sight.
+    Sequence KeepScrollAfterLayout(float kept);
     void SetGridPadding(float bottomExtraPx);
     // Closes the options panel at once, without its animation.
     void CloseOptionsAtOnce();
 
     Sequence LaunchAnim();
+    // The drawer's strip is ordered and scrolled once, by the launch or the first show.
+    void UpdateTabsOnce();
     Sequence ShowMenuAnim();
     Sequence HideMenuAnim();
     Sequence ErrorTextAnim();
@@ -294,6 +302,8 @@ private:
     SequenceHandle _errorTextAnim;
     SequenceHandle _optionsPanelAnim;
     SequenceHandle _collectionAnim;
+    SequenceHandle _keepScroll;
+    bool _tabsUpdated = false;
     Color _colorEnabledPanel{1, 1, 1, 1};
     Color _colorDisabledPanel{1, 1, 1, 0.5f};
     float _bannerPaddingPx = 0;  // the banner's height, once one showed

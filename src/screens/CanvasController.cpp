@@ -85,12 +85,18 @@ void CanvasController::Wire(Wiring w) {
 }
 
 void CanvasController::SetSafeArea(RectTransform* rectTransform) const {
-    if (rectTransform == nullptr) {
-        return;
+    Vec2 min, max;
+    if (rectTransform == nullptr || !SafeAreaAnchors(min, max)) {
+        return;  // a minimised window: keep the last fit
     }
+    rectTransform->SetAnchorMin(min);
+    rectTransform->SetAnchorMax(max);
+}
+
+bool CanvasController::SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const {
     const ScreenInfo& screen = GetScene().GetServices().screen;
     if (screen.width <= 0 || screen.height <= 0) {
-        return;  // a minimised window: keep the last fit
+        return false;
     }
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
@@ -99,9 +105,10 @@ void CanvasController::SetSafeArea(RectTransform* rectTransform) const {
     if (_adsController && _adsController->IsBannerShow()) {
         bottom += AdsController::GetBannerHeight(screen);
     }
-    rectTransform->SetAnchorMin({static_cast<float>(safe.x) / w, bottom / h});
-    rectTransform->SetAnchorMax({static_cast<float>(safe.x + safe.width) / w,
-                                 static_cast<float>(safe.y + safe.height) / h});
+    anchorMin = {static_cast<float>(safe.x) / w, bottom / h};
+    anchorMax = {static_cast<float>(safe.x + safe.width) / w,
+                 static_cast<float>(safe.y + safe.height) / h};
+    return true;
 }
 
 // Lifecycle -------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/AnimationCurve.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/input/InputState.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
@@ -152,8 +153,55 @@ void GamePanel::OnFirstFrame() {
 }
 
 void GamePanel::FitToSafeArea() {
+    StopSequence(_safeAreaEase);
     if (_canvasController) {
         _canvasController->SetSafeArea(_tPanel.Get());
+    }
+}
+
+bool GamePanel::IsPointerDown() const {
+    const InputState& input = GetScene().GetInput();
+    for (bool held : input.mouseHeld) {
+        if (held) {
+            return true;
+        }
+    }
+    for (const Touch& touch : input.touches) {
+        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Cancelled) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Sequence GamePanel::EaseToSafeArea() {
+    // The controls never move under a press: a tap aimed at one lands on it, a stroke ends
+    // where it began.
+    while (IsPointerDown()) {
+        co_await NextFrame{};
+    }
+    RectTransform* panel = _tPanel.Get();
+    Vec2 toMin, toMax;
+    if (panel == nullptr || !_canvasController || !_canvasController->SafeAreaAnchors(toMin, toMax)) {
+        co_return;
+    }
+    const Vec2 fromMin = panel->AnchorMin();
+    const Vec2 fromMax = panel->AnchorMax();
+    const AnimationCurve curve =
+        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
+    float elapsed = 0;
+    while (elapsed < SAFE_AREA_EASE) {
+        elapsed += GetScene().Time().unscaledDeltaTime;
+        const float t = Clamp01(curve.Evaluate(Clamp01(elapsed / SAFE_AREA_EASE)));
+        if (RectTransform* rect = _tPanel.Get()) {
+            rect->SetAnchorMin(fromMin + (toMin - fromMin) * t);
+            rect->SetAnchorMax(fromMax + (toMax - fromMax) * t);
+        }
+        co_await NextFrame{};
+    }
+    if (RectTransform* rect = _tPanel.Get()) {
+        rect->SetAnchorMin(toMin);
+        rect->SetAnchorMax(toMax);
     }
 }
 
@@ -250,13 +298,22 @@ void GamePanel::OnClickHelp() {
 }
 
 void GamePanel::OnScreenSizeChanged() {
+    // The banner's height follows the window: the screen stands on it again, as a fresh start
+    // at this size puts it.
+    FitToSafeArea();
     if (_colorsPanel) {
         _colorsPanel->CheckSize();
     }
 }
 
 void GamePanel::OnBannerLoaded() {
-    FitToSafeArea();
+    // Off screen the screen just takes its place; on screen its controls glide there.
+    if (!_tPanel || !_tPanel->Object().ActiveInHierarchy()) {
+        FitToSafeArea();
+        return;
+    }
+    StopSequence(_safeAreaEase);
+    _safeAreaEase = StartSequence(EaseToSafeArea());
 }
 
 void GamePanel::OnClickMenu() {

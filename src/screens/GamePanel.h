@@ -71,6 +71,9 @@ public:
     static constexpr Color UNSELECTED{1, 1, 1, 0.5f};
     static constexpr Vec3 DEFAULT_SCALE{1, 1, 1};
     static constexpr Vec3 MIN_SCALE{0.75f, 0.75f, 0.75f};
+    // A banner that arrives mid-picture moves the screen up over this many seconds, once the
+    // player is not pressing.
+    static constexpr float SAFE_AREA_EASE = 0.2f;
 
     // Called by game/ before start-up.
     void Wire(const Wiring& wiring);
@@ -126,6 +129,9 @@ protected:
 private:
     void UpdateAlignment();
     void FitToSafeArea();
+    // Waits until no finger or mouse button is down, then eases the screen to the safe area.
+    Sequence EaseToSafeArea();
+    bool IsPointerDown() const;
     void SelectTool(UiImage* tool, std::string_view event);
     void SetToolButtonsActive(bool active);
 
@@ -182,6 +188,7 @@ private:
     Ref<UiImage> _currentTool;
     float _restartProgress = 0;
     SequenceHandle _selectToolAnim;
+    SequenceHandle _safeAreaEase;
     SequenceHandle _clearPanelAnim;
     SequenceHandle _penToolAnim;
     SequenceHandle _handToolAnim;

@@ -48,7 +48,11 @@ struct GameScreenScene : ::testing::Test {
 
     GamePanel& Panel() { return *game->gamePanel; }
     SceneObject& Named(const std::string& name) {
-        SceneObject* found = FindNamed(Panel().Object(), name);
+        // The clear dialog's parts first: other dialogs have cards and questions too.
+        SceneObject* found = FindNamedIn(Panel().Object(), "ClearPanel", name);
+        if (found == nullptr) {
+            found = FindNamed(Panel().Object(), name);
+        }
         EXPECT_TRUE(found) << name;
         return found ? *found : Panel().Object();
     }

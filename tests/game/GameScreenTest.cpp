@@ -71,8 +71,9 @@ protected:
         panel = &game->gamePanel->Object();
         ASSERT_TRUE(panel);
     }
-    UiRect RectOf(const std::string& name) {
-        SceneObject* object = FindNamed(*panel, name);
+    UiRect RectOf(const std::string& name, const std::string& scope = "") {
+        SceneObject* object =
+            scope.empty() ? FindNamed(*panel, name) : FindNamedIn(*panel, scope, name);
         EXPECT_TRUE(object) << name;
         RectTransform* r = object ? RectTransform::Find(*object) : nullptr;
         return r ? r->ScreenRect() : UiRect{};
@@ -116,7 +117,7 @@ TEST_P(GameScreenLayout, ControlsStayInsideTheSafeAreaAndClearOfEachOther) {
     const bool mirrored = std::string(w.language) == "ar";
     EXPECT_EQ(RectOf("ButtonMenu").x < RectOf("Track").x, mirrored);
 
-    const UiRect card = RectOf("Card");
+    const UiRect card = RectOf("Card", "ClearPanel");
     EXPECT_GE(card.x, 0);
     EXPECT_LE(card.x + card.width, static_cast<float>(w.width));
     EXPECT_GE(card.y, 0);

@@ -184,7 +184,7 @@ struct InputFixture {
         inputWiring.buttonPen = KeyButton::Of(penButton);
         inputWiring.buttonHand = KeyButton::Of(handButton);
         input->Wire(inputWiring);
-        game->Wire({.inputController = input, .modelController = model});
+        game->Wire({.inputController = input, .modelController = model, .isDialogOpen = {}});
         backKey->Wire({.canvasController = canvasController});
     }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "menu/ButtonMore.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/ItemMore.h"
 #include "menu/MenuFixture.h"
 #include "menu/MoreGamesFile.h"
@@ -80,6 +81,25 @@ TEST_F(MoreGamesMenu, TheLastTileOpensThePanelAndAnEntryItsStorePage) {
     l.Step(2);
     EXPECT_NE(l.Menu().GetButtonMore(), nullptr);
     EXPECT_EQ(panel.Items().size(), 3u);
+}
+
+TEST_F(MoreGamesMenu, AnEntryHeldWhileThePanelClosesIsAtRestWhenItOpensAgain) {
+    MenuLaunch& l = *launch;
+    l.Tap(*l.Menu().GetButtonMore());
+    l.backend.RunFor(0.5);
+    MorePanel& panel = *l.game->morePanel;
+    ItemMore& entry = *panel.Items()[0].Get();
+    l.backend.FingerDown(4, l.Centre(entry));
+    l.Step(2);
+    ASSERT_TRUE(entry.IsPressed());
+    // The back key closes the panel under the finger; the finger lifts once it has gone.
+    l.backend.KeyDown(Key::Escape);
+    l.backend.RunFor(1.0);
+    l.backend.FingerUp(4, l.Centre(entry));
+    l.Step(2);
+    l.Tap(*l.Menu().GetButtonMore());
+    l.backend.RunFor(0.5);
+    EXPECT_FALSE(entry.IsPressed());
 }
 
 }  // namespace

@@ -17,3 +17,11 @@ inline SceneObject* FindNamed(SceneObject& object, const std::string& name) {
     }
     return nullptr;
 }
+
+// The same below the object `scope` names first ("ClearPanel", "Card"): for names that more
+// than one screen uses.
+inline SceneObject* FindNamedIn(SceneObject& object, const std::string& scope,
+                                const std::string& name) {
+    SceneObject* within = FindNamed(object, scope);
+    return within ? FindNamed(*within, name) : nullptr;
+}

@@ -62,11 +62,9 @@ struct GameLaunch {
     ModelController& Model() { return *game.modelController; }
     SaveData& Data() { return game.modelController->Data(); }
     void Raise(std::string_view event) { EventManager::TriggerEvent(event); }
-    // Opens level `index` of the current collection as the menu does.
-    void OpenLevel(int index) {
-        Model().LoadLevelImage(index);
-        Raise(Events::LEVEL_SELECTED);
-    }
+    // Opens level `index` of the current collection through the menu's collection choice, as
+    // a picture asked for at start opens.
+    void OpenLevel(int index) { game.OpenLevel(Data().CollectionIndex, index); }
     // Stitches cell `cell` of the open level right, as the board records it.
     void Stitch(int cell, float percentage) {
         Data().SetPixelInCurrentLevel(cell, true, percentage);
