@@ -464,6 +464,14 @@ GameScene::GameScene(Scene& scene) {
              }
              return open;
          }});
+    // The keyboard's and the controller's focus: the board keeps its keys while it plays.
+    uiSystem->Focus().SetHooks(
+        {.boardHasKeys =
+             [input = inputController, model = modelController] {
+                 return input->Enabled() && !model->IsTutorial;
+             },
+         .rightToLeft = [localization = localizationController] { return !localization->IsLTR(); }});
+    uiSystem->Focus().SetRingColor(UiKit::ROSE);
     exportDialog->Wire({.parts = share,
                         .modelController = modelController,
                         .localizationController = localizationController,

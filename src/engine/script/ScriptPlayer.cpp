@@ -554,6 +554,8 @@ std::optional<Key> ScriptPlayer::KeyFromName(std::string_view name) {
         {"left", Key::Left},      {"right", Key::Right},
         {"space", Key::Space},    {"return", Key::Enter},
         {"tab", Key::Tab},        {"backspace", Key::Backspace},
+        {"pageup", Key::PageUp},  {"pagedown", Key::PageDown},
+        {"home", Key::Home},      {"end", Key::End},
     };
     for (const auto& [keyName, key] : NAMED) {
         if (n == keyName) {
