@@ -467,8 +467,11 @@ GameScene::GameScene(Scene& scene) {
     // The keyboard's and the controller's focus: the board keeps its keys while it plays.
     uiSystem->Focus().SetHooks(
         {.boardHasKeys =
-             [input = inputController, model = modelController] {
-                 return input->Enabled() && !model->IsTutorial;
+             [screens = canvasController, model = modelController, share = exportDialog,
+              import = importDialog, ad = fullScreenAd, review = reviewDialog] {
+                 return screens->CurrentPanel() == PanelStates::Game && !model->IsTutorial &&
+                        !share->IsOpen() && !import->IsOpen() && !ad->IsShowing() &&
+                        !review->IsShown();
              },
          .rightToLeft = [localization = localizationController] { return !localization->IsLTR(); }});
     uiSystem->Focus().SetRingColor(UiKit::ROSE);

@@ -132,7 +132,7 @@ void FocusNavigator::Hide() {
     _visible = false;
 }
 
-void FocusNavigator::FocusOn(RectTransform* rect) {
+void FocusNavigator::FocusOn(RectTransform* rect, bool keepInView) {
     if (_focused.Get() != rect) {
         if (RectTransform* old = _focused.Get()) {
             std::erase_if(_history, [old](const Ref<RectTransform>& h) { return h.Get() == old; });
@@ -145,7 +145,9 @@ void FocusNavigator::FocusOn(RectTransform* rect) {
     }
     if (_visible) {
         Enter();
-        KeepInView(rect);
+        if (keepInView) {
+            KeepInView(rect);
+        }
     }
 }
 
@@ -355,7 +357,14 @@ void FocusNavigator::Page(const std::vector<Item>& items, const CanvasSnapshot& 
     }
     // The focus goes with the page: to the element that now stands where it stood, as far as
     // the scroll went.
-    const Vec2 target = focused->ScreenRect().Center() - Vec2{0, moved.y};
+    // Where the snapshot (taken before the scroll) had the focused element.
+    Vec2 before = focused->ScreenRect().Center() - moved;
+    for (const Item& item : items) {
+        if (item.rect == focused) {
+            before = item.screen.Center();
+        }
+    }
+    const Vec2 target = before - moved;
     RectTransform* best = nullptr;
     float bestDistance = 0;
     for (const Item& item : items) {
@@ -370,7 +379,7 @@ void FocusNavigator::Page(const std::vector<Item>& items, const CanvasSnapshot& 
         }
     }
     if (best) {
-        FocusOn(best);
+        FocusOn(best, false);  // in view already: the page stays where the key put it
     }
 }
 

@@ -40,8 +40,8 @@ public:
     // An element this share of the screen's width and height or more is a tint, never focused.
     static constexpr float TINT_SHARE = 0.95f;
     // The ring: its gap around the element and its width, in screen pixels at a scale of 1.
-    static constexpr float RING_GAP = 4;
-    static constexpr float RING_WIDTH = 4;
+    static constexpr float RING_GAP = 5;
+    static constexpr float RING_WIDTH = 6;
     // A stick pushed this far counts as a d-pad press.
     static constexpr float STICK_PRESS = 0.5f;
 
@@ -94,8 +94,9 @@ private:
     std::vector<Item> Ordered(std::vector<Item> items) const;
     bool RightToLeft() const { return _hooks.rightToLeft && _hooks.rightToLeft(); }
     bool BoardHasKeys() const { return _hooks.boardHasKeys && _hooks.boardHasKeys(); }
-    // Moves the focus to `rect` (shown or not), with the pointer calls of a hover.
-    void FocusOn(RectTransform* rect);
+    // Moves the focus to `rect` (shown or not), with the pointer calls of a hover, scrolling
+    // it into view unless told not to.
+    void FocusOn(RectTransform* rect, bool keepInView = true);
     void Enter();
     void Exit();
     // The last focused element that is among `items`, else the first of `items`.

@@ -68,6 +68,8 @@ public:
     const FocusNavigator& Focus() const { return _focus; }
     // The elements that can take the focus in the UI as it is now, in reading order.
     std::vector<SceneObject*> FocusOrder();
+    // Whether the last layout drew the focus ring.
+    bool FocusRingShown() const { return !_ringIndices.empty(); }
 
     // The scene's stage calls; public so a backend or a test can drive them by hand.
     void DispatchPointers();
