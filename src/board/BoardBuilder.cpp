@@ -174,6 +174,44 @@ ColorPalette* BoardBuilder::MakeColorPalette(RectTransform* parent, const Palett
     checkRect->Object().SetActive(false);
     badge->Object().SetActive(false);
 
+    // The key that picks the colour, small in the swatch's other top corner; shown while the
+    // label circle shows a symbol instead of the letter, so symbol players still see their keys.
+    const float keySide = look.circleSize * 0.72f;
+    RectTransform* key = RectTransform::Create(&scaled->Object(), "Key");
+    key->SetAnchors({1, 1}, {1, 1});
+    key->SetPivot({1, 1});
+    key->SetAnchoredPosition({-inset * 0.4f, -inset * 0.4f});
+    key->SetSizeDelta({keySide, keySide});
+    auto* keyRim = key->Object().AddComponent<UiImage>();
+    keyRim->SetSprite(look.swatch);
+    keyRim->SetColor(SWATCH_RIM);
+    keyRim->SetHitTarget(false);
+    if (sliced) {
+        keyRim->SetType(UiImage::Type::Sliced);
+        keyRim->SetBorderScale(corners * 0.5f);
+    }
+    RectTransform* keyFaceRect = RectTransform::Create(&key->Object(), "Face");
+    keyFaceRect->StretchToParent(look.circleSize * 0.04f);
+    auto* keyFace = keyFaceRect->Object().AddComponent<UiImage>();
+    keyFace->SetSprite(look.swatch);
+    keyFace->SetColor(ColorPalette::COUNT_FACE);
+    keyFace->SetHitTarget(false);
+    if (sliced) {
+        keyFace->SetType(UiImage::Type::Sliced);
+        keyFace->SetBorderScale(corners * 0.5f);
+    }
+    RectTransform* keyTextRect = RectTransform::Create(&key->Object(), "Text");
+    keyTextRect->StretchToParent(look.circleSize * 0.05f);
+    auto* keyText = keyTextRect->Object().AddComponent<UiText>();
+    keyText->SetFontSize(look.labelSize * 0.6f);
+    keyText->SetBold(true);
+    keyText->SetWrap(false);
+    keyText->SetBestFit(look.labelSize * 0.3f);
+    keyText->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
+    keyText->SetColor({0.15f, 0.15f, 0.15f, 1});
+    keyText->SetHitTarget(false);
+    key->Object().SetActive(false);
+
     auto* button = entry->Object().AddComponent<UiButton>();
     auto* palette = entry->Object().AddComponent<ColorPalette>();
     ColorPalette::Wiring wiring;
@@ -188,6 +226,8 @@ ColorPalette* BoardBuilder::MakeColorPalette(RectTransform* parent, const Palett
     wiring.countText = count;
     wiring.checkImage = check;
     wiring.symbolImage = symbol;
+    wiring.keyHint = key;
+    wiring.keyHintText = keyText;
     palette->Wire(wiring);
     entry->Object().SetActive(true);
     return palette;

@@ -25,6 +25,18 @@ void ColorPalette::Wire(Wiring wiring) {
     _countText = wiring.countText;
     _checkImage = wiring.checkImage;
     _symbolImage = wiring.symbolImage;
+    _keyHint = wiring.keyHint;
+    _keyHintText = wiring.keyHintText;
+}
+
+void ColorPalette::ShowKeyHint() {
+    if (_keyHintText) {
+        _keyHintText->SetText(_label);
+    }
+    if (_keyHint) {
+        // The labels are the keys that pick the entries; an entry past the keys has none.
+        _keyHint->Object().SetActive(_symbol != nullptr && !_label.empty());
+    }
 }
 
 void ColorPalette::Init(ColorsPanel* colorsPanel) {
@@ -45,6 +57,7 @@ void ColorPalette::SetColor(Color color, const std::string& label) {
     if (_numberText) {
         _numberText->SetText(label);
     }
+    ShowKeyHint();
 }
 
 void ColorPalette::SetSelect(bool value) {
@@ -67,6 +80,13 @@ void ColorPalette::PlaceCountBadge(bool ltr) {
     _countBadge->SetAnchors({side, 1}, {side, 1});
     _countBadge->SetPivot({side, 1});
     _countBadge->SetAnchoredPosition({ltr ? std::fabs(at.x) : -std::fabs(at.x), at.y});
+    if (_keyHint) {
+        const float other = 1 - side;
+        const Vec2 key = _keyHint->AnchoredPosition();
+        _keyHint->SetAnchors({other, 1}, {other, 1});
+        _keyHint->SetPivot({other, 1});
+        _keyHint->SetAnchoredPosition({ltr ? -std::fabs(key.x) : std::fabs(key.x), key.y});
+    }
 }
 
 void ColorPalette::SetCount(int left, const SpritePtr& check) {
@@ -115,6 +135,7 @@ void ColorPalette::SetSymbol(const SpritePtr& symbol) {
     if (_numberText) {
         _numberText->Object().SetActive(symbol == nullptr);
     }
+    ShowKeyHint();
 }
 
 float ColorPalette::CurrentPositionX() const {

@@ -52,6 +52,9 @@ public:
         UiText* countText = nullptr;
         UiImage* checkImage = nullptr;
         UiImage* symbolImage = nullptr;
+        // The key hint: the label small in the other top corner while a symbol shows.
+        RectTransform* keyHint = nullptr;
+        UiText* keyHintText = nullptr;
     };
     // Sets the scene values; called by the entry template.
     void Wire(Wiring wiring);
@@ -66,12 +69,13 @@ public:
     // entry stays selectable). A negative count hides the badge.
     void SetCount(int left, const SpritePtr& check);
     // Puts the count badge in the swatch's top corner at the reading direction's start: the
-    // left one, or the right one for a right-to-left language.
+    // left one, or the right one for a right-to-left language; the key hint takes the other.
     void PlaceCountBadge(bool ltr);
     // The badge's text for `left` cells: the number up to 9999, whole thousands after that
     // ("16k"), so it never outgrows the badge.
     static std::string CountText(int left);
-    // Shows `symbol` in the label circle instead of the letter; null shows the letter again.
+    // Shows `symbol` in the label circle instead of the letter, and the letter small in a
+    // corner as the key that picks the colour; null shows the letter again.
     void SetSymbol(const SpritePtr& symbol);
     // The count shown (-1: none) and the symbol shown (null: the letter).
     int Count() const { return _count; }
@@ -79,6 +83,9 @@ public:
     // The badge's text as shown ("" when the check mark shows).
     std::string CountText() const;
     RectTransform* CountBadge() const { return _countBadge; }
+    // The key hint's rectangle (shown with a symbol) and its text.
+    RectTransform* KeyHint() const { return _keyHint; }
+    UiText* KeyHintText() const { return _keyHintText; }
 
     // The entry's colour; (1, 1, 1, 1) until set.
     Color GetColor() const { return _color; }
@@ -104,6 +111,8 @@ protected:
 
 private:
     void OnClick();
+    // Shows the key hint while a symbol replaces the letter.
+    void ShowKeyHint();
     void StartScale(Vec3 target, const AnimationCurve* curve);
     Sequence ScaleAnim(Vec3 target, const AnimationCurve* curve);
 
@@ -130,6 +139,8 @@ private:
     UiText* _countText = nullptr;
     UiImage* _checkImage = nullptr;
     UiImage* _symbolImage = nullptr;
+    RectTransform* _keyHint = nullptr;
+    UiText* _keyHintText = nullptr;
     int _count = -1;
     SpritePtr _symbol;
 };

@@ -212,9 +212,12 @@ void Scene::Frame(float unscaledDeltaTime) {
         touchEvent = touchEvent || touch.phase != TouchPhase::Stationary;
     }
     _inputEvent = mouseMoved || touchEvent || _input.wheel != 0 || AnyOf(_input.mousePressed) ||
-                  AnyOf(_input.mouseReleased) || AnyOf(_input.keyDown);
-    // A held pointer keeps frames coming (press-and-hold counts its time in per-frame calls).
-    _inputActive = _inputEvent || !_input.touches.empty() || AnyOf(_input.mouseHeld);
+                  AnyOf(_input.mouseReleased) || AnyOf(_input.keyDown) || _input.gamepad.used ||
+                  AnyOf(_input.gamepad.pressed);
+    // A held pointer keeps frames coming (press-and-hold counts its time in per-frame calls), and
+    // so does a held controller button or a pushed stick (their repeats count time too).
+    _inputActive = _inputEvent || !_input.touches.empty() || AnyOf(_input.mouseHeld) ||
+                   _input.gamepad.IsActive();
     _lastMousePosition = _input.mousePosition;
     _lastMousePresent = _input.mousePresent;
     _clock.frameCount += 1;

@@ -476,6 +476,17 @@ GameScene::GameScene(Scene& scene) {
              return open;
          },
          .holdBack = [menu = menuPanel] { return menu->IsWaitingForLevel(); }});
+    // The keyboard's and the controller's focus: the board keeps its keys while it plays.
+    uiSystem->Focus().SetHooks(
+        {.boardHasKeys =
+             [screens = canvasController, model = modelController, share = exportDialog,
+              import = importDialog, ad = fullScreenAd, review = reviewDialog] {
+                 return screens->CurrentPanel() == PanelStates::Game && !model->IsTutorial &&
+                        !share->IsOpen() && !import->IsOpen() && !ad->IsShowing() &&
+                        !review->IsShown();
+             },
+         .rightToLeft = [localization = localizationController] { return !localization->IsLTR(); }});
+    uiSystem->Focus().SetRingColor(UiKit::ROSE);
     exportDialog->Wire({.parts = share,
                         .modelController = modelController,
                         .localizationController = localizationController,

@@ -7,6 +7,7 @@
 #include "engine/AnimationCurve.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/AnimationController.h"
 
@@ -25,6 +26,10 @@ RectTransform* MyButton::AnimatedRect() const {
         return _rectTransform.Get();
     }
     return RectTransform::Find(Object());
+}
+
+bool MyButton::CanTakeFocus() const {
+    return IsActive() && CanvasGroup::AllowsInteraction(Object());
 }
 
 void MyButton::OnActivated() {

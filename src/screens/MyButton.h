@@ -11,6 +11,7 @@
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/Vec.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiEvent.h"
 
@@ -21,7 +22,8 @@ class MyButton final : public Component,
                        public IPointerDown,
                        public IPointerUp,
                        public IPointerEnter,
-                       public IPointerExit {
+                       public IPointerExit,
+                       public IFocusable {
 public:
     // The click handlers; screens add theirs when they become active and remove them when they
     // become inactive. Invoking it directly (a key press) runs no animation and raises nothing.
@@ -53,6 +55,8 @@ public:
     void OnPointerUp(const PointerEvent& event) override;
     void OnPointerEnter(const PointerEvent& event) override;
     void OnPointerExit(const PointerEvent& event) override;
+    // The keyboard and the controller reach it while it is enabled and its groups allow it.
+    bool CanTakeFocus() const override;
 
     // Animates the rectangle's local scale to `targetScale` on the ease-out curve, on real time;
     // its first step runs when started and already advances by one frame time.

@@ -11,6 +11,8 @@
 #include "aids/BoardAids.h"
 #include "aids/HighlightLook.h"
 #include "aids/SymbolArt.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
 #include "board/BoardFixture.h"
 
 namespace {
@@ -282,6 +284,28 @@ TEST(symbol_mode, EveryColourGetsItsOwnSymbolOnCellsAndEntries) {
         }
     }
     EXPECT_TRUE(a.f.grid->IsHighContrast());
+}
+
+TEST(symbol_mode, EachEntryStillShowsTheKeyThatPicksItInTheOtherTopCorner) {
+    AidsBoard a({.levels = {ThreeColours()}}, true, false);
+    a.Open(0);
+    auto hint = [&](size_t k) { return a.f.colorsPanel->Entry(k)->KeyHint(); };
+    ASSERT_NE(hint(0), nullptr);
+    EXPECT_FALSE(hint(0)->Object().ActiveInHierarchy()) << "the letter itself shows";
+    a.aids->SetSymbols(true);
+    for (size_t k = 0; k < 3; ++k) {
+        ColorPalette* entry = a.f.colorsPanel->Entry(k);
+        ASSERT_TRUE(hint(k)->Object().ActiveInHierarchy()) << k;
+        EXPECT_EQ(entry->KeyHintText()->Text(), entry->Label()) << k;
+        EXPECT_FALSE(entry->Label().empty());
+        // The count badge keeps its corner: the two sit at opposite sides of the swatch top.
+        EXPECT_NE(hint(k)->AnchorMin().x, entry->CountBadge()->AnchorMin().x) << k;
+    }
+    a.f.colorsPanel->Entry(0)->PlaceCountBadge(false);
+    EXPECT_EQ(hint(0)->AnchorMin().x, 0.0f) << "right to left: the key goes to the left corner";
+    EXPECT_EQ(a.f.colorsPanel->Entry(0)->CountBadge()->AnchorMin().x, 1.0f);
+    a.aids->SetSymbols(false);
+    EXPECT_FALSE(hint(0)->Object().ActiveInHierarchy());
 }
 
 TEST(symbol_mode, OffMeansTheLettersAsWithoutAidsAndSwitchingBackRestoresThem) {

@@ -1,6 +1,7 @@
 #include "engine/input/InputCollector.h"
 
 #include <algorithm>
+#include <cmath>
 
 InputCollector::Finger* InputCollector::FindLive(int64_t id) {
     for (Finger& f : _fingers) {
@@ -175,4 +176,95 @@ void InputCollector::Publish(InputState& state) {
     state.keyRepeat = _repeats;
     _repeats = {};
     state.mods = _mods;
+    PublishGamepad(state.gamepad);
+}
+
+InputCollector::Pad& InputCollector::FindPad(int id) {
+    for (Pad& p : _pads) {
+        if (p.id == id) {
+            return p;
+        }
+    }
+    Pad p;
+    p.id = id;
+    _pads.push_back(p);
+    return _pads.back();
+}
+
+void InputCollector::GamepadAttached(int id) {
+    _news = true;
+    FindPad(id);
+}
+
+void InputCollector::GamepadDetached(int id) {
+    _news = true;
+    std::erase_if(_pads, [id](const Pad& p) { return p.id == id; });
+}
+
+void InputCollector::GamepadButtonDown(int id, GamepadButton button) {
+    if (button >= GamepadButton::Count) {
+        return;
+    }
+    _news = true;
+    _padUsed = true;
+    Pad& p = FindPad(id);
+    auto b = static_cast<size_t>(button);
+    if (!p.held[b]) {
+        p.held[b] = true;
+        _padPressed[b] = true;
+    }
+}
+
+void InputCollector::GamepadButtonUp(int id, GamepadButton button) {
+    if (button >= GamepadButton::Count) {
+        return;
+    }
+    _news = true;
+    Pad& p = FindPad(id);
+    auto b = static_cast<size_t>(button);
+    if (p.held[b]) {
+        p.held[b] = false;
+        if (_padPressed[b]) {
+            p.releaseNextFrame[b] = true;  // down and up in one frame: held for this frame
+        }
+    }
+}
+
+void InputCollector::GamepadAxisMoved(int id, GamepadAxis axis, float value) {
+    if (axis >= GamepadAxis::Count) {
+        return;
+    }
+    _news = true;
+    Pad& p = FindPad(id);
+    const float v = std::clamp(value, -1.0f, 1.0f);
+    float& slot = p.axes[static_cast<size_t>(axis)];
+    auto away = [](float x) { return x > GamepadState::DEAD_ZONE || x < -GamepadState::DEAD_ZONE; };
+    if (away(v) && !away(slot)) {
+        _padUsed = true;
+    }
+    slot = v;
+}
+
+void InputCollector::PublishGamepad(GamepadState& state) {
+    state = GamepadState{};
+    state.connected = static_cast<int>(_pads.size());
+    state.pressed = _padPressed;
+    state.used = _padUsed;
+    _padPressed = {};
+    _padUsed = false;
+    // The value pushed furthest from rest wins among the controllers.
+    auto further = [](float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; };
+    for (Pad& p : _pads) {
+        for (size_t b = 0; b < GamepadState::BUTTONS; ++b) {
+            state.held[b] = state.held[b] || p.held[b] || p.releaseNextFrame[b];
+            p.releaseNextFrame[b] = false;
+        }
+        auto axis = [&](GamepadAxis a) { return p.axes[static_cast<size_t>(a)]; };
+        state.leftStick.x = further(state.leftStick.x, axis(GamepadAxis::LeftX));
+        state.leftStick.y = further(state.leftStick.y, axis(GamepadAxis::LeftY));
+        state.rightStick.x = further(state.rightStick.x, axis(GamepadAxis::RightX));
+        state.rightStick.y = further(state.rightStick.y, axis(GamepadAxis::RightY));
+        state.leftTrigger = std::max(state.leftTrigger, axis(GamepadAxis::LeftTrigger));
+        state.rightTrigger = std::max(state.rightTrigger, axis(GamepadAxis::RightTrigger));
+    }
 }

@@ -35,6 +35,13 @@ public:
     // Typed text of one frame adds up.
     void TextTyped(const std::string& text) override;
     void SetMousePresent(bool present) { _mousePresent = present; }
+    // Controllers: all attached ones are merged into one GamepadState; a press and release in
+    // one frame is reported as held for that frame, like a mouse button.
+    void GamepadAttached(int id) override;
+    void GamepadDetached(int id) override;
+    void GamepadButtonDown(int id, GamepadButton button) override;
+    void GamepadButtonUp(int id, GamepadButton button) override;
+    void GamepadAxisMoved(int id, GamepadAxis axis, float value) override;
 
     // The window lost focus: every finger is cancelled and every mouse button let go.
     void ReleaseAll();
@@ -59,6 +66,18 @@ private:
         bool gone = false;  // reported as ended; removed at the next publish
     };
     Finger* FindLive(int64_t id);
+
+    struct Pad {
+        int id = 0;
+        std::array<bool, GamepadState::BUTTONS> held{};
+        std::array<bool, GamepadState::BUTTONS> releaseNextFrame{};
+        std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
+    };
+    Pad& FindPad(int id);  // attaches an unknown id
+    void PublishGamepad(GamepadState& state);
+    std::vector<Pad> _pads;
+    std::array<bool, GamepadState::BUTTONS> _padPressed{};
+    bool _padUsed = false;
 
     std::vector<Finger> _fingers;  // start order
     bool _news = false;

@@ -35,4 +35,23 @@ public:
     virtual void FileDropped(const std::string& path) { (void)path; }
     // Text was typed (UTF-8); ignored unless collected.
     virtual void TextTyped(const std::string& text) { (void)text; }
+
+    // Game controllers, each by the platform's id for it while it stays attached: attached,
+    // detached (its held buttons let go), a button down or up, a stick or trigger moved (sticks
+    // -1..1 with y up, triggers 0..1). Ignored unless collected.
+    virtual void GamepadAttached(int id) { (void)id; }
+    virtual void GamepadDetached(int id) { (void)id; }
+    virtual void GamepadButtonDown(int id, GamepadButton button) {
+        (void)id;
+        (void)button;
+    }
+    virtual void GamepadButtonUp(int id, GamepadButton button) {
+        (void)id;
+        (void)button;
+    }
+    virtual void GamepadAxisMoved(int id, GamepadAxis axis, float value) {
+        (void)id;
+        (void)axis;
+        (void)value;
+    }
 };

@@ -30,6 +30,7 @@ enum class Key : uint8_t {
     LeftBracket, RightBracket, Semicolon, Quote, Comma, Period, Slash, Backquote, Minus, Equals,
     Backslash, KeypadPlus, KeypadMinus,
     Up, Down, Left, Right, Space, Enter, Tab, Backspace,
+    PageUp, PageDown, Home, End,
     Count
 };
 
@@ -42,6 +43,40 @@ struct KeyMods {
 };
 
 enum class MouseButton : uint8_t { Left, Right, Middle, Count };
+
+// The buttons of a game controller, named after their place on the common layout (A at the
+// bottom of the four face buttons, X at the left), whatever the maker prints on them.
+enum class GamepadButton : uint8_t {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+    Count
+};
+
+// A controller's sticks and triggers: sticks -1..1 with y up, triggers 0..1.
+enum class GamepadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+// The game controllers as one: every attached controller's buttons and sticks together (the
+// stick or trigger pushed furthest wins), so any of them plays.
+struct GamepadState {
+    static constexpr size_t BUTTONS = static_cast<size_t>(GamepadButton::Count);
+    // Stick and trigger values within this of rest count as rest.
+    static constexpr float DEAD_ZONE = 0.25f;
+
+    int connected = 0;  // controllers attached now
+    std::array<bool, BUTTONS> held{};
+    std::array<bool, BUTTONS> pressed{};  // went down this frame
+    Vec2 leftStick;                       // -1..1 on each axis, y up
+    Vec2 rightStick;
+    float leftTrigger = 0;  // 0..1
+    float rightTrigger = 0;
+    // A button went down, or a stick or trigger left its rest, this frame.
+    bool used = false;
+
+    bool IsHeld(GamepadButton b) const { return held[static_cast<size_t>(b)]; }
+    bool IsPressed(GamepadButton b) const { return pressed[static_cast<size_t>(b)]; }
+    // A button is held, or a stick or trigger is away from rest.
+    bool IsActive() const;
+};
 
 struct InputState {
     // Every touch of this frame in start order; an ended or cancelled touch is still listed in
@@ -68,6 +103,8 @@ struct InputState {
     // Text the player typed this frame (UTF-8, as the keyboard layout and input method made
     // it), for text fields; the keys that typed it are also in keyDown.
     std::string typedText;
+    // The game controllers (beside the keys: a controller's buttons are not keys).
+    GamepadState gamepad;
 
     bool IsKeyDown(Key key) const { return keyDown[static_cast<size_t>(key)]; }
     // Went down or was repeated this frame.
@@ -78,3 +115,14 @@ struct InputState {
     bool IsPressed(MouseButton b) const { return mousePressed[static_cast<size_t>(b)]; }
     bool IsReleased(MouseButton b) const { return mouseReleased[static_cast<size_t>(b)]; }
 };
+
+inline bool GamepadState::IsActive() const {
+    for (bool h : held) {
+        if (h) {
+            return true;
+        }
+    }
+    auto away = [](float v) { return v > DEAD_ZONE || v < -DEAD_ZONE; };
+    return away(leftStick.x) || away(leftStick.y) || away(rightStick.x) || away(rightStick.y) ||
+           away(leftTrigger) || away(rightTrigger);
+}

@@ -156,6 +156,7 @@ private:
     }
 
     bool Mouse();
+    bool Pad();
     bool Tap();
     bool Drag();
     bool Touch();
@@ -267,6 +268,9 @@ bool Parser::Line(int number, std::string_view raw) {
         a.mods = mods;
         Add(_cursor, a);
         return Advance(1);
+    }
+    if (command == "pad") {
+        return Pad();
     }
     if (command == "screenshot") {
         if (!Count(1, 1, "a file name")) {
@@ -518,6 +522,106 @@ float Resolve(Coord c, float full) {
 
 }  // namespace
 
+bool Parser::Pad() {
+    if (_words.size() < 2) {
+        return Fail("'pad' takes attach, detach, a button, down BUTTON, up BUTTON, stick "
+                    "left|right X Y or trigger left|right VALUE");
+    }
+    const std::string what = Lower(_words[1]);
+    Action a;
+    if (what == "attach" || what == "detach") {
+        if (!Count(1, 1, "attach or detach")) {
+            return false;
+        }
+        a.kind = what == "attach" ? Kind::PadAttach : Kind::PadDetach;
+        Add(_cursor, a);
+        return Advance(1);
+    }
+    if (what == "down" || what == "up") {
+        if (!Count(2, 2, "down BUTTON or up BUTTON")) {
+            return false;
+        }
+        std::optional<GamepadButton> b = ScriptPlayer::PadButtonFromName(_words[2]);
+        if (!b) {
+            return Fail("'" + _words[2] + "' is not a controller button");
+        }
+        a.kind = what == "down" ? Kind::PadDown : Kind::PadUp;
+        a.padButton = *b;
+        Add(_cursor, a);
+        return Advance(1);
+    }
+    if (what == "stick" || what == "trigger") {
+        const bool stick = what == "stick";
+        if (!Count(stick ? 4 : 3, stick ? 4 : 3,
+                   stick ? "stick left|right X Y (-1 to 1, y up)" : "trigger left|right VALUE (0 to 1)")) {
+            return false;
+        }
+        const std::string side = Lower(_words[2]);
+        if (side != "left" && side != "right") {
+            return Fail("'" + _words[2] + "' is not left or right");
+        }
+        const bool left = side == "left";
+        float x = 0, y = 0;
+        if (!NumberAt(3, x) || (stick && !NumberAt(4, y))) {
+            return false;
+        }
+        if (stick) {
+            a.kind = Kind::PadAxis;
+            a.padAxis = left ? GamepadAxis::LeftX : GamepadAxis::RightX;
+            a.amount = x;
+            Add(_cursor, a);
+            a.padAxis = left ? GamepadAxis::LeftY : GamepadAxis::RightY;
+            a.amount = y;
+        } else {
+            a.kind = Kind::PadAxis;
+            a.padAxis = left ? GamepadAxis::LeftTrigger : GamepadAxis::RightTrigger;
+            a.amount = x;
+        }
+        Add(_cursor, a);
+        return Advance(1);
+    }
+    // A press: down in this frame, up in the next.
+    if (!Count(1, 1, "a button")) {
+        return false;
+    }
+    std::optional<GamepadButton> b = ScriptPlayer::PadButtonFromName(_words[1]);
+    if (!b) {
+        return Fail("'" + _words[1] + "' is not a controller button or a pad command");
+    }
+    a.kind = Kind::PadDown;
+    a.padButton = *b;
+    Add(_cursor, a);
+    a.kind = Kind::PadUp;
+    Add(_cursor + 1, a);
+    return Advance(2);
+}
+
+std::optional<GamepadButton> ScriptPlayer::PadButtonFromName(std::string_view name) {
+    const std::string n = Lower(std::string(name));
+    static const std::pair<const char*, GamepadButton> NAMED[] = {
+        {"a", GamepadButton::A},
+        {"b", GamepadButton::B},
+        {"x", GamepadButton::X},
+        {"y", GamepadButton::Y},
+        {"back", GamepadButton::Back},
+        {"start", GamepadButton::Start},
+        {"lb", GamepadButton::LeftShoulder},
+        {"rb", GamepadButton::RightShoulder},
+        {"leftstick", GamepadButton::LeftStick},
+        {"rightstick", GamepadButton::RightStick},
+        {"up", GamepadButton::DpadUp},
+        {"down", GamepadButton::DpadDown},
+        {"left", GamepadButton::DpadLeft},
+        {"right", GamepadButton::DpadRight},
+    };
+    for (const auto& [padName, button] : NAMED) {
+        if (n == padName) {
+            return button;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Key> ScriptPlayer::KeyFromName(std::string_view name) {
     std::string n = Lower(name);
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') {
@@ -554,6 +658,8 @@ std::optional<Key> ScriptPlayer::KeyFromName(std::string_view name) {
         {"left", Key::Left},      {"right", Key::Right},
         {"space", Key::Space},    {"return", Key::Enter},
         {"tab", Key::Tab},        {"backspace", Key::Backspace},
+        {"pageup", Key::PageUp},  {"pagedown", Key::PageDown},
+        {"home", Key::Home},      {"end", Key::End},
     };
     for (const auto& [keyName, key] : NAMED) {
         if (n == keyName) {
@@ -680,6 +786,21 @@ ScriptPlayer::FrameRequests ScriptPlayer::Step(InputSink& input, const ScreenInf
                 break;
             case Kind::Drop:
                 input.FileDropped(a.text);
+                break;
+            case Kind::PadAttach:
+                input.GamepadAttached(0);
+                break;
+            case Kind::PadDetach:
+                input.GamepadDetached(0);
+                break;
+            case Kind::PadDown:
+                input.GamepadButtonDown(0, a.padButton);
+                break;
+            case Kind::PadUp:
+                input.GamepadButtonUp(0, a.padButton);
+                break;
+            case Kind::PadAxis:
+                input.GamepadAxisMoved(0, a.padAxis, a.amount);
                 break;
         }
     }

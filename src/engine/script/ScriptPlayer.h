@@ -53,6 +53,9 @@ public:
 
     // The key named `name` ("a", "7", "kp7", "escape", "leftbracket", ...; any case).
     static std::optional<Key> KeyFromName(std::string_view name);
+    // The controller button named `name` ("a", "b", "x", "y", "back", "start", "lb", "rb",
+    // "leftstick", "rightstick", "up", "down", "left", "right"; any case).
+    static std::optional<GamepadButton> PadButtonFromName(std::string_view name);
 
     // A script coordinate: pixels, or a percentage of the screen's width (x), height (y) or
     // shorter side (distances).
@@ -76,7 +79,12 @@ public:
             FingerCancel,
             Log,
             Type,  // text typed, in `text`
-            Drop   // a file dropped on the window, its path in `text`
+            Drop,  // a file dropped on the window, its path in `text`
+            PadAttach,  // the scripted game controller (id 0) comes...
+            PadDetach,  // ...and goes
+            PadDown,    // its button `padButton` goes down or up
+            PadUp,
+            PadAxis  // its stick or trigger axis `padAxis` moves to `amount`
         };
         Kind kind = Kind::MouseMove;
         Coord x0, y0, x1, y1;
@@ -90,6 +98,8 @@ public:
         KeyMods mods;  // held with the key
         float amount = 0;
         std::string text;
+        GamepadButton padButton = GamepadButton::A;
+        GamepadAxis padAxis = GamepadAxis::LeftX;
     };
 
     struct Frame {

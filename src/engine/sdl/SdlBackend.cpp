@@ -81,6 +81,10 @@ SdlBackend::SdlBackend(Scene& scene, SdlBackendOptions options)
         return;
     }
     _sdlStarted = true;
+    // Game controllers are welcome but not needed: without them the game plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning(std::string("No game controller support: ") + SDL_GetError());
+    }
     InstallSignalHandlers();
 
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -185,6 +189,9 @@ SdlBackend::~SdlBackend() {
     }
     if (_sdlStarted) {
         RestoreSignalHandlers();
+        // Controllers go before SDL does.
+        _injector.DetachAll();
+        _input.CloseGamepads();
         SDL_Quit();
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/Log.h"
 #include "engine/sdl/SdlKeyMap.h"
 
 namespace {
@@ -54,7 +55,119 @@ void PixelsToPoints(Vec2 p, const SdlWindowGeometry& w, Sint32& x, Sint32& y) {
     y = static_cast<Sint32>(std::lround(w.points.y - 1 - p.y * sy));
 }
 
+// SDL's game controller buttons, in its order, as the game's.
+std::optional<GamepadButton> PadButtonFromSdl(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+        default: return std::nullopt;
+    }
+}
+
+int PadButtonToSdl(GamepadButton button) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        if (PadButtonFromSdl(b) == button) {
+            return b;
+        }
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+std::optional<GamepadAxis> PadAxisFromSdl(int axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
+        default: return std::nullopt;
+    }
+}
+
+bool IsStickY(GamepadAxis axis) {
+    return axis == GamepadAxis::LeftY || axis == GamepadAxis::RightY;
+}
+
 }  // namespace
+
+SdlInput::~SdlInput() {
+    CloseGamepads();
+}
+
+void SdlInput::CloseGamepads() {
+    for (auto& [id, pad] : _pads) {
+        SDL_GameControllerClose(pad);
+    }
+    _pads.clear();
+}
+
+void SdlInput::HandleGamepad(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+            if (!pad) {
+                Log::Warning(std::string("A game controller could not be opened: ") +
+                             SDL_GetError());
+                return;
+            }
+            const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (_pads.count(id)) {
+                SDL_GameControllerClose(pad);  // opened twice: SDL counts the opens
+                return;
+            }
+            _pads[id] = pad;
+            const char* name = SDL_GameControllerName(pad);
+            Log::Info(std::string("Game controller attached: ") + (name ? name : "unnamed"));
+            _collector.GamepadAttached(id);
+            return;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const int id = event.cdevice.which;
+            auto it = _pads.find(id);
+            if (it != _pads.end()) {
+                SDL_GameControllerClose(it->second);
+                _pads.erase(it);
+                Log::Info("Game controller detached");
+            }
+            _collector.GamepadDetached(id);
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (std::optional<GamepadButton> b = PadButtonFromSdl(event.cbutton.button)) {
+                if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                    _collector.GamepadButtonDown(event.cbutton.which, *b);
+                } else {
+                    _collector.GamepadButtonUp(event.cbutton.which, *b);
+                }
+            }
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::optional<GamepadAxis> a = PadAxisFromSdl(event.caxis.axis)) {
+                float v = static_cast<float>(event.caxis.value) / 32767.0f;
+                if (IsStickY(*a)) {
+                    v = -v;  // SDL's sticks point down; the game's y is up
+                }
+                _collector.GamepadAxisMoved(event.caxis.which, *a, v);
+            }
+            return;
+        default:
+            return;
+    }
+}
 
 void SdlInput::Handle(const SDL_Event& event, const SdlWindowGeometry& window) {
     switch (event.type) {
@@ -144,6 +257,13 @@ void SdlInput::Handle(const SDL_Event& event, const SdlWindowGeometry& window) {
                 // Fingers and buttons held while the window goes away would never come up.
                 _collector.ReleaseAll();
             }
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            HandleGamepad(event);
             return;
         default:
             return;
@@ -258,4 +378,102 @@ void SdlEventInjector::FileDropped(const std::string& path) {
         std::memcpy(e.drop.file, path.c_str(), path.size() + 1);
         SDL_PushEvent(&e);
     }
+}
+
+SdlEventInjector::~SdlEventInjector() {
+    DetachAll();
+}
+
+void SdlEventInjector::DetachAll() {
+    while (!_virtual.empty()) {
+        GamepadDetached(_virtual.begin()->first);
+    }
+}
+
+SDL_Joystick* SdlEventInjector::Virtual(int id) {
+    auto it = _virtual.find(id);
+    return it == _virtual.end() ? nullptr : it->second;
+}
+
+void SdlEventInjector::GamepadAttached(int id) {
+    if (Virtual(id)) {
+        return;
+    }
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        Log::Warning("A scripted game controller needs SDL's game controller support");
+        return;
+    }
+    // A virtual joystick of the game controller kind with every button and axis: SDL maps it
+    // as a standard controller, button i to controller button i.
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "Scripted controller";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    if (!joystick) {
+        Log::Warning(std::string("A scripted game controller could not be attached: ") +
+                     SDL_GetError());
+        return;
+    }
+    // At rest, the triggers let go (their lowest value).
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+    _virtual[id] = joystick;
+}
+
+void SdlEventInjector::GamepadDetached(int id) {
+    SDL_Joystick* joystick = Virtual(id);
+    if (!joystick) {
+        return;
+    }
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    _virtual.erase(id);
+    // The virtual device goes by its place in SDL's device list.
+    for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == instance) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    }
+}
+
+void SdlEventInjector::GamepadButtonDown(int id, GamepadButton button) {
+    if (SDL_Joystick* joystick = Virtual(id)) {
+        SDL_JoystickSetVirtualButton(joystick, PadButtonToSdl(button), SDL_PRESSED);
+    }
+}
+
+void SdlEventInjector::GamepadButtonUp(int id, GamepadButton button) {
+    if (SDL_Joystick* joystick = Virtual(id)) {
+        SDL_JoystickSetVirtualButton(joystick, PadButtonToSdl(button), SDL_RELEASED);
+    }
+}
+
+void SdlEventInjector::GamepadAxisMoved(int id, GamepadAxis axis, float value) {
+    SDL_Joystick* joystick = Virtual(id);
+    if (!joystick) {
+        return;
+    }
+    int sdlAxis = 0;
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+        if (PadAxisFromSdl(a) == axis) {
+            sdlAxis = a;
+        }
+    }
+    float v = std::clamp(value, -1.0f, 1.0f);
+    Sint16 raw = 0;
+    if (axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger) {
+        // A trigger's whole travel spans the joystick axis' whole range.
+        raw = static_cast<Sint16>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f - 32768.0f));
+    } else {
+        raw = static_cast<Sint16>(std::lround((IsStickY(axis) ? -v : v) * 32767.0f));
+    }
+    SDL_JoystickSetVirtualAxis(joystick, sdlAxis, raw);
 }

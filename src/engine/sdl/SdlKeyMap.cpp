@@ -37,6 +37,10 @@ constexpr Pair NAMED[] = {
     {SDL_SCANCODE_KP_ENTER, Key::Enter},
     {SDL_SCANCODE_TAB, Key::Tab},
     {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    {SDL_SCANCODE_PAGEUP, Key::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
+    {SDL_SCANCODE_HOME, Key::Home},
+    {SDL_SCANCODE_END, Key::End},
 };
 
 }  // namespace

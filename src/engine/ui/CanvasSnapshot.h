@@ -54,6 +54,8 @@ public:
                                  Renderer* renderer, TextEngine* text);
 
     const std::vector<Node>& Nodes() const { return _nodes; }
+    // The clip rectangles (screen pixels) that Node::clip indexes.
+    const std::vector<UiRect>& Clips() const { return _clips; }
     bool Empty() const { return _nodes.empty(); }
 
 private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiEvent.h"
 
@@ -17,7 +18,8 @@ class UiButton final : public Component,
                        public IPointerExit,
                        public IPointerDown,
                        public IPointerUp,
-                       public IPointerClick {
+                       public IPointerClick,
+                       public IFocusable {
 public:
     // The click handlers; empty when nobody listens.
     UiEvent onClick;
@@ -36,6 +38,7 @@ public:
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
     void OnPointerClick(const PointerEvent& event) override;
+    bool CanTakeFocus() const override { return IsInteractable(); }
 
 protected:
     void OnDeactivated() override;

@@ -51,6 +51,9 @@ void UiSystem::OnActivated() {
 void UiSystem::OnDeactivated() {
     // Pointers held over a UI that stops running are let go without calls.
     _dispatcher.Reset();
+    _focus.Reset();
+    _ringVertices.clear();
+    _ringIndices.clear();
     _mesh.Clear();
     _drawn.clear();
     if (FrameRenderer* frame = _frame.Get()) {
@@ -101,10 +104,25 @@ void UiSystem::DispatchPointers() {
     // reach an element, so the walk over the UI is skipped.
     if (input.touches.empty() && !mouseOnScreen && !_dispatcher.HoldsAnything()) {
         _dispatcher.Process(input, _empty, DragThresholdPx());
-        return;
+    } else {
+        UpdateLayout();
+        _dispatcher.Process(input, _snapshot, DragThresholdPx());
     }
+    InputState& keys = GetScene().GetInput();
+    if (_focus.Wants(keys)) {
+        // Afresh: a click above may have opened or closed a dialog.
+        UpdateLayout();
+        _focus.Process(keys, _snapshot,
+                       {static_cast<float>(screen.width), static_cast<float>(screen.height)},
+                       Time().unscaledDeltaTime);
+    }
+}
+
+std::vector<SceneObject*> UiSystem::FocusOrder() {
     UpdateLayout();
-    _dispatcher.Process(input, _snapshot, DragThresholdPx());
+    const ScreenInfo& screen = GetScene().GetServices().screen;
+    return _focus.ReadingOrder(
+        _snapshot, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
 }
 
 void UiSystem::LayoutAndBuildGeometry() {
@@ -113,10 +131,23 @@ void UiSystem::LayoutAndBuildGeometry() {
     const Services& services = GetScene().GetServices();
     _lastBuild = _snapshot.UpdateGeometry(_mesh, _drawn, services.renderer, services.text);
     _graphicsRebuilt += _lastBuild.graphicsRebuilt;
+    const std::vector<Canvas*> canvases = Canvas::ActiveIn(GetScene());
+    if (!canvases.empty()) {
+        _focus.SetRingScale(canvases.front()->ScaleFactor());
+    }
+    _focus.BuildRing(_snapshot, _ringVertices, _ringIndices);
 }
 
 void UiSystem::Draw(Renderer& renderer) const {
     _mesh.Submit(renderer);
+    if (!_ringIndices.empty()) {
+        DrawBatch ring;
+        ring.vertices = _ringVertices.data();
+        ring.vertexCount = _ringVertices.size();
+        ring.indices = _ringIndices.data();
+        ring.indexCount = _ringIndices.size();
+        renderer.Draw(ring);
+    }
 }
 
 void UiSystem::DrawOverlay(Renderer& renderer, const ScreenInfo& screen) {

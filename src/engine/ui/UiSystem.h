@@ -14,6 +14,7 @@
 #include "engine/Vec.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/CanvasSnapshot.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/UiMeshBuilder.h"
@@ -62,6 +63,13 @@ public:
     // The drag threshold for the current screen.
     float DragThresholdPx() const;
     const PointerDispatcher& Dispatcher() const { return _dispatcher; }
+    // The keyboard's and the controller's focus; it runs right after the pointer dispatch.
+    FocusNavigator& Focus() { return _focus; }
+    const FocusNavigator& Focus() const { return _focus; }
+    // The elements that can take the focus in the UI as it is now, in reading order.
+    std::vector<SceneObject*> FocusOrder();
+    // Whether the last layout drew the focus ring.
+    bool FocusRingShown() const { return !_ringIndices.empty(); }
 
     // The scene's stage calls; public so a backend or a test can drive them by hand.
     void DispatchPointers();
@@ -80,6 +88,9 @@ private:
     CanvasSnapshot _snapshot;
     CanvasSnapshot _empty;  // what dispatch reads when no pointer can reach the UI
     PointerDispatcher _dispatcher;
+    FocusNavigator _focus;
+    std::vector<Vertex> _ringVertices;  // the focus ring, as last laid out
+    std::vector<uint32_t> _ringIndices;
     UiMeshBuilder _mesh;
     std::vector<const UiGraphic*> _drawn;  // what _mesh holds, in order
     CanvasSnapshot::GeometryStats _lastBuild;
