@@ -21,6 +21,11 @@ void BannerAd::Init(AdService* service, std::string adUnitId) {
 
 void BannerAd::LoadAndShowAd() {
     _isBannerShow = false;
+    if (_retryWaiting) {
+        // Asked again while a retry waits: this load is the retry.
+        StopSequence(_retry);
+        _retryWaiting = false;
+    }
     if (!_service) {
         return;
     }
@@ -44,6 +49,7 @@ void BannerAd::LoadAndShowAd() {
 
 void BannerAd::OnBannerLoaded() {
     _isBannerShow = true;
+    _failuresInARow = 0;
     Log::Info("Banner ad loaded");
     if (_service) {
         _service->ShowBanner(_adUnitId);
@@ -54,7 +60,20 @@ void BannerAd::OnBannerLoaded() {
 void BannerAd::OnBannerError(const std::string& message) {
     _isBannerShow = false;
     Log::Info("Banner ad error: " + message);
+    const int doublings = std::min(_failuresInARow, 16);
+    ++_failuresInARow;
+    _retryDelay = std::min(RETRY_FIRST_DELAY * static_cast<float>(1 << doublings), RETRY_MAX_DELAY);
+    StopSequence(_retry);
+    _retryWaiting = true;
+    _retry = StartSequence(RetryAfter(_retryDelay));
+    Log::Info(FormatText("Banner ad retry in {0} s", {std::to_string(static_cast<int>(_retryDelay))}));
     EventManager::TriggerEvent(Events::ERROR_BANNER);
+}
+
+Sequence BannerAd::RetryAfter(float seconds) {
+    co_await WaitRealtime{seconds};
+    _retryWaiting = false;
+    LoadAndShowAd();
 }
 
 void BannerAd::OnDestroyed() {

@@ -49,7 +49,9 @@ void FullScreenAd::Wire(Wiring wiring) {
     _rewardBar = wiring.rewardBar;
     _rewardFill = wiring.rewardFill;
     _rewardText = wiring.rewardText;
+    _playButton = wiring.playButton;
     _cards = std::move(wiring.cards);
+    _openCollection = std::move(wiring.openCollection);
 }
 
 AdService* FullScreenAd::Service() const {
@@ -72,11 +74,17 @@ void FullScreenAd::OnActivated() {
     if (MyButton* close = _closeButton.Get()) {
         close->onClick.Add<&FullScreenAd::OnClickClose>(this);
     }
+    if (MyButton* play = _playButton.Get()) {
+        play->onClick.Add<&FullScreenAd::OnClickPlay>(this);
+    }
 }
 
 void FullScreenAd::OnDeactivated() {
     if (MyButton* close = _closeButton.Get()) {
         close->onClick.Remove<&FullScreenAd::OnClickClose>(this);
+    }
+    if (MyButton* play = _playButton.Get()) {
+        play->onClick.Remove<&FullScreenAd::OnClickPlay>(this);
     }
 }
 
@@ -140,8 +148,11 @@ void FullScreenAd::Present(const std::string& placementId,
     _earned = false;
     _closable = _rewarded;
     _closed = closed ? std::move(closed) : [](AdShowCompletion) {};
+    _shownCollection = -1;
     if (!_cards.empty()) {
-        ShowCard(_cards[_nextCard % _cards.size()]);
+        Card& card = _cards[_nextCard % _cards.size()];
+        ShowCard(card);
+        _shownCollection = card.collection;
         ++_nextCard;
     }
     if (RectTransform* bar = _rewardBar.Get()) {
@@ -219,6 +230,20 @@ void FullScreenAd::OnClickClose() {
     // Closed before its end, a rewarded advertisement earns nothing.
     Finish(_rewarded && !_earned ? AdShowCompletion::Skipped : AdShowCompletion::Completed);
 }
+
+void FullScreenAd::OnClickPlay() {
+    if (!IsShowing()) {
+        return;
+    }
+    const int collection = _shownCollection;
+    // The menu hears where to go first: the level the advertisement stood before gives way
+    // to the collection when the close runs its action.
+    if (collection >= 0 && _openCollection) {
+        _openCollection(collection);
+    }
+    Finish(_rewarded && !_earned ? AdShowCompletion::Skipped : AdShowCompletion::Completed);
+}
+
 
 Sequence FullScreenAd::CountdownToClose() {
     for (int left = CLOSE_COUNTDOWN; left > 0; --left) {

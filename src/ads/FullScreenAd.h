@@ -2,8 +2,9 @@
 // page over every screen with the "Ad" badge and one of the game's own cards (a new collection:
 // its cover, its name and three of its pictures). An interstitial shows a countdown number in
 // the corner and then its close button; a rewarded one fills a bar for its run and can be closed
-// at any time, earning the reward only when it ran to its end. The back key closes it as the
-// close button would. Every count runs on real time. It is the presenter of the platform's
+// at any time, earning the reward only when it ran to its end. The card's "Stitch it now" opens the collection it
+// shows: the page closes (an interstitial as seen, a rewarded one as watched only when its run
+// ended) and the menu turns to that collection. The back key closes it as the close button would. Every count runs on real time. It is the presenter of the platform's
 // advertising service (the game's own local one) and answers it when the player closes the
 // page. A scene component on an object that is never switched off; it shows and hides its page.
 #pragma once
@@ -41,6 +42,7 @@ public:
     // (built right after), so a start decodes none of them.
     struct Card {
         std::string nameKey;
+        int collection = -1;  // the collection's index in the catalogue
         std::function<void(Card& card, SpriteAtlas& atlas)> load;
         bool loaded = false;
         SpritePtr cover;
@@ -62,8 +64,12 @@ public:
         RectTransform* rewardBar = nullptr;  // the rewarded run's bar and its caption
         UiImage* rewardFill = nullptr;
         UiText* rewardText = nullptr;
+        MyButton* playButton = nullptr;      // the card's "Stitch it now"
         std::vector<Card> cards;
+        // Turns the menu to a collection (the card's button); given by the scene.
+        std::function<void(int collection)> openCollection;
     };
+
     // Called by game/ before start-up.
     void Wire(Wiring wiring);
 
@@ -80,6 +86,7 @@ public:
     bool HasEarned() const { return _earned; }
     RectTransform* Page() const { return _page.Get(); }
     MyButton* CloseButton() const { return _closeButton.Get(); }
+    MyButton* PlayButton() const { return _playButton.Get(); }
     UiText* CountdownText() const { return _countdownText.Get(); }
     UiText* RewardText() const { return _rewardText.Get(); }
     UiImage* RewardFill() const { return _rewardFill.Get(); }
@@ -91,6 +98,10 @@ public:
     int LoadedCards() const;
     // The close button's click, and the back key: closes when the close button can.
     void OnClickClose();
+    // The card's button: closes the page and opens the card's collection.
+    void OnClickPlay();
+    // The collection the card on screen shows (-1: none).
+    int ShownCollection() const { return _shownCollection; }
 
 protected:
     void OnCreated() override;
@@ -103,6 +114,7 @@ protected:
 private:
     Sequence CountdownToClose();
     Sequence RunReward();
+
     void ShowCard(Card& card);
     void Finish(AdShowCompletion state);
     void Hide();
@@ -122,7 +134,10 @@ private:
     Ref<RectTransform> _rewardBar;
     Ref<UiImage> _rewardFill;
     Ref<UiText> _rewardText;
+    Ref<MyButton> _playButton;
     std::vector<Card> _cards;
+    std::function<void(int)> _openCollection;
+    int _shownCollection = -1;
     std::unique_ptr<SpriteAtlas> _cardAtlas;  // made with the first card shown
 
     std::function<void(AdShowCompletion)> _closed;  // set while an advertisement shows

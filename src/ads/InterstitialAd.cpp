@@ -55,5 +55,8 @@ void InterstitialAd::OnShowComplete(const std::string&, AdShowCompletion) {
 
 void InterstitialAd::OnShowFailure(const std::string&, AdShowError, const std::string&) {
     Log::Info("Interstitial ad SHOW FAILED!");
+    // What failed to show is spent, as for the rewarded placement: showing it again would
+    // fail again, so the next request finds a fresh one loading.
+    LoadNext();
     RunActionAfter();
 }

@@ -102,6 +102,7 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
         const CollectionsIndex::Entry& entry = collections[i];
         FullScreenAd::Card card;
         card.nameKey = entry.nameKey;
+        card.collection = static_cast<int>(i);
         card.load = [assetsPath, entry, scale](FullScreenAd::Card& c, SpriteAtlas& cardAtlas) {
             LoadCard(c, cardAtlas, assetsPath, entry, scale);
         };
@@ -175,7 +176,9 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
     w.pictureBox = PICTURE_BOX;
     RectTransform* play =
         kit.Place(card, "Play", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 60 + PLAY.y * 0.5f}, PLAY);
-    kit.Card(play, UiKit::ROSE, 2.4f, DialogLook::LIFT);
+    UiKit::ButtonLook playLook = DialogLook::Round(UiKit::ROSE);
+    playLook.cornerScale = 2.4f;
+    w.playButton = kit.IconButton(play, "", playLook).button;
     UiText* playText = kit.Text(kit.Fill(play, "Label", 20), "Stitch it now", DialogLook::BODY_SIZE,
                                 UiKit::WHITE, TextAlign::Center, "en", true);
     playText->SetBestFit(DialogLook::BODY_SIZE * 0.55f);

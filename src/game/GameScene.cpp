@@ -403,6 +403,12 @@ GameScene::GameScene(Scene& scene) {
     fullAd.wiring.adsController = adsController;
     fullAd.wiring.localizationController = localizationController;
     fullAd.wiring.closeButton->Wire(animationController, nullptr);
+    fullAd.wiring.playButton->Wire(animationController, nullptr);
+    fullAd.wiring.openCollection = [menu = Ref<MenuPanel>(menuPanel)](int collection) {
+        if (MenuPanel* m = menu.Get()) {
+            m->OpenCollectionFromAd(collection);
+        }
+    };
     fullScreenAd->Wire(std::move(fullAd.wiring));
     review.wiring.rate->Wire(animationController, nullptr);
     review.wiring.later->Wire(animationController, nullptr);

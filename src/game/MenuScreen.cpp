@@ -81,7 +81,25 @@ LevelPanel* MakeLevelTile(const UiKit& kit, const TileLook& look, RectTransform*
     UiImage* lock =
         kit.Image(lockRect, {UiKit::INK.r, UiKit::INK.g, UiKit::INK.b, 0.82f}, look.circle);
     kit.Image(Square(kit, lockRect, "Icon", {0.5f, 0.5f}, {0, 2}, ICON), UiKit::WHITE, look.lock);
+    // Under the disc, on a pale strip over the dimmed picture: how the picture opens.
+    RectTransform* lockedStrip = kit.Place(lockRect, "Words", {0.5f, 0}, {0.5f, 0}, {0.5f, 1},
+                                           {0, -10}, {232, 74});
+    kit.Image(lockedStrip, {FRAME.r, FRAME.g, FRAME.b, 0.9f}, kit.Rounded(), 0.6f);
+    UiText* lockedText = kit.Text(kit.Fill(lockedStrip, "Text", 6), "Watch a video to open", 26,
+                                  UiKit::INK, TextAlign::Center);
+    lockedText->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
+    lockedText->SetWrap(true);
+    lockedText->SetBestFit(16);
     lock->Object().SetActive(false);
+    // The busy mark: three dots on a dark pill in the picture's upper corner, shown while the
+    // chosen picture waits for its advertisement.
+    RectTransform* busy = kit.Place(frame, "Busy", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {96, 40});
+    kit.Image(busy, {UiKit::INK.r, UiKit::INK.g, UiKit::INK.b, 0.82f}, kit.Rounded(), 0.8f);
+    for (int i = 0; i < 3; ++i) {
+        kit.Image(Square(kit, busy, "Dot" + std::to_string(i), {0.5f, 0.5f},
+                         {static_cast<float>(i - 1) * 24, 0}, 14),
+                  UiKit::WHITE, look.circle);
+    }
     // The foot: a rounded track with the stitched share, and the percentage beside it.
     RectTransform* track =
         kit.Place(panel, "Track", {0, 0}, {1, 0}, {0, 0.5f}, {FRAME_INSET + 6, TILE_FOOT * 0.5f},
@@ -107,7 +125,9 @@ LevelPanel* MakeLevelTile(const UiKit& kit, const TileLook& look, RectTransform*
                 .image = image,
                 .maskProgress = mask,
                 .lock = lock,
-                .unavailable = unavailable});
+                .unavailable = unavailable,
+                .lockedText = lockedText,
+                .busy = busy});
     root->Object().SetActive(true);
     return tile;
 }
@@ -241,6 +261,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     layout->SetCellSize(TILE);
     layout->SetSpacing(TILE_SPACING);
     layout->SetChildAlignment({0.5f, 1});
+    layout->SetFullRows(true);  // a short collection starts at the reading side like the others
     grid->Object().AddComponent<ContentSizeFitter>(ContentSizeFitter::Fit::Unconstrained,
                                                    ContentSizeFitter::Fit::PreferredSize);
     levelScroll->SetContent(grid);
@@ -380,7 +401,10 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     errorText->SetWrap(true);
     errorText->SetBestFit(24);
     parts.texts.emplace_back(errorText, std::string(Texts::MENU_ERROR_REWARDED));
+    // It stands over the tiles for a moment: taps go through it to them.
+    error->Object().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
     w.errorText = error;
+    w.errorMessage = errorText;
 
     // The cover until the layout is computed.
     w.imageMenu = k.Image(k.Fill(root, "Cover"), UiKit::LINEN, nullptr, 0, true);

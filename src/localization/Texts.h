@@ -16,6 +16,8 @@ inline constexpr std::string_view MENU_COLLECTIONS = "MENU_COLLECTIONS";
 inline constexpr std::string_view MENU_MORE_GAMES = "MENU_MORE_GAMES";  // the more-games tile
 inline constexpr std::string_view MENU_ERROR_REWARDED = "MENU_ERROR_REWARDED";
 inline constexpr std::string_view MENU_LOCKED = "MENU_LOCKED";  // a locked tile's hint
+// A rewarded advertisement closed before its end.
+inline constexpr std::string_view MENU_REWARDED_SKIPPED = "MENU_REWARDED_SKIPPED";
 // A tile whose picture cannot be read.
 inline constexpr std::string_view MENU_UNAVAILABLE = "MENU_UNAVAILABLE";
 // The options panel's rows.
@@ -95,6 +97,7 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            MENU_MORE_GAMES,
                                            MENU_ERROR_REWARDED,
                                            MENU_LOCKED,
+                                           MENU_REWARDED_SKIPPED,
                                            MENU_UNAVAILABLE,
                                            OPTIONS_HELP,
                                            OPTIONS_SETTINGS,

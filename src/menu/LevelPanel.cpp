@@ -1,5 +1,6 @@
 #include "menu/LevelPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,11 @@ void LevelPanel::Wire(const Wiring& w) {
     _maskProgress = Ref<UiImage>(w.maskProgress);
     _lock = Ref<UiImage>(w.lock);
     _unavailableMark = Ref<UiText>(w.unavailable);
+    _lockedText = Ref<UiText>(w.lockedText);
+    _busy = Ref<RectTransform>(w.busy);
+    if (RectTransform* busy = _busy.Get()) {
+        busy->Object().SetActive(false);
+    }
     SetScaledRect(w.tPanel);
 }
 
@@ -97,6 +103,9 @@ int LevelPanel::Percent(float progressAmount) {
     if (p >= 100 && clamped < 1.0f) {
         p = 99;
     }
+    if (p == 0 && clamped > 0.0f) {
+        p = 1;  // a begun picture never reads as untouched
+    }
     return p;
 }
 
@@ -147,6 +156,49 @@ void LevelPanel::SetUnavailable(bool unavailable) {
     if (UiText* t = _progressText2.Get(); t && unavailable) {
         t->SetText("-");
     }
+}
+
+void LevelPanel::ShowBusy() {
+    StopSequence(_busyMark);
+    _busyMark = StartSequence(BusyMark());
+}
+
+bool LevelPanel::IsBusyShown() const {
+    const RectTransform* busy = _busy.Get();
+    return busy && busy->Object().ActiveSelf();
+}
+
+Sequence LevelPanel::BusyMark() {
+    const auto waiting = [this]() {
+        const MenuPanel* menu = _menuPanel.Get();
+        return menu && menu->IsWaitingForLevel() && menu->WaitingLevel() == _indexLevel;
+    };
+    const double start = Time().realtimeSinceStartup;
+    while (waiting() && Time().realtimeSinceStartup - start < BUSY_DELAY) {
+        co_await NextFrame{};
+    }
+    RectTransform* busy = _busy.Get();
+    if (busy == nullptr) {
+        co_return;
+    }
+    busy->Object().SetActive(waiting());
+    while (waiting()) {
+        // Each dot in turn brightens and fades, as a "working on it" mark does.
+        const double t = (Time().realtimeSinceStartup - start) / BUSY_PULSE;
+        SceneObject& row = busy->Object();
+        const size_t dots = row.ChildCount();
+        for (size_t i = 0; i < dots; ++i) {
+            const double phase = std::fmod(t - static_cast<double>(i) * 0.5, 3.0);
+            const float lit = phase >= 0 && phase < 1 ? static_cast<float>(std::sin(phase * 3.14159265)) : 0.0f;
+            if (UiImage* dot = row.Child(i)->GetComponent<UiImage>()) {
+                Color c = dot->GetColor();
+                c.a = 0.35f + 0.65f * std::clamp(lit, 0.0f, 1.0f);
+                dot->SetColor(c);
+            }
+        }
+        co_await NextFrame{};
+    }
+    busy->Object().SetActive(false);
 }
 
 void LevelPanel::OnClick() {

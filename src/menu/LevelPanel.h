@@ -1,11 +1,13 @@
 // One level tile of the menu's grid: the picture's thumbnail (its aspect kept), the stitched
 // share as a fill bar and a whole percentage, and a lock with a dimmed picture while the level is
-// locked. A tile whose picture cannot be used shows as unavailable and does not open. Tapping it
-// asks the menu to choose its level. Made by the menu's tile template under the grid content and
+// locked, with a few words saying how it opens. A tile whose picture cannot be used shows as
+// unavailable and does not open. Tapping it asks the menu to choose its level; while the menu waits
+// for the advertisement before it, the tile shows a small busy mark. Made by the menu's tile template under the grid content and
 // destroyed by the next rebuild; the scene owns it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/render/Sprite.h"
@@ -29,7 +31,13 @@ public:
         UiImage* maskProgress = nullptr;  // a filled image: the stitched share
         UiImage* lock = nullptr;
         UiText* unavailable = nullptr;  // shown instead of the picture when it cannot be used
+        UiText* lockedText = nullptr;   // under the lock: how a locked picture opens (may be null)
+        RectTransform* busy = nullptr;  // the busy mark: its children are dots that pulse in turn
     };
+    // Seconds after the tap before the busy mark shows (a quick answer never flashes it), and
+    // the time one dot's pulse takes.
+    static constexpr float BUSY_DELAY = 0.2f;
+    static constexpr float BUSY_PULSE = 0.4f;
     // Called by the template before the tile goes active.
     void Wire(const Wiring& wiring);
 
@@ -45,6 +53,12 @@ public:
     // Shows a thumbnail (a redrawn one: same picture, new stitches); none hides the picture
     // until one comes.
     void SetSprite(SpritePtr sprite);
+    // Shows the busy mark while the menu waits for this tile's level (it hides itself when the
+    // wait ends, however it ends).
+    void ShowBusy();
+    bool IsBusyShown() const;
+    // The words under the lock (null without them).
+    UiText* LockedText() const { return _lockedText.Get(); }
 
     int IndexLevel() const { return _indexLevel; }
     bool IsLocked() const;
@@ -58,8 +72,9 @@ public:
     RectTransform* Panel() const { return _tPanel.Get(); }
     UiButton* Button() const { return _button.Get(); }
 
-    // The whole percentage a tile shows for a stitched share: rounded half to even, and 100 only
-    // for a finished picture (an unfinished one tops out at 99).
+    // The whole percentage a tile shows for a stitched share: rounded half to even, at least 1
+    // once a stitch is made, and 100 only for a finished picture (an unfinished one tops out at
+    // 99).
     static int Percent(float progressAmount);
 
 protected:
@@ -69,6 +84,7 @@ protected:
 private:
     void OnClick();
     void FitImage(const Sprite& sprite);
+    Sequence BusyMark();
 
     Ref<RectTransform> _tPanel;
     Ref<UiText> _progressText;
@@ -78,6 +94,9 @@ private:
     Ref<UiImage> _maskProgress;
     Ref<UiImage> _lock;
     Ref<UiText> _unavailableMark;
+    Ref<UiText> _lockedText;
+    Ref<RectTransform> _busy;
+    SequenceHandle _busyMark;
     Ref<MenuPanel> _menuPanel;
     int _indexLevel = 0;
     float _progressAmount = 0;

@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
 #include "menu/ButtonMore.h"
@@ -81,6 +82,7 @@ void MenuPanel::Wire(const Wiring& w) {
     _tintOptions = Ref<UiImage>(w.tintOptions);
     _imageButtonArrow = Ref<UiImage>(w.imageButtonArrow);
     _errorText = Ref<RectTransform>(w.errorText);
+    _errorMessage = Ref<UiText>(w.errorMessage);
     _templateButtonMore = w.templateButtonMore;
     _templateLevelPanel = w.templateLevelPanel;
     _tContent = Ref<RectTransform>(w.tContent);
@@ -566,8 +568,15 @@ void MenuPanel::SelectLevel(int index, bool isLocked) {
     // pointer input: a second choice, a collection switch or a panel opened now would be left
     // behind when the picture opens.
     _waitingForLevel = true;
+    _waitingLevel = index;
+    _redirectCollection = -1;
     if (CanvasGroup* gate = _inputGate.Get()) {
         gate->SetBlocksRaycasts(false);
+    }
+    if (index >= 0 && static_cast<size_t>(index) < _panels.size()) {
+        if (LevelPanel* tile = _panels[static_cast<size_t>(index)].Get()) {
+            tile->ShowBusy();
+        }
     }
     Ref<MenuPanel> self(this);
     AdsController* ads = _adsController.Get();
@@ -602,13 +611,16 @@ void MenuPanel::LocalizeUnavailable(LevelPanel& tile) {
     if (localization && mark && tile.IsUnavailable()) {
         localization->Localize(mark, std::string(Texts::MENU_UNAVAILABLE));
     }
+    if (UiText* words = tile.LockedText(); localization && words) {
+        words->SetLanguage(localization->Code());
+        words->SetText(localization->Text(Texts::MENU_LOCKED));
+    }
 }
 
 void MenuPanel::RunLevelAction(int collection, int index, bool unlock) {
-    _waitingForLevel = false;
-    if (CanvasGroup* gate = _inputGate.Get()) {
-        gate->SetBlocksRaycasts(true);
-    }
+    EndWait();
+    const int redirect = _redirectCollection;
+    _redirectCollection = -1;
     ModelController* model = _modelController.Get();
     if (model == nullptr) {
         return;
@@ -643,6 +655,11 @@ void MenuPanel::RunLevelAction(int collection, int index, bool unlock) {
     }
     if (unlock) {
         data.SetImageUnlocked(index);
+    }
+    if (redirect >= 0) {
+        // The advertisement's card was chosen over the level: its collection shows instead.
+        OpenCollectionFromAd(redirect);
+        return;
     }
     model->LoadLevelImage(index);
     EventManager::TriggerEvent(Events::LEVEL_SELECTED);
@@ -701,20 +718,100 @@ void MenuPanel::OnClickHelp2() {
     }
 }
 
+int MenuPanel::EndWait() {
+    if (!_waitingForLevel) {
+        return -1;
+    }
+    _waitingForLevel = false;
+    if (CanvasGroup* gate = _inputGate.Get()) {
+        gate->SetBlocksRaycasts(true);
+    }
+    const int level = _waitingLevel;
+    _waitingLevel = -1;
+    return level;
+}
+
 void MenuPanel::OnRewardedSkipped() {
     // The watched-for level stays locked; the menu takes taps again, so a retry is possible.
-    if (_waitingForLevel) {
-        _waitingForLevel = false;
-        if (CanvasGroup* gate = _inputGate.Get()) {
-            gate->SetBlocksRaycasts(true);
-        }
+    const int level = EndWait();
+    const int redirect = _redirectCollection;
+    _redirectCollection = -1;
+    if (redirect >= 0) {
+        OpenCollectionFromAd(redirect);
+        return;
     }
+    ShowMessage(Texts::MENU_REWARDED_SKIPPED, level);
 }
 
 void MenuPanel::OnErrorRewarded() {
-    OnRewardedSkipped();
+    const int level = EndWait();
+    _redirectCollection = -1;
+    ShowMessage(Texts::MENU_ERROR_REWARDED, level);
+}
+
+void MenuPanel::OpenCollectionFromAd(int collection) {
+    ModelController* model = _modelController.Get();
+    if (model == nullptr || collection < 0 ||
+        collection >= static_cast<int>(model->Images().size())) {
+        return;
+    }
+    if (_waitingForLevel) {
+        _redirectCollection = collection;  // the wait's end shows it
+        return;
+    }
+    Log::Info(FormatText("The advertisement's card opens collection ({0})",
+                         {std::to_string(collection)}));
+    if (collection != model->Data().CollectionIndex) {
+        SelectCollection(collection);
+    }
+    ScrollTabs();
+}
+
+void MenuPanel::ShowMessage(std::string_view key, int tile) {
+    if (UiText* text = _errorMessage.Get()) {
+        if (LocalizationController* localization = _localizationController.Get()) {
+            text->SetLanguage(localization->Code());
+            text->SetText(localization->Text(key));
+        }
+    }
+    PlaceMessageOver(tile);
     StopSequence(_errorTextAnim);
     _errorTextAnim = StartSequence(ErrorTextAnim());
+}
+
+void MenuPanel::PlaceMessageOver(int tile) {
+    RectTransform* card = _errorText.Get();
+    RectTransform* parent = card ? card->ParentRect() : nullptr;
+    if (card == nullptr || parent == nullptr) {
+        return;
+    }
+    card->SetAnchoredPosition({0, 0});
+    LevelPanel* panel = tile >= 0 && static_cast<size_t>(tile) < _panels.size()
+                            ? _panels[static_cast<size_t>(tile)].Get()
+                            : nullptr;
+    RectTransform* tileRect = panel ? panel->Panel() : nullptr;
+    RectTransform* view = _tLevelScrollView.Get();
+    if (tileRect == nullptr || view == nullptr) {
+        return;
+    }
+    // Where the player looks: over the tile they tapped, kept inside the visible grid.
+    const UiRect shown = view->ScreenRect();
+    const UiRect at = tileRect->ScreenRect();
+    Vec2 centre{at.x + at.width * 0.5f, at.y + at.height * 0.5f};
+    centre.x = std::clamp(centre.x, shown.x, shown.x + shown.width);
+    centre.y = std::clamp(centre.y, shown.y, shown.y + shown.height);
+    Vec2 local;
+    if (!parent->ScreenPointToLocal(centre, local)) {
+        return;
+    }
+    const UiRect area = parent->Rect();
+    const Vec2 size = card->Size();
+    const float margin = 40;
+    const float halfW = std::max(0.0f, area.width * 0.5f - size.x * 0.5f - margin);
+    const float halfH = std::max(0.0f, area.height * 0.5f - size.y * 0.5f - margin);
+    const Vec2 middle{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+    card->SetAnchoredPosition({std::clamp(local.x - middle.x, -halfW, halfW),
+                               std::clamp(local.y - middle.y, -halfH, halfH)});
 }
 
 void MenuPanel::OnBannerLoaded() {

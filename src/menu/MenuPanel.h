@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/Color.h"
@@ -38,6 +39,7 @@ class RectTransform;
 class ScrollView;
 class UiButton;
 class UiImage;
+class UiText;
 
 class MenuPanel : public Component {
 public:
@@ -55,7 +57,8 @@ public:
         UiImage* imageMenu = nullptr;     // cover until the layout is computed
         UiImage* tintOptions = nullptr;
         UiImage* imageButtonArrow = nullptr;
-        RectTransform* errorText = nullptr;
+        RectTransform* errorText = nullptr;  // the message card, over the tile it is about
+        UiText* errorMessage = nullptr;      // its words
         MoreTemplate templateButtonMore;
         LevelTemplate templateLevelPanel;
         RectTransform* tContent = nullptr;  // the grid's content, parent of the tiles
@@ -138,6 +141,15 @@ public:
     // True from a level choice's hand-off to the ad pacing until its action ran or the
     // rewarded advertisement failed: nothing on the menu may start anything then.
     bool IsWaitingForLevel() const { return _waitingForLevel; }
+    // The level whose choice waits (-1 when none does).
+    int WaitingLevel() const { return _waitingForLevel ? _waitingLevel : -1; }
+    // The full-screen advertisement's "Stitch it now": shows `collection`. When a chosen level
+    // waits for that advertisement, the collection takes its place (a won reward still unlocks
+    // the level, which stays closed).
+    void OpenCollectionFromAd(int collection);
+    // The message card (no advertisement to watch, or one closed before its end) and its words.
+    RectTransform* MessageCard() const { return _errorText.Get(); }
+    UiText* MessageText() const { return _errorMessage.Get(); }
 
     // Locks, stitched shares and thumbnails of the tiles shown, as they stand in the save data
     // (on the way back from a game).
@@ -211,8 +223,15 @@ private:
     void OnClickHelp2();
     void OnLevelSelected();
     void OnErrorRewarded();
-    // A rewarded advertisement left before its end: input comes back, no message.
+    // A rewarded advertisement left before its end: input comes back, and a message says that
+    // watching to the end opens the picture.
     void OnRewardedSkipped();
+    // Ends the wait of a level choice (input comes back); returns the level that waited or -1.
+    int EndWait();
+    // Shows the message card with the text of `key` over tile `tile` (the middle of the grid
+    // when that tile is not on screen).
+    void ShowMessage(std::string_view key, int tile);
+    void PlaceMessageOver(int tile);
     // An unavailable tile's caption in the player's language.
     void LocalizeUnavailable(LevelPanel& tile);
     void OnBannerLoaded();
@@ -261,6 +280,7 @@ private:
     Ref<UiImage> _tintOptions;
     Ref<UiImage> _imageButtonArrow;
     Ref<RectTransform> _errorText;
+    Ref<UiText> _errorMessage;
     MoreTemplate _templateButtonMore;
     LevelTemplate _templateLevelPanel;
     Ref<RectTransform> _tContent;
@@ -308,5 +328,7 @@ private:
     Color _colorDisabledPanel{1, 1, 1, 0.5f};
     float _bannerPaddingPx = 0;  // the banner's height, once one showed
     bool _waitingForLevel = false;
+    int _waitingLevel = -1;
+    int _redirectCollection = -1;  // "Stitch it now" during a wait: shown when the wait ends
     std::unique_ptr<LevelThumbnails> _thumbnails;
 };

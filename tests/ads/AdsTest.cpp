@@ -181,6 +181,36 @@ TEST(AdsBanner, AFailedLoadLeavesNoRoomAndRaisesItsError) {
     EXPECT_EQ(f.ads->BannerHeight(), 0);
 }
 
+// A failed banner is tried again after 1, 2, 4 ... minutes (capped); one that loads starts the
+// count over.
+TEST(AdsBanner, AFailedLoadIsTriedAgainWithAGrowingPause) {
+    AdsFixture f;
+    f.Frames(2);
+    f.Service().bannerOk = false;
+    f.ads->ShowBanner();
+    f.Frames(2);
+    ASSERT_EQ(f.Service().bannerLoads, 1);
+    int expectedLoads = 1;
+    for (float minutes : {1.0f, 2.0f, 4.0f, 8.0f, 16.0f, 32.0f, 32.0f}) {
+        EXPECT_FLOAT_EQ(f.Sdk().Banner()->RetryDelay(), minutes * 60) << minutes;
+        f.Run(minutes * 60 - 1);
+        EXPECT_EQ(f.Service().bannerLoads, expectedLoads) << "not before " << minutes << " min";
+        f.Run(1.2);
+        EXPECT_EQ(f.Service().bannerLoads, ++expectedLoads) << "retried after " << minutes << " min";
+        f.Frames(2);
+    }
+    EXPECT_EQ(f.Count(Events::ERROR_BANNER), expectedLoads);
+    f.Service().bannerOk = true;  // the network is back
+    f.Run(32 * 60 + 1);
+    f.Frames(2);
+    EXPECT_TRUE(f.ads->IsBannerShow());
+    EXPECT_EQ(f.Sdk().Banner()->RetryDelay(), 0) << "no retry waits once it is on screen";
+    f.Service().bannerOk = false;  // the next load fails: the pause starts at a minute again
+    f.Sdk().Banner()->LoadAndShowAd();
+    f.Frames(2);
+    EXPECT_FLOAT_EQ(f.Sdk().Banner()->RetryDelay(), 60);
+}
+
 TEST(AdsBanner, AfterAFailedInitialisationTheBannerComesOnlyOnceTheServiceWorks) {
     AdsFixture f(LocalAdService::Mode::FailInit);
     f.Frames(2);
@@ -238,7 +268,8 @@ TEST_P(AdsInterstitialOutcome, TheActionRunsExactlyOnce) {
     EXPECT_EQ(f.Sdk().Interstitial()->IsLoaded(), c.loadedAfter);
     EXPECT_EQ(f.Count(Events::ERROR_INTERSTITIAL) > 0, c.errorRaised);
     if (c.mode == LocalAdService::Mode::FailShow) {
-        EXPECT_EQ(f.Service().loadCalls, loads) << "a failed show keeps the advertisement loaded";
+        // What failed to show is spent: showing it again would fail again.
+        EXPECT_EQ(f.Service().loadCalls, loads + 1) << "a failed show loads a fresh one";
     }
 }
 

@@ -12,7 +12,11 @@
 #include "game/FullScreenAdScreen.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "menu/MenuPanel.h"
+
+#include <cmath>
 #include "menu/MenuFixture.h"
 
 namespace {
@@ -139,6 +143,76 @@ TEST(FullScreenAd, ARewardedOneClosedEarlyGrantsNothingAndOneWatchedToItsEndGran
     a.l.backend.RunFor(1.0);
     EXPECT_EQ(a.Selected(), 1) << "granted once";
     EXPECT_EQ(a.log.Count(LogLevel::Info, "Rewarded closed"), 2);
+}
+
+// Closed before its end, the unlock says over the tapped tile that watching to the end opens it.
+TEST(FullScreenAd, ARewardedOneClosedEarlySaysOverTheTileThatWatchingToTheEndUnlocks) {
+    AdLaunch a;
+    const int locked = a.LockedTile();
+    a.l.Tap(a.l.Tile(locked));
+    a.l.Step(3);
+    ASSERT_TRUE(a.Ad().IsShowing());
+    a.Back();
+    a.l.Step(20);
+    RectTransform* card = a.l.game->menuPanel->MessageCard();
+    ASSERT_TRUE(card->Object().ActiveInHierarchy()) << "the note shows";
+    EXPECT_NE(a.l.game->menuPanel->MessageText()->Text().find("to the end"), std::string::npos)
+        << a.l.game->menuPanel->MessageText()->Text();
+    const UiRect note = card->ScreenRect();
+    const UiRect tile = a.l.Tile(locked).Panel()->ScreenRect();
+    const Vec2 centre{tile.x + tile.width * 0.5f, tile.y + tile.height * 0.5f};
+    EXPECT_LE(std::fabs(note.y + note.height * 0.5f - centre.y), tile.height * 0.5f)
+        << "at the tapped tile's height, where the player looks";
+    a.l.backend.RunFor(2.5);
+    EXPECT_FALSE(card->Object().ActiveInHierarchy()) << "for a moment only";
+}
+
+// The card's button opens the collection it shows, in place of the level the advertisement
+// stood before; a watched reward still unlocks its level.
+TEST(FullScreenAd, StitchItNowOpensTheCollectionTheCardShows) {
+    for (bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+        AdLaunch a;
+        const int tile = rewarded ? a.LockedTile() : 0;
+        a.l.Tap(a.l.Tile(tile));
+        a.l.Step(3);
+        ASSERT_TRUE(a.Ad().IsShowing());
+        const int shown = a.Ad().ShownCollection();
+        ASSERT_GT(shown, 0) << "a card of a newer collection";
+        if (rewarded) {
+            a.l.backend.RunFor(FullScreenAd::REWARDED_DURATION + 0.2);
+        }
+        a.l.Tap(*a.l.game->fullScreenAd->PlayButton());
+        a.l.Step(3);
+        EXPECT_FALSE(a.Ad().IsShowing());
+        EXPECT_EQ(a.Selected(), 0) << "no level opened";
+        EXPECT_EQ(a.l.game->menuPanel->CollectionIndex(), shown);
+        EXPECT_FALSE(a.l.game->menuPanel->IsWaitingForLevel()) << "the menu takes taps again";
+        if (rewarded) {
+            a.l.game->menuPanel->SelectCollection(0);
+            EXPECT_FALSE(a.l.Data().IsImageLocked(tile)) << "the watched reward was given";
+        }
+    }
+}
+
+// While the chosen picture waits for a slow service, its tile shows the busy mark; the mark
+// goes when the wait ends.
+TEST(FullScreenAd, TheTappedTileShowsABusyMarkWhileItsAdvertisementIsAwaited) {
+    AdLaunch a;
+    a.service.delayFrames = 180;  // about three seconds, as --ads slow
+    a.l.backend.RunFor(7);
+    const int locked = a.LockedTile();
+    a.l.Tap(a.l.Tile(locked));
+    a.l.Step(2);
+    EXPECT_FALSE(a.l.Tile(locked).IsBusyShown()) << "a quick answer never flashes it";
+    a.l.backend.RunFor(0.5);
+    EXPECT_TRUE(a.l.Tile(locked).IsBusyShown());
+    EXPECT_FALSE(a.l.Tile(0).IsBusyShown()) << "only the tapped tile";
+    a.l.backend.RunFor(3);
+    ASSERT_TRUE(a.Ad().IsShowing());
+    a.Back();  // left early: the wait is over
+    a.l.Step(2);
+    EXPECT_FALSE(a.l.Tile(locked).IsBusyShown());
 }
 
 TEST(FullScreenAd, FramesDrawWhileThePageAnimatesAndTheLoopIdlesOnceItCloses) {

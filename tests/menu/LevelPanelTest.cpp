@@ -11,13 +11,13 @@
 
 namespace {
 
-TEST(LevelPanel, PercentRoundsHalvesToEvenAndShowsAHundredOnlyWhenComplete) {
+TEST(LevelPanel, PercentRoundsHalvesToEvenAndReadsOneToAHundredOnceBegun) {
     struct Case {
         float share;
         int percent;
     };
     for (const Case& c :
-         {Case{0, 0}, Case{0.125f, 12}, Case{0.375f, 38}, Case{0.5f, 50}, Case{0.994f, 99},
+         {Case{0, 0}, Case{0.0001f, 1}, Case{0.004f, 1}, Case{0.006f, 1}, Case{0.125f, 12}, Case{0.375f, 38}, Case{0.5f, 50}, Case{0.994f, 99},
           Case{0.996f, 99}, Case{0.9999f, 99}, Case{1, 100}, Case{-0.5f, 0}, Case{2, 100}}) {
         EXPECT_EQ(LevelPanel::Percent(c.share), c.percent) << c.share;
     }
@@ -104,7 +104,7 @@ TEST(LevelPanel, TheThreadShowsWhatThePercentageReads) {
         const char* text;
         float minWidth, maxWidth;  // of the drawn thread, as shares of the track
     };
-    for (const Case& c : {Case{0, "0%", 0, 0}, Case{0.004f, "0%", 0, 0},
+    for (const Case& c : {Case{0, "0%", 0, 0}, Case{0.004f, "1%", 0.0f, 0.4f},
                           Case{0.02f, "2%", 0.05f, 0.4f}, Case{0.5f, "50%", 0.5f, 0.5f},
                           Case{1, "100%", 1, 1}}) {
         SCOPED_TRACE(c.text);

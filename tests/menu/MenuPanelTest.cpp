@@ -153,6 +153,25 @@ TEST_F(MenuPanelTest, AFailedRewardedAdKeepsTheLockAndShowsTheMessage) {
     EXPECT_EQ(Selected(), 0);
     EXPECT_EQ(L().events->Count(Events::ERROR_REWARDED), 1);
     EXPECT_TRUE(L().Data().IsImageLocked(10));
+    // Every failed tap shows the message over the tile that was tapped, also a tap on the tile
+    // under the message while it shows (the message lets taps through).
+    RectTransform* card = L().Menu().MessageCard();
+    int failures = 1;
+    for (int tile : {10, 11, 11}) {
+        if (failures > 1) {
+            L().Tap(L().Tile(tile));
+        }
+        L().Step(20);
+        EXPECT_EQ(L().events->Count(Events::ERROR_REWARDED), failures) << tile;
+        ASSERT_TRUE(card->Object().ActiveInHierarchy()) << tile;
+        EXPECT_GT(card->LocalScale().x, 0.5f) << "grown again for tile " << tile;
+        const UiRect message = card->ScreenRect();
+        const UiRect at = L().Tile(tile).Panel()->ScreenRect();
+        EXPECT_LE(std::fabs(message.y + message.height * 0.5f - (at.y + at.height * 0.5f)),
+                  at.height * 0.5f)
+            << "over tile " << tile;
+        ++failures;
+    }
     // The menu takes taps again: a retry with an advertisement opens the level.
     Ads().SetRewardedAvailable(true);
     L().backend.RunFor(2.0);

@@ -1,13 +1,13 @@
 #include "engine/text/TextLayout.h"
 
 #include <fribidi.h>
-#include <linebreak.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/text/LineBreaker.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ struct Source {
     std::vector<TextScript> scripts;
     std::vector<int> faces;
     std::vector<FriBidiLevel> levels;
-    std::vector<char> breaks;  // libunibreak's verdict on a break after each character
+    std::vector<char> breaks;  // a line may end after each character (LineBreaker)
 };
 
 // Cleans `utf8` into `source`: "\r\n", "\r" and the Unicode line/paragraph separators become
@@ -134,17 +134,20 @@ void Clean(std::string_view utf8, Source& source) {
 }
 
 void FindLineBreaks(const TextStyle& style, Source& source) {
-    static bool initialised = false;
-    if (!initialised) {
-        init_linebreak();
-        initialised = true;
+    source.breaks = LineBreaker::Find(source.chars, style.language);
+}
+
+// Punctuation, symbols and spaces: what a line of "one character and its punctuation" holds
+// besides that character.
+bool IsPunctuationLike(char32_t c) {
+    if (c < 0x80) {
+        return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
     }
-    source.breaks.assign(source.chars.size(), LINEBREAK_NOBREAK);
-    if (source.chars.empty()) {
-        return;
-    }
-    std::vector<utf32_t> chars(source.chars.begin(), source.chars.end());
-    set_linebreaks_utf32(chars.data(), chars.size(), style.language.c_str(), source.breaks.data());
+    return (c >= 0x00A0 && c <= 0x00BF) || (c >= 0x2000 && c <= 0x206F) ||
+           (c >= 0x3000 && c <= 0x303F) || c == 0x30FB || (c >= 0xFF01 && c <= 0xFF0F) ||
+           (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) ||
+           (c >= 0xFF5B && c <= 0xFF65) || c == 0x0964 || c == 0x0965 || c == 0x060C ||
+           c == 0x061F || c == 0x06D4 || c == 0x2212;
 }
 
 // Gives digits, punctuation and marks the script of the letters around them, so a sentence is
@@ -233,6 +236,9 @@ public:
             lines.push_back(MakeLine(begin, end, rightToLeft));
             return;
         }
+        if (LayOutBalanced(begin, end, rightToLeft, box, lines)) {
+            return;
+        }
         int lineStart = begin;
         int64_t lineWidth = 0;  // complete units placed on the line so far, their spaces included
         int i = begin;
@@ -245,16 +251,57 @@ public:
                 i = unitEnd;
                 continue;
             }
-            if (i > lineStart) {
+            bool lone = false;
+            if (i > lineStart && bodyWidth > box) {
+                // A line of one short word before a word that must be cut anyway: the cut word
+                // starts on that line instead of leaving the short one alone ("e / configur").
+                int letters = 0;
+                for (int k = lineStart; k < i; ++k) {
+                    const char32_t c = _source.chars[static_cast<size_t>(k)];
+                    letters += !IsPunctuationLike(c) && !ExtendsCluster(c) ? 1 : 0;
+                }
+                lone = letters <= 1 && !lines.empty();
+            }
+            if (i > lineStart && !lone) {
                 lines.push_back(MakeLine(lineStart, i, rightToLeft));
                 lineStart = i;
                 lineWidth = 0;
+                continue;
+            }
+            if (lone) {
+                int split = LongestFittingPrefix(lineStart, bodyEnd, box);
+                split = std::max(split, i + 1);
+                lines.push_back(MakeLine(lineStart, split, rightToLeft));
+                lineStart = split;
+                lineWidth = 0;
+                i = split;
                 continue;
             }
             // A word wider than the whole box: break it between characters.
             int split = LongestFittingPrefix(i, bodyEnd, box);
             if (split >= bodyEnd) {
                 split = unitEnd;
+            } else {
+                // Never one letter and its punctuation left for the next line: it takes one
+                // more character along ("collectio / n" becomes "collecti / on").
+                const auto letters = [this](int from, int to) {
+                    int n = 0;
+                    for (int k = from; k < to; ++k) {
+                        const char32_t c = _source.chars[static_cast<size_t>(k)];
+                        n += !IsPunctuationLike(c) && !ExtendsCluster(c) ? 1 : 0;
+                    }
+                    return n;
+                };
+                while (letters(split, unitEnd) <= 1) {
+                    int back = split - 1;
+                    while (back > i && ExtendsCluster(_source.chars[static_cast<size_t>(back)])) {
+                        --back;
+                    }
+                    if (back <= i || letters(i, back) < 2) {
+                        break;
+                    }
+                    split = back;
+                }
             }
             lines.push_back(MakeLine(lineStart, split, rightToLeft));
             lineStart = split;
@@ -266,10 +313,125 @@ public:
     }
 
 private:
-    // End of the unbreakable unit (a word and the spaces after it) that starts at `i`.
-    int NextBreak(int i, int end) const {
+    // An unbreakable unit: a word (or phrase) and the spaces after it, with their widths.
+    struct Unit {
+        int begin = 0;
+        int end = 0;
+        int64_t body = 0;   // 1/64 pixels, the spaces left out
+        int64_t space = 0;  // the spaces after it
+    };
+
+    // Line starts (unit indices) of a greedy fill of `units` into lines `width` wide.
+    static std::vector<size_t> Fill(const std::vector<Unit>& units, int64_t width) {
+        std::vector<size_t> starts{0};
+        int64_t used = 0;
+        for (size_t u = 0; u < units.size(); ++u) {
+            if (u > starts.back() && used + units[u].body > width) {
+                starts.push_back(u);
+                used = 0;
+            }
+            used += units[u].body + units[u].space;
+        }
+        return starts;
+    }
+
+    // Whether the line of units [first, last) is one character with only punctuation beside it.
+    bool IsLoneCharacter(const std::vector<Unit>& units, size_t first, size_t last) const {
+        int letters = 0;
+        for (int i = units[first].begin; i < units[last - 1].end; ++i) {
+            const char32_t c = _source.chars[static_cast<size_t>(i)];
+            if (!IsPunctuationLike(c) && !ExtendsCluster(c)) {
+                ++letters;
+            }
+        }
+        return letters <= 1;
+    }
+
+    int64_t Width(const std::vector<Unit>& units, size_t first, size_t last) const {
+        int64_t width = 0;
+        for (size_t u = first; u < last; ++u) {
+            width += units[u].body + (u + 1 < last ? units[u].space : 0);
+        }
+        return width;
+    }
+
+    // Wraps [begin, end) into as few lines as a greedy fill needs, but with the breaks chosen
+    // so the lines come out as even as they can (the narrowest width that still needs no more
+    // lines), and never with one character and its punctuation alone on a line when the line
+    // before can give it company. False when a unit is wider than the box: the caller breaks it.
+    bool LayOutBalanced(int begin, int end, bool rightToLeft, int64_t box,
+                        std::vector<TextLine>& lines) {
+        std::vector<Unit> units;
+        int64_t widest = 0;
+        int64_t total = 0;
+        // Inside a phrase wider than the box the breaks get finer: between its words, then
+        // between its characters.
+        char level = LineBreaker::ALLOWED;
+        int phraseEnd = begin;
+        for (int i = begin; i < end;) {
+            if (i >= phraseEnd) {
+                level = LineBreaker::ALLOWED;
+                phraseEnd = NextBreak(i, end, LineBreaker::ALLOWED);
+            }
+            Unit unit;
+            unit.begin = i;
+            unit.end = NextBreak(i, end, level);
+            const int bodyEnd = TrimSpaces(i, unit.end);
+            unit.body = MeasureRange(i, bodyEnd);
+            unit.space = MeasureRange(bodyEnd, unit.end);
+            if (unit.body > box) {
+                if (level == LineBreaker::INSIDE_PHRASE) {
+                    return false;  // wider than the box even alone: the caller cuts it
+                }
+                --level;
+                continue;
+            }
+            widest = std::max(widest, unit.body);
+            total += unit.body + unit.space;
+            units.push_back(unit);
+            i = unit.end;
+        }
+        std::vector<size_t> starts = Fill(units, box);
+        const size_t count = starts.size();
+        if (count > 1) {
+            int64_t lo = std::max(widest, total / static_cast<int64_t>(count));
+            int64_t hi = box;
+            while (lo < hi) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                if (Fill(units, mid).size() <= count) {
+                    hi = mid;
+                } else {
+                    lo = mid + 1;
+                }
+            }
+            starts = Fill(units, lo);
+        }
+        // A line of one character and its punctuation takes the last unit of the line before
+        // (when that line keeps one and the pair fits the box).
+        starts.push_back(units.size());
+        for (size_t k = 1; k + 1 < starts.size(); ++k) {
+            if (!IsLoneCharacter(units, starts[k], starts[k + 1])) {
+                continue;
+            }
+            if (starts[k] - starts[k - 1] >= 2 &&
+                Width(units, starts[k] - 1, starts[k + 1]) <= box) {
+                --starts[k];
+            } else if (k + 2 < starts.size() && Width(units, starts[k], starts[k + 2]) <= box) {
+                starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(k + 1));  // or the next
+            }
+        }
+        for (size_t k = 0; k + 1 < starts.size(); ++k) {
+            lines.push_back(MakeLine(units[starts[k]].begin, units[starts[k + 1] - 1].end,
+                                     rightToLeft));
+        }
+        return true;
+    }
+
+    // End of the unbreakable unit (a word and the spaces after it) that starts at `i`, with
+    // breaks of `level` and above.
+    int NextBreak(int i, int end, char level = LineBreaker::ALLOWED) const {
         int j = i + 1;
-        while (j < end && _source.breaks[static_cast<size_t>(j - 1)] != LINEBREAK_ALLOWBREAK) {
+        while (j < end && _source.breaks[static_cast<size_t>(j - 1)] < level) {
             ++j;
         }
         return j;

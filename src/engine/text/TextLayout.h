@@ -1,8 +1,10 @@
 // The text engine's layout algorithm, free of any font library: it cleans the UTF-8 text, splits
 // it into paragraphs at "\n", resolves bidi levels (fribidi), finds line-break opportunities
-// (libunibreak, so Chinese and Japanese break between characters and other scripts at spaces),
-// wraps greedily with the widths a TextMeasurer reports, breaks a word by characters only when it
-// alone is wider than the box, orders each line's runs visually and places the lines in the box.
+// (LineBreaker: spaces for most scripts, word and phrase boundaries for Chinese and Japanese),
+// wraps with the widths a TextMeasurer reports into as few lines as a greedy fill needs but with
+// the lines evened out, never leaves one character with its punctuation alone on a wrapped line
+// when a neighbour can take it, breaks a word by characters only when it alone is wider than the
+// box, orders each line's runs visually and places the lines in the box.
 // The text engine builds one per render and reads the lines back; the layout owns its cleaned text.
 #pragma once
 

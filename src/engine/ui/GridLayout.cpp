@@ -81,7 +81,8 @@ void GridLayout::Apply() {
     int columns = 0, rows = 0;
     GridShape(n, rect.width, columns, rows);
     // The cells actually used on each axis.
-    int usedColumns = _startAxis == Axis::Horizontal ? std::min(columns, n) : CeilDiv(n, rows);
+    int usedColumns = _startAxis == Axis::Horizontal ? (_fullRows ? columns : std::min(columns, n))
+                                                     : CeilDiv(n, rows);
     int usedRows = _startAxis == Axis::Horizontal ? CeilDiv(n, columns) : std::min(rows, n);
     usedColumns = std::max(1, usedColumns);
     usedRows = std::max(1, usedRows);

@@ -35,6 +35,11 @@ public:
     // Where the block of cells sits in the padded area: x 0 left .. 1 right, y 0 bottom .. 1 top.
     Vec2 ChildAlignment() const { return _childAlignment; }
     void SetChildAlignment(Vec2 alignment) { _childAlignment = alignment; }
+    // Full rows: a first row with fewer children than columns keeps the block as wide as a full
+    // row, so its cells start at the start corner's side instead of gathering in the middle (a
+    // lone tile sits where a full row's first one would). Rows filled first only.
+    bool FullRows() const { return _fullRows; }
+    void SetFullRows(bool full) { _fullRows = full; }
     Constraint GetConstraint() const { return _constraint; }
     int ConstraintCount() const { return _constraintCount; }
     // A fixed number of columns or rows (`count` at least 1), or Flexible: as many columns as the
@@ -57,6 +62,7 @@ private:
     Corner _startCorner = Corner::UpperLeft;
     Axis _startAxis = Axis::Horizontal;
     Vec2 _childAlignment{0, 1};
+    bool _fullRows = false;
     Constraint _constraint = Constraint::Flexible;
     int _constraintCount = 1;
 };

@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"JapaneseStopNeverStartsALine", "你好。世界", "ja", 45, {"你", "好。", "世界"}},
         WrapCase{"KoreanAtSpaces", "설정 화면", "ko", 50, {"설정", "화면"}},
         WrapCase{"ArabicAtSpaces", "ابج دهو زحط", "ar", 75, {"ابج دهو", "زحط"}},
-        WrapCase{"LongWordByCharacters", "abcdefghij", "en", 35, {"abc", "def", "ghi", "j"}},
+        WrapCase{"LongWordByCharacters", "abcdefghij", "en", 35, {"abc", "def", "gh", "ij"}},
         WrapCase{
-            "LongWordThenShortOne", "abcdefghij xy", "en", 35, {"abc", "def", "ghi", "j", "xy"}},
+            "LongWordThenShortOne", "abcdefghij xy", "en", 35, {"abc", "def", "gh", "ij", "xy"}},
         WrapCase{"BoxNarrowerThanOneLetter", "ab", "en", 5, {"a", "b"}},
         // A forced break never parts a consonant from its vowel sign or its conjunct partner.
         WrapCase{"DevanagariVowelSigns", "किकिकि", "hi", 15, {"कि", "कि", "कि"}},
