@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "board/Utils.h"
 #include "core/LevelImage.h"
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
@@ -123,8 +124,8 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     constexpr int largest = GameScene::MAX_POOL_SIDE * GameScene::MAX_POOL_SIDE;
     if (result.cellCount > largest) {
         return Refuse(what, "the picture would have " + std::to_string(result.cellCount) +
-                                " stitches and the board holds at most " +
-                                std::to_string(largest) + "; choose fewer --cells");
+                                " stitches and the board holds at most " + std::to_string(largest) +
+                                "; choose fewer --cells");
     }
     std::string saved;
     if (!MyPicturesCollection::WritePicture(dataDir, files, result.picture, saved, error)) {
@@ -196,6 +197,7 @@ int ExportChart(const AppOptions& options, const std::string& assetsDir,
     }
     ChartPdf::Options chart;
     chart.paper = options.paper == "letter" ? ChartPdf::Paper::Letter : ChartPdf::Paper::A4;
+    chart.palette = Utils::PaletteOrder(*picture);
     chart.title = "Picture " + std::to_string(options.exportCollection) + ":" +
                   std::to_string(options.exportLevel);
     const bool written =
@@ -208,7 +210,7 @@ int ExportChart(const AppOptions& options, const std::string& assetsDir,
     ChartPdf::GridPages(picture->width, picture->height, chart.paper, across, down);
     std::printf("Wrote %s: %d pages (cover, legend, %d chart pages), %zu colours\n",
                 options.exportFile.c_str(), 2 + across * down, across * down,
-                ChartPdf::Legend(*picture, threads).size());
+                ChartPdf::Legend(*picture, threads, chart).size());
     return 0;
 #endif
 }

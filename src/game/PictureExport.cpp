@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "board/Utils.h"
 #include "engine/services/FileStore.h"
 #include "studio/PictureFile.h"
 #include "studio/StitchedLook.h"
@@ -20,7 +21,9 @@ bool HasChart() {
 #endif
 }
 
-std::string Folder(const std::string& dataPath) { return dataPath + "/" + FOLDER; }
+std::string Folder(const std::string& dataPath) {
+    return dataPath + "/" + FOLDER;
+}
 
 std::string SafeName(const std::string& text) {
     std::string safe;
@@ -69,6 +72,7 @@ Result Write(Kind kind, const Texture& picture, const std::vector<bool>& stitche
         ThreadCatalogue::Load(assetsPath + "/" + ThreadCatalogue::FILE_NAME, threadsError);
     ChartPdf::Options options;
     options.title = collection + " " + picture.name;
+    options.palette = Utils::PaletteOrder(picture);
     result.written = ChartPdf::Write(picture, threads, options, result.path, files, result.error);
 #else
     (void)assetsPath;

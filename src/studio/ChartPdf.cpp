@@ -22,6 +22,7 @@ constexpr double HEADER = 26;        // the page title above the grid
 constexpr double NUMBERS_TOP = 14;   // column numbers above the grid
 constexpr double NUMBERS_LEFT = 20;  // row numbers left of the grid
 constexpr double FOOTER = 16;
+constexpr double KEY_SYMBOL = 9;  // the key's symbols, in points
 
 void PageSize(ChartPdf::Paper paper, double& w, double& h) {
     if (paper == ChartPdf::Paper::Letter) {
@@ -91,6 +92,7 @@ std::string Thousands(int value) {
 struct Document {
     const Texture& picture;
     const std::vector<ChartPdf::Entry>& legend;
+    const ChartSymbols& symbols;
     std::map<uint32_t, int> symbolOf;
     ChartPdf::Options options;
     double pageW = 0, pageH = 0;
@@ -174,36 +176,44 @@ struct Document {
     void Legend(cairo_t* cr) const {
         cairo_set_source_rgb(cr, 0, 0, 0);
         Text(cr, MARGIN, MARGIN + 18, 16, "Legend", true);
-        const double rowH = 22;
+        // Each line reads, in order: symbol, thread brand and number, name, strands, stitches,
+        // skeins (the swatch sits apart, at the right).
+        const double rowH = 24;
         double y = MARGIN + 50;
-        const double cols[] = {MARGIN, MARGIN + 34, MARGIN + 84, MARGIN + 150, MARGIN + 420};
+        const double cols[] = {MARGIN,       MARGIN + 30,  MARGIN + 92, MARGIN + 300,
+                               MARGIN + 380, MARGIN + 430, MARGIN + 470};
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
         Text(cr, cols[0], y, 8, "Symbol");
-        Text(cr, cols[1], y, 8, "Colour");
-        Text(cr, cols[2], y, 8, "DMC");
-        Text(cr, cols[3], y, 8, "Thread name");
-        Text(cr, cols[4] + 60, y, 8, "Stitches", false, 1);
+        Text(cr, cols[1], y, 8, "Thread");
+        Text(cr, cols[2], y, 8, "Name");
+        Text(cr, cols[3] + 20, y, 8, "Strands", false, 1);
+        Text(cr, cols[4], y, 8, "Stitches", false, 1);
+        Text(cr, cols[5], y, 8, "Skeins", false, 1);
+        Text(cr, cols[6], y, 8, "Colour");
         y += 8;
         for (size_t i = 0; i < legend.size(); ++i) {
             const ChartPdf::Entry& e = legend[i];
             const double mid = y + rowH * 0.5;
             cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_rectangle(cr, cols[0], y + 3, 16, 16);
+            cairo_rectangle(cr, cols[0], mid - 7.5, 16, 16);
             cairo_fill(cr);
             cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_set_line_width(cr, 0.4);
-            cairo_rectangle(cr, cols[0], y + 3, 16, 16);
+            cairo_rectangle(cr, cols[0], mid - 7.5, 16, 16);
             cairo_stroke(cr);
-            ChartSymbols::Draw(cr, static_cast<int>(i), cols[0] + 8, y + 11, 16);
+            // A readers' line is the symbol's box: at this size it holds one line of the key.
+            symbols.Show(cr, e.symbol, cols[0] + 8, mid + 0.5, KEY_SYMBOL);
             cairo_set_source_rgb(cr, e.colour.r, e.colour.g, e.colour.b);
-            cairo_rectangle(cr, cols[1], y + 3, 36, 16);
+            cairo_rectangle(cr, cols[6], y + 3, 36, 16);
             cairo_fill(cr);
             cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_rectangle(cr, cols[1], y + 3, 36, 16);
+            cairo_rectangle(cr, cols[6], y + 3, 36, 16);
             cairo_stroke(cr);
-            Text(cr, cols[2], mid + 4, 10, e.thread ? e.thread->number : "-", true);
-            Text(cr, cols[3], mid + 4, 10, e.thread ? e.thread->name : "(no thread list)");
-            Text(cr, cols[4] + 60, mid + 4, 10, Thousands(e.stitches), false, 1);
+            Text(cr, cols[1], mid + 4, 10, e.thread ? "DMC " + e.thread->number : "-", true);
+            Text(cr, cols[2], mid + 4, 10, e.thread ? e.thread->name : "(no thread list)");
+            Text(cr, cols[3] + 20, mid + 4, 10, std::to_string(options.strands), false, 1);
+            Text(cr, cols[4], mid + 4, 10, Thousands(e.stitches), false, 1);
+            Text(cr, cols[5], mid + 4, 10, std::to_string(e.skeins), false, 1);
             y += rowH;
         }
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
@@ -252,12 +262,12 @@ struct Document {
         }
         cairo_fill(cr);
 
+        cairo_set_source_rgb(cr, 0, 0, 0);
         for (int row = r0; row < r1; ++row) {
             for (int column = c0; column < c1; ++column) {
                 const int symbol = SymbolAt(column, row);
                 if (symbol >= 0) {
-                    ChartSymbols::Draw(cr, symbol, X(column) + cell * 0.5, Y(row) + cell * 0.5,
-                                       cell);
+                    symbols.Show(cr, symbol, X(column) + cell * 0.5, Y(row) + cell * 0.5, cell);
                 }
             }
         }
@@ -332,28 +342,51 @@ struct Document {
 }  // namespace
 
 std::vector<ChartPdf::Entry> ChartPdf::Legend(const Texture& picture,
-                                              const ThreadCatalogue& threads) {
-    std::map<uint32_t, Entry> entries;
-    for (const Color& c : picture.pixels) {
-        if (c.a == 0) {
-            continue;
-        }
-        Entry& e = entries[Key(c)];
-        e.colour = Color{c.r, c.g, c.b, 1};
-        ++e.stitches;
-    }
+                                              const ThreadCatalogue& threads,
+                                              const Options& options) {
+    std::map<uint32_t, size_t> at;
     std::vector<Entry> legend;
-    for (auto& [key, entry] : entries) {
-        (void)key;
-        entry.thread = threads.Nearest(entry.colour);
-        legend.push_back(entry);
+    auto add = [&](const Color& c) -> Entry& {
+        auto [it, added] = at.emplace(Key(c), legend.size());
+        if (added) {
+            Entry e;
+            e.colour = Color{c.r, c.g, c.b, 1};
+            legend.push_back(e);
+        }
+        return legend[it->second];
+    };
+    for (const Color& c : options.palette) {
+        add(c);
     }
-    std::sort(legend.begin(), legend.end(), [](const Entry& a, const Entry& b) {
-        const double la = CieLab::FromSrgb(a.colour.r, a.colour.g, a.colour.b).L;
-        const double lb = CieLab::FromSrgb(b.colour.r, b.colour.g, b.colour.b).L;
-        return la != lb ? la < lb : Key(a.colour) < Key(b.colour);
-    });
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Color& c = picture.GetPixel(x, y);
+            if (c.a != 0) {
+                ++add(c).stitches;
+            }
+        }
+    }
+    // A palette colour the picture lacks has no place in the key.
+    legend.erase(std::remove_if(legend.begin(), legend.end(),
+                                [](const Entry& e) { return e.stitches == 0; }),
+                 legend.end());
+    for (size_t i = 0; i < legend.size(); ++i) {
+        Entry& e = legend[i];
+        e.thread = threads.Nearest(e.colour);
+        e.symbol = static_cast<int>(i);
+        e.skeins = Skeins(e.stitches, options.strands, options.fabric);
+    }
     return legend;
+}
+
+double ChartPdf::ThreadMetres(int stitches, int strands, double count) {
+    const double inchesPerStrand = (2.0 * std::sqrt(2.0) + 2.0) / std::max(1.0, count);
+    return stitches * inchesPerStrand * 0.0254 * std::max(1, strands) * (1.0 + THREAD_WASTE);
+}
+
+int ChartPdf::Skeins(int stitches, int strands, double count) {
+    const double skein = SKEIN_METRES * SKEIN_STRANDS;
+    return std::max(1, static_cast<int>(std::ceil(ThreadMetres(stitches, strands, count) / skein)));
 }
 
 void ChartPdf::GridPages(int width, int height, Paper paper, int& across, int& down) {
@@ -372,7 +405,7 @@ std::vector<uint8_t> ChartPdf::Make(const Texture& picture, const ThreadCatalogu
         error = "the picture is empty";
         return bytes;
     }
-    const std::vector<Entry> legend = Legend(picture, threads);
+    const std::vector<Entry> legend = Legend(picture, threads, options);
     if (legend.empty()) {
         error = "the picture has no stitches";
         return bytes;
@@ -382,9 +415,10 @@ std::vector<uint8_t> ChartPdf::Make(const Texture& picture, const ThreadCatalogu
                 " colours; a chart shows at most " + std::to_string(ChartSymbols::COUNT);
         return bytes;
     }
-    Document doc{picture, legend, {}, options};
+    const ChartSymbols symbols;
+    Document doc{picture, legend, symbols, {}, options};
     for (size_t i = 0; i < legend.size(); ++i) {
-        doc.symbolOf[Key(legend[i].colour)] = static_cast<int>(i);
+        doc.symbolOf[Key(legend[i].colour)] = legend[i].symbol;
         doc.stitches += legend[i].stitches;
     }
     PageSize(options.paper, doc.pageW, doc.pageH);

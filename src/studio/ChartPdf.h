@@ -25,9 +25,21 @@ public:
     // One chart cell on paper, in points (about 2.6 mm).
     static constexpr double CELL_POINTS = 7.5;
 
+    // Strands of a skein of stranded cotton, and its length in metres.
+    static constexpr int SKEIN_STRANDS = 6;
+    static constexpr double SKEIN_METRES = 8.0;
+    // Thread lost to starting, ending and travelling between stitches, as a share of the length
+    // the stitches themselves take.
+    static constexpr double THREAD_WASTE = 0.2;
+
     struct Options {
         Paper paper = Paper::A4;
         std::string title = "My picture";
+        // The colours in the order the game's palette shows them (Utils::PaletteOrder): symbol
+        // k goes to the k-th, as in the game's colour-symbol mode. Empty: as first met.
+        std::vector<Color> palette;
+        int strands = 2;     // strands of thread stitched together
+        double fabric = 14;  // stitches per inch the thread estimate is made for
     };
 
     // One colour of the chart, as the legend lists it.
@@ -35,10 +47,24 @@ public:
         Color colour;
         int stitches = 0;
         const ThreadCatalogue::Thread* thread = nullptr;  // null when the catalogue is empty
+        int symbol = 0;                                   // its symbol in the shared table
+        int skeins = 0;
     };
 
-    // The colours of `picture` (opaque cells only), darkest first, with their counts and threads.
-    static std::vector<Entry> Legend(const Texture& picture, const ThreadCatalogue& threads);
+    // The colours of `picture` (cells of alpha above 0), in the order of `options.palette`, with
+    // their counts, threads, symbols and skeins.
+    static std::vector<Entry> Legend(const Texture& picture, const ThreadCatalogue& threads,
+                                     const Options& options);
+    static std::vector<Entry> Legend(const Texture& picture, const ThreadCatalogue& threads) {
+        return Legend(picture, threads, Options{});
+    }
+    // Metres of thread (all strands counted) that `stitches` full crosses take on fabric of
+    // `count` stitches per inch: each cross is two diagonals on the front and two sides of the
+    // square behind, (2 * sqrt(2) + 2) / count inches of strand, times `strands`, plus the waste.
+    static double ThreadMetres(int stitches, int strands, double count);
+    // Skeins to buy for `stitches`: ThreadMetres over the strand-metres of one skein, rounded up,
+    // at least one.
+    static int Skeins(int stitches, int strands, double count);
     // How many pages across and down the grid of a `width` x `height` picture takes.
     static void GridPages(int width, int height, Paper paper, int& across, int& down);
     // The whole document as PDF bytes; empty, with `error`, when it cannot be made.

@@ -48,6 +48,13 @@ ThreadCatalogue Threads() {
                                  error);
 }
 
+ChartPdf::Options Chart(ChartPdf::Paper paper, const std::string& title) {
+    ChartPdf::Options options;
+    options.paper = paper;
+    options.title = title;
+    return options;
+}
+
 // A `w` x `h` picture whose columns cycle through `colours` distinct colours, with a
 // transparent corner.
 Texture Stripes(int w, int h, int colours) {
@@ -94,9 +101,8 @@ TEST(chart_pdf, ASmallPictureHasACoverALegendAndOneChartPage) {
     }
     const std::string pdf = folder / "chart.pdf";
     std::string error;
-    ASSERT_TRUE(ChartPdf::Write(picture, Threads(),
-                                {.paper = ChartPdf::Paper::A4, .title = "Two colours"}, pdf, files,
-                                error))
+    ASSERT_TRUE(ChartPdf::Write(picture, Threads(), Chart(ChartPdf::Paper::A4, "Two colours"), pdf,
+                                files, error))
         << error;
     EXPECT_EQ(Pages(pdf), 3);
     const std::string cover = PageText(pdf, 1);
@@ -106,8 +112,10 @@ TEST(chart_pdf, ASmallPictureHasACoverALegendAndOneChartPage) {
     EXPECT_NE(cover.find("Stitches: 300"), std::string::npos);
     EXPECT_NE(cover.find("approximate"), std::string::npos);
     const std::string legend = PageText(pdf, 2);
-    EXPECT_TRUE(std::regex_search(legend, std::regex("310\\s+Black\\s+180"))) << legend;
-    EXPECT_TRUE(std::regex_search(legend, std::regex("B5200\\s+Snow White\\s+120"))) << legend;
+    EXPECT_TRUE(std::regex_search(legend, std::regex("DMC 310\\s+Black\\s+2\\s+180\\s+1")))
+        << legend;
+    EXPECT_TRUE(std::regex_search(legend, std::regex("DMC B5200\\s+Snow White\\s+2\\s+120\\s+1")))
+        << legend;
     EXPECT_NE(legend.find("approximate"), std::string::npos);
     const std::string grid = PageText(pdf, 3);
     EXPECT_NE(grid.find("Columns 1-20, rows 1-15"), std::string::npos) << grid;
@@ -134,13 +142,14 @@ TEST(chart_pdf, TheLegendListsEveryColourWithItsThreadAndCount) {
     std::string error;
     ASSERT_TRUE(ChartPdf::Write(picture, threads, {}, pdf, files, error)) << error;
     const std::string legend = PageText(pdf, 2);
-    // One row per colour: its thread number, then (after the name) its stitch count.
+    // One row per colour: its thread number, then (after the name and strands) its stitch count
+    // and skeins.
     int rows = 0;
     std::istringstream lines(legend);
     for (std::string line; std::getline(lines, line);) {
         for (const ChartPdf::Entry& e : entries) {
-            const std::regex row("^\\s*" + e.thread->number + "\\s+.*\\s" +
-                                 std::to_string(e.stitches) + "\\s*$");
+            const std::regex row("DMC " + e.thread->number + "\\s+.*\\s" +
+                                 std::to_string(e.stitches) + "\\s+\\d+\\s*$");
             if (std::regex_search(line, row)) {
                 ++rows;
                 break;
@@ -169,8 +178,7 @@ TEST(chart_pdf, ALargePictureIsTiledOverPagesThatOverlap) {
         EXPECT_EQ(down, 2) << c.name;
         const std::string pdf = folder / (std::string(c.name) + ".pdf");
         std::string error;
-        ASSERT_TRUE(ChartPdf::Write(picture, Threads(), {.paper = c.paper, .title = "Big"}, pdf,
-                                    files, error))
+        ASSERT_TRUE(ChartPdf::Write(picture, Threads(), Chart(c.paper, "Big"), pdf, files, error))
             << error;
         ASSERT_EQ(Pages(pdf), 2 + across * down) << c.name;
         const std::string first = PageText(pdf, 3);
