@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/services/FileStore.h"
 #include "game/GameScene.h"
+#include "menu/CollectionsIndex.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/PictureFile.h"
 #include "studio/PictureImporter.h"
@@ -198,8 +199,21 @@ int ExportChart(const AppOptions& options, const std::string& assetsDir,
     ChartPdf::Options chart;
     chart.paper = options.paper == "letter" ? ChartPdf::Paper::Letter : ChartPdf::Paper::A4;
     chart.palette = Utils::PaletteOrder(*picture);
-    chart.title = "Picture " + std::to_string(options.exportCollection) + ":" +
-                  std::to_string(options.exportLevel);
+    chart.style = options.chartStyle == "blocks"           ? ChartPdf::Style::Blocks
+                  : options.chartStyle == "colour-symbols" ? ChartPdf::Style::ColourSymbols
+                                                           : ChartPdf::Style::Symbols;
+    chart.strands = options.strands;
+    chart.fabric = options.fabric;
+    // The title the game would show: the collection's name, then the picture's.
+    const std::vector<std::string> folders = GameScene::FindCollections(assetsDir);
+    const int c = options.exportCollection;
+    chart.title =
+        (c < static_cast<int>(folders.size())
+             ? CollectionsIndex::Read(assetsDir + "/collections/index.json")
+                   .Find(folders[static_cast<size_t>(c)])
+                   .name
+             : CollectionsIndex::NameOfKey(MyPicturesCollection::NAME_KEY)) +
+        " " + picture->name;
     const bool written =
         ChartPdf::Write(*picture, threads, chart, options.exportFile, files, error);
     ChartPdf::ReleaseFontCaches();  // the run ends here
@@ -208,8 +222,8 @@ int ExportChart(const AppOptions& options, const std::string& assetsDir,
     }
     int across = 0, down = 0;
     ChartPdf::GridPages(picture->width, picture->height, chart.paper, across, down);
-    std::printf("Wrote %s: %d pages (cover, legend, %d chart pages), %zu colours\n",
-                options.exportFile.c_str(), 2 + across * down, across * down,
+    std::printf("Wrote %s: %d pages (cover, key, shopping list, %d chart pages), %zu colours\n",
+                options.exportFile.c_str(), ChartPdf::FRONT_PAGES + across * down, across * down,
                 ChartPdf::Legend(*picture, threads, chart).size());
     return 0;
 #endif

@@ -46,7 +46,7 @@ std::string FileName(Kind kind, const std::string& collection, const std::string
 
 Result Write(Kind kind, const Texture& picture, const std::vector<bool>& stitched,
              const std::string& collection, const std::string& dataPath,
-             const std::string& assetsPath, FileStore& files) {
+             const std::string& assetsPath, FileStore& files, const std::string& title) {
     Result result;
     const std::string folder = Folder(dataPath);
     result.path = folder + "/" + FileName(kind, collection, picture.name);
@@ -71,11 +71,12 @@ Result Write(Kind kind, const Texture& picture, const std::vector<bool>& stitche
     const ThreadCatalogue threads =
         ThreadCatalogue::Load(assetsPath + "/" + ThreadCatalogue::FILE_NAME, threadsError);
     ChartPdf::Options options;
-    options.title = collection + " " + picture.name;
+    options.title = title.empty() ? collection + " " + picture.name : title;
     options.palette = Utils::PaletteOrder(picture);
     result.written = ChartPdf::Write(picture, threads, options, result.path, files, result.error);
 #else
     (void)assetsPath;
+    (void)title;
     result.error = "this build draws no charts";
 #endif
     return result;

@@ -86,7 +86,7 @@ const ::testing::Environment* const CHART_FONTS =
 
 }  // namespace
 
-TEST(chart_pdf, ASmallPictureHasACoverALegendAndOneChartPage) {
+TEST(chart_pdf, ASmallPictureHasACoverAKeyAShoppingListAndOneChartPage) {
     if (!HavePoppler()) {
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) are not installed";
     }
@@ -104,11 +104,17 @@ TEST(chart_pdf, ASmallPictureHasACoverALegendAndOneChartPage) {
     ASSERT_TRUE(ChartPdf::Write(picture, Threads(), Chart(ChartPdf::Paper::A4, "Two colours"), pdf,
                                 files, error))
         << error;
-    EXPECT_EQ(Pages(pdf), 3);
+    EXPECT_EQ(Pages(pdf), 4);
     const std::string cover = PageText(pdf, 1);
     EXPECT_NE(cover.find("Two colours"), std::string::npos);
     EXPECT_NE(cover.find("20 x 15 stitches"), std::string::npos);
-    EXPECT_NE(cover.find("14-count Aida: 1.4 x 1.1 in"), std::string::npos) << cover;
+    EXPECT_TRUE(
+        std::regex_search(cover, std::regex("14-count Aida\\s+1.4 x 1.1 in\\s+3.6 x 2.7 cm")))
+        << cover;
+    EXPECT_TRUE(std::regex_search(cover, std::regex("28-count evenweave over two\\s+1.4 x 1.1 in")))
+        << cover;
+    EXPECT_NE(cover.find("18-count Aida"), std::string::npos);
+    EXPECT_NE(cover.find("framing"), std::string::npos);
     EXPECT_NE(cover.find("Stitches: 300"), std::string::npos);
     EXPECT_NE(cover.find("approximate"), std::string::npos);
     const std::string legend = PageText(pdf, 2);
@@ -117,7 +123,9 @@ TEST(chart_pdf, ASmallPictureHasACoverALegendAndOneChartPage) {
     EXPECT_TRUE(std::regex_search(legend, std::regex("DMC B5200\\s+Snow White\\s+2\\s+120\\s+1")))
         << legend;
     EXPECT_NE(legend.find("approximate"), std::string::npos);
-    const std::string grid = PageText(pdf, 3);
+    const std::string shopping = PageText(pdf, 3);
+    EXPECT_TRUE(std::regex_search(shopping, std::regex("DMC 310\\s+Black\\s+1 skein"))) << shopping;
+    const std::string grid = PageText(pdf, 4);
     EXPECT_NE(grid.find("Columns 1-20, rows 1-15"), std::string::npos) << grid;
     EXPECT_NE(grid.find("10"), std::string::npos) << "numbered every 10";
 }
@@ -180,15 +188,15 @@ TEST(chart_pdf, ALargePictureIsTiledOverPagesThatOverlap) {
         std::string error;
         ASSERT_TRUE(ChartPdf::Write(picture, Threads(), Chart(c.paper, "Big"), pdf, files, error))
             << error;
-        ASSERT_EQ(Pages(pdf), 2 + across * down) << c.name;
-        const std::string first = PageText(pdf, 3);
+        ASSERT_EQ(Pages(pdf), ChartPdf::FRONT_PAGES + across * down) << c.name;
+        const std::string first = PageText(pdf, ChartPdf::FRONT_PAGES + 1);
         EXPECT_NE(first.find("Part 1 of 4"), std::string::npos) << first;
         EXPECT_NE(first.find("overlap"), std::string::npos) << first;
         // The second page across starts two cells before the first one ends.
         std::smatch m;
         ASSERT_TRUE(std::regex_search(first, m, std::regex("Columns 1-(\\d+)"))) << first;
         const int end = std::stoi(m[1]);
-        const std::string second = PageText(pdf, 4);
+        const std::string second = PageText(pdf, ChartPdf::FRONT_PAGES + 2);
         EXPECT_NE(second.find("Columns " + std::to_string(end - 1) + "-128"), std::string::npos)
             << second;
         const std::string info = Shell("pdfinfo '" + pdf + "'");

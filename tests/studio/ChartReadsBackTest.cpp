@@ -262,6 +262,39 @@ ThreadCatalogue Threads() {
                                  error);
 }
 
+// One page of `pdf` in grey at 72 dpi, so a pixel is a point: rows of bytes, 0 black.
+struct Raster {
+    int width = 0, height = 0;
+    std::vector<uint8_t> grey;
+    bool Dark(double x, double y) const {
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        return px >= 0 && py >= 0 && px < width && py < height &&
+               grey[static_cast<size_t>(py) * static_cast<size_t>(width) +
+                    static_cast<size_t>(px)] < 100;
+    }
+};
+
+Raster Rasterise(const std::string& pdf, int page, const std::string& folder) {
+    const std::string out = folder + "/page";
+    Shell("pdftoppm -gray -r 72 -singlefile -f " + std::to_string(page) + " -l " +
+          std::to_string(page) + " '" + pdf + "' '" + out + "' 2>/dev/null");
+    Raster r;
+    FILE* f = std::fopen((out + ".pgm").c_str(), "rb");
+    if (!f) {
+        return r;
+    }
+    int maxValue = 0;
+    if (std::fscanf(f, "P5 %d %d %d", &r.width, &r.height, &maxValue) == 3) {
+        std::fgetc(f);
+        r.grey.resize(static_cast<size_t>(r.width) * static_cast<size_t>(r.height));
+        if (std::fread(r.grey.data(), 1, r.grey.size(), f) != r.grey.size()) {
+            r = Raster{};
+        }
+    }
+    std::fclose(f);
+    return r;
+}
+
 class ChartFonts : public ::testing::Environment {
 public:
     void TearDown() override { ChartPdf::ReleaseFontCaches(); }
@@ -287,57 +320,127 @@ TEST(chart_reads_back, EveryCellComesBackFromTheTextInEveryPaper) {
     const ThreadCatalogue threads = Threads();
     TempFolder folder;
     PosixFileStore files;
+    int variant = 0;
     for (const auto& [name, picture] : pictures) {
-        for (const ChartPdf::Paper paper : {ChartPdf::Paper::A4, ChartPdf::Paper::Letter}) {
-            SCOPED_TRACE(name + (paper == ChartPdf::Paper::A4 ? ", A4" : ", Letter"));
-            ChartPdf::Options options;
-            options.paper = paper;
-            options.palette = Utils::PaletteOrder(picture);
-            const std::string pdf = folder / "chart.pdf";
-            std::string error;
-            ASSERT_TRUE(ChartPdf::Write(picture, threads, options, pdf, files, error)) << error;
-            const ReadBack read = Read(pdf, picture);
-            EXPECT_EQ(read.problem, "");
-            int across = 0, down = 0;
-            ChartPdf::GridPages(picture.width, picture.height, paper, across, down);
-            EXPECT_EQ(read.gridPages, across * down);
+        for (const auto style :
+             {ChartPdf::Style::Symbols, ChartPdf::Style::ColourSymbols, ChartPdf::Style::Blocks}) {
+            for (const ChartPdf::Paper paper : {ChartPdf::Paper::A4, ChartPdf::Paper::Letter}) {
+                ChartPdf::Options options;
+                options.paper = paper;
+                options.style = style;
+                options.palette = Utils::PaletteOrder(picture);
+                // Strands and fabrics vary from chart to chart.
+                options.strands = 1 + variant % 3;
+                options.fabric = ChartPdf::FABRICS[variant % 5];
+                ++variant;
+                SCOPED_TRACE(name + (paper == ChartPdf::Paper::A4 ? ", A4" : ", Letter") +
+                             ", style " + std::to_string(static_cast<int>(style)) + ", " +
+                             std::to_string(options.strands) + " strands, fabric " +
+                             std::to_string(options.fabric));
+                const std::string pdf = folder / "chart.pdf";
+                std::string error;
+                ASSERT_TRUE(ChartPdf::Write(picture, threads, options, pdf, files, error)) << error;
+                const ReadBack read = Read(pdf, picture);
+                EXPECT_EQ(read.problem, "");
+                int across = 0, down = 0;
+                ChartPdf::GridPages(picture.width, picture.height, paper, across, down);
+                EXPECT_EQ(read.gridPages, across * down);
 
-            // The key: one line per colour, in the game's palette order of symbols.
-            const std::vector<ChartPdf::Entry> legend = ChartPdf::Legend(picture, threads, options);
-            ASSERT_EQ(read.key.size(), legend.size());
-            std::map<std::tuple<int, int, int>, char32_t> symbolOf;
-            for (size_t i = 0; i < legend.size(); ++i) {
-                const ChartPdf::Entry& e = legend[i];
-                EXPECT_EQ(e.symbol, static_cast<int>(i));
-                const char32_t symbol = SymbolTable::At(e.symbol).character;
-                ASSERT_TRUE(read.key.count(symbol)) << SymbolTable::At(e.symbol).name;
-                const KeyLine& k = read.key.at(symbol);
-                EXPECT_EQ(k.thread, e.thread->number);
-                EXPECT_EQ(k.stitches, e.stitches);
-                EXPECT_EQ(k.strands, options.strands);
-                const double formula =
-                    ChartPdf::ThreadMetres(e.stitches, options.strands, options.fabric) /
-                    (ChartPdf::SKEIN_METRES * ChartPdf::SKEIN_STRANDS);
-                EXPECT_LE(std::fabs(k.skeins - std::max(1.0, std::ceil(formula))), 0.1 * k.skeins);
-                symbolOf[Bytes(e.colour)] = symbol;
-            }
+                // The key: one line per colour, in the game's palette order of symbols.
+                const std::vector<ChartPdf::Entry> legend =
+                    ChartPdf::Legend(picture, threads, options);
+                ASSERT_EQ(read.key.size(), legend.size());
+                std::map<std::tuple<int, int, int>, char32_t> symbolOf;
+                for (size_t i = 0; i < legend.size(); ++i) {
+                    const ChartPdf::Entry& e = legend[i];
+                    EXPECT_EQ(e.symbol, static_cast<int>(i));
+                    const char32_t symbol = SymbolTable::At(e.symbol).character;
+                    ASSERT_TRUE(read.key.count(symbol)) << SymbolTable::At(e.symbol).name;
+                    const KeyLine& k = read.key.at(symbol);
+                    EXPECT_EQ(k.thread, e.thread->number);
+                    EXPECT_EQ(k.stitches, e.stitches);
+                    EXPECT_EQ(k.strands, options.strands);
+                    const double formula =
+                        ChartPdf::ThreadMetres(e.stitches, options.strands,
+                                               ChartPdf::StitchesPerInch(options.fabric)) /
+                        (ChartPdf::SKEIN_METRES * ChartPdf::SKEIN_STRANDS);
+                    EXPECT_LE(std::fabs(k.skeins - std::max(1.0, std::ceil(formula))),
+                              0.1 * k.skeins);
+                    symbolOf[Bytes(e.colour)] = symbol;
+                }
 
-            // Every cell, by its symbol.
-            int wrong = 0, stitched = 0;
-            for (int row = 0; row < picture.height; ++row) {
-                for (int column = 0; column < picture.width; ++column) {
-                    const Color& c = picture.GetPixel(column, picture.height - 1 - row);
-                    auto it = read.cells.find({column, row});
-                    if (c.a == 0) {
-                        wrong += it != read.cells.end();
-                        continue;
+                // Every cell, by its symbol.
+                int wrong = 0, stitched = 0;
+                for (int row = 0; row < picture.height; ++row) {
+                    for (int column = 0; column < picture.width; ++column) {
+                        const Color& c = picture.GetPixel(column, picture.height - 1 - row);
+                        auto it = read.cells.find({column, row});
+                        if (c.a == 0) {
+                            wrong += it != read.cells.end();
+                            continue;
+                        }
+                        ++stitched;
+                        wrong += it == read.cells.end() || it->second != symbolOf[Bytes(c)];
                     }
-                    ++stitched;
-                    wrong += it == read.cells.end() || it->second != symbolOf[Bytes(c)];
+                }
+                EXPECT_EQ(wrong, 0) << "of " << stitched << " stitches";
+                EXPECT_EQ(read.cells.size(), static_cast<size_t>(stitched));
+
+                // Centre arrows: on all four edges of every page that holds a centre line, their
+                // tips on that line, and nothing two cells beside them.
+                const ChartPdf::Geometry g = ChartPdf::Layout(picture.width, picture.height, paper);
+                for (int ty = 0; ty < g.tilesDown; ++ty) {
+                    for (int tx = 0; tx < g.tilesAcross; ++tx) {
+                        const int c0 = tx * (g.perAcross - ChartPdf::OVERLAP);
+                        const int r0 = ty * (g.perDown - ChartPdf::OVERLAP);
+                        const int c1 = std::min(picture.width, c0 + g.perAcross);
+                        const int r1 = std::min(picture.height, r0 + g.perDown);
+                        const Raster page =
+                            Rasterise(pdf, ChartPdf::FRONT_PAGES + 1 + ty * g.tilesAcross + tx,
+                                      folder.Path());
+                        ASSERT_GT(page.width, 0);
+                        const double cx = g.left + (picture.width / 2.0 - c0) * g.cell;
+                        const double cy = g.top + (picture.height / 2.0 - r0) * g.cell;
+                        const double top = g.top - g.arrow - 2;
+                        const double bottom = g.top + (r1 - r0) * g.cell + g.arrow + 2;
+                        const double left = g.left - g.arrow - 2;
+                        const double right = g.left + (c1 - c0) * g.cell + g.arrow + 2;
+                        const double beside = 2 * g.cell;
+                        const bool holdsColumn =
+                            picture.width / 2.0 >= c0 && picture.width / 2.0 <= c1;
+                        const bool holdsRow =
+                            picture.height / 2.0 >= r0 && picture.height / 2.0 <= r1;
+                        EXPECT_EQ(page.Dark(cx, top), holdsColumn) << "page " << tx << "," << ty;
+                        EXPECT_EQ(page.Dark(cx, bottom), holdsColumn);
+                        EXPECT_EQ(page.Dark(left, cy), holdsRow);
+                        EXPECT_EQ(page.Dark(right, cy), holdsRow);
+                        EXPECT_FALSE(page.Dark(cx + beside, top) ||
+                                     page.Dark(cx - beside, bottom) ||
+                                     page.Dark(left, cy + beside) || page.Dark(right, cy - beside));
+                    }
                 }
             }
-            EXPECT_EQ(wrong, 0) << "of " << stitched << " stitches";
-            EXPECT_EQ(read.cells.size(), static_cast<size_t>(stitched));
+        }
+    }
+}
+
+TEST(chart_reads_back, CellsAreAsLargeAsThePageAllowsBetweenTwoAndAHalfAndFiveMillimetres) {
+    struct Case {
+        int w, h;
+        double cellAtLeast;  // points
+        int pages;
+    };
+    const double mm = 72 / 25.4;
+    for (const Case& c : {Case{27, 32, 5 * mm, 1}, Case{8, 8, 5 * mm, 1}, Case{64, 88, 2.5 * mm, 1},
+                          Case{128, 128, 2.5 * mm, 4}}) {
+        for (const auto paper : {ChartPdf::Paper::A4, ChartPdf::Paper::Letter}) {
+            const ChartPdf::Geometry g = ChartPdf::Layout(c.w, c.h, paper);
+            EXPECT_GE(g.cell, c.cellAtLeast - 0.01) << c.w << " x " << c.h;
+            EXPECT_LE(g.cell, ChartPdf::MAX_CELL_POINTS + 1e-9);
+            EXPECT_EQ(g.tilesAcross * g.tilesDown, c.pages) << c.w << " x " << c.h;
+            // The grid fits the page.
+            EXPECT_LE(g.left + std::min(c.w, g.perAcross) * g.cell, g.pageW - 36);
+            EXPECT_LE(g.top + std::min(c.h, g.perDown) * g.cell, g.pageH - 36);
         }
     }
 }
