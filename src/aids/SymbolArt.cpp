@@ -5,19 +5,13 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+#include "studio/SymbolTable.h"
 
-constexpr int BASE_SHAPES = SymbolArt::SHAPE_COUNT / 2;
-// Hollow shapes are outlines this thick (in cell units).
-constexpr float OUTLINE = 0.075f;
+namespace {
 
 struct P {
     float x, y;
 };
-
-P Sub(P a, P b) {
-    return {a.x - b.x, a.y - b.y};
-}
 
 float Dot(P a, P b) {
     return a.x * b.x + a.y * b.y;
@@ -27,30 +21,8 @@ float Length(P a) {
     return std::sqrt(Dot(a, a));
 }
 
-// Signed distance to a closed polygon (negative inside).
-float Polygon(P p, const std::vector<P>& v) {
-    float d = Dot(Sub(p, v[0]), Sub(p, v[0]));
-    float s = 1;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        const P e = Sub(v[j], v[i]);
-        const P w = Sub(p, v[i]);
-        const float t = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
-        const P b{w.x - e.x * t, w.y - e.y * t};
-        d = std::min(d, Dot(b, b));
-        const bool c0 = p.y >= v[i].y;
-        const bool c1 = p.y < v[j].y;
-        const bool c2 = e.x * w.y > e.y * w.x;
-        if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) {
-            s = -s;
-        }
-    }
-    return s * std::sqrt(d);
-}
-
-float Box(P p, float hx, float hy) {
-    const float qx = std::fabs(p.x) - hx;
-    const float qy = std::fabs(p.y) - hy;
-    return Length({std::max(qx, 0.0f), std::max(qy, 0.0f)}) + std::min(std::max(qx, qy), 0.0f);
+P Sub(P a, P b) {
+    return {a.x - b.x, a.y - b.y};
 }
 
 float Segment(P p, P a, P b, float radius) {
@@ -60,68 +32,9 @@ float Segment(P p, P a, P b, float radius) {
     return Length({pa.x - ba.x * t, pa.y - ba.y * t}) - radius;
 }
 
-std::vector<P> Regular(int corners, float radius, float turn, float innerRadius = 0) {
-    std::vector<P> v;
-    const float pi = 3.14159265f;
-    const int count = innerRadius > 0 ? corners * 2 : corners;
-    for (int i = 0; i < count; ++i) {
-        const float a = turn + 2 * pi * static_cast<float>(i) / static_cast<float>(count);
-        const float r = innerRadius > 0 && i % 2 == 1 ? innerRadius : radius;
-        v.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    return v;
-}
-
-// The filled form of base shape `shape` at point p (cell units, centre 0, y up).
-float ShapeDistance(int shape, P p) {
-    static const std::vector<P> triangleUp{{0, 0.29f}, {-0.3f, -0.23f}, {0.3f, -0.23f}};
-    static const std::vector<P> triangleDown{{0, -0.29f}, {0.3f, 0.23f}, {-0.3f, 0.23f}};
-    static const std::vector<P> diamond{{0, 0.32f}, {0.25f, 0}, {0, -0.32f}, {-0.25f, 0}};
-    static const std::vector<P> star = Regular(5, 0.32f, 3.14159265f / 2, 0.14f);
-    static const std::vector<P> hexagon = Regular(6, 0.28f, 0);
-    static const std::vector<P> bowTop{{-0.25f, 0.28f}, {0.25f, 0.28f}, {0, 0.0f}};
-    static const std::vector<P> bowBottom{{0, 0.0f}, {0.25f, -0.28f}, {-0.25f, -0.28f}};
-    static const std::vector<P> heartTip{{-0.265f, 0.04f}, {0.265f, 0.04f}, {0, -0.27f}};
-    // The first shapes are the ones that differ most from each other, since small palettes
-    // use only them.
-    switch (shape) {
-        case 0:  // circle
-            return Length(p) - 0.27f;
-        case 1:
-            return Polygon(p, triangleUp);
-        case 2:  // plus
-            return std::min(Box(p, 0.3f, 0.115f), Box(p, 0.115f, 0.3f));
-        case 3:
-            return Polygon(p, diamond);
-        case 4:
-            return Polygon(p, star);
-        case 5:  // heart
-            return std::min({Length(Sub(p, {-0.125f, 0.1f})) - 0.145f,
-                             Length(Sub(p, {0.125f, 0.1f})) - 0.145f, Polygon(p, heartTip)});
-        case 6:  // square
-            return Box(p, 0.23f, 0.23f);
-        case 7:
-            return Polygon(p, triangleDown);
-        case 8:  // crescent moon
-            return std::max(Length(p) - 0.28f, -(Length(Sub(p, {0.14f, 0.08f})) - 0.22f));
-        case 9:  // hourglass
-            return std::min(Polygon(p, bowTop), Polygon(p, bowBottom));
-        case 10:
-            return Polygon(p, hexagon);
-        default:  // a saltire cross, last: it is the one most like a stitched cell
-            return std::min(Segment(p, {-0.22f, -0.22f}, {0.22f, 0.22f}, 0.085f),
-                            Segment(p, {-0.22f, 0.22f}, {0.22f, -0.22f}, 0.085f));
-    }
-}
-
-// Palette position's shape, filled or as an outline.
+// The shared table's symbol at point p (cell units, centre 0, y up).
 float SymbolDistance(int shapeIndex, P p) {
-    const int base = shapeIndex % BASE_SHAPES;
-    const float d = ShapeDistance(base, p);
-    if (shapeIndex < BASE_SHAPES) {
-        return d;
-    }
-    return std::fabs(d + OUTLINE * 0.5f) - OUTLINE * 0.5f;
+    return SymbolTable::Distance(shapeIndex, {p.x, p.y});
 }
 
 // Digits 0-9 as 3 x 5 blocks, top row first.
@@ -167,13 +80,8 @@ void Paint(Texture& t, Distance&& distance) {
 }  // namespace
 
 std::string SymbolArt::NameOf(int position) {
-    static const char* const names[BASE_SHAPES] = {
-        "circle", "triangle",      "plus",     "diamond",   "star",    "heart",
-        "square", "triangle down", "crescent", "hourglass", "hexagon", "cross"};
     position = std::max(0, position);
-    const int shape = ShapeOf(position);
-    std::string name =
-        std::string(shape < BASE_SHAPES ? "filled " : "hollow ") + names[shape % BASE_SHAPES];
+    std::string name = SymbolTable::At(ShapeOf(position)).name;
     if (NumberOf(position) > 0) {
         name += " " + std::to_string(NumberOf(position));
     }

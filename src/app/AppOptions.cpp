@@ -17,13 +17,18 @@ const char* AppOptions::Usage() {
            "  --ads MODE         local ads answer ok, slow, fail-init, fail-load or fail-show\n"
            "  --report-layout    log where the board and its controls are (for test scripts)\n"
            "  --import FILE      make a picture of My pictures from a PNG or JPEG, then quit\n"
-           "  --cells N          with --import: cells on the long side, 32, 48, 64, 96 or 128 (64)\n"
+           "  --cells N          with --import: cells on the long side, 32, 48, 64, 96 or 128 "
+           "(64)\n"
            "  --colours N        with --import: at most N colours, 4 to 24 (16)\n"
            "  --remove-background  with --import: a flat border colour becomes transparent\n"
            "  --export-png C:L FILE    draw level L of collection C as stitched so far, as a PNG\n"
            "  --cell-size PX     with --export-png: pixels per cell, 4 to 64 (16)\n"
            "  --export-chart C:L FILE.pdf  write the printable cross-stitch chart of that level\n"
            "  --paper SIZE       with --export-chart: a4 or letter (a4)\n"
+           "  --style STYLE      with --export-chart: symbols, colour-symbols or blocks (symbols)\n"
+           "  --strands N        with --export-chart: strands of thread, 1 to 6 (2)\n"
+           "  --fabric N         with --export-chart: 11, 14, 16, 18 or 28 (evenweave over two) "
+           "(14)\n"
            "  --headless         the game model only: no window, no sound, no drawing\n"
            "  --gallery          show the UI gallery: every widget, all 16 languages\n"
            "  --test-pattern     show the renderer's test pattern instead of the game\n"
@@ -164,8 +169,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 error = "one export at a time";
                 return std::nullopt;
             }
-            if (!value(text) ||
-                !level(arg, options.exportCollection, options.exportLevel) ||
+            if (!value(text) || !level(arg, options.exportCollection, options.exportLevel) ||
                 !value(options.exportFile))
                 return std::nullopt;
             options.exportKind = arg == "--export-png" ? Export::Png : Export::Chart;
@@ -181,6 +185,27 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 return std::nullopt;
             if (options.paper != "a4" && options.paper != "letter") {
                 error = "--paper needs a4 or letter, not '" + options.paper + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--style") {
+            if (!value(options.chartStyle))
+                return std::nullopt;
+            if (options.chartStyle == "colour-symbols" || options.chartStyle == "color-symbols") {
+                options.chartStyle = "colour-symbols";
+            } else if (options.chartStyle != "symbols" && options.chartStyle != "blocks") {
+                error = "--style needs symbols, colour-symbols or blocks, not '" +
+                        options.chartStyle + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--strands") {
+            if (!value(text) || !number(arg, 1, 6, options.strands))
+                return std::nullopt;
+        } else if (arg == "--fabric") {
+            if (!value(text) || !number(arg, 11, 28, options.fabric))
+                return std::nullopt;
+            if (options.fabric != 11 && options.fabric != 14 && options.fabric != 16 &&
+                options.fabric != 18 && options.fabric != 28) {
+                error = "--fabric needs 11, 14, 16, 18 or 28, not '" + text + "'";
                 return std::nullopt;
             }
         } else if (arg == "--report-layout") {

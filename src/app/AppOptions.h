@@ -18,22 +18,25 @@ struct AppOptions {
     bool testPattern = false;  // show the renderer's test pattern instead of the game
     int openCollection = -1;   // --open C:L: open level L of collection C on start
     int openLevel = -1;
-    std::string ads = "ok";  // how the local advertising service answers (--ads)
+    std::string ads = "ok";     // how the local advertising service answers (--ads)
     bool reportLayout = false;  // log the board's and the controls' screen places (test aid)
-    int width = 540;  // window size in points
+    int width = 540;            // window size in points
     int height = 960;
     // Picture work instead of the game (StudioCommands).
-    std::string importFile;        // --import FILE: make a picture of "My pictures" from it
-    int importCells = 64;          // --cells N: its long side (32, 48, 64, 96 or 128)
-    int importColours = 16;        // --colours N: at most this many colours (4..24)
-    bool removeBackground = false; // --remove-background
+    std::string importFile;         // --import FILE: make a picture of "My pictures" from it
+    int importCells = 64;           // --cells N: its long side (32, 48, 64, 96 or 128)
+    int importColours = 16;         // --colours N: at most this many colours (4..24)
+    bool removeBackground = false;  // --remove-background
     enum class Export { None, Png, Chart };
     Export exportKind = Export::None;  // --export-png / --export-chart C:L FILE
     int exportCollection = -1;
     int exportLevel = -1;
     std::string exportFile;
-    int cellPixels = 16;         // --cell-size PX: pixels per cell of --export-png (4..64)
-    std::string paper = "a4";    // --paper a4|letter for --export-chart
+    int cellPixels = 16;                 // --cell-size PX: pixels per cell of --export-png (4..64)
+    std::string paper = "a4";            // --paper a4|letter for --export-chart
+    std::string chartStyle = "symbols";  // --style symbols|colour-symbols|blocks for the chart
+    int strands = 2;  // --strands N: strands the chart's key and skeins count (1..6)
+    int fabric = 14;  // --fabric N: the chart's fabric count (11, 14, 16, 18, 28)
 
     // Parses `args` (without the program name); nothing and a message on bad usage.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args,

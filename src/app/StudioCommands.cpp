@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "board/Utils.h"
 #include "core/LevelImage.h"
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
@@ -13,6 +14,7 @@
 #include "engine/services/DataFolderLock.h"
 #include "engine/services/FileStore.h"
 #include "game/GameScene.h"
+#include "menu/CollectionsIndex.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/PictureFile.h"
 #include "studio/PictureImporter.h"
@@ -132,8 +134,8 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     constexpr int largest = GameScene::MAX_POOL_SIDE * GameScene::MAX_POOL_SIDE;
     if (result.cellCount > largest) {
         return Refuse(what, "the picture would have " + std::to_string(result.cellCount) +
-                                " stitches and the board holds at most " +
-                                std::to_string(largest) + "; choose fewer --cells");
+                                " stitches and the board holds at most " + std::to_string(largest) +
+                                "; choose fewer --cells");
     }
     std::string saved;
     if (!MyPicturesCollection::WritePicture(dataDir, files, result.picture, saved, error)) {
@@ -207,8 +209,22 @@ int ExportChart(const AppOptions& options, const std::string& assetsDir,
     }
     ChartPdf::Options chart;
     chart.paper = options.paper == "letter" ? ChartPdf::Paper::Letter : ChartPdf::Paper::A4;
-    chart.title = "Picture " + std::to_string(options.exportCollection) + ":" +
-                  std::to_string(options.exportLevel);
+    chart.palette = Utils::PaletteOrder(*picture);
+    chart.style = options.chartStyle == "blocks"           ? ChartPdf::Style::Blocks
+                  : options.chartStyle == "colour-symbols" ? ChartPdf::Style::ColourSymbols
+                                                           : ChartPdf::Style::Symbols;
+    chart.strands = options.strands;
+    chart.fabric = options.fabric;
+    // The title the game would show: the collection's name, then the picture's.
+    const std::vector<std::string> folders = GameScene::FindCollections(assetsDir);
+    const int c = options.exportCollection;
+    chart.title =
+        (c < static_cast<int>(folders.size())
+             ? CollectionsIndex::Read(assetsDir + "/collections/index.json")
+                   .Find(folders[static_cast<size_t>(c)])
+                   .name
+             : CollectionsIndex::NameOfKey(MyPicturesCollection::NAME_KEY)) +
+        " " + picture->name;
     const bool written =
         ChartPdf::Write(*picture, threads, chart, options.exportFile, files, error);
     ChartPdf::ReleaseFontCaches();  // the run ends here
@@ -217,9 +233,9 @@ int ExportChart(const AppOptions& options, const std::string& assetsDir,
     }
     int across = 0, down = 0;
     ChartPdf::GridPages(picture->width, picture->height, chart.paper, across, down);
-    std::printf("Wrote %s: %d pages (cover, legend, %d chart pages), %zu colours\n",
-                options.exportFile.c_str(), 2 + across * down, across * down,
-                ChartPdf::Legend(*picture, threads).size());
+    std::printf("Wrote %s: %d pages (cover, key, shopping list, %d chart pages), %zu colours\n",
+                options.exportFile.c_str(), ChartPdf::FRONT_PAGES + across * down, across * down,
+                ChartPdf::Legend(*picture, threads, chart).size());
     return 0;
 #endif
 }

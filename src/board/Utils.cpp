@@ -34,4 +34,20 @@ int ColorHComparer::Compare(const Color& a, const Color& b) {
     return ha > hb ? 1 : ha < hb ? -1 : 0;
 }
 
+std::vector<Color> PaletteOrder(const Texture& picture) {
+    std::vector<Color> order;
+    std::vector<Color> seen;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Color& c = picture.GetPixel(x, y);
+            if (c.a != 0 && std::find(seen.begin(), seen.end(), c) == seen.end()) {
+                seen.push_back(c);
+            }
+        }
+    }
+    order = std::move(seen);
+    std::stable_sort(order.begin(), order.end(), ColorHComparer{});
+    return order;
+}
+
 }  // namespace Utils

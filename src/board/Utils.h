@@ -1,7 +1,10 @@
 // Small helpers of the board: the hue order the palette bar shows its colours in.
 #pragma once
 
+#include <vector>
+
 #include "engine/Color.h"
+#include "engine/Texture.h"
 
 namespace Utils {
 
@@ -15,5 +18,10 @@ struct ColorHComparer {
     // As a "less than" for sorting.
     bool operator()(const Color& a, const Color& b) const { return Compare(a, b) < 0; }
 };
+
+// The colours of `picture`'s cells (alpha above 0) in the order the palette bar shows them: as
+// first met row by row from the picture's bottom, then by hue, equal hues keeping that order.
+// The printed chart gives its symbols in this order, so a colour's symbol is the game's.
+std::vector<Color> PaletteOrder(const Texture& picture);
 
 }  // namespace Utils

@@ -15,6 +15,7 @@
 #include "game/UiKit.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
+#include "menu/CollectionsIndex.h"
 #include "screens/MyButton.h"
 #include "studio/MyPicturesCollection.h"
 
@@ -180,12 +181,20 @@ PictureExport::Result ExportDialog::Export(PictureExport::Kind kind) {
         c >= 0 && c < static_cast<int>(_w.collections.size())
             ? std::filesystem::path(_w.collections[static_cast<size_t>(c)]).filename().string()
             : std::string(MyPicturesCollection::FOLDER);
-    result = PictureExport::Write(kind, *picture, stitched, collection, services.dataPath,
-                                  services.assetsPath, *services.files);
     auto text = [&](std::string_view key) {
         return _w.localizationController ? _w.localizationController->Text(key)
                                          : std::string(key);
     };
+    // The chart's title is the collection's name as the menu shows it, then the picture's.
+    const std::string shown =
+        c >= 0 && c < static_cast<int>(_w.collections.size())
+            ? text(CollectionsIndex::Read(services.assetsPath + "/collections/index.json")
+                       .Find(collection)
+                       .nameKey)
+            : text(MyPicturesCollection::NAME_KEY);
+    result = PictureExport::Write(kind, *picture, stitched, collection, services.dataPath,
+                                  services.assetsPath, *services.files,
+                                  shown + " " + picture->name);
     if (result.written) {
         Log::Info(FormatText("Exported the picture to {0}", {result.path}));
         SetMessage(FormatText(text(Texts::EXPORT_SAVED), {result.path}));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "board/Utils.h"
 #include "engine/services/FileStore.h"
 #include "studio/PictureFile.h"
 #include "studio/StitchedLook.h"
@@ -20,7 +21,9 @@ bool HasChart() {
 #endif
 }
 
-std::string Folder(const std::string& dataPath) { return dataPath + "/" + FOLDER; }
+std::string Folder(const std::string& dataPath) {
+    return dataPath + "/" + FOLDER;
+}
 
 std::string SafeName(const std::string& text) {
     std::string safe;
@@ -43,7 +46,7 @@ std::string FileName(Kind kind, const std::string& collection, const std::string
 
 Result Write(Kind kind, const Texture& picture, const std::vector<bool>& stitched,
              const std::string& collection, const std::string& dataPath,
-             const std::string& assetsPath, FileStore& files) {
+             const std::string& assetsPath, FileStore& files, const std::string& title) {
     Result result;
     const std::string folder = Folder(dataPath);
     result.path = folder + "/" + FileName(kind, collection, picture.name);
@@ -68,10 +71,12 @@ Result Write(Kind kind, const Texture& picture, const std::vector<bool>& stitche
     const ThreadCatalogue threads =
         ThreadCatalogue::Load(assetsPath + "/" + ThreadCatalogue::FILE_NAME, threadsError);
     ChartPdf::Options options;
-    options.title = collection + " " + picture.name;
+    options.title = title.empty() ? collection + " " + picture.name : title;
+    options.palette = Utils::PaletteOrder(picture);
     result.written = ChartPdf::Write(picture, threads, options, result.path, files, result.error);
 #else
     (void)assetsPath;
+    (void)title;
     result.error = "this build draws no charts";
 #endif
     return result;

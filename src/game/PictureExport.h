@@ -36,9 +36,11 @@ struct Result {
 };
 
 // Writes `picture` (with `stitched` cells stitched, for the stitched look) as `kind` into the
-// exports folder of `dataPath`; `assetsPath` holds the thread colours the chart names.
+// exports folder of `dataPath`; `assetsPath` holds the thread colours the chart names. The chart
+// is titled `title` (the picture's name as the game shows it), or when empty by the collection
+// folder and the picture's file name.
 Result Write(Kind kind, const Texture& picture, const std::vector<bool>& stitched,
              const std::string& collection, const std::string& dataPath,
-             const std::string& assetsPath, FileStore& files);
+             const std::string& assetsPath, FileStore& files, const std::string& title = {});
 
 }  // namespace PictureExport

@@ -11,7 +11,6 @@
 
 #include "engine/services/FileStore.h"
 #include "studio/ChartSymbols.h"
-#include "studio/CieLab.h"
 #include "studio/PictureFile.h"
 
 namespace {
@@ -19,9 +18,13 @@ namespace {
 bool chartsDrawn = false;  // cairo has loaded the fonts of the charts
 constexpr double MARGIN = 36;
 constexpr double HEADER = 26;        // the page title above the grid
-constexpr double NUMBERS_TOP = 14;   // column numbers above the grid
-constexpr double NUMBERS_LEFT = 20;  // row numbers left of the grid
+constexpr double ARROW = 9;          // the band of the centre arrows around the grid
+constexpr double NUMBERS_TOP = 12;   // column numbers above the grid
+constexpr double NUMBERS_LEFT = 18;  // row numbers left of the grid
 constexpr double FOOTER = 16;
+constexpr double NOTE = 12;       // the overlap note under the grid
+constexpr double KEY_SYMBOL = 9;  // the key's symbols, in points
+constexpr double INCH_CM = 2.54;
 
 void PageSize(ChartPdf::Paper paper, double& w, double& h) {
     if (paper == ChartPdf::Paper::Letter) {
@@ -31,15 +34,6 @@ void PageSize(ChartPdf::Paper paper, double& w, double& h) {
         w = 595.28;
         h = 841.89;
     }
-}
-
-// Cells that fit on one page across and down.
-void PageCells(ChartPdf::Paper paper, int& across, int& down) {
-    double w = 0, h = 0;
-    PageSize(paper, w, h);
-    across = static_cast<int>((w - 2 * MARGIN - NUMBERS_LEFT) / ChartPdf::CELL_POINTS);
-    down =
-        static_cast<int>((h - 2 * MARGIN - HEADER - NUMBERS_TOP - FOOTER) / ChartPdf::CELL_POINTS);
 }
 
 int Tiles(int cells, int perPage) {
@@ -88,39 +82,62 @@ std::string Thousands(int value) {
     return digits;
 }
 
+std::string FabricName(int count) {
+    return count >= 22 ? std::to_string(count) + "-count evenweave over two"
+                       : std::to_string(count) + "-count Aida";
+}
+
+// Black or white, whichever reads better on `c`.
+double InkOn(const Color& c) {
+    const double luminance = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+    return luminance > 0.45 ? 0 : 1;
+}
+
+void Triangle(cairo_t* cr, double x, double y, double dx, double dy, double size) {
+    // Tip at (x, y), pointing along (dx, dy).
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x - dx * size - dy * size * 0.6, y - dy * size - dx * size * 0.6);
+    cairo_line_to(cr, x - dx * size + dy * size * 0.6, y - dy * size + dx * size * 0.6);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 struct Document {
     const Texture& picture;
     const std::vector<ChartPdf::Entry>& legend;
-    std::map<uint32_t, int> symbolOf;
+    const ChartSymbols& symbols;
+    std::map<uint32_t, int> entryOf;
     ChartPdf::Options options;
-    double pageW = 0, pageH = 0;
-    int perAcross = 0, perDown = 0;
-    int tilesAcross = 1, tilesDown = 1;
+    ChartPdf::Geometry g;
     int stitches = 0;
+    int pages = 0;
 
-    // The chart's cell (column from the left, row from the top) as a colour index, or -1.
-    int SymbolAt(int column, int row) const {
+    // The entry of the chart's cell (column from the left, row from the top), or -1.
+    int EntryAt(int column, int row) const {
         const Color& c = picture.GetPixel(column, picture.height - 1 - row);
         if (c.a == 0) {
             return -1;
         }
-        auto it = symbolOf.find(Key(c));
-        return it == symbolOf.end() ? -1 : it->second;
+        auto it = entryOf.find(Key(c));
+        return it == entryOf.end() ? -1 : it->second;
     }
 
-    void Footer(cairo_t* cr, int page, int pages) const {
+    void Footer(cairo_t* cr, int page) const {
         cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
-        Text(cr, pageW / 2, pageH - MARGIN + 4, 7,
+        Text(cr, g.pageW / 2, g.pageH - MARGIN + 4, 7,
              options.title + "  -  page " + std::to_string(page) + " of " + std::to_string(pages),
              false, 0.5);
     }
 
-    void Cover(cairo_t* cr, int pages) const {
+    int TileColumn(int tileX) const { return tileX * (g.perAcross - ChartPdf::OVERLAP); }
+    int TileRow(int tileY) const { return tileY * (g.perDown - ChartPdf::OVERLAP); }
+
+    void Cover(cairo_t* cr) const {
         cairo_set_source_rgb(cr, 0, 0, 0);
         Text(cr, MARGIN, MARGIN + 22, 22, options.title, true);
         Text(cr, MARGIN, MARGIN + 42, 11, "Cross-stitch chart made with Stitchbook");
-        // The preview: the picture in its colours, at most 260 points on its long side.
-        const double side = 260.0 / std::max(picture.width, picture.height);
+        // The preview: the picture in its colours, at most 240 points on its long side.
+        const double side = 240.0 / std::max(picture.width, picture.height);
         const double top = MARGIN + 64;
         for (int row = 0; row < picture.height; ++row) {
             for (int column = 0; column < picture.width; ++column) {
@@ -139,31 +156,68 @@ struct Document {
         cairo_rectangle(cr, MARGIN, top, picture.width * side, picture.height * side);
         cairo_stroke(cr);
 
-        const double inchesW = picture.width / ChartPdf::AIDA_COUNT;
-        const double inchesH = picture.height / ChartPdf::AIDA_COUNT;
-        std::vector<std::string> lines = {
+        // The page map beside the preview: the grid's pages over the picture's outline.
+        const double mapLeft = MARGIN + 270;
+        const double mapSide = 200.0 / std::max(picture.width, picture.height);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        Text(cr, mapLeft, top + 8, 10, "Page map", true);
+        const double mapTop = top + 18;
+        cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
+        cairo_rectangle(cr, mapLeft, mapTop, picture.width * mapSide, picture.height * mapSide);
+        cairo_fill(cr);
+        for (int ty = 0; ty < g.tilesDown; ++ty) {
+            for (int tx = 0; tx < g.tilesAcross; ++tx) {
+                const int c0 = TileColumn(tx), r0 = TileRow(ty);
+                const int c1 = std::min(picture.width, c0 + g.perAcross);
+                const int r1 = std::min(picture.height, r0 + g.perDown);
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_set_line_width(cr, 0.8);
+                cairo_rectangle(cr, mapLeft + c0 * mapSide, mapTop + r0 * mapSide,
+                                (c1 - c0) * mapSide, (r1 - r0) * mapSide);
+                cairo_stroke(cr);
+                Text(cr, mapLeft + (c0 + c1) * 0.5 * mapSide,
+                     mapTop + (r0 + r1) * 0.5 * mapSide + 4, 11,
+                     "p. " + std::to_string(ChartPdf::FRONT_PAGES + 1 + ty * g.tilesAcross + tx),
+                     true, 0.5);
+            }
+        }
+
+        double y = top + std::max(picture.height * side, 18 + picture.height * mapSide) + 30;
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        const std::vector<std::string> lines = {
             "Size: " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
                 " stitches",
-            "Fabric at 14-count Aida: " + Number(inchesW, 1) + " x " + Number(inchesH, 1) +
-                " in (" + Number(inchesW * 2.54, 1) + " x " + Number(inchesH * 2.54, 1) +
-                " cm), plus a margin for framing",
-            "Colours: " + std::to_string(legend.size()),
-            "Stitches: " + Thousands(stitches),
-            "Legend: page 2",
-            tilesAcross * tilesDown == 1
-                ? "Chart: page 3"
-                : "Chart: pages 3 to " + std::to_string(pages) + " (" +
-                      std::to_string(tilesAcross) + " across, " + std::to_string(tilesDown) +
-                      " down; shaded cells repeat the neighbouring page)",
+            "Colours: " + std::to_string(legend.size()) + "    Stitches: " + Thousands(stitches) +
+                "    Strands: " + std::to_string(options.strands),
+            "Key: page 2    Shopping list: page 3    " +
+                (pages == ChartPdf::FRONT_PAGES + 1
+                     ? std::string("Chart: page 4")
+                     : "Chart: pages 4 to " + std::to_string(pages) + " (" +
+                           std::to_string(g.tilesAcross) + " across, " +
+                           std::to_string(g.tilesDown) + " down)"),
         };
-        double y = top + picture.height * side + 34;
-        cairo_set_source_rgb(cr, 0, 0, 0);
         for (const std::string& line : lines) {
             Text(cr, MARGIN, y, 11, line);
-            y += 18;
+            y += 17;
         }
-        y += 10;
+        y += 8;
+        Text(cr, MARGIN, y, 11, "Finished size", true);
+        y += 16;
+        for (const int count : ChartPdf::FABRICS) {
+            const double perInch = ChartPdf::StitchesPerInch(count);
+            const double w = picture.width / perInch, h = picture.height / perInch;
+            Text(cr, MARGIN + 10, y, 10, FabricName(count));
+            Text(cr, MARGIN + 330, y, 10, Number(w, 1) + " x " + Number(h, 1) + " in", false, 1);
+            Text(cr, MARGIN + 440, y, 10,
+                 Number(w * INCH_CM, 1) + " x " + Number(h * INCH_CM, 1) + " cm", false, 1);
+            y += 15;
+        }
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        Text(cr, MARGIN, y + 4, 9,
+             "For framing, cut the fabric " + Number(ChartPdf::FRAMING_CM, 0) +
+                 " cm (2 in) larger "
+                 "than the stitching on every side.");
+        y += 26;
         Text(cr, MARGIN, y, 9,
              "Colours on a screen only approximate real threads: the thread numbers are the "
              "nearest");
@@ -171,39 +225,62 @@ struct Document {
              "DMC colours by CIEDE2000; compare with a thread card before you buy.");
     }
 
-    void Legend(cairo_t* cr) const {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        Text(cr, MARGIN, MARGIN + 18, 16, "Legend", true);
-        const double rowH = 22;
-        double y = MARGIN + 50;
-        const double cols[] = {MARGIN, MARGIN + 34, MARGIN + 84, MARGIN + 150, MARGIN + 420};
-        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        Text(cr, cols[0], y, 8, "Symbol");
-        Text(cr, cols[1], y, 8, "Colour");
-        Text(cr, cols[2], y, 8, "DMC");
-        Text(cr, cols[3], y, 8, "Thread name");
-        Text(cr, cols[4] + 60, y, 8, "Stitches", false, 1);
-        y += 8;
-        for (size_t i = 0; i < legend.size(); ++i) {
-            const ChartPdf::Entry& e = legend[i];
-            const double mid = y + rowH * 0.5;
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_rectangle(cr, cols[0], y + 3, 16, 16);
-            cairo_fill(cr);
-            cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_set_line_width(cr, 0.4);
-            cairo_rectangle(cr, cols[0], y + 3, 16, 16);
-            cairo_stroke(cr);
-            ChartSymbols::Draw(cr, static_cast<int>(i), cols[0] + 8, y + 11, 16);
+    // The symbol's box in the key, as the chart's style shows a cell.
+    void KeyCell(cairo_t* cr, const ChartPdf::Entry& e, double x, double mid) const {
+        const bool coloured = options.style != ChartPdf::Style::Symbols;
+        if (coloured) {
             cairo_set_source_rgb(cr, e.colour.r, e.colour.g, e.colour.b);
-            cairo_rectangle(cr, cols[1], y + 3, 36, 16);
+        } else {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+        }
+        cairo_rectangle(cr, x, mid - 7.5, 16, 16);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 0.4);
+        cairo_rectangle(cr, x, mid - 7.5, 16, 16);
+        cairo_stroke(cr);
+        const double ink = coloured ? InkOn(e.colour) : 0;
+        cairo_set_source_rgb(cr, ink, ink, ink);
+        // A reader's line is the symbol's box: at this size it holds one line of the key.
+        symbols.Show(cr, e.symbol, x + 8, mid + 0.5, KEY_SYMBOL);
+    }
+
+    void KeyPage(cairo_t* cr) const {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        Text(cr, MARGIN, MARGIN + 18, 16, "Key", true);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        Text(cr, MARGIN + 50, MARGIN + 18, 9,
+             "Full cross stitches with " + std::to_string(options.strands) +
+                 " strands; skeins of " + Number(ChartPdf::SKEIN_METRES, 0) + " m for " +
+                 FabricName(options.fabric));
+        // Each line reads, in order: symbol, thread brand and number, name, strands, stitches,
+        // skeins (the swatch sits apart, at the right).
+        const double rowH = 24;
+        double y = MARGIN + 50;
+        const double cols[] = {MARGIN,       MARGIN + 30,  MARGIN + 92, MARGIN + 300,
+                               MARGIN + 380, MARGIN + 430, MARGIN + 470};
+        Text(cr, cols[0], y, 8, "Symbol");
+        Text(cr, cols[1], y, 8, "Thread");
+        Text(cr, cols[2], y, 8, "Name");
+        Text(cr, cols[3] + 20, y, 8, "Strands", false, 1);
+        Text(cr, cols[4], y, 8, "Stitches", false, 1);
+        Text(cr, cols[5], y, 8, "Skeins", false, 1);
+        Text(cr, cols[6], y, 8, "Colour");
+        y += 8;
+        for (const ChartPdf::Entry& e : legend) {
+            const double mid = y + rowH * 0.5;
+            KeyCell(cr, e, cols[0], mid);
+            cairo_set_source_rgb(cr, e.colour.r, e.colour.g, e.colour.b);
+            cairo_rectangle(cr, cols[6], mid - 7.5, 36, 16);
             cairo_fill(cr);
             cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_rectangle(cr, cols[1], y + 3, 36, 16);
+            cairo_rectangle(cr, cols[6], mid - 7.5, 36, 16);
             cairo_stroke(cr);
-            Text(cr, cols[2], mid + 4, 10, e.thread ? e.thread->number : "-", true);
-            Text(cr, cols[3], mid + 4, 10, e.thread ? e.thread->name : "(no thread list)");
-            Text(cr, cols[4] + 60, mid + 4, 10, Thousands(e.stitches), false, 1);
+            Text(cr, cols[1], mid + 4, 10, e.thread ? "DMC " + e.thread->number : "-", true);
+            Text(cr, cols[2], mid + 4, 10, e.thread ? e.thread->name : "(no thread list)");
+            Text(cr, cols[3] + 20, mid + 4, 10, std::to_string(options.strands), false, 1);
+            Text(cr, cols[4], mid + 4, 10, Thousands(e.stitches), false, 1);
+            Text(cr, cols[5], mid + 4, 10, std::to_string(e.skeins), false, 1);
             y += rowH;
         }
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
@@ -212,25 +289,63 @@ struct Document {
              "by CIEDE2000.");
     }
 
+    void ShoppingList(cairo_t* cr) const {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        Text(cr, MARGIN, MARGIN + 18, 16, "Shopping list", true);
+        double y = MARGIN + 50;
+        const double perInch = ChartPdf::StitchesPerInch(options.fabric);
+        const double w = picture.width / perInch * INCH_CM + 2 * ChartPdf::FRAMING_CM;
+        const double h = picture.height / perInch * INCH_CM + 2 * ChartPdf::FRAMING_CM;
+        Text(cr, MARGIN, y, 11, "Fabric", true);
+        y += 16;
+        Text(cr, MARGIN + 10, y, 10,
+             FabricName(options.fabric) + ", at least " + Number(w, 0) + " x " + Number(h, 0) +
+                 " cm (" + Number(w / INCH_CM, 1) + " x " + Number(h / INCH_CM, 1) +
+                 " in) with the framing margin");
+        y += 15;
+        const int needle = options.fabric <= 11 ? 22 : options.fabric <= 14 ? 24 : 26;
+        Text(cr, MARGIN + 10, y, 10, "A tapestry needle, size " + std::to_string(needle));
+        y += 26;
+        Text(cr, MARGIN, y, 11, "Stranded cotton (DMC)", true);
+        y += 16;
+        int total = 0;
+        for (const ChartPdf::Entry& e : legend) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_set_line_width(cr, 0.6);
+            cairo_rectangle(cr, MARGIN + 10, y - 8, 8, 8);
+            cairo_stroke(cr);
+            const std::string thread =
+                e.thread ? "DMC " + e.thread->number + "  " + e.thread->name : "(no thread list)";
+            Text(cr, MARGIN + 26, y, 10, thread);
+            Text(cr, MARGIN + 380, y, 10,
+                 std::to_string(e.skeins) + (e.skeins == 1 ? " skein" : " skeins"), false, 1);
+            total += e.skeins;
+            y += 15;
+        }
+        y += 6;
+        Text(cr, MARGIN + 26, y, 10, "In all", true);
+        Text(cr, MARGIN + 380, y, 10, std::to_string(total) + " skeins", true, 1);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        Text(cr, MARGIN, y + 24, 8,
+             "Skeins are an estimate: each cross takes (2 x 1.41 + 2) / count inches of each "
+             "strand, plus a fifth for starts, ends and travel.");
+    }
+
     void Grid(cairo_t* cr, int tileX, int tileY) const {
-        const int step = perAcross - ChartPdf::OVERLAP;
-        const int stepDown = perDown - ChartPdf::OVERLAP;
-        const int c0 = tileX * step;
-        const int r0 = tileY * stepDown;
-        const int c1 = std::min(picture.width, c0 + perAcross);
-        const int r1 = std::min(picture.height, r0 + perDown);
-        const double cell = ChartPdf::CELL_POINTS;
-        const double left = MARGIN + NUMBERS_LEFT;
-        const double top = MARGIN + HEADER + NUMBERS_TOP;
-        auto X = [&](int column) { return left + (column - c0) * cell; };
-        auto Y = [&](int row) { return top + (row - r0) * cell; };
+        const int c0 = TileColumn(tileX);
+        const int r0 = TileRow(tileY);
+        const int c1 = std::min(picture.width, c0 + g.perAcross);
+        const int r1 = std::min(picture.height, r0 + g.perDown);
+        const double cell = g.cell;
+        auto X = [&](double column) { return g.left + (column - c0) * cell; };
+        auto Y = [&](double row) { return g.top + (row - r0) * cell; };
 
         cairo_set_source_rgb(cr, 0, 0, 0);
         std::string where = "Columns " + std::to_string(c0 + 1) + "-" + std::to_string(c1) +
                             ", rows " + std::to_string(r0 + 1) + "-" + std::to_string(r1);
-        if (tilesAcross * tilesDown > 1) {
-            where = "Part " + std::to_string(tileY * tilesAcross + tileX + 1) + " of " +
-                    std::to_string(tilesAcross * tilesDown) + ":  " + where;
+        if (g.tilesAcross * g.tilesDown > 1) {
+            where = "Part " + std::to_string(tileY * g.tilesAcross + tileX + 1) + " of " +
+                    std::to_string(g.tilesAcross * g.tilesDown) + ":  " + where;
         }
         Text(cr, MARGIN, MARGIN + 14, 12, where, true);
 
@@ -239,26 +354,49 @@ struct Document {
         if (tileX > 0) {
             cairo_rectangle(cr, X(c0), Y(r0), ChartPdf::OVERLAP * cell, (r1 - r0) * cell);
         }
-        if (tileX + 1 < tilesAcross) {
+        if (tileX + 1 < g.tilesAcross) {
             cairo_rectangle(cr, X(c1 - ChartPdf::OVERLAP), Y(r0), ChartPdf::OVERLAP * cell,
                             (r1 - r0) * cell);
         }
         if (tileY > 0) {
             cairo_rectangle(cr, X(c0), Y(r0), (c1 - c0) * cell, ChartPdf::OVERLAP * cell);
         }
-        if (tileY + 1 < tilesDown) {
+        if (tileY + 1 < g.tilesDown) {
             cairo_rectangle(cr, X(c0), Y(r1 - ChartPdf::OVERLAP), (c1 - c0) * cell,
                             ChartPdf::OVERLAP * cell);
         }
         cairo_fill(cr);
 
+        if (options.style != ChartPdf::Style::Symbols) {
+            for (int row = r0; row < r1; ++row) {
+                for (int column = c0; column < c1; ++column) {
+                    const int k = EntryAt(column, row);
+                    if (k >= 0) {
+                        const Color& c = legend[static_cast<size_t>(k)].colour;
+                        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+                        cairo_rectangle(cr, X(column), Y(row), cell + 0.01, cell + 0.01);
+                        cairo_fill(cr);
+                    }
+                }
+            }
+        }
+        // Symbols: black, or black or white on colour, or in the cell's own colour for blocks
+        // (unseen on paper, still there for a program that reads the chart).
+        cairo_set_source_rgb(cr, 0, 0, 0);
         for (int row = r0; row < r1; ++row) {
             for (int column = c0; column < c1; ++column) {
-                const int symbol = SymbolAt(column, row);
-                if (symbol >= 0) {
-                    ChartSymbols::Draw(cr, symbol, X(column) + cell * 0.5, Y(row) + cell * 0.5,
-                                       cell);
+                const int k = EntryAt(column, row);
+                if (k < 0) {
+                    continue;
                 }
+                const ChartPdf::Entry& e = legend[static_cast<size_t>(k)];
+                if (options.style == ChartPdf::Style::ColourSymbols) {
+                    const double ink = InkOn(e.colour);
+                    cairo_set_source_rgb(cr, ink, ink, ink);
+                } else if (options.style == ChartPdf::Style::Blocks) {
+                    cairo_set_source_rgb(cr, e.colour.r, e.colour.g, e.colour.b);
+                }
+                symbols.Show(cr, e.symbol, X(column) + cell * 0.5, Y(row) + cell * 0.5, cell);
             }
         }
         // Thin lines every cell, bold every 10 cells of the whole picture, and its outline.
@@ -281,7 +419,7 @@ struct Document {
         cairo_set_source_rgb(cr, 0, 0, 0);
         for (int column = c0; column <= c1; ++column) {
             if (column % 10 == 0 && column > 0) {
-                Text(cr, X(column), Y(r0) - 4, 6.5, std::to_string(column), false, 0.5);
+                Text(cr, X(column), Y(r0) - 3, 6.5, std::to_string(column), false, 0.5);
             }
         }
         for (int row = r0; row <= r1; ++row) {
@@ -289,78 +427,142 @@ struct Document {
                 Text(cr, X(c0) - 3, Y(row) + 2.3, 6.5, std::to_string(row), false, 1);
             }
         }
-        // Overlap marks at the page's joins: a triangle at each end of the shared band.
-        cairo_set_source_rgb(cr, 0, 0, 0);
+        // Centre arrows on all four edges, where this page holds a centre line.
+        const double centreColumn = picture.width / 2.0;
+        const double centreRow = picture.height / 2.0;
+        const double size = ARROW - 3;
+        if (centreColumn >= c0 && centreColumn <= c1) {
+            Triangle(cr, X(centreColumn), Y(r0) - g.arrow, 0, 1, size);
+            Triangle(cr, X(centreColumn), Y(r1) + g.arrow, 0, -1, size);
+        }
+        if (centreRow >= r0 && centreRow <= r1) {
+            Triangle(cr, X(c0) - g.arrow, Y(centreRow), 1, 0, size);
+            Triangle(cr, X(c1) + g.arrow, Y(centreRow), -1, 0, size);
+        }
+        // Overlap marks at the page's joins: a small open bracket at each end of the shared
+        // band, unlike the filled centre arrows.
+        cairo_set_line_width(cr, 0.8);
         auto mark = [&](double x, double y, double dx, double dy) {
-            cairo_move_to(cr, x, y);
-            cairo_line_to(cr, x - dy * 4 - dx * 6, y - dx * 4 - dy * 6);
-            cairo_line_to(cr, x + dy * 4 - dx * 6, y + dx * 4 - dy * 6);
-            cairo_close_path(cr);
-            cairo_fill(cr);
+            cairo_move_to(cr, x - dy * 3 + dx * 1, y - dx * 3 + dy * 1);
+            cairo_line_to(cr, x + dx * 1, y + dy * 1);
+            cairo_line_to(cr, x + dy * 3 + dx * 1, y + dx * 3 + dy * 1);
+            cairo_stroke(cr);
         };
         const double bottom = Y(r1);
         const double right = X(c1);
+        auto bandColumn = [&](int column) {
+            mark(X(column), Y(r0) - 2, 0, -1);
+            mark(X(column), bottom + 2, 0, 1);
+        };
+        auto bandRow = [&](int row) {
+            mark(right + 2, Y(row), 1, 0);
+            mark(X(c0) - NUMBERS_LEFT, Y(row), -1, 0);
+        };
         if (tileX > 0) {
-            const double x = X(c0 + ChartPdf::OVERLAP);
-            mark(x, Y(r0) - 1, 0, 1);
-            mark(x, bottom + 1, 0, -1);
+            bandColumn(c0 + ChartPdf::OVERLAP);
         }
-        if (tileX + 1 < tilesAcross) {
-            const double x = X(c1 - ChartPdf::OVERLAP);
-            mark(x, Y(r0) - 1, 0, 1);
-            mark(x, bottom + 1, 0, -1);
+        if (tileX + 1 < g.tilesAcross) {
+            bandColumn(c1 - ChartPdf::OVERLAP);
         }
         if (tileY > 0) {
-            const double y = Y(r0 + ChartPdf::OVERLAP);
-            mark(X(c0) - 1, y, 1, 0);
-            mark(right + 1, y, -1, 0);
+            bandRow(r0 + ChartPdf::OVERLAP);
         }
-        if (tileY + 1 < tilesDown) {
-            const double y = Y(r1 - ChartPdf::OVERLAP);
-            mark(X(c0) - 1, y, 1, 0);
-            mark(right + 1, y, -1, 0);
+        if (tileY + 1 < g.tilesDown) {
+            bandRow(r1 - ChartPdf::OVERLAP);
         }
-        if (tilesAcross * tilesDown > 1) {
-            cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-            Text(cr, MARGIN, bottom + 12, 7,
-                 "Shaded cells overlap the neighbouring page; the triangles mark where the pages "
-                 "join.");
-        }
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        const std::string note = g.tilesAcross * g.tilesDown > 1
+                                     ? "Shaded cells overlap the neighbouring page. "
+                                     : std::string();
+        Text(cr, MARGIN, bottom + g.arrow + ARROW + 6, 7,
+             note + "Arrows mark the centre lines; bold lines every 10 stitches.");
     }
 };
 
 }  // namespace
 
 std::vector<ChartPdf::Entry> ChartPdf::Legend(const Texture& picture,
-                                              const ThreadCatalogue& threads) {
-    std::map<uint32_t, Entry> entries;
-    for (const Color& c : picture.pixels) {
-        if (c.a == 0) {
-            continue;
-        }
-        Entry& e = entries[Key(c)];
-        e.colour = Color{c.r, c.g, c.b, 1};
-        ++e.stitches;
-    }
+                                              const ThreadCatalogue& threads,
+                                              const Options& options) {
+    std::map<uint32_t, size_t> at;
     std::vector<Entry> legend;
-    for (auto& [key, entry] : entries) {
-        (void)key;
-        entry.thread = threads.Nearest(entry.colour);
-        legend.push_back(entry);
+    auto add = [&](const Color& c) -> Entry& {
+        auto [it, added] = at.emplace(Key(c), legend.size());
+        if (added) {
+            Entry e;
+            e.colour = Color{c.r, c.g, c.b, 1};
+            legend.push_back(e);
+        }
+        return legend[it->second];
+    };
+    for (const Color& c : options.palette) {
+        add(c);
     }
-    std::sort(legend.begin(), legend.end(), [](const Entry& a, const Entry& b) {
-        const double la = CieLab::FromSrgb(a.colour.r, a.colour.g, a.colour.b).L;
-        const double lb = CieLab::FromSrgb(b.colour.r, b.colour.g, b.colour.b).L;
-        return la != lb ? la < lb : Key(a.colour) < Key(b.colour);
-    });
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Color& c = picture.GetPixel(x, y);
+            if (c.a != 0) {
+                ++add(c).stitches;
+            }
+        }
+    }
+    // A palette colour the picture lacks has no place in the key.
+    legend.erase(std::remove_if(legend.begin(), legend.end(),
+                                [](const Entry& e) { return e.stitches == 0; }),
+                 legend.end());
+    for (size_t i = 0; i < legend.size(); ++i) {
+        Entry& e = legend[i];
+        e.thread = threads.Nearest(e.colour);
+        e.symbol = static_cast<int>(i);
+        e.skeins = Skeins(e.stitches, options.strands, StitchesPerInch(options.fabric));
+    }
     return legend;
 }
 
+double ChartPdf::ThreadMetres(int stitches, int strands, double count) {
+    const double inchesPerStrand = (2.0 * std::sqrt(2.0) + 2.0) / std::max(1.0, count);
+    return stitches * inchesPerStrand * 0.0254 * std::max(1, strands) * (1.0 + THREAD_WASTE);
+}
+
+int ChartPdf::Skeins(int stitches, int strands, double count) {
+    const double skein = SKEIN_METRES * SKEIN_STRANDS;
+    return std::max(1, static_cast<int>(std::ceil(ThreadMetres(stitches, strands, count) / skein)));
+}
+
+ChartPdf::Geometry ChartPdf::Layout(int width, int height, Paper paper) {
+    Geometry g;
+    PageSize(paper, g.pageW, g.pageH);
+    g.left = MARGIN + ARROW + NUMBERS_LEFT;
+    g.top = MARGIN + HEADER + ARROW + NUMBERS_TOP;
+    g.arrow = NUMBERS_TOP + 3;
+    const double availW = g.pageW - MARGIN - ARROW - g.left;
+    const double availH = g.pageH - MARGIN - FOOTER - NOTE - ARROW - g.top;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    auto fit = [&](double cell, Geometry& out) {
+        out.cell = cell;
+        out.perAcross = static_cast<int>(availW / cell);
+        out.perDown = static_cast<int>(availH / cell);
+        out.tilesAcross = Tiles(width, out.perAcross);
+        out.tilesDown = Tiles(height, out.perDown);
+        return out.tilesAcross * out.tilesDown;
+    };
+    Geometry smallest = g;
+    const int fewest = fit(MIN_CELL_POINTS, smallest);
+    // The largest cell, in steps of a twentieth of a point, that needs no more pages.
+    for (double cell = MAX_CELL_POINTS; cell > MIN_CELL_POINTS; cell -= 0.05) {
+        Geometry tried = g;
+        if (fit(cell, tried) <= fewest) {
+            return tried;
+        }
+    }
+    return smallest;
+}
+
 void ChartPdf::GridPages(int width, int height, Paper paper, int& across, int& down) {
-    int perAcross = 0, perDown = 0;
-    PageCells(paper, perAcross, perDown);
-    across = Tiles(width, perAcross);
-    down = Tiles(height, perDown);
+    const Geometry g = Layout(width, height, paper);
+    across = g.tilesAcross;
+    down = g.tilesDown;
 }
 
 std::vector<uint8_t> ChartPdf::Make(const Texture& picture, const ThreadCatalogue& threads,
@@ -372,7 +574,7 @@ std::vector<uint8_t> ChartPdf::Make(const Texture& picture, const ThreadCatalogu
         error = "the picture is empty";
         return bytes;
     }
-    const std::vector<Entry> legend = Legend(picture, threads);
+    const std::vector<Entry> legend = Legend(picture, threads, options);
     if (legend.empty()) {
         error = "the picture has no stitches";
         return bytes;
@@ -382,33 +584,35 @@ std::vector<uint8_t> ChartPdf::Make(const Texture& picture, const ThreadCatalogu
                 " colours; a chart shows at most " + std::to_string(ChartSymbols::COUNT);
         return bytes;
     }
-    Document doc{picture, legend, {}, options};
+    const ChartSymbols symbols;
+    Document doc{picture, legend,  symbols,
+                 {},      options, Layout(picture.width, picture.height, options.paper)};
     for (size_t i = 0; i < legend.size(); ++i) {
-        doc.symbolOf[Key(legend[i].colour)] = static_cast<int>(i);
+        doc.entryOf[Key(legend[i].colour)] = static_cast<int>(i);
         doc.stitches += legend[i].stitches;
     }
-    PageSize(options.paper, doc.pageW, doc.pageH);
-    PageCells(options.paper, doc.perAcross, doc.perDown);
-    GridPages(picture.width, picture.height, options.paper, doc.tilesAcross, doc.tilesDown);
-    const int pages = 2 + doc.tilesAcross * doc.tilesDown;
+    doc.pages = FRONT_PAGES + doc.g.tilesAcross * doc.g.tilesDown;
 
     chartsDrawn = true;
     cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(Append, &bytes, doc.pageW, doc.pageH);
+        cairo_pdf_surface_create_for_stream(Append, &bytes, doc.g.pageW, doc.g.pageH);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, options.title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Stitchbook");
     cairo_t* cr = cairo_create(surface);
     int page = 1;
-    doc.Cover(cr, pages);
-    doc.Footer(cr, page++, pages);
+    doc.Cover(cr);
+    doc.Footer(cr, page++);
     cairo_show_page(cr);
-    doc.Legend(cr);
-    doc.Footer(cr, page++, pages);
+    doc.KeyPage(cr);
+    doc.Footer(cr, page++);
     cairo_show_page(cr);
-    for (int ty = 0; ty < doc.tilesDown; ++ty) {
-        for (int tx = 0; tx < doc.tilesAcross; ++tx) {
+    doc.ShoppingList(cr);
+    doc.Footer(cr, page++);
+    cairo_show_page(cr);
+    for (int ty = 0; ty < doc.g.tilesDown; ++ty) {
+        for (int tx = 0; tx < doc.g.tilesAcross; ++tx) {
             doc.Grid(cr, tx, ty);
-            doc.Footer(cr, page++, pages);
+            doc.Footer(cr, page++);
             cairo_show_page(cr);
         }
     }

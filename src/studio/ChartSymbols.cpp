@@ -1,146 +1,97 @@
 #include "studio/ChartSymbols.h"
 
-#include <cmath>
+#include <string>
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+using Part = SymbolTable::Part;
 
-void Polygon(cairo_t* cr, double x, double y, double r, int corners, double turn) {
-    for (int i = 0; i < corners; ++i) {
-        const double angle = turn + 2.0 * PI * i / corners;
-        const double px = x + r * std::cos(angle);
-        const double py = y + r * std::sin(angle);
+// Glyph 0 is the empty glyph of characters the table lacks; symbol k is glyph k + 1.
+cairo_status_t UnicodeToGlyph(cairo_scaled_font_t*, unsigned long unicode, unsigned long* glyph) {
+    const int index = SymbolTable::IndexOf(static_cast<char32_t>(unicode));
+    *glyph = index < 0 ? 0 : static_cast<unsigned long>(index + 1);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t Init(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+    extents->ascent = 1;
+    extents->descent = 0;
+    extents->height = 1;
+    extents->max_x_advance = 1;
+    extents->max_y_advance = 0;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The glyph fills the em square above the baseline: the table's centre 0 (y up) is the
+// square's middle (glyph space is y down).
+void Path(cairo_t* cr, const std::vector<SymbolTable::Point>& polygon) {
+    cairo_new_path(cr);
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const double x = 0.5 + polygon[i].x;
+        const double y = -0.5 - polygon[i].y;
         if (i == 0) {
-            cairo_move_to(cr, px, py);
+            cairo_move_to(cr, x, y);
         } else {
-            cairo_line_to(cr, px, py);
+            cairo_line_to(cr, x, y);
         }
     }
     cairo_close_path(cr);
 }
 
-void Star(cairo_t* cr, double x, double y, double r) {
-    for (int i = 0; i < 10; ++i) {
-        const double angle = -PI / 2 + PI * i / 5;
-        const double radius = i % 2 ? r * 0.45 : r;
-        const double px = x + radius * std::cos(angle);
-        const double py = y + radius * std::sin(angle);
-        if (i == 0) {
-            cairo_move_to(cr, px, py);
-        } else {
-            cairo_line_to(cr, px, py);
+cairo_status_t Render(cairo_scaled_font_t*, unsigned long glyph, cairo_t* cr,
+                      cairo_text_extents_t* extents) {
+    extents->x_advance = 1;
+    if (glyph == 0 || glyph > static_cast<unsigned long>(SymbolTable::COUNT)) {
+        return CAIRO_STATUS_SUCCESS;
+    }
+    const SymbolTable::Symbol& symbol = SymbolTable::At(static_cast<int>(glyph) - 1);
+    cairo_save(cr);
+    // Cut-outs first, as a clip that keeps everything outside them.
+    for (const Part& part : symbol.parts) {
+        if (part.kind == Part::Kind::Cut) {
+            Path(cr, part.polygon);
+            cairo_rectangle(cr, -1, -2, 3, 3);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         }
     }
-    cairo_close_path(cr);
-}
-
-void Line(cairo_t* cr, double x0, double y0, double x1, double y1) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
+    for (const Part& part : symbol.parts) {
+        if (part.kind == Part::Kind::Fill) {
+            Path(cr, part.polygon);
+            cairo_fill(cr);
+        } else if (part.kind == Part::Kind::Hollow) {
+            // The band inside the outline: a stroke twice as wide, clipped to the polygon.
+            cairo_save(cr);
+            Path(cr, part.polygon);
+            cairo_clip_preserve(cr);
+            cairo_set_line_width(cr, 2 * SymbolTable::OUTLINE);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+    }
+    cairo_restore(cr);
+    return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
 
-void ChartSymbols::Draw(cairo_t* cr, int index, double x, double y, double size) {
-    const int shape = ((index % COUNT) + COUNT) % COUNT;
-    const double r = size * 0.36;
+ChartSymbols::ChartSymbols() : _face(cairo_user_font_face_create()) {
+    cairo_user_font_face_set_init_func(_face, Init);
+    cairo_user_font_face_set_render_glyph_func(_face, Render);
+    cairo_user_font_face_set_unicode_to_glyph_func(_face, UnicodeToGlyph);
+}
+
+ChartSymbols::~ChartSymbols() {
+    cairo_font_face_destroy(_face);
+}
+
+void ChartSymbols::Show(cairo_t* cr, int index, double x, double y, double size) const {
     cairo_save(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, size * 0.09);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_new_path(cr);
-    // The first half are closed outlines, the second half the same filled; strokes follow.
-    bool fill = false;
-    switch (shape) {
-        case 0:
-        case 7:
-            cairo_rectangle(cr, x - r * 0.85, y - r * 0.85, r * 1.7, r * 1.7);
-            fill = shape == 7;
-            break;
-        case 1:
-        case 8:
-            cairo_arc(cr, x, y, r, 0, 2 * PI);
-            fill = shape == 8;
-            break;
-        case 2:
-        case 9:
-            Polygon(cr, x, y + r * 0.15, r * 1.05, 3, -PI / 2);
-            fill = shape == 9;
-            break;
-        case 3:
-        case 10:
-            Polygon(cr, x, y - r * 0.15, r * 1.05, 3, PI / 2);
-            fill = shape == 10;
-            break;
-        case 4:
-        case 11:
-            Polygon(cr, x, y, r * 1.05, 4, 0);
-            fill = shape == 11;
-            break;
-        case 5:
-        case 12:
-            Star(cr, x, y, r * 1.1);
-            fill = shape == 12;
-            break;
-        case 6:
-        case 13:
-            Polygon(cr, x, y, r, 6, 0);
-            fill = shape == 13;
-            break;
-        case 14:
-            Line(cr, x - r, y, x + r, y);
-            Line(cr, x, y - r, x, y + r);
-            break;  // plus
-        case 15:
-            Line(cr, x - r, y - r, x + r, y + r);
-            Line(cr, x - r, y + r, x + r, y - r);
-            break;  // cross
-        case 16:    // asterisk
-            Line(cr, x - r, y, x + r, y);
-            Line(cr, x - r * 0.6, y - r * 0.8, x + r * 0.6, y + r * 0.8);
-            Line(cr, x - r * 0.6, y + r * 0.8, x + r * 0.6, y - r * 0.8);
-            break;
-        case 17:
-            Line(cr, x - r, y + r, x + r, y - r);
-            break;  // slash
-        case 18:
-            Line(cr, x - r, y - r, x + r, y + r);
-            break;  // backslash
-        case 19:
-            Line(cr, x - r, y - r * 0.4, x + r, y - r * 0.4);
-            Line(cr, x - r, y + r * 0.4, x + r, y + r * 0.4);
-            break;  // equals
-        case 20:
-            Line(cr, x - r * 0.4, y - r, x - r * 0.4, y + r);
-            Line(cr, x + r * 0.4, y - r, x + r * 0.4, y + r);
-            break;  // pause
-        case 21:    // square with a dot
-            cairo_rectangle(cr, x - r * 0.85, y - r * 0.85, r * 1.7, r * 1.7);
-            cairo_stroke(cr);
-            cairo_arc(cr, x, y, r * 0.3, 0, 2 * PI);
-            fill = true;
-            break;
-        case 22:  // half-filled square
-            cairo_rectangle(cr, x - r * 0.85, y - r * 0.85, r * 1.7, r * 1.7);
-            cairo_stroke(cr);
-            cairo_move_to(cr, x - r * 0.85, y - r * 0.85);
-            cairo_line_to(cr, x + r * 0.85, y + r * 0.85);
-            cairo_line_to(cr, x - r * 0.85, y + r * 0.85);
-            cairo_close_path(cr);
-            fill = true;
-            break;
-        default:  // ring in a circle
-            cairo_arc(cr, x, y, r, 0, 2 * PI);
-            cairo_stroke(cr);
-            cairo_arc(cr, x, y, r * 0.45, 0, 2 * PI);
-            break;
-    }
-    if (fill) {
-        cairo_fill(cr);
-    } else {
-        cairo_stroke(cr);
-    }
+    cairo_set_font_face(cr, _face);
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x - size * 0.5, y + size * 0.5);
+    cairo_show_text(cr, SymbolTable::Utf8(index).c_str());
     cairo_restore(cr);
 }

@@ -349,7 +349,7 @@ TEST(symbol_mode, SymbolPicturesAreDistinctForEveryPositionOfTheLargestPalette) 
         EXPECT_TRUE(full.insert(ink).second) << SymbolArt::NameOf(k);
         EXPECT_TRUE(names.insert(SymbolArt::NameOf(k)).second) << k;
     }
-    EXPECT_EQ(SymbolArt::NameOf(4095), "hollow diamond 170");
+    EXPECT_EQ(SymbolArt::NameOf(4095), "filled hourglass 170");
 }
 
 TEST(symbol_mode, ALargePaletteGetsNumberedSymbolsBeyondTheShapes) {

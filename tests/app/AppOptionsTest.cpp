@@ -28,9 +28,17 @@ TEST(AppOptions, EveryFlagIsReadAndTheDefaultsArePortraitAndWindowed) {
     EXPECT_EQ(defaults->width, 540);
     EXPECT_EQ(defaults->height, 960);
 
-    auto o = Parse({"--data-dir", "/d", "--assets", "/a", "--seconds", "2.5", "--script", "s.txt",
-                    "--screenshot", "out.png", "--lang", "ar", "--gallery", "--test-pattern",
-                    "--size", "1280x720", "--open", "2:14", "--report-layout", "--ads", "fail-show"});
+    auto o = Parse({"--data-dir",      "/d",
+                    "--assets",        "/a",
+                    "--seconds",       "2.5",
+                    "--script",        "s.txt",
+                    "--screenshot",    "out.png",
+                    "--lang",          "ar",
+                    "--gallery",       "--test-pattern",
+                    "--size",          "1280x720",
+                    "--open",          "2:14",
+                    "--report-layout", "--ads",
+                    "fail-show"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->dataDir, "/d");
     EXPECT_EQ(o->assetsDir, "/a");
@@ -50,6 +58,17 @@ TEST(AppOptions, EveryFlagIsReadAndTheDefaultsArePortraitAndWindowed) {
     EXPECT_FALSE(defaults->reportLayout);
     EXPECT_EQ(defaults->openCollection, -1) << "no picture is opened unless asked";
     EXPECT_TRUE(Parse({"--headless", "--script", "s.txt"})->headless);
+
+    auto chart = Parse({"--export-chart", "1:2", "c.pdf", "--style", "color-symbols", "--strands",
+                        "3", "--fabric", "28", "--paper", "letter"});
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->chartStyle, "colour-symbols");
+    EXPECT_EQ(chart->strands, 3);
+    EXPECT_EQ(chart->fabric, 28);
+    EXPECT_EQ(chart->paper, "letter");
+    EXPECT_EQ(defaults->chartStyle, "symbols");
+    EXPECT_EQ(defaults->strands, 2);
+    EXPECT_EQ(defaults->fabric, 14);
 }
 
 TEST(AppOptions, BadUsageIsRefusedWithAReason) {
@@ -62,13 +81,17 @@ TEST(AppOptions, BadUsageIsRefusedWithAReason) {
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "800x"}, "--size needs WIDTHxHEIGHT"},
         {{"--lang", ""}, "--lang needs a language code"},
-        {{"--ads", "never"}, "--ads needs ok, slow, fail-init, fail-load or fail-show, not 'never'"},
+        {{"--ads", "never"},
+         "--ads needs ok, slow, fail-init, fail-load or fail-show, not 'never'"},
         {{"--ads"}, "--ads needs a value"},
         {{"--open", "3"}, "--open needs COLLECTION:LEVEL"},
         {{"--open", "3:"}, "--open needs COLLECTION:LEVEL"},
         {{"--open", "-1:2"}, "--open needs COLLECTION:LEVEL"},
         {{"--open", "1:2x"}, "--open needs COLLECTION:LEVEL"},
         {{"--headless", "--screenshot", "x.png"}, "--headless draws nothing"},
+        {{"--style", "fancy"}, "--style needs symbols, colour-symbols or blocks, not 'fancy'"},
+        {{"--strands", "7"}, "--strands needs a number from 1 to 6, not '7'"},
+        {{"--fabric", "15"}, "--fabric needs 11, 14, 16, 18 or 28, not '15'"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
@@ -81,7 +104,8 @@ TEST(AppOptions, HelpListsEveryFlagOnOneLineEach) {
     std::string usage = AppOptions::Usage();
     for (const char* flag :
          {"--data-dir", "--assets", "--size", "--lang", "--script", "--screenshot", "--seconds",
-          "--open", "--ads", "--headless", "--gallery", "--test-pattern", "--help"}) {
+          "--open", "--ads", "--headless", "--gallery", "--test-pattern", "--style", "--strands",
+          "--fabric", "--help"}) {
         size_t at = usage.find(std::string("  ") + flag + " ");
         ASSERT_NE(at, std::string::npos) << flag;
         size_t end = usage.find('\n', at);

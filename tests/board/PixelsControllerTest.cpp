@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "board/BoardFixture.h"
+#include "board/Utils.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/WorldSpace.h"
 
@@ -140,15 +141,18 @@ TEST_P(PaletteOrderTest, HueOrderWithEqualHuesInOrderOfFirstAppearance) {
     const PaletteCase& c = GetParam();
     const Color darkRed = Rgb(128, 0, 0);
     const Color grey = Rgb(128, 128, 128);
-    BoardFixture f({.levels = {Picture({c.row}, {{'R', RED},
-                                                 {'W', WHITE},
-                                                 {'B', BLUE},
-                                                 {'G', GREEN},
-                                                 {'r', darkRed},
-                                                 {'g', grey},
-                                                 {'K', BLACK}})}});
+    const auto picture = Picture({c.row}, {{'R', RED},
+                                           {'W', WHITE},
+                                           {'B', BLUE},
+                                           {'G', GREEN},
+                                           {'r', darkRed},
+                                           {'g', grey},
+                                           {'K', BLACK}});
+    BoardFixture f({.levels = {picture}});
     f.OpenLevel(0);
     EXPECT_EQ(f.board->PaletteColors(), c.expected);
+    // The printed chart numbers its symbols in the same order, so both show one symbol.
+    EXPECT_EQ(Utils::PaletteOrder(*picture), c.expected);
     ASSERT_EQ(f.colorsPanel->EntryCount(), c.expected.size());
     for (size_t k = 0; k < c.expected.size(); ++k) {
         EXPECT_EQ(f.colorsPanel->Entry(k)->GetColor(), c.expected[k]) << k;
@@ -170,9 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BoardLayoutTest, TwoAlphasOfOneColourAreTwoPaletteColours) {
     const Color halfRed = Rgb(255, 0, 0, 128);
-    BoardFixture f({.levels = {Picture({"Rr"}, {{'R', RED}, {'r', halfRed}})}});
+    const auto picture = Picture({"Rr"}, {{'R', RED}, {'r', halfRed}});
+    BoardFixture f({.levels = {picture}});
     f.OpenLevel(0);
     EXPECT_EQ(f.board->PaletteColors(), (std::vector<Color>{RED, halfRed}));
+    EXPECT_EQ(Utils::PaletteOrder(*picture), (std::vector<Color>{RED, halfRed}));
     EXPECT_EQ(f.board->PixelCount(), 2);  // a half-clear pixel is still a cell
     EXPECT_EQ(f.colorsPanel->CellsOf(RED).size(), 1u);
     EXPECT_EQ(f.colorsPanel->CellsOf(halfRed).size(), 1u);

@@ -111,8 +111,10 @@ TEST_F(StudioRun, AnImportedPhotoOpensStitchesAndKeepsItsStitchesAcrossARestart)
     EXPECT_EQ(png->width, 48 * 8);
     EXPECT_EQ(png->height, 36 * 8);
 
-    Outcome chart = Start({"--export-chart", "14:0", (out / "chart.pdf").string()});
+    Outcome chart = Start({"--export-chart", "14:0", (out / "chart.pdf").string(), "--style",
+                           "blocks", "--strands", "3", "--fabric", "18"});
     ASSERT_EQ(chart.exitCode, 0) << chart.log;
+    EXPECT_NE(chart.log.find("cover, key, shopping list"), std::string::npos) << chart.log;
     EXPECT_GT(fs::file_size(out / "chart.pdf"), 1000u);
 
     // The built-in collections' files are byte for byte those of before.

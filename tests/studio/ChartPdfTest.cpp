@@ -48,6 +48,13 @@ ThreadCatalogue Threads() {
                                  error);
 }
 
+ChartPdf::Options Chart(ChartPdf::Paper paper, const std::string& title) {
+    ChartPdf::Options options;
+    options.paper = paper;
+    options.title = title;
+    return options;
+}
+
 // A `w` x `h` picture whose columns cycle through `colours` distinct colours, with a
 // transparent corner.
 Texture Stripes(int w, int h, int colours) {
@@ -79,7 +86,7 @@ const ::testing::Environment* const CHART_FONTS =
 
 }  // namespace
 
-TEST(chart_pdf, ASmallPictureHasACoverALegendAndOneChartPage) {
+TEST(chart_pdf, ASmallPictureHasACoverAKeyAShoppingListAndOneChartPage) {
     if (!HavePoppler()) {
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) are not installed";
     }
@@ -94,22 +101,31 @@ TEST(chart_pdf, ASmallPictureHasACoverALegendAndOneChartPage) {
     }
     const std::string pdf = folder / "chart.pdf";
     std::string error;
-    ASSERT_TRUE(ChartPdf::Write(picture, Threads(),
-                                {.paper = ChartPdf::Paper::A4, .title = "Two colours"}, pdf, files,
-                                error))
+    ASSERT_TRUE(ChartPdf::Write(picture, Threads(), Chart(ChartPdf::Paper::A4, "Two colours"), pdf,
+                                files, error))
         << error;
-    EXPECT_EQ(Pages(pdf), 3);
+    EXPECT_EQ(Pages(pdf), 4);
     const std::string cover = PageText(pdf, 1);
     EXPECT_NE(cover.find("Two colours"), std::string::npos);
     EXPECT_NE(cover.find("20 x 15 stitches"), std::string::npos);
-    EXPECT_NE(cover.find("14-count Aida: 1.4 x 1.1 in"), std::string::npos) << cover;
+    EXPECT_TRUE(
+        std::regex_search(cover, std::regex("14-count Aida\\s+1.4 x 1.1 in\\s+3.6 x 2.7 cm")))
+        << cover;
+    EXPECT_TRUE(std::regex_search(cover, std::regex("28-count evenweave over two\\s+1.4 x 1.1 in")))
+        << cover;
+    EXPECT_NE(cover.find("18-count Aida"), std::string::npos);
+    EXPECT_NE(cover.find("framing"), std::string::npos);
     EXPECT_NE(cover.find("Stitches: 300"), std::string::npos);
     EXPECT_NE(cover.find("approximate"), std::string::npos);
     const std::string legend = PageText(pdf, 2);
-    EXPECT_TRUE(std::regex_search(legend, std::regex("310\\s+Black\\s+180"))) << legend;
-    EXPECT_TRUE(std::regex_search(legend, std::regex("B5200\\s+Snow White\\s+120"))) << legend;
+    EXPECT_TRUE(std::regex_search(legend, std::regex("DMC 310\\s+Black\\s+2\\s+180\\s+1")))
+        << legend;
+    EXPECT_TRUE(std::regex_search(legend, std::regex("DMC B5200\\s+Snow White\\s+2\\s+120\\s+1")))
+        << legend;
     EXPECT_NE(legend.find("approximate"), std::string::npos);
-    const std::string grid = PageText(pdf, 3);
+    const std::string shopping = PageText(pdf, 3);
+    EXPECT_TRUE(std::regex_search(shopping, std::regex("DMC 310\\s+Black\\s+1 skein"))) << shopping;
+    const std::string grid = PageText(pdf, 4);
     EXPECT_NE(grid.find("Columns 1-20, rows 1-15"), std::string::npos) << grid;
     EXPECT_NE(grid.find("10"), std::string::npos) << "numbered every 10";
 }
@@ -134,13 +150,14 @@ TEST(chart_pdf, TheLegendListsEveryColourWithItsThreadAndCount) {
     std::string error;
     ASSERT_TRUE(ChartPdf::Write(picture, threads, {}, pdf, files, error)) << error;
     const std::string legend = PageText(pdf, 2);
-    // One row per colour: its thread number, then (after the name) its stitch count.
+    // One row per colour: its thread number, then (after the name and strands) its stitch count
+    // and skeins.
     int rows = 0;
     std::istringstream lines(legend);
     for (std::string line; std::getline(lines, line);) {
         for (const ChartPdf::Entry& e : entries) {
-            const std::regex row("^\\s*" + e.thread->number + "\\s+.*\\s" +
-                                 std::to_string(e.stitches) + "\\s*$");
+            const std::regex row("DMC " + e.thread->number + "\\s+.*\\s" +
+                                 std::to_string(e.stitches) + "\\s+\\d+\\s*$");
             if (std::regex_search(line, row)) {
                 ++rows;
                 break;
@@ -169,18 +186,17 @@ TEST(chart_pdf, ALargePictureIsTiledOverPagesThatOverlap) {
         EXPECT_EQ(down, 2) << c.name;
         const std::string pdf = folder / (std::string(c.name) + ".pdf");
         std::string error;
-        ASSERT_TRUE(ChartPdf::Write(picture, Threads(), {.paper = c.paper, .title = "Big"}, pdf,
-                                    files, error))
+        ASSERT_TRUE(ChartPdf::Write(picture, Threads(), Chart(c.paper, "Big"), pdf, files, error))
             << error;
-        ASSERT_EQ(Pages(pdf), 2 + across * down) << c.name;
-        const std::string first = PageText(pdf, 3);
+        ASSERT_EQ(Pages(pdf), ChartPdf::FRONT_PAGES + across * down) << c.name;
+        const std::string first = PageText(pdf, ChartPdf::FRONT_PAGES + 1);
         EXPECT_NE(first.find("Part 1 of 4"), std::string::npos) << first;
         EXPECT_NE(first.find("overlap"), std::string::npos) << first;
         // The second page across starts two cells before the first one ends.
         std::smatch m;
         ASSERT_TRUE(std::regex_search(first, m, std::regex("Columns 1-(\\d+)"))) << first;
         const int end = std::stoi(m[1]);
-        const std::string second = PageText(pdf, 4);
+        const std::string second = PageText(pdf, ChartPdf::FRONT_PAGES + 2);
         EXPECT_NE(second.find("Columns " + std::to_string(end - 1) + "-128"), std::string::npos)
             << second;
         const std::string info = Shell("pdfinfo '" + pdf + "'");
