@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/text/TextEngine.h"
 
@@ -34,6 +35,10 @@ struct SdlTextEngineConfig {
     bool useFontconfig = true;
     // A fontconfig configuration file to load instead of the system's (empty: the system's).
     std::string fontconfigFile;
+    // Fonts for the signs no script's font has (the minus sign, arrows), tried in order after
+    // the script's, the language's and the Latin font; with fontconfig, the Noto symbol
+    // families it knows follow them.
+    std::vector<SdlFontFile> symbolFonts;
 };
 
 // Cache sizes and how often they answered, for benchmarks and memory checks.
@@ -64,6 +69,12 @@ public:
 
     // What the caches hold now.
     SdlTextCacheStats CacheStats() const;
+
+    // The characters of `utf8` (in order, each once) that neither the fonts of their script,
+    // the style's language and Latin nor the symbol fonts have: on the desktop some other font
+    // of the machine may still draw them, in the browser they are boxes. Line breaks, tabs and
+    // characters no font draws are never missing.
+    std::u32string MissingCharacters(std::string_view utf8, const TextStyle& style);
 
 private:
     class Impl;

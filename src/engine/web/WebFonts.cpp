@@ -29,5 +29,8 @@ SdlTextEngineConfig WebFonts::Config(const std::string& folder) {
         config.fonts[fonts.tag] = SdlFontFile{folder + "/" + fonts.regular, 0};
         config.boldFonts[fonts.tag] = SdlFontFile{folder + "/" + fonts.bold, 0};
     }
+    // The signs Noto Sans lacks (the minus sign of "+ or −"), as the desktop takes them from
+    // Noto Sans Math.
+    config.symbolFonts.push_back(SdlFontFile{folder + "/NotoSansMath-Regular.ttf", 0});
     return config;
 }
