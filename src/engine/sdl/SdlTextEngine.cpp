@@ -40,7 +40,7 @@ int64_t FloorDiv64(int64_t value) {
 
 class SdlTextEngine::Impl final : public TextMeasurer {
 public:
-    explicit Impl(SdlTextEngineConfig config) : _fonts(config) {
+    explicit Impl(SdlTextEngineConfig config) : _config(config), _fonts(config) {
         if (FT_Init_FreeType(&_library) != 0) {
             _library = nullptr;
             Log::Error("Text: FreeType could not be started; texts are drawn as boxes");
@@ -226,6 +226,37 @@ private:
         return BOX_FACE;
     }
 
+    // Whether the missing font file `path` is on its way; asks for it the first time.
+    bool Fetching(const std::string& path) {
+        if (!_config.fetchFont) {
+            return false;
+        }
+        auto asked = _fetching.find(path);
+        if (asked != _fetching.end()) {
+            return asked->second;
+        }
+        const bool coming = _config.fetchFont(path, [this] { FontArrived(); });
+        _fetching[path] = coming;
+        return coming;
+    }
+
+    // A fetched font is there: the faces that could not be opened are tried again and every
+    // text is laid out afresh.
+    void FontArrived() {
+        for (Slot& slot : _slots) {
+            slot.failed = false;
+        }
+        _fetching.clear();
+        _primary.fill(-1);
+        _shaped.clear();
+        _glyphs.Clear();
+        _revision += 1;
+    }
+
+public:
+    int Revision() const { return _revision; }
+
+private:
     // The character at `pos` of `utf8`, moving `pos` past it (U+FFFD for a broken sequence).
     static char32_t NextCharacter(std::string_view utf8, size_t& pos) {
         const auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
@@ -309,7 +340,9 @@ private:
                 FontFace::Open(_library, slot.choice.path, slot.choice.faceIndex);
             if (!face) {
                 slot.failed = true;
-                _fonts.MarkUnusable(slot.choice);
+                if (!Fetching(slot.choice.path)) {
+                    _fonts.MarkUnusable(slot.choice);
+                }
                 return nullptr;
             }
             found = _openFaces.emplace(key, std::move(face)).first;
@@ -464,6 +497,7 @@ private:
     };
 
     FT_Library _library = nullptr;
+    SdlTextEngineConfig _config;
     FontLibrary _fonts;
     std::vector<Slot> _slots;
     std::unordered_map<std::string, std::unique_ptr<FontFace>> _openFaces;
@@ -476,6 +510,8 @@ private:
     Plane _plane;
     std::array<uint32_t, 256> _whiteWithAlpha{};  // an RGBA pixel's bytes for each coverage
     bool _warnedHugeBox = false;
+    std::map<std::string, bool> _fetching;  // font files asked for: whether they are coming
+    int _revision = 0;
 };
 
 SdlTextEngine::SdlTextEngine(SdlTextEngineConfig config)
@@ -498,6 +534,10 @@ void SdlTextEngine::ClearCaches(bool closeFonts) {
 
 SdlTextCacheStats SdlTextEngine::CacheStats() const {
     return _impl->Stats();
+}
+
+int SdlTextEngine::Revision() const {
+    return _impl->Revision();
 }
 
 std::u32string SdlTextEngine::MissingCharacters(std::string_view utf8, const TextStyle& style) {
