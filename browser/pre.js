@@ -2,6 +2,8 @@
 // - The data folder /saves is the page's IndexedDB mirror: read in full before the first frame,
 //   written back after each save the game makes (Module.stitchPersist, called by the game), and
 //   bridged through localStorage when the page is left before that write could finish.
+// - The fonts of the scripts beyond Latin are files beside the page, fetched into /fonts the first
+//   time a text needs one (Module.stitchFetchFont, asked by the game).
 // - A few of the game's options come from the page address: ?open=C:L opens picture L of
 //   collection C at once, ?lang=xx picks the language, ?report-layout logs where the board and
 //   its controls are (for the tests). Nothing else of the address is read.
@@ -151,3 +153,39 @@ if (typeof window !== "undefined") {
     }
   });
 }
+
+// The game asks for a font file it lacks; answers whether it can come. Once it is written into
+// the font folder, every ticket waiting for it is handed back to the game.
+(function () {
+  var coming = {};
+  Module["stitchFontsFetched"] = [];
+  Module["stitchFetchFont"] = function (path, ticket) {
+    var name = path.split("/").pop();
+    var fonts = (Module["stitchPage"] && Module["stitchPage"].fonts) || {};
+    if (path !== "/fonts/" + name || !Object.prototype.hasOwnProperty.call(fonts, name)) {
+      return 0;
+    }
+    if (coming[name]) {
+      coming[name].push(ticket);
+      return 1;
+    }
+    coming[name] = [ticket];
+    fetch(fonts[name]).then(function (response) {
+      if (!response.ok) {
+        throw new Error("HTTP " + response.status);
+      }
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      FS.writeFile(path, new Uint8Array(bytes));
+      Module["stitchFontsFetched"].push(name);
+      var tickets = coming[name];
+      delete coming[name];
+      tickets.forEach(function (t) { Module["_stitch_font_fetched"](t); });
+    }).catch(function (e) {
+      delete coming[name];
+      console.warn("Stitchbook: the font " + name + " could not be fetched (" + e + "); its " +
+                   "letters are boxes until the page is next opened online");
+    });
+    return 1;
+  };
+})();

@@ -11,10 +11,11 @@ transparent; the game tints them.
 Also draws three plain sprites: a 9-slice rounded rectangle, an anti-aliased disc and a
 confetti flake.
 
-Usage: make_icons.py [--out DIR] [--sheet PNG] [--style stitch|solid]
+Usage: make_icons.py [--out DIR] [--sheet PNG] [--style stitch|solid] | --app-icons DIR
   --out DIR    icon folder (default: assets/ui/icons next to the tools folder)
   --sheet PNG  contact sheet of all icons (default: build/icon-sheet.png)
   --style      'stitch' (default) or 'solid' cells
+  --app-icons  only the browser page's installable icons, 192 and 512 px, into DIR
 """
 
 import argparse
@@ -586,6 +587,23 @@ def contact_sheet(icons, scale_to=(96, 48)):
     return sheet
 
 
+# The page's installed icon: the needle-and-thread "pen" icon on the page's linen colour, a
+# square with room around it for the launchers that cut it into a circle.
+APP_ICON_BACKGROUND = (107, 90, 69, 255)
+
+
+def app_icons(folder):
+    """Write the browser page's icon-192.png and icon-512.png into `folder`."""
+    os.makedirs(folder, exist_ok=True)
+    icon = render_icon(ICONS["pen"], "stitch")
+    for size in (192, 512):
+        img = Image.new("RGBA", (size, size), APP_ICON_BACKGROUND)
+        inner = size * 5 // 8
+        glyph = icon.resize((inner, inner), Image.NEAREST)
+        img.alpha_composite(glyph, ((size - inner) // 2, (size - inner) // 2))
+        img.save(os.path.join(folder, f"icon-{size}.png"), optimize=True)
+
+
 def tools_root():
     return os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
@@ -619,7 +637,12 @@ def main(argv):
     parser.add_argument("--style", choices=("stitch", "solid"), default="stitch")
     parser.add_argument("--check", action="store_true",
                         help="write nothing; exit 1 if a committed icon differs from its grid")
+    parser.add_argument("--app-icons", metavar="DIR",
+                        help="only write the browser page's icons (192 and 512 px) into DIR")
     args = parser.parse_args(argv)
+    if args.app_icons:
+        app_icons(args.app_icons)
+        return 0
 
     missing = [n for n in ICON_ORDER if n not in ICONS]
     if missing:

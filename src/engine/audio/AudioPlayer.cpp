@@ -22,7 +22,8 @@ std::map<std::string, AudioClipPtr> AudioPlayer::LoadFolder(const std::string& f
         std::string ext = entry.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (ext == ".wav" && entry.is_regular_file(ec)) {
+        // The browser page carries its sounds as Ogg Vorbis, a tenth of the WAV's bytes.
+        if ((ext == ".wav" || ext == ".ogg") && entry.is_regular_file(ec)) {
             files.push_back(entry.path());
         }
     }

@@ -1,8 +1,8 @@
 // The game's one sound source: it plays clips once each, at a volume scale, overlapping (a new
 // sound never cuts an earlier one), and carries the mute flag: while muted every play call
-// still happens but nothing is heard. Clips are loaded from WAV files (assets/sounds/*.wav).
-// Implemented with SDL_mixer by the SDL backend and as a recorder by the headless one; the
-// backend owns the one instance (Services::audio).
+// still happens but nothing is heard. Clips are loaded from WAV or Ogg Vorbis files
+// (assets/sounds/). Implemented with SDL_mixer by the SDL backend and as a recorder by the headless
+// one; the backend owns the one instance (Services::audio).
 #pragma once
 
 #include <map>
@@ -14,7 +14,8 @@ class AudioPlayer {
 public:
     virtual ~AudioPlayer() = default;
 
-    // Loads one WAV file; null, with a warning naming the file, when it cannot be read.
+    // Loads one WAV or Ogg Vorbis file; null, with a warning naming the file, when it cannot be
+    // read.
     virtual AudioClipPtr LoadClip(const std::string& path) = 0;
     // Plays `clip` once at `volumeScale` (0..1, times the base volume) on top of whatever plays.
     // A null clip is ignored.
@@ -33,8 +34,8 @@ public:
     }
     float Volume() const { return _volume; }
 
-    // Every .wav file of `folder`, by name without extension; a missing folder gives none and a
-    // warning.
+    // Every .wav and .ogg file of `folder`, by name without extension; a missing folder gives none
+    // and a warning.
     std::map<std::string, AudioClipPtr> LoadFolder(const std::string& folder);
 
 protected:

@@ -5,6 +5,8 @@
 #endif
 #include <strings.h>
 
+#include <algorithm>
+
 #include "engine/Log.h"
 
 namespace {
@@ -266,6 +268,29 @@ FontChoice FontLibrary::ForCharacter(char32_t cp, bool bold) {
     return choice;
 }
 
+const std::vector<FontChoice>& FontLibrary::SymbolFonts(bool bold) {
+    std::vector<FontChoice>& fonts = _symbolFonts[bold ? 1 : 0];
+    if (_symbolFontsFound[bold ? 1 : 0]) {
+        return fonts;
+    }
+    _symbolFontsFound[bold ? 1 : 0] = true;
+    for (const SdlFontFile& file : _config.symbolFonts) {
+        if (!file.file.empty()) {
+            // The symbol families have no bold face; bold text emboldens them.
+            fonts.push_back(FontChoice{file.file, file.faceIndex, bold});
+        }
+    }
+    // Noto Sans Math has the minus sign and the arrows in Noto Sans' design; the symbol
+    // families have the other signs.
+    for (const char* family : {"Noto Sans Math", "Noto Sans Symbols", "Noto Sans Symbols 2"}) {
+        FontChoice choice = MatchFamily(family, "", bold, 0);
+        if (!choice.Empty() && std::find(fonts.begin(), fonts.end(), choice) == fonts.end()) {
+            fonts.push_back(choice);
+        }
+    }
+    return fonts;
+}
+
 void FontLibrary::MarkUnusable(const FontChoice& choice) {
     if (choice.Empty()) {
         return;
@@ -348,7 +373,8 @@ FontChoice FontLibrary::MatchFamily(const std::string& family, std::string_view 
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(_fontconfig, pattern, &result);
     FontChoice choice;
-    if (match && HasFamily(match, family) && Covers(match, sample) && Drawable(match)) {
+    if (match && HasFamily(match, family) && (sample == 0 || Covers(match, sample)) &&
+        Drawable(match)) {
         choice = ChoiceOf(match, bold);
         if (!Usable(choice)) {
             choice = {};

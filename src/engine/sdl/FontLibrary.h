@@ -44,6 +44,11 @@ public:
     // A font that has `cp`, for a character the script's font lacks; empty when none has it.
     FontChoice ForCharacter(char32_t cp, bool bold);
 
+    // The fonts for signs no script's font has, in the order they are tried: the configured
+    // ones, then the symbol families fontconfig knows. Whether one has a character is the
+    // caller's to check (it opens the fonts).
+    const std::vector<FontChoice>& SymbolFonts(bool bold);
+
     // Called when a chosen file cannot be opened: the next ForScript for that script looks
     // again without it, and the failure is reported once.
     void MarkUnusable(const FontChoice& choice);
@@ -73,4 +78,6 @@ private:
     std::map<std::pair<char32_t, bool>, FontChoice> _characterFonts;
     std::map<std::string, bool> _unusable;  // path#index
     std::map<std::string, bool> _warned;
+    std::vector<FontChoice> _symbolFonts[2];  // regular, bold
+    bool _symbolFontsFound[2] = {false, false};
 };

@@ -16,6 +16,7 @@
 #include "engine/sdl/GlyphCache.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextMeasurer.h"
+#include "engine/text/TextScript.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int64_t FloorDiv64(int64_t value) {
 
 class SdlTextEngine::Impl final : public TextMeasurer {
 public:
-    explicit Impl(SdlTextEngineConfig config) : _fonts(config) {
+    explicit Impl(SdlTextEngineConfig config) : _config(config), _fonts(config) {
         if (FT_Init_FreeType(&_library) != 0) {
             _library = nullptr;
             Log::Error("Text: FreeType could not be started; texts are drawn as boxes");
@@ -142,21 +143,33 @@ public:
 
     int ChooseFace(char32_t cp, TextScript script, const TextStyle& style) override {
         const int primary = PrimaryFace(script, style);
-        if (primary == BOX_FACE || IsDefaultIgnorable(cp) || Covers(primary, cp)) {
+        if (primary == BOX_FACE || IsDefaultIgnorable(cp)) {
             return primary;
         }
-        // Digits and punctuation next to letters of a script whose font lacks them, Latin
-        // names in any text: the language's own font, then the Latin one.
-        const int language = PrimaryFace(LanguageScript(style.language), style);
-        if (Covers(language, cp)) {
-            return language;
-        }
-        const int latin = PrimaryFace(TextScript::Latin, style);
-        if (Covers(latin, cp)) {
-            return latin;
+        const int own = OwnFace(cp, primary, style);
+        if (own != BOX_FACE) {
+            return own;
         }
         const int other = SlotFor(_fonts.ForCharacter(cp, style.bold));
         return other != BOX_FACE && Covers(other, cp) ? other : primary;
+    }
+
+    std::u32string MissingCharacters(std::string_view utf8, const TextStyle& style) {
+        std::u32string missing;
+        for (size_t pos = 0; pos < utf8.size();) {
+            const char32_t cp = NextCharacter(utf8, pos);
+            if (cp < 0x20 || IsDefaultIgnorable(cp) || missing.find(cp) != std::u32string::npos) {
+                continue;
+            }
+            TextScript script = ScriptOf(cp);
+            if (script == TextScript::Common || script == TextScript::Inherited) {
+                script = LanguageScript(style.language);
+            }
+            if (OwnFace(cp, PrimaryFace(script, style), style) == BOX_FACE) {
+                missing.push_back(cp);
+            }
+        }
+        return missing;
     }
 
     TextRunMetrics MeasureRun(std::string_view utf8, const TextRunFormat& format,
@@ -186,6 +199,87 @@ private:
         if (_shaped.size() > MAX_SHAPED_RUNS) {
             _shaped.clear();
         }
+    }
+
+    // The face among the game's own fonts that has `cp`: the script's (`primary`), then for
+    // digits and punctuation next to letters of a script whose font lacks them and Latin names
+    // in any text the language's own and the Latin one, then the symbol fonts. BOX_FACE when
+    // none has it.
+    int OwnFace(char32_t cp, int primary, const TextStyle& style) {
+        if (Covers(primary, cp)) {
+            return primary;
+        }
+        const int language = PrimaryFace(LanguageScript(style.language), style);
+        if (Covers(language, cp)) {
+            return language;
+        }
+        const int latin = PrimaryFace(TextScript::Latin, style);
+        if (Covers(latin, cp)) {
+            return latin;
+        }
+        for (const FontChoice& symbols : _fonts.SymbolFonts(style.bold)) {
+            const int slot = SlotFor(symbols);
+            if (Covers(slot, cp)) {
+                return slot;
+            }
+        }
+        return BOX_FACE;
+    }
+
+    // Whether the missing font file `path` is on its way; asks for it the first time.
+    bool Fetching(const std::string& path) {
+        if (!_config.fetchFont) {
+            return false;
+        }
+        auto asked = _fetching.find(path);
+        if (asked != _fetching.end()) {
+            return asked->second;
+        }
+        const bool coming = _config.fetchFont(path, [this] { FontArrived(); });
+        _fetching[path] = coming;
+        return coming;
+    }
+
+    // A fetched font is there: the faces that could not be opened are tried again and every
+    // text is laid out afresh.
+    void FontArrived() {
+        for (Slot& slot : _slots) {
+            slot.failed = false;
+        }
+        _fetching.clear();
+        _primary.fill(-1);
+        _shaped.clear();
+        _glyphs.Clear();
+        _revision += 1;
+    }
+
+public:
+    int Revision() const { return _revision; }
+
+private:
+    // The character at `pos` of `utf8`, moving `pos` past it (U+FFFD for a broken sequence).
+    static char32_t NextCharacter(std::string_view utf8, size_t& pos) {
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+        const unsigned char lead = byte(pos);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        if (length == 0 || pos + length > utf8.size()) {
+            pos += 1;
+            return 0xFFFD;
+        }
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (int i = 1; i < length; ++i) {
+            if ((byte(pos + i) & 0xC0) != 0x80) {
+                pos += 1;
+                return 0xFFFD;
+            }
+            cp = (cp << 6) | (byte(pos + i) & 0x3F);
+        }
+        pos += length;
+        return cp;
     }
 
     // The face that draws `script` in the style's language and weight. Looked up for every
@@ -246,7 +340,9 @@ private:
                 FontFace::Open(_library, slot.choice.path, slot.choice.faceIndex);
             if (!face) {
                 slot.failed = true;
-                _fonts.MarkUnusable(slot.choice);
+                if (!Fetching(slot.choice.path)) {
+                    _fonts.MarkUnusable(slot.choice);
+                }
                 return nullptr;
             }
             found = _openFaces.emplace(key, std::move(face)).first;
@@ -401,6 +497,7 @@ private:
     };
 
     FT_Library _library = nullptr;
+    SdlTextEngineConfig _config;
     FontLibrary _fonts;
     std::vector<Slot> _slots;
     std::unordered_map<std::string, std::unique_ptr<FontFace>> _openFaces;
@@ -413,6 +510,8 @@ private:
     Plane _plane;
     std::array<uint32_t, 256> _whiteWithAlpha{};  // an RGBA pixel's bytes for each coverage
     bool _warnedHugeBox = false;
+    std::map<std::string, bool> _fetching;  // font files asked for: whether they are coming
+    int _revision = 0;
 };
 
 SdlTextEngine::SdlTextEngine(SdlTextEngineConfig config)
@@ -435,4 +534,12 @@ void SdlTextEngine::ClearCaches(bool closeFonts) {
 
 SdlTextCacheStats SdlTextEngine::CacheStats() const {
     return _impl->Stats();
+}
+
+int SdlTextEngine::Revision() const {
+    return _impl->Revision();
+}
+
+std::u32string SdlTextEngine::MissingCharacters(std::string_view utf8, const TextStyle& style) {
+    return _impl->MissingCharacters(utf8, style);
 }

@@ -12,9 +12,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/text/TextEngine.h"
 
@@ -34,6 +36,15 @@ struct SdlTextEngineConfig {
     bool useFontconfig = true;
     // A fontconfig configuration file to load instead of the system's (empty: the system's).
     std::string fontconfigFile;
+    // Fonts for the signs no script's font has (the minus sign, arrows), tried in order after
+    // the script's, the language's and the Latin font; with fontconfig, the Noto symbol
+    // families it knows follow them.
+    std::vector<SdlFontFile> symbolFonts;
+    // Asked when a font file cannot be opened: true when the file is on its way (the browser
+    // page fetches a script's font the first time a text needs it), in which case the text
+    // draws boxes for now and `arrived` is called, on the main thread, once the file is there;
+    // false (or no function) when it will not come.
+    std::function<bool(const std::string& path, std::function<void()> arrived)> fetchFont;
 };
 
 // Cache sizes and how often they answered, for benchmarks and memory checks.
@@ -64,6 +75,15 @@ public:
 
     // What the caches hold now.
     SdlTextCacheStats CacheStats() const;
+
+    // Counts the fonts that arrived after texts were drawn without them (see fetchFont).
+    int Revision() const override;
+
+    // The characters of `utf8` (in order, each once) that neither the fonts of their script,
+    // the style's language and Latin nor the symbol fonts have: on the desktop some other font
+    // of the machine may still draw them, in the browser they are boxes. Line breaks, tabs and
+    // characters no font draws are never missing.
+    std::u32string MissingCharacters(std::string_view utf8, const TextStyle& style);
 
 private:
     class Impl;

@@ -26,4 +26,8 @@ public:
     // layouts that size their rectangle to the text: the widest line, and the lines' height
     // (what Render with a box height of 0 gives). (0, 0) for an empty text.
     virtual Vec2 Measure(std::string_view utf8, const TextStyle& style, int boxWidthPx) = 0;
+
+    // Changes when a text rendered before may now look different (a font arrived that was
+    // missing), so cached renders are made again.
+    virtual int Revision() const { return 0; }
 };

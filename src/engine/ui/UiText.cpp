@@ -121,10 +121,13 @@ void UiText::PrepareDraw(const UiDrawContext& context) {
     int boxW = RoundPx(context.rect.width * sx);
     int boxH = RoundPx(context.rect.height * sy);
     int fontPx = RoundPx(_fontSize * sy);
-    if (!_dirty && fontPx == _renderedFontPx && boxW == _renderedBoxW && boxH == _renderedBoxH) {
+    const int revision = context.text->Revision();
+    if (!_dirty && fontPx == _renderedFontPx && boxW == _renderedBoxW && boxH == _renderedBoxH &&
+        revision == _renderedRevision) {
         return;
     }
     _dirty = false;
+    _renderedRevision = revision;
     _renderedFontPx = fontPx;
     _renderedBoxW = boxW;
     _renderedBoxH = boxH;

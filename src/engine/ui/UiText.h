@@ -72,6 +72,7 @@ private:
     int _renderedFontPx = -1;
     int _renderedBoxW = -1;
     int _renderedBoxH = -1;
+    int _renderedRevision = 0;  // the text engine's revision then
     TextureId _texture = 0;
     Ref<Renderer> _textureOwner;  // the renderer holding _texture; may go before the text
     int _imageW = 0;

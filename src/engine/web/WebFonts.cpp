@@ -1,6 +1,12 @@
 #include "engine/web/WebFonts.h"
 
+#include <map>
 #include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -20,7 +26,49 @@ constexpr ScriptFonts FONTS[] = {
     {"Hang", "NotoSansCJK-Regular.otf", "NotoSansCJK-Bold.otf"},
 };
 
+#ifdef __EMSCRIPTEN__
+// The page's data package carries the Latin fonts; the others are files beside the page,
+// fetched into the font folder the first time a text needs one (pre.js: Module.stitchFetchFont,
+// which answers whether the file can come and calls stitch_font_fetched with the ticket).
+EM_JS(int, stitch_fetch_font, (const char* path, int ticket), {
+    return Module["stitchFetchFont"] ? Module["stitchFetchFont"](UTF8ToString(path), ticket) : 0;
+});
+
+// Who waits for which fetch. The page has one text engine, for the game's whole life.
+std::map<int, std::function<void()>>& Waiting() {
+    static std::map<int, std::function<void()>> waiting;
+    return waiting;
+}
+
+bool FetchFont(const std::string& path, std::function<void()> arrived) {
+    static int nextTicket = 1;
+    const int ticket = nextTicket++;
+    if (!stitch_fetch_font(path.c_str(), ticket)) {
+        return false;
+    }
+    Waiting()[ticket] = std::move(arrived);
+    return true;
+}
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's script: the font of `ticket` is written into the font folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void stitch_font_fetched(int ticket) {
+    auto found = Waiting().find(ticket);
+    if (found == Waiting().end()) {
+        return;
+    }
+    std::function<void()> arrived = std::move(found->second);
+    Waiting().erase(found);
+    arrived();
+    // A sleeping game wakes for a frame that draws its texts again.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+#endif
 
 SdlTextEngineConfig WebFonts::Config(const std::string& folder) {
     SdlTextEngineConfig config;
@@ -29,5 +77,11 @@ SdlTextEngineConfig WebFonts::Config(const std::string& folder) {
         config.fonts[fonts.tag] = SdlFontFile{folder + "/" + fonts.regular, 0};
         config.boldFonts[fonts.tag] = SdlFontFile{folder + "/" + fonts.bold, 0};
     }
+    // The signs Noto Sans lacks (the minus sign of "+ or −"), as the desktop takes them from
+    // Noto Sans Math.
+    config.symbolFonts.push_back(SdlFontFile{folder + "/NotoSansMath-Regular.ttf", 0});
+#ifdef __EMSCRIPTEN__
+    config.fetchFont = FetchFont;
+#endif
     return config;
 }
