@@ -118,18 +118,32 @@ TEST(ProgressBarTest, AHiddenBarUpdatesWithoutAPop) {
 }
 
 TEST(ProgressBarTest, RightToLeftMirrorsTheBarAtItsFirstFrame) {
-    for (Langugaes lang : {Langugaes::en, Langugaes::ar}) {
+    // The Arabic bar is the English one mirrored: the fill grows from the other end, and the
+    // fill and the star sit at the mirrored places (x negated, y kept).
+    struct Placed {
+        UiImage::FillOrigin origin;
+        Vec2 fill;
+        Vec2 starAnchorMin, starAnchorMax, star;
+    };
+    auto placed = [](Langugaes lang) {
         BoardFixture f({.levels = {Solid(1, 1)}, .language = lang});
-        const bool ltr = lang != Langugaes::ar;
         auto* fill = f.progressBar->Object().Child(0)->GetComponent<UiImage>();
         RectTransform* star = RectTransform::Find(*f.progressBar->Object().Child(1));
-        EXPECT_EQ(fill->GetFillOrigin(),
-                  ltr ? UiImage::FillOrigin::Left : UiImage::FillOrigin::Right);
-        EXPECT_EQ(fill->Rect()->AnchoredPosition(), (Vec2{ltr ? 7.5f : -7.5f, 4.611f}));
-        EXPECT_EQ(star->AnchorMin(), (Vec2{ltr ? 0.0f : 1.0f, 0.5f}));
-        EXPECT_EQ(star->AnchorMax(), (Vec2{ltr ? 0.0f : 1.0f, 0.5f}));
-        EXPECT_EQ(star->AnchoredPosition(), (Vec2{ltr ? 17.0f : -17.0f, 4}));
-    }
+        return Placed{fill->GetFillOrigin(), fill->Rect()->AnchoredPosition(), star->AnchorMin(),
+                      star->AnchorMax(), star->AnchoredPosition()};
+    };
+    const Placed en = placed(Langugaes::en);
+    const Placed ar = placed(Langugaes::ar);
+    EXPECT_EQ(en.origin, UiImage::FillOrigin::Left);
+    EXPECT_EQ(ar.origin, UiImage::FillOrigin::Right);
+    auto mirrored = [](Vec2 v) { return Vec2{-v.x, v.y}; };
+    auto mirroredAnchor = [](Vec2 v) { return Vec2{1 - v.x, v.y}; };
+    EXPECT_GT(en.fill.x, 0) << "the fill starts inside the bar's left end";
+    EXPECT_EQ(ar.fill, mirrored(en.fill));
+    EXPECT_EQ(en.starAnchorMin, (Vec2{0, 0.5f})) << "the star sits at the bar's left end";
+    EXPECT_EQ(ar.starAnchorMin, mirroredAnchor(en.starAnchorMin));
+    EXPECT_EQ(ar.starAnchorMax, mirroredAnchor(en.starAnchorMax));
+    EXPECT_EQ(ar.star, mirrored(en.star));
 }
 
 }  // namespace

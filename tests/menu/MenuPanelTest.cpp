@@ -55,11 +55,15 @@ TEST_F(MenuPanelTest, BuildsTheSavedCollectionWithItsFirstThirdOpen) {
     Show(ANIMALS);
     const auto& pictures = L().Model().Images()[ANIMALS];
     ASSERT_EQ(L().Menu().Panels().size(), pictures.size());
-    const int open = static_cast<int>(std::ceil(0.34f * static_cast<float>(pictures.size())));
+    // A fresh save of the collection: the tiles show its locks, an open first part and the rest
+    // locked (the formula itself is the save's own test).
+    const auto& locks = *L().Model().Data().Collections[ANIMALS].IsLevelLocked;
     for (int i = 0; i < static_cast<int>(pictures.size()); ++i) {
-        EXPECT_EQ(L().Tile(i).IsLocked(), i >= open) << i;
+        EXPECT_EQ(L().Tile(i).IsLocked(), locks[static_cast<size_t>(i)]) << i;
         EXPECT_EQ(L().Tile(i).ProgressText(), "0%");
     }
+    EXPECT_FALSE(L().Tile(0).IsLocked());
+    EXPECT_TRUE(L().Tile(static_cast<int>(pictures.size()) - 1).IsLocked());
     // The shipped more-games list is empty: no tile for an empty panel.
     EXPECT_EQ(L().Menu().GetButtonMore(), nullptr);
     // The tab of the shown collection is the opaque one.
