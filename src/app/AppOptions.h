@@ -1,14 +1,20 @@
-// The command line of the stitchbook executable: what the player or a test asked for.
+// The command line of the stitchbook executable: what the player or a test asked for. Every flag
+// is one row of a table (Flags()) with its name, what follows it, its help line and the function
+// that reads it; the parser, `--help` and the manual page all read that table, so none of them
+// can know a flag the others do not.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+struct AppFlag;
+
 struct AppOptions {
-    std::string dataDir;    // empty: the platform's per-user data folder
-    std::string assetsDir;  // empty: the assets the game was built with
-    double seconds = 1.0;   // --headless and --screenshot without a script: how long to run
+    std::string dataDir;  // empty: the platform's per-user data folder
+    std::string
+        assetsDir;         // empty: found beside the program, else the source tree's (AssetsFolder)
+    double seconds = 1.0;  // --headless and --screenshot without a script: how long to run
     bool help = false;
     std::string script;        // replay this input script on a simulated 60 fps clock
     std::string screenshot;    // write the last frame as a PNG here
@@ -18,25 +24,46 @@ struct AppOptions {
     bool testPattern = false;  // show the renderer's test pattern instead of the game
     int openCollection = -1;   // --open C:L: open level L of collection C on start
     int openLevel = -1;
-    std::string ads = "ok";  // how the local advertising service answers (--ads)
+    std::string ads = "ok";     // how the local advertising service answers (--ads)
     bool reportLayout = false;  // log the board's and the controls' screen places (test aid)
-    int width = 540;  // window size in points
+    int width = 540;            // window size in points
     int height = 960;
     // Picture work instead of the game (StudioCommands).
-    std::string importFile;        // --import FILE: make a picture of "My pictures" from it
-    int importCells = 64;          // --cells N: its long side (32, 48, 64, 96 or 128)
-    int importColours = 16;        // --colours N: at most this many colours (4..24)
-    bool removeBackground = false; // --remove-background
+    std::string importFile;         // --import FILE: make a picture of "My pictures" from it
+    int importCells = 64;           // --cells N: its long side (32, 48, 64, 96 or 128)
+    int importColours = 16;         // --colours N: at most this many colours (4..24)
+    bool removeBackground = false;  // --remove-background
     enum class Export { None, Png, Chart };
     Export exportKind = Export::None;  // --export-png / --export-chart C:L FILE
     int exportCollection = -1;
     int exportLevel = -1;
     std::string exportFile;
-    int cellPixels = 16;         // --cell-size PX: pixels per cell of --export-png (4..64)
-    std::string paper = "a4";    // --paper a4|letter for --export-chart
+    int cellPixels = 16;       // --cell-size PX: pixels per cell of --export-png (4..64)
+    std::string paper = "a4";  // --paper a4|letter for --export-chart
 
     // Parses `args` (without the program name); nothing and a message on bad usage.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args,
                                            std::string& error);
-    static const char* Usage();
+    // The `--help` text: a usage line, then one line per flag of Flags(), in its order.
+    static std::string Usage();
+    // Every flag the game knows, in the order --help and the manual page list them.
+    static const std::vector<AppFlag>& Flags();
+};
+
+// One row of the flag table. To add a flag: give AppOptions its field, add a row to the table in
+// AppOptions.cpp (where it should show in --help), and, when it only makes sense beside another
+// flag, name that one in `goesWith`; rules that join several flags go in AppOptions.cpp's
+// CheckTogether.
+struct AppFlag {
+    const char* name;      // "--size"
+    const char* alias;     // another spelling ("-h", "--colors"), or nullptr
+    const char* argument;  // the values that follow it, one word each ("C:L FILE"); "" for none
+    const char* help;      // its line in --help and the manual page
+    const char* goesWith;  // a flag this one is refused without, or nullptr
+    // Reads the flag's values (as many as `argument` has words) into `options`; false with
+    // `error` set when they are unusable.
+    bool (*apply)(AppOptions& options, const std::vector<std::string>& values, std::string& error);
+
+    // How many values follow the flag: the words of `argument`.
+    size_t ValueCount() const;
 };
