@@ -11,8 +11,12 @@ transparent; the game tints them.
 Also draws three plain sprites: a 9-slice rounded rectangle, an anti-aliased disc and a
 confetti flake.
 
-Usage: make_icons.py [--out DIR] [--sheet PNG] [--style stitch|solid]
+Also draws the game's own icon for the desktop's menu (app_icon.py): an SVG and PNGs at the
+hicolor theme's sizes, into packaging/icons/hicolor/.
+
+Usage: make_icons.py [--out DIR] [--sheet PNG] [--style stitch|solid] [--app-out DIR]
   --out DIR    icon folder (default: assets/ui/icons next to the tools folder)
+  --app-out DIR  the desktop icon's theme folder (default: packaging/icons)
   --sheet PNG  contact sheet of all icons (default: build/icon-sheet.png)
   --style      'stitch' (default) or 'solid' cells
 """
@@ -22,6 +26,8 @@ import os
 import sys
 
 from PIL import Image, ImageDraw
+
+import app_icon
 
 GRID = 16
 CELL = 6
@@ -612,11 +618,22 @@ def check_committed(folder, style):
     return 0
 
 
+def check_app_icon(folder):
+    """Compare the committed desktop icon files with what app_icon draws now."""
+    stale = app_icon.stale(folder)
+    if stale:
+        print("desktop icon differs: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    print("the desktop icon matches at every size")
+    return 0
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Draw the game's icons and UI sprites.")
     parser.add_argument("--out", default=os.path.join(tools_root(), "assets", "ui", "icons"))
     parser.add_argument("--sheet", default=os.path.join(tools_root(), "build", "icon-sheet.png"))
     parser.add_argument("--style", choices=("stitch", "solid"), default="stitch")
+    parser.add_argument("--app-out", default=os.path.join(tools_root(), "packaging", "icons"))
     parser.add_argument("--check", action="store_true",
                         help="write nothing; exit 1 if a committed icon differs from its grid")
     args = parser.parse_args(argv)
@@ -626,7 +643,7 @@ def main(argv):
         print("no picture for: " + ", ".join(missing), file=sys.stderr)
         return 1
     if args.check:
-        return check_committed(args.out, args.style)
+        return check_committed(args.out, args.style) | check_app_icon(args.app_out)
     os.makedirs(args.out, exist_ok=True)
     rendered = []
     for name in ICON_ORDER:
@@ -641,6 +658,8 @@ def main(argv):
     contact_sheet(rendered + list(sprites.items())).save(args.sheet)
     print(f"wrote {len(rendered)} icons and {len(sprites)} sprites to {args.out}")
     print(f"contact sheet: {args.sheet}")
+    count = app_icon.write(args.app_out)
+    print(f"wrote the desktop icon at {count - 1} sizes and as SVG to {args.app_out}")
     return 0
 
 

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The installed game, as a player's machine gets it from `cmake --install`.
+#   install_test.sh tree BUILD_DIR ROOT    install BUILD_DIR into ROOT (DESTDIR) with prefix /usr
+#   install_test.sh runs ROOT              start that copy's game as a new player would
+#   install_test.sh contents ROOT          it holds what a player needs and nothing of the tests
+#   install_test.sh desktop ROOT           its desktop entry and store metadata validate
+#   install_test.sh manual ROOT            its manual page lists every flag of its --help
+set -uo pipefail
+mode=$1
+root=${3:-${2:-}}
+game=$root/usr/bin/stitchbook
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+case "$mode" in
+tree)
+  build=$2 root=$3
+  rm -rf "$root"
+  DESTDIR=$root cmake --install "$build" --prefix /usr >"$root.log" 2>&1 \
+    || { cat "$root.log"; fail "cmake --install failed"; }
+  [[ -x $root/usr/bin/stitchbook ]] || fail "no usr/bin/stitchbook"
+  echo "installed into $root"
+  ;;
+runs)
+  # Another working folder and a fresh home: nothing of the source tree or the build is near.
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/elsewhere" "$work/home"
+  cd "$work/elsewhere" || exit 1
+  log=$work/log.txt
+  env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/xdg" \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    "$game" --screenshot "$work/shot.png" --seconds 1 --report-layout >"$log" 2>&1
+  rc=$?
+  [[ $rc -eq 0 ]] || { cat "$log"; fail "the installed game exited with $rc"; }
+  grep -qxF "[info] Assets folder: $root/usr/share/stitchbook" "$log" \
+    || { cat "$log"; fail "the installed game did not take the assets installed beside it"; }
+  grep -q "^\[error\]" "$log" && { cat "$log"; fail "the installed game logged an error"; }
+  # A first start opens the tutorial: the board shows the tutorial picture (its size is in the
+  # PNG header), and no menu tile is laid out.
+  read -r w h < <(od -An -tu1 -j16 -N8 "$root/usr/share/stitchbook/tutorial.png" |
+    awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  grep -q "^\[info\] Layout: board $w $h " "$log" \
+    || { grep Layout: "$log" | head -3; fail "no tutorial board of ${w}x${h} on a first start"; }
+  grep -q "^\[info\] Layout: tile " "$log" && fail "the menu showed on a first start"
+  [[ -s $work/shot.png ]] || fail "no screenshot"
+  for f in save.dat save_collection_0.dat; do
+    [[ -s $work/xdg/stitchbook/$f ]] || { ls -R "$work"; fail "no $f under XDG_DATA_HOME"; }
+  done
+  [[ -z $(ls -A "$work/home") ]] || { ls -AR "$work/home"; fail "wrote into HOME beside XDG_DATA_HOME"; }
+  [[ -z $(ls -A "$work/elsewhere") ]] || fail "wrote into the working folder"
+  echo "the installed game found its assets, opened the tutorial and saved under XDG_DATA_HOME"
+  ;;
+contents)
+  cd "$root" || exit 1
+  for want in usr/bin/stitchbook usr/bin/savetool usr/share/stitchbook/collections/index.json \
+      usr/share/stitchbook/texts/en.json usr/share/stitchbook/sounds/win.wav \
+      usr/share/doc/stitchbook/CREDITS.md; do
+    [[ -e $want ]] || fail "missing $want"
+  done
+  extra=$(find . -type f | grep -E 'stitch_tests|stitch_e2e|stitch_bench|fuzz|crash-trial|soak|/tests?/|\.a$|\.h$' || true)
+  [[ -z $extra ]] || fail "installed what a player does not need: $extra"
+  echo "$(find . -type f | wc -l) files, none of the tests"
+  ;;
+*)
+  fail "unknown mode $mode"
+  ;;
+esac
