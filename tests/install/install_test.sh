@@ -3,7 +3,7 @@
 #   install_test.sh tree BUILD_DIR ROOT    install BUILD_DIR into ROOT (DESTDIR) with prefix /usr
 #   install_test.sh runs ROOT              start that copy's game as a new player would
 #   install_test.sh contents ROOT          it holds what a player needs and nothing of the tests
-#   install_test.sh desktop ROOT           its desktop entry and store metadata validate
+#   install_test.sh desktop ROOT           its menu entry, icons and store metadata validate
 #   install_test.sh manual ROOT            its manual page lists every flag of its --help
 set -uo pipefail
 mode=$1
@@ -60,6 +60,30 @@ contents)
   extra=$(find . -type f | grep -E 'stitch_tests|stitch_e2e|stitch_bench|fuzz|crash-trial|soak|/tests?/|\.a$|\.h$' || true)
   [[ -z $extra ]] || fail "installed what a player does not need: $extra"
   echo "$(find . -type f | wc -l) files, none of the tests"
+  ;;
+desktop)
+  share=$root/usr/share
+  id=io.github.stitchbook.stitchbook
+  for size in 16 32 48 64 128 256 512; do
+    [[ -s $share/icons/hicolor/${size}x$size/apps/$id.png ]] || fail "no ${size}px icon"
+  done
+  [[ -s $share/icons/hicolor/scalable/apps/$id.svg ]] || fail "no scalable icon"
+  tools=0
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$share/applications/$id.desktop" || fail "the desktop entry does not validate"
+    grep -qx "Icon=$id" "$share/applications/$id.desktop" || fail "the entry names another icon"
+    tools=$((tools + 1))
+  fi
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" \
+      || fail "the store metadata does not validate"
+    tools=$((tools + 1))
+  fi
+  if [[ $tools -lt 2 ]]; then
+    echo "SKIP: desktop-file-validate or appstreamcli missing (Debian's desktop-file-utils, appstream)"
+    exit 77
+  fi
+  echo "the desktop entry, its icons and the store metadata are in place and validate"
   ;;
 *)
   fail "unknown mode $mode"

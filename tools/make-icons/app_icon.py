@@ -12,7 +12,7 @@ import os
 
 from PIL import Image
 
-APP_ID = "io.github.stitchbook.Stitchbook"
+APP_ID = "io.github.stitchbook.stitchbook"
 SIZES = (16, 32, 48, 64, 128, 256, 512)
 
 # At 256 px, as the game draws it.
