@@ -85,6 +85,26 @@ desktop)
   fi
   echo "the desktop entry, its icons and the store metadata are in place and validate"
   ;;
+manual)
+  page=$root/usr/share/man/man6/stitchbook.6.gz
+  [[ -s $page ]] || fail "no manual page stitchbook(6)"
+  [[ -s $root/usr/share/man/man1/savetool.1.gz ]] || fail "no manual page savetool(1)"
+  roff=$(gzip -dc "$page")
+  flags=$("$game" --help | sed -n 's/^  \(-[-a-z]*\).*/\1/p')
+  [[ $(wc -l <<<"$flags") -gt 10 ]] || fail "--help listed too few flags: $flags"
+  for flag in $flags; do
+    grep -qF "\\fB${flag//-/\\-}\\fR" <<<"$roff" || fail "the manual page lacks $flag"
+  done
+  # And every flag the page lists is one --help lists.
+  listed=$(sed -n 's/^\\fB\(\\-[^\\]*\(\\-[^\\]*\)*\)\\fR.*/\1/p' <<<"$roff" | sed 's/\\-/-/g')
+  [[ $(sort <<<"$listed") == $(sort <<<"$flags") ]] \
+    || fail "the page's flags differ from --help's: $(diff <(sort <<<"$listed") <(sort <<<"$flags"))"
+  if command -v man >/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "man reports: $warnings"
+  fi
+  echo "the manual page lists the $(wc -l <<<"$flags") flags --help lists"
+  ;;
 *)
   fail "unknown mode $mode"
   ;;
