@@ -167,6 +167,7 @@ int App::Run(const AppOptions& options) {
     sdl.dataDir = options.dataDir;
     sdl.assetsDir = assetsDir;
     sdl.language = options.language;
+    sdl.appId = STITCH_APP_ID;
     if (!options.gallery && !options.testPattern) {
         sdl.icon = GameScene::WindowIcon();
         // The game's screen is laid out for windows from 320 points on each side.
