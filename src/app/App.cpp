@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AssetsFolder.h"
 #include "app/StudioCommands.h"
 #include "app/TestPattern.h"
 #include "engine/Log.h"
@@ -155,7 +156,13 @@ int RunHeadless(const AppOptions& options, const std::string& assetsDir,
 }  // namespace
 
 int App::Run(const AppOptions& options) {
-    std::string assetsDir = options.assetsDir.empty() ? STITCH_ASSETS_DIR : options.assetsDir;
+#ifdef __EMSCRIPTEN__
+    // The page's data package puts them in one place.
+    const std::string assetsDir = options.assetsDir.empty() ? STITCH_ASSETS_DIR : options.assetsDir;
+#else
+    const std::string assetsDir =
+        AssetsFolder::Choose(options.assetsDir, AssetsFolder::ThisProgram(), STITCH_ASSETS_DIR);
+#endif
     Log::Info("Assets folder: " + assetsDir);
 
     // Picture work runs on its own, without the game.
@@ -194,6 +201,7 @@ int App::Run(const AppOptions& options) {
     sdl.dataDir = options.dataDir;
     sdl.assetsDir = assetsDir;
     sdl.language = options.language;
+    sdl.appId = STITCH_APP_ID;
     if (!options.gallery && !options.testPattern) {
         sdl.icon = GameScene::WindowIcon();
         // The game's screen is laid out for windows from 320 points on each side.

@@ -1,14 +1,20 @@
-// The command line of the stitchbook executable: what the player or a test asked for.
+// The command line of the stitchbook executable: what the player or a test asked for. Every flag
+// is one row of a table (Flags()) with its name, what follows it, its help line and the function
+// that reads it; the parser, `--help` and the manual page all read that table, so none of them
+// can know a flag the others do not.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+struct AppFlag;
+
 struct AppOptions {
-    std::string dataDir;    // empty: the platform's per-user data folder
-    std::string assetsDir;  // empty: the assets the game was built with
-    double seconds = 1.0;   // --headless and --screenshot without a script: how long to run
+    std::string dataDir;  // empty: the platform's per-user data folder
+    std::string
+        assetsDir;         // empty: found beside the program, else the source tree's (AssetsFolder)
+    double seconds = 1.0;  // --headless and --screenshot without a script: how long to run
     bool help = false;
     std::string script;        // replay this input script on a simulated 60 fps clock
     std::string screenshot;    // write the last frame as a PNG here
@@ -41,5 +47,26 @@ struct AppOptions {
     // Parses `args` (without the program name); nothing and a message on bad usage.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args,
                                            std::string& error);
-    static const char* Usage();
+    // The `--help` text: a usage line, then one line per flag of Flags(), in its order.
+    static std::string Usage();
+    // Every flag the game knows, in the order --help and the manual page list them.
+    static const std::vector<AppFlag>& Flags();
+};
+
+// One row of the flag table. To add a flag: give AppOptions its field, add a row to the table in
+// AppOptions.cpp (where it should show in --help), and, when it only makes sense beside another
+// flag, name that one in `goesWith`; rules that join several flags go in AppOptions.cpp's
+// CheckTogether.
+struct AppFlag {
+    const char* name;      // "--size"
+    const char* alias;     // another spelling ("-h", "--colors"), or nullptr
+    const char* argument;  // the values that follow it, one word each ("C:L FILE"); "" for none
+    const char* help;      // its line in --help and the manual page
+    const char* goesWith;  // a flag this one is refused without, or nullptr
+    // Reads the flag's values (as many as `argument` has words) into `options`; false with
+    // `error` set when they are unusable.
+    bool (*apply)(AppOptions& options, const std::vector<std::string>& values, std::string& error);
+
+    // How many values follow the flag: the words of `argument`.
+    size_t ValueCount() const;
 };

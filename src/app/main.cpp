@@ -12,11 +12,11 @@ int main(int argc, char** argv) {
     std::optional<AppOptions> options =
         AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "stitchbook: %s\n%s", error.c_str(), AppOptions::Usage());
+        std::fprintf(stderr, "stitchbook: %s\n%s", error.c_str(), AppOptions::Usage().c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(AppOptions::Usage(), stdout);
+        std::fputs(AppOptions::Usage().c_str(), stdout);
         return 0;
     }
     return App::Run(*options);

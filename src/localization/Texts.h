@@ -10,6 +10,10 @@ namespace Texts {
 
 // The game's name, drawn as the title image of each language (tools/make-titles).
 inline constexpr std::string_view TITLE = "TITLE";
+// The desktop's menu entry and store page (packaging/, tools/make-desktop-entry): the line under
+// the name, and the words a menu search finds the game by, each ending in ';'.
+inline constexpr std::string_view DESKTOP_COMMENT = "DESKTOP_COMMENT";
+inline constexpr std::string_view DESKTOP_KEYWORDS = "DESKTOP_KEYWORDS";
 
 // Menu.
 inline constexpr std::string_view MENU_COLLECTIONS = "MENU_COLLECTIONS";
@@ -93,6 +97,8 @@ inline constexpr std::string_view EXPORT_NO_FOLDER = "EXPORT_NO_FOLDER";
 
 // Every key above, for the checks of the tables.
 inline constexpr std::string_view ALL[] = {TITLE,
+                                           DESKTOP_COMMENT,
+                                           DESKTOP_KEYWORDS,
                                            MENU_COLLECTIONS,
                                            MENU_MORE_GAMES,
                                            MENU_ERROR_REWARDED,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/App.h"
@@ -100,17 +101,86 @@ TEST(AppOptions, BadUsageIsRefusedWithAReason) {
     }
 }
 
-TEST(AppOptions, HelpListsEveryFlagOnOneLineEach) {
-    std::string usage = AppOptions::Usage();
-    for (const char* flag :
-         {"--data-dir", "--assets", "--size", "--lang", "--script", "--screenshot", "--seconds",
-          "--open", "--ads", "--headless", "--gallery", "--test-pattern", "--style", "--strands",
-          "--fabric", "--help"}) {
-        size_t at = usage.find(std::string("  ") + flag + " ");
-        ASSERT_NE(at, std::string::npos) << flag;
-        size_t end = usage.find('\n', at);
-        size_t next = usage.find("\n  --", at);
-        EXPECT_EQ(end, next == std::string::npos ? usage.rfind('\n') : next) << flag;
+TEST(AppOptions, HelpListsEveryFlagOfTheTableOnOneLineEach) {
+    const std::string usage = AppOptions::Usage();
+    std::vector<std::string> lines;
+    std::istringstream in(usage);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), AppOptions::Flags().size() + 1) << "a usage line, then one per flag";
+    for (size_t i = 0; i < AppOptions::Flags().size(); ++i) {
+        const AppFlag& flag = AppOptions::Flags()[i];
+        const std::string& line = lines[i + 1];
+        std::string head = std::string("  ") + flag.name;
+        if (*flag.argument) {
+            head += std::string(" ") + flag.argument;
+        }
+        EXPECT_EQ(line.rfind(head + " ", 0), 0u) << line;
+        EXPECT_NE(line.find(flag.help), std::string::npos) << line;
+    }
+    // The data folder's help names the folder the game really picks first.
+    EXPECT_NE(usage.find("$XDG_DATA_HOME/stitchbook"), std::string::npos);
+}
+
+TEST(AppOptions, EveryFlagOfTheTableIsReadWithItsValues) {
+    // Each flag's argument words stand for values the parser hands on; a value that fits every
+    // flag of its kind is enough to see the flag is known and takes that many.
+    for (const AppFlag& flag : AppOptions::Flags()) {
+        std::vector<std::string> args{flag.name};
+        std::istringstream words(flag.argument);
+        for (std::string word; words >> word;) {
+            // N is a count of cells (32 to 128, by 16s) or of colours (4 to 24).
+            const std::map<std::string, std::string> fitting = {
+                {"C:L", "0:0"},
+                {"N", flag.name == std::string("--cells")     ? "48"
+                      : flag.name == std::string("--strands") ? "2"
+                                                              : "16"},
+                {"STYLE", "blocks"},
+                {"PX", "8"},        {"S", "2"},
+                {"WxH", "800x600"}, {"MODE", "slow"},
+                {"SIZE", "letter"}};
+            args.push_back(fitting.count(word) ? fitting.at(word) : "x");
+        }
+        if (flag.goesWith) {
+            args.insert(args.end(), {flag.goesWith, "x"});
+        }
+        std::string error;
+        EXPECT_TRUE(Parse(args, &error)) << flag.name << ": " << error;
+        if (flag.alias) {
+            args[0] = flag.alias;
+            EXPECT_TRUE(Parse(args, &error)) << flag.alias << ": " << error;
+        }
+    }
+    auto o = Parse({"--import", "p.png", "--colors", "5", "--cells", "96", "--remove-background"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->importColours, 5);
+    EXPECT_EQ(o->importCells, 96);
+    EXPECT_TRUE(o->removeBackground);
+    o = Parse({"--export-chart", "3:4", "c.pdf", "--paper", "letter"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->exportKind, AppOptions::Export::Chart);
+    EXPECT_EQ(o->exportCollection, 3);
+    EXPECT_EQ(o->exportLevel, 4);
+    EXPECT_EQ(o->exportFile, "c.pdf");
+    EXPECT_TRUE(Parse({"-h"})->help);
+}
+
+TEST(AppOptions, FlagsThatNeedAnotherOrExcludeOneAreRefused) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--cells", "48"}, "--cells goes with --import"},
+        {{"--remove-background"}, "--remove-background goes with --import"},
+        {{"--export-png", "0:0"}, "--export-png needs C:L FILE"},
+        {{"--export-png", "0:0", "a.png", "--export-chart", "0:1", "b.pdf"},
+         "one export at a time"},
+        {{"--import", "p.png", "--export-png", "0:0", "a.png"}, "--import and an export are"},
+        {{"--import", "p.png", "--cells", "80"}, "--cells needs 32, 48, 64, 96 or 128, not '80'"},
+        {{"--paper", "a3"}, "--paper needs a4 or letter, not 'a3'"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error)) << args[0];
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
     }
 }
 

@@ -11,8 +11,13 @@ transparent; the game tints them.
 Also draws three plain sprites: a 9-slice rounded rectangle, an anti-aliased disc and a
 confetti flake.
 
-Usage: make_icons.py [--out DIR] [--sheet PNG] [--style stitch|solid] | --app-icons DIR
+Also draws the game's own icon for the desktop's menu (app_icon.py): an SVG and PNGs at the
+hicolor theme's sizes, into packaging/icons/hicolor/.
+
+Usage: make_icons.py [--out DIR] [--sheet PNG] [--style stitch|solid] [--app-out DIR]
+       make_icons.py --app-icons DIR
   --out DIR    icon folder (default: assets/ui/icons next to the tools folder)
+  --app-out DIR  the desktop icon's theme folder (default: packaging/icons)
   --sheet PNG  contact sheet of all icons (default: build/icon-sheet.png)
   --style      'stitch' (default) or 'solid' cells
   --app-icons  only the browser page's installable icons, 192 and 512 px, into DIR
@@ -23,6 +28,8 @@ import os
 import sys
 
 from PIL import Image, ImageDraw
+
+import app_icon
 
 GRID = 16
 CELL = 6
@@ -587,21 +594,12 @@ def contact_sheet(icons, scale_to=(96, 48)):
     return sheet
 
 
-# The page's installed icon: the needle-and-thread "pen" icon on the page's linen colour, a
-# square with room around it for the launchers that cut it into a circle.
-APP_ICON_BACKGROUND = (107, 90, 69, 255)
-
-
 def app_icons(folder):
-    """Write the browser page's icon-192.png and icon-512.png into `folder`."""
+    """Write the browser page's icon-192.png and icon-512.png into `folder`: the game's own icon,
+    as the desktop's menu shows it."""
     os.makedirs(folder, exist_ok=True)
-    icon = render_icon(ICONS["pen"], "stitch")
     for size in (192, 512):
-        img = Image.new("RGBA", (size, size), APP_ICON_BACKGROUND)
-        inner = size * 5 // 8
-        glyph = icon.resize((inner, inner), Image.NEAREST)
-        img.alpha_composite(glyph, ((size - inner) // 2, (size - inner) // 2))
-        img.save(os.path.join(folder, f"icon-{size}.png"), optimize=True)
+        app_icon.png(size).save(os.path.join(folder, f"icon-{size}.png"), optimize=True)
 
 
 def tools_root():
@@ -630,11 +628,22 @@ def check_committed(folder, style):
     return 0
 
 
+def check_app_icon(folder):
+    """Compare the committed desktop icon files with what app_icon draws now."""
+    stale = app_icon.stale(folder)
+    if stale:
+        print("desktop icon differs: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    print("the desktop icon matches at every size")
+    return 0
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Draw the game's icons and UI sprites.")
     parser.add_argument("--out", default=os.path.join(tools_root(), "assets", "ui", "icons"))
     parser.add_argument("--sheet", default=os.path.join(tools_root(), "build", "icon-sheet.png"))
     parser.add_argument("--style", choices=("stitch", "solid"), default="stitch")
+    parser.add_argument("--app-out", default=os.path.join(tools_root(), "packaging", "icons"))
     parser.add_argument("--check", action="store_true",
                         help="write nothing; exit 1 if a committed icon differs from its grid")
     parser.add_argument("--app-icons", metavar="DIR",
@@ -649,7 +658,7 @@ def main(argv):
         print("no picture for: " + ", ".join(missing), file=sys.stderr)
         return 1
     if args.check:
-        return check_committed(args.out, args.style)
+        return check_committed(args.out, args.style) | check_app_icon(args.app_out)
     os.makedirs(args.out, exist_ok=True)
     rendered = []
     for name in ICON_ORDER:
@@ -664,6 +673,8 @@ def main(argv):
     contact_sheet(rendered + list(sprites.items())).save(args.sheet)
     print(f"wrote {len(rendered)} icons and {len(sprites)} sprites to {args.out}")
     print(f"contact sheet: {args.sheet}")
+    count = app_icon.write(args.app_out)
+    print(f"wrote the desktop icon at {count - 1} sizes and as SVG to {args.app_out}")
     return 0
 
 

@@ -75,6 +75,12 @@ SdlBackend::SdlBackend(Scene& scene, SdlBackendOptions options)
     // Our own handlers send SIGTERM, SIGINT and SIGHUP down the quit path.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, _options.title.c_str());
+    if (!_options.appId.empty()) {
+        // SDL 2.26 reads the Wayland application id from its environment only, and leaves one
+        // the player set alone; later SDLs also take the hint.
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", _options.appId.c_str(), 0);
+        SDL_SetHint("SDL_APP_ID", _options.appId.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         _error = std::string("SDL could not start: ") + SDL_GetError();
         Log::Error(_error);

@@ -42,6 +42,9 @@ struct SdlBackendOptions {
     int width = 540;  // window size in points
     int height = 960;
     std::string title = "Stitchbook";
+    // The name of the game's desktop entry (without .desktop): the window's application id, by
+    // which a Wayland desktop shows it with the entry's icon; empty: the program's name.
+    std::string appId;
     // The window's icon (large; the desktop scales it to every size it shows); null: none.
     std::shared_ptr<const Texture> icon;
     // The smallest window in points.

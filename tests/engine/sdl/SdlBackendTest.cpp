@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "SdlFixture.h"
@@ -48,6 +49,26 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(SdlBackendRun, TheWindowTakesTheDesktopEntrysNameUnlessThePlayerGaveOne) {
+    ::unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+    SdlBackendOptions o = Options();
+    o.appId = "org.example.entry";
+    {
+        Scene scene;
+        SdlBackend backend(scene, o);
+        ASSERT_TRUE(backend.IsReady()) << backend.Error();
+    }
+    ASSERT_NE(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), nullptr);
+    EXPECT_STREQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), "org.example.entry");
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "players.own", 1);
+    {
+        Scene scene;
+        SdlBackend backend(scene, o);
+    }
+    EXPECT_STREQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), "players.own");
+    ::unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+}
 
 TEST_F(SdlBackendRun, FillsTheServicesAndTheScreenEveryFrame) {
     Scene scene;
