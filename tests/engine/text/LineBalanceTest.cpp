@@ -116,6 +116,9 @@ TEST_P(LineBalance, NoLineIsOneCharacterWithItsPunctuationAlone) {
         << error;
     int wrapped = 0;
     for (const std::string& key : table.Keys()) {
+        if (key.rfind("DESKTOP_", 0) == 0) {
+            continue;  // the desktop menu's own texts: never drawn by the game
+        }
         const std::string text = TextTable::ReplaceNewRow(*table.Find(key));
         for (int width : Widths()) {
             std::vector<bool> continues;
