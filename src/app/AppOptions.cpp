@@ -16,14 +16,18 @@ const char* AppOptions::Usage() {
            "  --open C:L         open level L of collection C on start (both from 0)\n"
            "  --ads MODE         local ads answer ok, slow, fail-init, fail-load or fail-show\n"
            "  --report-layout    log where the board and its controls are (for test scripts)\n"
-           "  --import FILE      make a picture of My pictures from a PNG or JPEG, then quit\n"
+           "  --import FILE      make a picture of My pictures from a PNG, JPEG or .oxs pattern, "
+           "then quit\n"
            "  --cells N          with --import: cells on the long side, 32, 48, 64, 96 or 128 "
            "(64)\n"
            "  --colours N        with --import: at most N colours, 4 to 24 (16)\n"
            "  --remove-background  with --import: a flat border colour becomes transparent\n"
            "  --export-png C:L FILE    draw level L of collection C as stitched so far, as a PNG\n"
            "  --cell-size PX     with --export-png: pixels per cell, 4 to 64 (16)\n"
+           "  --finished         with --export-png: every cell stitched, as the finished piece\n"
            "  --export-chart C:L FILE.pdf  write the printable cross-stitch chart of that level\n"
+           "  --export-oxs C:L FILE.oxs  write that level as a pattern file (open cross-stitch "
+           "format)\n"
            "  --paper SIZE       with --export-chart: a4 or letter (a4)\n"
            "  --style STYLE      with --export-chart: symbols, colour-symbols or blocks (symbols)\n"
            "  --strands N        with --export-chart: strands of thread, 1 to 6 (2)\n"
@@ -164,7 +168,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         } else if (arg == "--remove-background") {
             options.removeBackground = true;
             cellsGiven = true;
-        } else if (arg == "--export-png" || arg == "--export-chart") {
+        } else if (arg == "--export-png" || arg == "--export-chart" || arg == "--export-oxs") {
             if (options.exportKind != Export::None) {
                 error = "one export at a time";
                 return std::nullopt;
@@ -172,11 +176,15 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             if (!value(text) || !level(arg, options.exportCollection, options.exportLevel) ||
                 !value(options.exportFile))
                 return std::nullopt;
-            options.exportKind = arg == "--export-png" ? Export::Png : Export::Chart;
+            options.exportKind = arg == "--export-png"   ? Export::Png
+                                 : arg == "--export-oxs" ? Export::Pattern
+                                                         : Export::Chart;
             if (options.exportFile.empty()) {
                 error = arg + " needs a file to write";
                 return std::nullopt;
             }
+        } else if (arg == "--finished") {
+            options.finished = true;
         } else if (arg == "--cell-size") {
             if (!value(text) || !number(arg, 4, 64, options.cellPixels))
                 return std::nullopt;
