@@ -233,6 +233,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         error = "--cells, --colours and --remove-background go with --import";
         return std::nullopt;
     }
+    if (options.finished && options.exportKind != Export::Png) {
+        error = "--finished goes with --export-png";
+        return std::nullopt;
+    }
     if (!options.importFile.empty() && options.exportKind != Export::None) {
         error = "--import and an export are separate runs";
         return std::nullopt;

@@ -92,6 +92,7 @@ TEST(AppOptions, BadUsageIsRefusedWithAReason) {
         {{"--style", "fancy"}, "--style needs symbols, colour-symbols or blocks, not 'fancy'"},
         {{"--strands", "7"}, "--strands needs a number from 1 to 6, not '7'"},
         {{"--fabric", "15"}, "--fabric needs 11, 14, 16, 18 or 28, not '15'"},
+        {{"--finished"}, "--finished goes with --export-png"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
@@ -105,7 +106,7 @@ TEST(AppOptions, HelpListsEveryFlagOnOneLineEach) {
     for (const char* flag :
          {"--data-dir", "--assets", "--size", "--lang", "--script", "--screenshot", "--seconds",
           "--open", "--ads", "--headless", "--gallery", "--test-pattern", "--style", "--strands",
-          "--fabric", "--help"}) {
+          "--fabric", "--finished", "--export-oxs", "--help"}) {
         size_t at = usage.find(std::string("  ") + flag + " ");
         ASSERT_NE(at, std::string::npos) << flag;
         size_t end = usage.find('\n', at);
