@@ -77,10 +77,9 @@ ExportDialog::Parts ExportDialog::Build(RectTransform* panel, Canvas& canvas, Sp
             UiKit::ButtonLook look = DialogLook::Round(UiKit::INK);
             look.cornerScale = 2.0f;
             MyButton* b = kit.IconButton(r, "", look).button;
-            *label = kit.Text(kit.Place(r, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-                                        {-24, 0}),
-                              "", DialogLook::NOTE_SIZE, UiKit::WHITE, TextAlign::Center, "en",
-                              true);
+            *label =
+                kit.Text(kit.Place(r, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0}), "",
+                         DialogLook::NOTE_SIZE, UiKit::WHITE, TextAlign::Center, "en", true);
             (*label)->SetBestFit(DialogLook::NOTE_SIZE * 0.5f);
             return b;
         };
