@@ -155,11 +155,11 @@ const std::vector<AppFlag> FLAGS = {
          o.reportLayout = true;
          return true;
      }},
-    {"--import", nullptr, "FILE", "make a picture of My pictures from a PNG or JPEG, then quit",
+    {"--import", nullptr, "FILE", "make a picture of My pictures from a PNG, a JPEG or an .oxs pattern, then quit",
      nullptr,
      [](AppOptions& o, const Values& v, std::string& e) {
          if (v[0].empty()) {
-             e = "--import needs the path of a PNG or JPEG picture";
+             e = "--import needs the path of a PNG or JPEG picture or an .oxs pattern";
              return false;
          }
          o.importFile = v[0];
@@ -192,6 +192,12 @@ const std::vector<AppFlag> FLAGS = {
      [](AppOptions& o, const Values& v, std::string& e) {
          return ReadExport("--export-png", AppOptions::Export::Png, v, o, e);
      }},
+    {"--finished", nullptr, "", "with --export-png: every cell stitched, as the finished piece",
+     "--export-png",
+     [](AppOptions& o, const Values&, std::string&) {
+         o.finished = true;
+         return true;
+     }},
     {"--cell-size", nullptr, "PX", "with --export-png: pixels per cell, 4 to 64 (16)", nullptr,
      [](AppOptions& o, const Values& v, std::string& e) {
          return ReadNumber("--cell-size", v[0], 4, 64, o.cellPixels, e);
@@ -200,6 +206,11 @@ const std::vector<AppFlag> FLAGS = {
      "write the printable cross-stitch chart of that level, then quit", nullptr,
      [](AppOptions& o, const Values& v, std::string& e) {
          return ReadExport("--export-chart", AppOptions::Export::Chart, v, o, e);
+     }},
+    {"--export-oxs", nullptr, "C:L FILE.oxs",
+     "write that level as a pattern file (open cross-stitch format), then quit", nullptr,
+     [](AppOptions& o, const Values& v, std::string& e) {
+         return ReadExport("--export-oxs", AppOptions::Export::Pattern, v, o, e);
      }},
     {"--paper", nullptr, "SIZE", "with --export-chart: a4 or letter (a4)", nullptr,
      [](AppOptions& o, const Values& v, std::string& e) {

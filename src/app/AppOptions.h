@@ -33,12 +33,13 @@ struct AppOptions {
     int importCells = 64;           // --cells N: its long side (32, 48, 64, 96 or 128)
     int importColours = 16;         // --colours N: at most this many colours (4..24)
     bool removeBackground = false;  // --remove-background
-    enum class Export { None, Png, Chart };
-    Export exportKind = Export::None;  // --export-png / --export-chart C:L FILE
+    enum class Export { None, Png, Chart, Pattern };
+    Export exportKind = Export::None;  // --export-png / --export-chart / --export-oxs C:L FILE
     int exportCollection = -1;
     int exportLevel = -1;
     std::string exportFile;
     int cellPixels = 16;                 // --cell-size PX: pixels per cell of --export-png (4..64)
+    bool finished = false;               // --finished: --export-png shows every cell stitched
     std::string paper = "a4";            // --paper a4|letter for --export-chart
     std::string chartStyle = "symbols";  // --style symbols|colour-symbols|blocks for the chart
     int strands = 2;  // --strands N: strands the chart's key and skeins count (1..6)

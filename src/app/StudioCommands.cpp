@@ -16,6 +16,8 @@
 #include "game/GameScene.h"
 #include "menu/CollectionsIndex.h"
 #include "studio/MyPicturesCollection.h"
+#include "studio/OxsReader.h"
+#include "studio/OxsWriter.h"
 #include "studio/PictureFile.h"
 #include "studio/PictureImporter.h"
 #include "studio/StitchedLook.h"
@@ -120,16 +122,36 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
         return Refuse(what, error);
     }
     error.clear();
-    if (!PictureFile::Read(options.importFile, files, decoder, photo, error)) {
-        return Refuse(what, error);
-    }
-    PictureImporter::Settings settings;
-    settings.cells = options.importCells;
-    settings.colours = options.importColours;
-    settings.removeBackground = options.removeBackground;
     PictureImporter::Result result;
-    if (!PictureImporter::Import(photo, settings, result, error)) {
-        return Refuse(what, error);
+    std::string leftOut;
+    if (OxsReader::IsPatternPath(options.importFile)) {
+        // A pattern comes in as it is: its own threads, one cell per full stitch.
+        const std::optional<std::vector<uint8_t>> bytes =
+            files.Read(options.importFile, OxsReader::MAX_BYTES + 1);
+        OxsReader::Pattern pattern;
+        if (!bytes) {
+            return Refuse(what, "the file cannot be read");
+        }
+        if (!OxsReader::Read(*bytes, GameScene::MAX_POOL_SIDE, pattern, error)) {
+            return Refuse(what, error);
+        }
+        leftOut = OxsReader::LeftOut(pattern);
+        result.picture = std::move(pattern.picture);
+        result.cellCount = pattern.stitches;
+        for (const OxsReader::Thread& t : pattern.threads) {
+            result.palette.push_back(t.colour);
+        }
+    } else {
+        if (!PictureFile::Read(options.importFile, files, decoder, photo, error)) {
+            return Refuse(what, error);
+        }
+        PictureImporter::Settings settings;
+        settings.cells = options.importCells;
+        settings.colours = options.importColours;
+        settings.removeBackground = options.removeBackground;
+        if (!PictureImporter::Import(photo, settings, result, error)) {
+            return Refuse(what, error);
+        }
     }
     constexpr int largest = GameScene::MAX_POOL_SIDE * GameScene::MAX_POOL_SIDE;
     if (result.cellCount > largest) {
@@ -156,6 +178,9 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
         options.importFile.c_str(), saved.c_str(), result.picture.width, result.picture.height,
         result.palette.size(), result.cellCount, collection,
         pictures.empty() ? 0 : pictures.size() - 1);
+    if (!leftOut.empty()) {
+        std::printf("Left out (a board shows full stitches only): %s\n", leftOut.c_str());
+    }
     return 0;
 #endif
 }
@@ -172,15 +197,73 @@ int ExportPng(const AppOptions& options, const std::string& assetsDir, const std
     }
     const int cellPixels =
         StitchedLook::FitCellPixels(picture->width, picture->height, options.cellPixels);
-    const std::vector<uint8_t> png =
-        PictureFile::EncodePng(StitchedLook::Draw(*picture, stitched, cellPixels));
+    std::string threadsError;
+    const ThreadCatalogue threads =
+        options.finished
+            ? ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError)
+            : ThreadCatalogue();
+    if (!threadsError.empty()) {
+        std::fprintf(stderr, "stitchbook: %s; the picture keeps its own colours\n",
+                     threadsError.c_str());
+    }
+    const std::vector<uint8_t> png = PictureFile::EncodePng(
+        options.finished ? StitchedLook::DrawFinished(*picture, threads, cellPixels)
+                         : StitchedLook::Draw(*picture, stitched, cellPixels));
     if (!PictureFile::WriteFile(options.exportFile, files, png, error)) {
         return Refuse(what, error);
+    }
+    if (options.finished) {
+        std::printf("Wrote %s: %d x %d pixels, the finished piece in thread colours\n",
+                    options.exportFile.c_str(), picture->width * cellPixels,
+                    picture->height * cellPixels);
+        return 0;
     }
     const long done = std::count(stitched.begin(), stitched.end(), true);
     std::printf("Wrote %s: %d x %d pixels, %ld of %d cells stitched\n", options.exportFile.c_str(),
                 picture->width * cellPixels, picture->height * cellPixels, done,
                 LevelImage::PixelCountInImage(*picture));
+    return 0;
+}
+
+// The title the game would show for level `level` of collection `c`: the collection's name,
+// then the picture's.
+std::string ShownTitle(const std::string& assetsDir, int c, const Texture& picture) {
+    const std::vector<std::string> folders = GameScene::FindCollections(assetsDir);
+    return (c < static_cast<int>(folders.size())
+                ? CollectionsIndex::Read(assetsDir + "/collections/index.json")
+                      .Find(folders[static_cast<size_t>(c)])
+                      .name
+                : CollectionsIndex::NameOfKey(MyPicturesCollection::NAME_KEY)) +
+           " " + picture.name;
+}
+
+int ExportPattern(const AppOptions& options, const std::string& assetsDir,
+                  const std::string& dataDir) {
+    PosixFileStore files;
+    Picture picture;
+    std::vector<bool> stitched;
+    std::string error;
+    const std::string what = "--export-oxs";
+    if (!LoadLevel(assetsDir, dataDir, files, options.exportCollection, options.exportLevel,
+                   picture, stitched, error)) {
+        return Refuse(what, error);
+    }
+    std::string threadsError;
+    const ThreadCatalogue threads =
+        ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError);
+    if (!threadsError.empty()) {
+        std::fprintf(stderr, "stitchbook: %s; the pattern names no threads\n",
+                     threadsError.c_str());
+    }
+    const std::string xml = OxsWriter::Write(
+        *picture, threads, ShownTitle(assetsDir, options.exportCollection, *picture),
+        Utils::PaletteOrder(*picture), options.strands);
+    if (!PictureFile::WriteFile(options.exportFile, files,
+                                std::vector<uint8_t>(xml.begin(), xml.end()), error)) {
+        return Refuse(what, error);
+    }
+    std::printf("Wrote %s: %d x %d stitches, %zu colours\n", options.exportFile.c_str(),
+                picture->width, picture->height, Utils::PaletteOrder(*picture).size());
     return 0;
 }
 
@@ -215,16 +298,7 @@ int ExportChart(const AppOptions& options, const std::string& assetsDir,
                                                            : ChartPdf::Style::Symbols;
     chart.strands = options.strands;
     chart.fabric = options.fabric;
-    // The title the game would show: the collection's name, then the picture's.
-    const std::vector<std::string> folders = GameScene::FindCollections(assetsDir);
-    const int c = options.exportCollection;
-    chart.title =
-        (c < static_cast<int>(folders.size())
-             ? CollectionsIndex::Read(assetsDir + "/collections/index.json")
-                   .Find(folders[static_cast<size_t>(c)])
-                   .name
-             : CollectionsIndex::NameOfKey(MyPicturesCollection::NAME_KEY)) +
-        " " + picture->name;
+    chart.title = ShownTitle(assetsDir, options.exportCollection, *picture);
     const bool written =
         ChartPdf::Write(*picture, threads, chart, options.exportFile, files, error);
     ChartPdf::ReleaseFontCaches();  // the run ends here
@@ -273,6 +347,9 @@ int StudioCommands::Run(const AppOptions& options, const std::string& assetsDir)
     }
     if (options.exportKind == AppOptions::Export::Png) {
         return ExportPng(options, assetsDir, dataDir);
+    }
+    if (options.exportKind == AppOptions::Export::Pattern) {
+        return ExportPattern(options, assetsDir, dataDir);
     }
     return ExportChart(options, assetsDir, dataDir);
 }

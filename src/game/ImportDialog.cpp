@@ -24,6 +24,7 @@
 #include "screens/MyButton.h"
 #include "studio/BackgroundRemover.h"
 #include "studio/MyPicturesImporter.h"
+#include "studio/OxsReader.h"
 #include "studio/PictureFile.h"
 #include "studio/PictureScaler.h"
 
@@ -434,6 +435,21 @@ void ImportDialog::OpenFile(const std::string& path) {
     ReleasePreview();
     _settings = {};
     _photo = {};
+    if (OxsReader::IsPatternPath(path)) {
+        // A pattern comes in as it is, with its own threads: there is nothing to set.
+        std::string refused;
+        if (_w.importer && _w.importer->Import(path, {}, refused)) {
+            Show(Mode::Failed);
+            SetMessage(Text(Texts::IMPORT_DONE));
+            _busy = true;
+            _closing = StartSequence(CloseWhenDone());
+        } else {
+            Show(Mode::Failed);
+            SetMessage(Text(Texts::IMPORT_FAILED) + "\n\n" +
+                       std::filesystem::path(path).filename().string());
+        }
+        return;
+    }
     const Services& services = GetScene().GetServices();
     std::string error;
     if (!services.images || !services.files) {

@@ -94,6 +94,14 @@ inline constexpr std::string_view EXPORT_TITLE = "EXPORT_TITLE";
 inline constexpr std::string_view EXPORT_PNG = "EXPORT_PNG";
 inline constexpr std::string_view EXPORT_PDF = "EXPORT_PDF";
 inline constexpr std::string_view EXPORT_NO_FOLDER = "EXPORT_NO_FOLDER";
+inline constexpr std::string_view EXPORT_FINISHED = "EXPORT_FINISHED";
+inline constexpr std::string_view EXPORT_OXS = "EXPORT_OXS";
+inline constexpr std::string_view CHART_SYMBOLS = "CHART_SYMBOLS";
+inline constexpr std::string_view CHART_ON_COLOUR = "CHART_ON_COLOUR";
+inline constexpr std::string_view CHART_BLOCKS = "CHART_BLOCKS";
+inline constexpr std::string_view CHART_LETTER = "CHART_LETTER";
+inline constexpr std::string_view CHART_STRANDS = "CHART_STRANDS";
+inline constexpr std::string_view CHART_FABRIC = "CHART_FABRIC";
 
 // Every key above, for the checks of the tables.
 inline constexpr std::string_view ALL[] = {TITLE,
@@ -162,6 +170,14 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            EXPORT_TITLE,
                                            EXPORT_PNG,
                                            EXPORT_PDF,
-                                           EXPORT_NO_FOLDER};
+                                           EXPORT_NO_FOLDER,
+                                           EXPORT_FINISHED,
+                                           EXPORT_OXS,
+                                           CHART_SYMBOLS,
+                                           CHART_ON_COLOUR,
+                                           CHART_BLOCKS,
+                                           CHART_LETTER,
+                                           CHART_STRANDS,
+                                           CHART_FABRIC};
 
 }  // namespace Texts

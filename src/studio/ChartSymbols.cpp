@@ -1,6 +1,10 @@
 #include "studio/ChartSymbols.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,8 +28,8 @@ cairo_status_t Init(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extent
 
 // The glyph fills the em square above the baseline: the table's centre 0 (y up) is the
 // square's middle (glyph space is y down).
-void Path(cairo_t* cr, const std::vector<SymbolTable::Point>& polygon) {
-    cairo_new_path(cr);
+void AddPath(cairo_t* cr, const std::vector<SymbolTable::Point>& polygon) {
+    cairo_new_sub_path(cr);
     for (size_t i = 0; i < polygon.size(); ++i) {
         const double x = 0.5 + polygon[i].x;
         const double y = -0.5 - polygon[i].y;
@@ -38,6 +42,40 @@ void Path(cairo_t* cr, const std::vector<SymbolTable::Point>& polygon) {
     cairo_close_path(cr);
 }
 
+void Path(cairo_t* cr, const std::vector<SymbolTable::Point>& polygon) {
+    cairo_new_path(cr);
+    AddPath(cr, polygon);
+}
+
+// `polygon` moved inwards by `width` at every edge, corners mitred (a sharp corner's mitre kept
+// to a few widths).
+std::vector<SymbolTable::Point> Inset(const std::vector<SymbolTable::Point>& polygon, float width) {
+    const size_t n = polygon.size();
+    double area = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto& a = polygon[i];
+        const auto& b = polygon[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const double side = area > 0 ? 1 : -1;  // the left of each edge is inside when anticlockwise
+    auto normal = [&](const SymbolTable::Point& a, const SymbolTable::Point& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length = std::max(1e-9, std::sqrt(dx * dx + dy * dy));
+        return std::pair<double, double>{-dy / length * side, dx / length * side};
+    };
+    std::vector<SymbolTable::Point> inner;
+    for (size_t i = 0; i < n; ++i) {
+        const auto [ax, ay] = normal(polygon[(i + n - 1) % n], polygon[i]);
+        const auto [bx, by] = normal(polygon[i], polygon[(i + 1) % n]);
+        const double scale = std::min(4.0, 1.0 / std::max(0.0625, (1 + ax * bx + ay * by) / 2));
+        const double mx = (ax + bx) / 2 * scale, my = (ay + by) / 2 * scale;
+        inner.push_back({static_cast<float>(polygon[i].x + mx * width),
+                         static_cast<float>(polygon[i].y + my * width)});
+    }
+    return inner;
+}
+
+// The symbols are filled paths only: cairo keeps what a clip inside a glyph of this font uses.
 cairo_status_t Render(cairo_scaled_font_t*, unsigned long glyph, cairo_t* cr,
                       cairo_text_extents_t* extents) {
     extents->x_advance = 1;
@@ -45,33 +83,16 @@ cairo_status_t Render(cairo_scaled_font_t*, unsigned long glyph, cairo_t* cr,
         return CAIRO_STATUS_SUCCESS;
     }
     const SymbolTable::Symbol& symbol = SymbolTable::At(static_cast<int>(glyph) - 1);
-    cairo_save(cr);
-    // Cut-outs first, as a clip that keeps everything outside them.
     for (const Part& part : symbol.parts) {
-        if (part.kind == Part::Kind::Cut) {
-            Path(cr, part.polygon);
-            cairo_rectangle(cr, -1, -2, 3, 3);
+        Path(cr, part.polygon);
+        if (part.kind == Part::Kind::Hollow) {
+            // The band inside the outline: the outline less the same moved inwards.
+            AddPath(cr, Inset(part.polygon, SymbolTable::OUTLINE));
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_clip(cr);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         }
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     }
-    for (const Part& part : symbol.parts) {
-        if (part.kind == Part::Kind::Fill) {
-            Path(cr, part.polygon);
-            cairo_fill(cr);
-        } else if (part.kind == Part::Kind::Hollow) {
-            // The band inside the outline: a stroke twice as wide, clipped to the polygon.
-            cairo_save(cr);
-            Path(cr, part.polygon);
-            cairo_clip_preserve(cr);
-            cairo_set_line_width(cr, 2 * SymbolTable::OUTLINE);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_stroke(cr);
-            cairo_restore(cr);
-        }
-    }
-    cairo_restore(cr);
     return CAIRO_STATUS_SUCCESS;
 }
 

@@ -9,7 +9,9 @@
 #include "engine/services/FileStore.h"
 #include "menu/MenuPanel.h"
 #include "studio/MyPicturesCollection.h"
+#include "studio/OxsReader.h"
 #include "studio/PictureFile.h"
+#include "studio/PictureScaler.h"
 
 void MyPicturesImporter::Wire(Wiring wiring) {
     _modelController = wiring.modelController;
@@ -41,6 +43,9 @@ bool MyPicturesImporter::Import(const std::string& path, const PictureImporter::
                                 std::string& error) {
     const Services& services = GetScene().GetServices();
     auto refuse = [&](const std::string& why) { return Refuse(path, why, error); };
+    if (OxsReader::IsPatternPath(path)) {
+        return ImportPattern(path, error);
+    }
     if (!services.images || !services.files || !_modelController) {
         return refuse("this build cannot read picture files");
     }
@@ -58,6 +63,37 @@ bool MyPicturesImporter::Import(const std::string& path, const PictureImporter::
                       std::to_string(_modelController->MaxCellCount()));
     }
     return Save(path, std::move(result.picture), error);
+}
+
+bool MyPicturesImporter::ImportPattern(const std::string& path, std::string& error) {
+    auto refuse = [&](const std::string& why) { return Refuse(path, why, error); };
+#ifdef STITCH_HAVE_OXS
+    const Services& services = GetScene().GetServices();
+    if (!services.files || !_modelController) {
+        return refuse("this build cannot read pattern files");
+    }
+    const std::optional<std::vector<uint8_t>> bytes =
+        services.files->Read(path, OxsReader::MAX_BYTES + 1);
+    if (!bytes) {
+        return refuse("the file cannot be read");
+    }
+    OxsReader::Pattern pattern;
+    constexpr int longest = *(std::end(PictureScaler::CELL_CHOICES) - 1);
+    if (!OxsReader::Read(*bytes, longest, pattern, error)) {
+        return refuse(error);
+    }
+    if (pattern.stitches > _modelController->MaxCellCount()) {
+        return refuse("the pattern has " + std::to_string(pattern.stitches) +
+                      " stitches and the board holds at most " +
+                      std::to_string(_modelController->MaxCellCount()));
+    }
+    if (const std::string left = OxsReader::LeftOut(pattern); !left.empty()) {
+        Log::Info(FormatText("Pattern '{0}': left out {1}", {path, left}));
+    }
+    return Save(path, std::move(pattern.picture), error);
+#else
+    return refuse("this build reads no pattern files");
+#endif
 }
 
 bool MyPicturesImporter::Save(const std::string& path, Texture picture, std::string& error) {

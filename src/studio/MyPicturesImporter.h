@@ -25,7 +25,8 @@ public:
 
     // Sets the scene values; called by game/ before start-up.
     void Wire(Wiring wiring);
-    // Imports the file at `path` with `settings`; false with the reason (also logged).
+    // Imports the file at `path` with `settings`; false with the reason (also logged). A
+    // pattern file (.oxs) comes in as it is, its own threads and stitches, without settings.
     bool Import(const std::string& path, const PictureImporter::Settings& settings,
                 std::string& error);
     // Saves `picture` (made from the file `source`) into My pictures and shows it there; false
@@ -38,6 +39,8 @@ protected:
     void OnFrame() override;
 
 private:
+    // Reads the pattern file at `path` (OxsReader) and saves it.
+    bool ImportPattern(const std::string& path, std::string& error);
     // Says why `path` was not imported (in `error`, LastMessage and the log); false.
     bool Refuse(const std::string& path, const std::string& why, std::string& error);
     ModelController* _modelController = nullptr;

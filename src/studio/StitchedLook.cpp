@@ -1,5 +1,7 @@
 #include "studio/StitchedLook.h"
 
+#include "studio/ThreadCatalogue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,4 +101,20 @@ RgbaImage StitchedLook::Draw(const Texture& picture, const std::vector<bool>& st
         }
     }
     return out;
+}
+
+RgbaImage StitchedLook::DrawFinished(const Texture& picture, const ThreadCatalogue& threads,
+                                     int cellPixels) {
+    Texture threaded = picture;
+    size_t cells = 0;
+    for (Color& c : threaded.pixels) {
+        if (c.a == 0) {
+            continue;
+        }
+        ++cells;
+        if (const ThreadCatalogue::Thread* t = threads.Nearest(c)) {
+            c = Color::FromBytes(t->r, t->g, t->b, 255);
+        }
+    }
+    return Draw(threaded, std::vector<bool>(cells, true), cellPixels);
 }

@@ -1,12 +1,14 @@
 // The picture as it looks stitched: every stitched cell a cross of its colour on linen Aida
 // cloth, every other cell bare cloth, drawn at a chosen size per cell. What "export picture"
-// saves, finished or not.
+// saves, finished or not, and the finished piece in thread colours.
 #pragma once
 
 #include <vector>
 
 #include "engine/Texture.h"
 #include "studio/RgbaImage.h"
+
+class ThreadCatalogue;
 
 class StitchedLook {
 public:
@@ -22,4 +24,8 @@ public:
     // cells counted row by row from the bottom) is stitched; missing entries are not.
     static RgbaImage Draw(const Texture& picture, const std::vector<bool>& stitched,
                           int cellPixels);
+    // The finished piece: every cell stitched, each in the colour of its nearest thread of
+    // `threads` (its own colour when the catalogue is empty).
+    static RgbaImage DrawFinished(const Texture& picture, const ThreadCatalogue& threads,
+                                  int cellPixels);
 };

@@ -60,12 +60,80 @@ std::vector<Point> Heart(float scale, float shift, bool flip) {
     return v;
 }
 
+// A disc of `outer` radius less a disc of `inner` radius at `bite`, as one outline: the outer
+// circle's arc outside the bite, then the bite's arc inside the disc, back to the start.
+std::vector<Point> Crescent(float outer, float inner, Point bite) {
+    constexpr int STEPS = 96;
+    auto inside = [](Point p, Point centre, float r) {
+        const float dx = p.x - centre.x, dy = p.y - centre.y;
+        return dx * dx + dy * dy < r * r;
+    };
+    // Walk each circle from a point of the other run, so that its own run is in one piece.
+    auto arc = [&](float r, Point centre, bool keepInside, Point otherCentre, float otherR) {
+        std::vector<Point> ring = Regular(STEPS, r, 0, 0, centre);
+        size_t start = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            if (inside(ring[i], otherCentre, otherR) != keepInside) {
+                start = i;
+                break;
+            }
+        }
+        std::vector<Point> run;
+        for (size_t k = 0; k < ring.size(); ++k) {
+            const Point& p = ring[(start + k) % ring.size()];
+            if (inside(p, otherCentre, otherR) == keepInside) {
+                run.push_back(p);
+            }
+        }
+        return run;
+    };
+    std::vector<Point> outline = arc(outer, {}, false, bite, inner);
+    std::vector<Point> hollow = arc(inner, bite, true, {}, outer);
+    // The bite's arc goes back the other way, from the end of the outer arc to its start.
+    const Point end = outline.back();
+    const auto distance = [](Point a, Point b) {
+        return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+    };
+    if (distance(hollow.front(), end) > distance(hollow.back(), end)) {
+        std::reverse(hollow.begin(), hollow.end());
+    }
+    outline.insert(outline.end(), hollow.begin(), hollow.end());
+    return outline;
+}
+
+// A heart of two round lobes (centres at +-lobeX, lobeY, radius r) and lines from them down to a
+// tip at `tipY`, as one outline without a cusp, so its hollow form keeps an even band.
+std::vector<Point> RoundHeart(float lobeX, float lobeY, float r, float tipY) {
+    const Point tip{0, tipY};
+    const float dx = lobeX, dy = lobeY - tipY;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    // The right lobe's tangent from the tip, on its outer side.
+    const float along = std::atan2(dy, dx) - std::asin(r / d);
+    const float reach = std::sqrt(d * d - r * r);
+    const Point touch{tip.x + reach * std::cos(along), tip.y + reach * std::sin(along)};
+    const float from = std::atan2(touch.y - lobeY, touch.x - lobeX);
+    const float dip = std::sqrt(r * r - lobeX * lobeX);
+    const float to = std::atan2(dip, -lobeX);  // where the lobes meet at the top
+    std::vector<Point> right;
+    constexpr int STEPS = 24;
+    for (int i = 0; i <= STEPS; ++i) {
+        const float a = from + (to - from) * static_cast<float>(i) / STEPS;
+        right.push_back({lobeX + r * std::cos(a), lobeY + r * std::sin(a)});
+    }
+    std::vector<Point> outline{tip};
+    outline.insert(outline.end(), right.begin(), right.end() - 1);
+    outline.push_back({0, lobeY + dip});
+    for (auto it = right.rbegin() + 1; it != right.rend(); ++it) {
+        outline.push_back({-it->x, it->y});
+    }
+    return outline;
+}
+
 std::vector<SymbolTable::Symbol> MakeTable() {
     const auto fill = [](std::vector<Point> p) { return Part{Kind::Fill, std::move(p)}; };
     const auto hollow = [](std::vector<Point> p) { return Part{Kind::Hollow, std::move(p)}; };
-    const auto cut = [](std::vector<Point> p) { return Part{Kind::Cut, std::move(p)}; };
     const std::vector<Point> star = Regular(5, 0.33f, PI / 2, 0.14f);
-    const std::vector<Point> heart = Heart(0.01875f, 0.05f, false);
+    const std::vector<Point> heart = RoundHeart(0.13f, 0.1f, 0.16f, -0.29f);
     return {
         {U'\u25CF', "filled circle", {fill(Circle(0.28f))}},
         {U'\u25A1', "hollow square", {hollow(Box(0.25f))}},
@@ -94,7 +162,7 @@ std::vector<SymbolTable::Symbol> MakeTable() {
         {U'\u25C0', "filled triangle left", {fill(Triangle(-1, 0))}},
         {U'\u25A3', "square with a square", {hollow(Box(0.25f)), fill(Box(0.1f))}},
         {U'\u25B7', "hollow triangle right", {hollow(Triangle(1, 0))}},
-        {U'\u263E', "filled crescent", {fill(Circle(0.29f)), cut(Circle(0.23f, {0.13f, 0.08f}))}},
+        {U'\u263E', "filled crescent", {fill(Crescent(0.29f, 0.23f, {0.13f, 0.08f}))}},
         {U'\u25C8',
          "diamond with a dot",
          {hollow(Diamond(0.27f, 0.34f)), fill(Diamond(0.1f, 0.13f))}},
@@ -166,20 +234,9 @@ int SymbolTable::IndexOf(char32_t character) {
 
 float SymbolTable::Distance(int index, Point p) {
     float ink = 1e9f;
-    float cutout = 1e9f;
     for (const Part& part : At(index).parts) {
         const float d = PolygonDistance(p, part.polygon);
-        switch (part.kind) {
-            case Part::Kind::Fill:
-                ink = std::min(ink, d);
-                break;
-            case Part::Kind::Hollow:
-                ink = std::min(ink, std::max(d, -(d + OUTLINE)));
-                break;
-            case Part::Kind::Cut:
-                cutout = std::min(cutout, d);
-                break;
-        }
+        ink = std::min(ink, part.kind == Part::Kind::Hollow ? std::max(d, -(d + OUTLINE)) : d);
     }
-    return std::max(ink, -cutout);
+    return ink;
 }

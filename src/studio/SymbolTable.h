@@ -2,9 +2,9 @@
 // mode, so a colour has the same symbol on paper and on screen. Each symbol is a Unicode
 // character (the chart's symbol font maps it to the outline, so a program reading the chart's
 // text gets that character) and an outline made of polygons in cell units (centre 0, y up):
-// filled parts, hollow parts (a band of OUTLINE inside the polygon) and cut-outs taken from
-// both. The order is by how well the symbols tell apart at 2.5 mm: filled and hollow alternate,
-// and no symbol is a slash, a backslash, a cross or anything that reads as a part stitch.
+// filled parts and hollow parts (a band of OUTLINE inside the polygon). The order is by how well
+// the symbols tell apart at 2.5 mm: filled and hollow alternate, and no symbol is a slash, a
+// backslash, a cross or anything that reads as a part stitch.
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ public:
         float x = 0, y = 0;
     };
     struct Part {
-        enum class Kind { Fill, Hollow, Cut };
+        enum class Kind { Fill, Hollow };
         Kind kind = Kind::Fill;
         std::vector<Point> polygon;
     };

@@ -93,6 +93,7 @@ TEST(AppOptions, BadUsageIsRefusedWithAReason) {
         {{"--style", "fancy"}, "--style needs symbols, colour-symbols or blocks, not 'fancy'"},
         {{"--strands", "7"}, "--strands needs a number from 1 to 6, not '7'"},
         {{"--fabric", "15"}, "--fabric needs 11, 14, 16, 18 or 28, not '15'"},
+        {{"--finished"}, "--finished goes with --export-png"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
@@ -126,24 +127,35 @@ TEST(AppOptions, HelpListsEveryFlagOfTheTableOnOneLineEach) {
 TEST(AppOptions, EveryFlagOfTheTableIsReadWithItsValues) {
     // Each flag's argument words stand for values the parser hands on; a value that fits every
     // flag of its kind is enough to see the flag is known and takes that many.
-    for (const AppFlag& flag : AppOptions::Flags()) {
+    // N is a count of cells (32 to 128, by 16s), of strands (1 to 6) or of colours (4 to 24).
+    auto withValues = [](const AppFlag& flag) {
         std::vector<std::string> args{flag.name};
         std::istringstream words(flag.argument);
         for (std::string word; words >> word;) {
-            // N is a count of cells (32 to 128, by 16s) or of colours (4 to 24).
             const std::map<std::string, std::string> fitting = {
                 {"C:L", "0:0"},
                 {"N", flag.name == std::string("--cells")     ? "48"
                       : flag.name == std::string("--strands") ? "2"
                                                               : "16"},
                 {"STYLE", "blocks"},
-                {"PX", "8"},        {"S", "2"},
-                {"WxH", "800x600"}, {"MODE", "slow"},
+                {"PX", "8"},
+                {"S", "2"},
+                {"WxH", "800x600"},
+                {"MODE", "slow"},
                 {"SIZE", "letter"}};
             args.push_back(fitting.count(word) ? fitting.at(word) : "x");
         }
+        return args;
+    };
+    for (const AppFlag& flag : AppOptions::Flags()) {
+        std::vector<std::string> args = withValues(flag);
         if (flag.goesWith) {
-            args.insert(args.end(), {flag.goesWith, "x"});
+            for (const AppFlag& partner : AppOptions::Flags()) {
+                if (std::string(partner.name) == flag.goesWith) {
+                    const std::vector<std::string> more = withValues(partner);
+                    args.insert(args.end(), more.begin(), more.end());
+                }
+            }
         }
         std::string error;
         EXPECT_TRUE(Parse(args, &error)) << flag.name << ": " << error;

@@ -1,7 +1,8 @@
 // The game screen's share button, driven like a player: its dialog writes the picture on the
-// board, with the stitches made so far, as a PNG in its stitched look and as a printable chart,
-// into the data folder's exports folder; an exports folder that cannot be made gets its message
-// and nothing is written.
+// board, with the stitches made so far, as a PNG in its stitched look, as the finished piece, as
+// a printable chart in the chosen style, paper, strands and fabric, and as a pattern file, into
+// the data folder's exports folder; an exports folder that cannot be made gets its message and
+// nothing is written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ModelController.h"
 #include "board/PixelsController.h"
+#include "core/ModelController.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -26,8 +27,10 @@
 #include "localization/Texts.h"
 #include "screens/CanvasController.h"
 #include "screens/GamePanel.h"
+#include "studio/OxsReader.h"
 #include "studio/PictureFile.h"
 #include "studio/StitchedLook.h"
+#include "studio/ThreadCatalogue.h"
 #include "support/TempFolder.h"
 #ifdef STITCH_HAVE_CHART
 #include "studio/ChartPdf.h"
@@ -67,7 +70,9 @@ struct ShareScene : ::testing::Test {
 #endif
     }
 
-    ExportDialog& Dialog() { return *game->exportDialog; }
+    ExportDialog& Dialog() {
+        return *game->exportDialog;
+    }
     SceneObject& Named(const std::string& name) {
         SceneObject* found = FindNamed(game->gamePanel->Object(), name);
         EXPECT_TRUE(found) << name;
@@ -161,7 +166,7 @@ TEST_F(ShareScene, export_png_and_chart_TheShareDialogWritesThePictureOnTheBoard
         ASSERT_TRUE(Dialog().IsOpen());
         if (std::string(closer) == "ExportPanel") {
             const UiRect r = RectTransform::Find(Named(closer))->ScreenRect();
-            const Vec2 above{r.x + r.width * 0.35f, r.y + r.height * 0.75f};  // over an ear
+            const Vec2 above{r.x + r.width * 0.35f, r.y + r.height * 0.85f};  // over an ear
             backend.FingerDown(7, above);
             backend.Step(DT);
             backend.FingerUp(7, above);
@@ -201,6 +206,83 @@ TEST_F(ShareScene, export_png_and_chart_AnExportsFolderThatCannotBeMadeSaysSoAnd
     EXPECT_GE(log.Count(LogLevel::Warning), 1) << "the log says why";
 }
 
+TEST_F(ShareScene,
+       finished_png_and_oxs_TheDialogWritesTheFinishedPieceThePatternAndTheChartAsChosen) {
+    ModelController& model = *game->modelController;
+    const ModelController::Picture picture = model.ImageCurrent();
+    ASSERT_TRUE(picture);
+    Tap("ButtonShare");
+    ASSERT_TRUE(Dialog().IsOpen());
+    const fs::path folder = fs::path(data.Path()) / "exports";
+    const std::string stem = "03-animals-" + picture->name;
+
+    // The finished piece: every cell stitched though none is yet.
+    Tap("Finished");
+    const fs::path finished = folder / (stem + "-finished.png");
+    ASSERT_TRUE(fs::is_regular_file(finished)) << Dialog().Message();
+    SdlImageDecoder decoder;
+    RgbaImage decoded;
+    std::string error;
+    ASSERT_TRUE(PictureFile::Read(finished.string(), files, decoder, decoded, error)) << error;
+    std::string threadsError;
+    const ThreadCatalogue threads = ThreadCatalogue::Load(
+        std::string(STITCH_ASSETS_DIR) + "/" + ThreadCatalogue::FILE_NAME, threadsError);
+    const int cell = StitchedLook::FitCellPixels(picture->width, picture->height,
+                                                 StitchedLook::DEFAULT_CELL_PIXELS);
+    EXPECT_TRUE(decoded.rgba == StitchedLook::DrawFinished(*picture, threads, cell).rgba);
+
+    // The pattern file reads back as the picture, titled as the menu names it.
+    Tap("Pattern");
+    const fs::path oxs = folder / (stem + ".oxs");
+    ASSERT_TRUE(fs::is_regular_file(oxs)) << Dialog().Message();
+    EXPECT_EQ(Dialog().Message(), Text(Texts::EXPORT_SAVED, oxs.string()));
+    OxsReader::Pattern pattern;
+    ASSERT_TRUE(OxsReader::Read(Bytes(oxs), 128, pattern, error)) << error;
+    EXPECT_EQ(pattern.title,
+              game->localizationController->Text("COLLECTION_ANIMALS") + " " + picture->name);
+    ASSERT_EQ(pattern.picture.pixels.size(), picture->pixels.size());
+    for (size_t i = 0; i < picture->pixels.size(); ++i) {
+        ASSERT_EQ(pattern.picture.pixels[i].a == 0, picture->pixels[i].a == 0) << i;
+    }
+
+#ifdef STITCH_HAVE_CHART
+    // The chart's choices: each tap moves one on, and the chart follows them.
+    Tap("ChartStyle");
+    Tap("ChartPaper");
+    Tap("ChartStrands");
+    Tap("ChartFabric");
+    EXPECT_EQ(Dialog().Choices().style, PictureExport::ChartChoices::Style::ColourSymbols);
+    EXPECT_TRUE(Dialog().Choices().letter);
+    EXPECT_EQ(Dialog().Choices().strands, 3);
+    EXPECT_EQ(Dialog().Choices().fabric, 16);
+    Tap("Chart");
+    const fs::path pdf = folder / (stem + ".pdf");
+    ASSERT_TRUE(fs::is_regular_file(pdf)) << Dialog().Message();
+    auto shell = [](const std::string& command) {
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+                out.append(buffer, n);
+            }
+            ::pclose(pipe);
+        }
+        return out;
+    };
+    if (!shell("command -v pdftotext 2>/dev/null").empty()) {
+        EXPECT_NE(shell("pdfinfo '" + pdf.string() + "'").find("612 x 792"), std::string::npos);
+        const std::string key = shell("pdftotext -f 2 -l 2 '" + pdf.string() + "' -");
+        EXPECT_NE(key.find("3 strands"), std::string::npos) << key;
+        EXPECT_NE(key.find("16-count Aida"), std::string::npos) << key;
+    }
+    for (int i = 0; i < 4; ++i) {
+        Tap("ChartFabric");
+    }
+    EXPECT_EQ(Dialog().Choices().fabric, 14) << "round the five fabrics";
+#endif
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(ShareScene, export_png_TheTutorialHasNoShareButton) {
     EXPECT_TRUE(Named("ButtonShare").ActiveSelf());
     game->modelController->IsTutorial = true;
@@ -236,4 +318,6 @@ TEST(export_png_file_names, KeepOnlySafeCharactersAndNoPathParts) {
         EXPECT_EQ(fs::path(name).parent_path().string(), "");
     }
     EXPECT_EQ(PictureExport::FileName(PictureExport::Kind::Chart, "a", "b"), "a-b.pdf");
+    EXPECT_EQ(PictureExport::FileName(PictureExport::Kind::Pattern, "a", "b"), "a-b.oxs");
+    EXPECT_EQ(PictureExport::FileName(PictureExport::Kind::Finished, "a", "b"), "a-b-finished.png");
 }

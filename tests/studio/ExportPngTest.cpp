@@ -2,8 +2,13 @@
 // cells are stitched, bare cloth elsewhere, at the chosen size per cell.
 #include <gtest/gtest.h>
 
+#include "app/AppOptions.h"
+#include "app/StudioCommands.h"
+#include "engine/Resources.h"
 #include "studio/PictureFile.h"
 #include "studio/StitchedLook.h"
+#include "studio/ThreadCatalogue.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -68,4 +73,54 @@ TEST(export_png, TheCellSizeIsKeptWithinItsRangeAndTheDrawingWithinItsSide) {
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
     EXPECT_TRUE(StitchedLook::Draw(Texture{}, {}, 8).rgba.empty());
+}
+
+TEST(finished_png, EveryCellIsStitchedInItsNearestThreadsColour) {
+    // Two threads: the red cells come out in the red thread's colour, blue and green in the
+    // nearer of the two; the transparent cell stays cloth.
+    const ThreadCatalogue threads =
+        ThreadCatalogue::Parse("number\tname\tr\tg\tb\n1\tRed\t200\t0\t0\n2\tNavy\t0\t0\t128\n");
+    const int px = 16;
+    const RgbaImage finished = StitchedLook::DrawFinished(Picture(), threads, px);
+    ASSERT_EQ(finished.width, 3 * px);
+    const uint8_t* red = Centre(finished, 0, 1, px);
+    EXPECT_EQ(red[0], 200);
+    EXPECT_EQ(red[1], 0);
+    const uint8_t* blue = Centre(finished, 0, 0, px);
+    EXPECT_EQ(blue[2], 128);
+    const uint8_t* cloth = Centre(finished, 2, 1, px);
+    EXPECT_GT(cloth[0], 200);
+    // Without a thread list: the picture's own colours, every cell stitched.
+    const RgbaImage own = StitchedLook::DrawFinished(Picture(), ThreadCatalogue(), px);
+    EXPECT_EQ(own.rgba, StitchedLook::Draw(Picture(), std::vector<bool>(5, true), px).rgba);
+    EXPECT_NE(own.rgba, StitchedLook::Draw(Picture(), {}, px).rgba);
+}
+
+TEST(finished_png, TheCommandLineWritesTheFinishedPiece) {
+    TempFolder data;
+    const std::string file = data / "finished.png";
+    std::string error;
+    auto options = AppOptions::Parse(
+        {"--data-dir", data.Path(), "--export-png", "0:1", file, "--finished", "--cell-size", "8"},
+        error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->finished);
+    ASSERT_EQ(StudioCommands::Run(*options, STITCH_ASSETS_DIR), 0);
+    const auto written = Resources::LoadPicture(file);
+    const auto picture = Resources::LoadPicture(std::string(STITCH_ASSETS_DIR) +
+                                                "/collections/01-first-stitches/2.png");
+    ASSERT_TRUE(written && picture);
+    ASSERT_EQ(written->width, picture->width * 8);
+    // Nothing is stitched in this fresh data folder, yet every cell shows a cross.
+    int bare = 0;
+    for (int y = 0; y < picture->height; ++y) {
+        for (int x = 0; x < picture->width; ++x) {
+            if (picture->GetPixel(x, y).a == 0) {
+                continue;
+            }
+            const Color& at = written->GetPixel(x * 8 + 1, y * 8 + 1);  // a cross's arm
+            bare += at.r > 0.8f && at.g > 0.75f && at.b > 0.6f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(bare, 0);
 }
