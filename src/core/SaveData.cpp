@@ -382,13 +382,14 @@ bool SaveData::WriteCollectionFile(int collectionIndex, bool unchangedToo) {
 }
 
 void SaveData::SaveCurrentCollection() {
-    bool mainOk = WriteMainFile();
-    bool collectionOk = WriteCollectionFile(CollectionIndex);
+    // Only what changed is written (an idle board's autosave writes nothing), as on the way out.
+    bool mainOk = WriteMainFile(false);
+    bool collectionOk = WriteCollectionFile(CollectionIndex, false);
     // Collections whose changes could not be written earlier go out with the next save.
     const std::set<int> unsaved = _unsavedCollections;
     for (int i : unsaved) {
         if (i != CollectionIndex) {
-            WriteCollectionFile(i);
+            WriteCollectionFile(i, false);
         }
     }
     if (mainOk && collectionOk) {
