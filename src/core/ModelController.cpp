@@ -28,10 +28,14 @@ void ModelController::Wire(Wiring wiring) {
 }
 
 std::optional<PictureCellCache::Counts> ModelController::CountPicture(const std::string& path,
-                                                                     const std::string& key) {
+                                                                     const std::string& key,
+                                                                     bool* fromCache) {
     const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(path);
     if (stamp) {
         if (std::optional<PictureCellCache::Counts> kept = _cellCache.Find(key, *stamp)) {
+            if (fromCache) {
+                *fromCache = true;
+            }
             return kept;
         }
     }
@@ -129,8 +133,9 @@ PictureInfo ModelController::MeasureForCatalogue(std::string path, const std::st
     PictureInfo picture;
     const std::filesystem::path file(path);
     picture.name = file.stem().string();
-    const std::optional<PictureCellCache::Counts> counts = CountPicture(
-        path, absoluteFolder.empty() ? path : absoluteFolder + "/" + file.filename().string());
+    const std::optional<PictureCellCache::Counts> counts =
+        CountPicture(path, absoluteFolder.empty() ? path : absoluteFolder + "/" + file.filename().string(),
+                     &picture.fromCache);
     if (counts && counts->cells > _maxCellCount) {
         Log::Warning(FormatText("Picture '{0}/{1}.png' has {2} cells; the board holds at most "
                                 "{3}, so it cannot be opened",
@@ -143,6 +148,47 @@ PictureInfo ModelController::MeasureForCatalogue(std::string path, const std::st
     }
     picture.path = std::move(path);
     return picture;
+}
+
+void ModelController::SettleCountsWith(int collection, const SaveCollection& saved) {
+    if (collection < 0 || collection >= static_cast<int>(_images.size()) || !saved.Levels) {
+        return;
+    }
+    std::vector<PictureInfo>& pictures = _images[static_cast<size_t>(collection)];
+    for (size_t i = 0; i < pictures.size() && i < saved.Levels->size(); ++i) {
+        PictureInfo& info = pictures[i];
+        const std::optional<LevelImage>& record = (*saved.Levels)[i];
+        if (!info.fromCache || !record ||
+            (record->Width == info.width && record->Height == info.height &&
+             record->PixelsCount == info.cells)) {
+            continue;
+        }
+        info.fromCache = false;
+        const std::optional<Resources::PictureSize> size = Resources::MeasurePicture(info.path);
+        const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(info.path);
+        if (!size) {
+            continue;  // the file's own decode says what is wrong with it
+        }
+        const PictureCellCache::Counts counts{size->width, size->height, size->opaque};
+        if (counts.width != info.width || counts.height != info.height || counts.cells != info.cells) {
+            Log::Warning(FormatText("The cell cache was wrong about '{0}'; the file was counted "
+                                    "again",
+                                    {info.path}));
+            const std::filesystem::path file(info.path);
+            const std::string folder = CacheFolder(file.parent_path().string());
+            if (stamp) {
+                _cellCache.Put(folder.empty() ? info.path : folder + "/" + file.filename().string(),
+                               *stamp, counts);
+            }
+            if (counts.cells > _maxCellCount) {
+                info.width = info.height = info.cells = 0;
+            } else {
+                info.width = counts.width;
+                info.height = counts.height;
+                info.cells = counts.cells;
+            }
+        }
+    }
 }
 
 void ModelController::OnCreated() {

@@ -91,6 +91,11 @@ public:
     // file.
     bool AddMyPicture(Picture picture, const std::string& path, std::string& error);
 
+    // Called by SaveData before it checks the records of `collection` against the catalogue:
+    // a picture whose counts came from the cell cache and disagree with its record is decoded
+    // again, so that the cache can only speed counting up, never reset a picture's progress.
+    void SettleCountsWith(int collection, const SaveCollection& saved);
+
     // Called by SaveData after the selected collection was written, so that a later return to
     // the menu compares against what is on disk.
     void OnCurrentCollectionSaved();
@@ -111,7 +116,8 @@ private:
     // else by decoding it. Nothing for a file that cannot be decoded (a warning names it).
     // `key` names the file in the cache.
     std::optional<PictureCellCache::Counts> CountPicture(const std::string& path,
-                                                         const std::string& key);
+                                                         const std::string& key,
+                                                         bool* fromCache = nullptr);
     // The catalogue's record of the picture file `path` in `folder` (`absoluteFolder` names it
     // in the cache; empty: the path itself does).
     PictureInfo MeasureForCatalogue(std::string path, const std::string& folder,

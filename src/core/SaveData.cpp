@@ -262,6 +262,10 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
             if (keyedByFile) {
                 keyedWrite = MatchRecordsToFiles(collection, pictures, path, i, keyedOnDisk);
             }
+            if (owner) {
+                // `pictures` are the owner's: settling a cached count updates them.
+                owner->SettleCountsWith(i, collection);
+            }
             ok = SaveCollection::CheckSaveCollection(collection, pictures, i) && ok;
             Collections.push_back(std::move(collection));
         } else {
