@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ads/AdsController.h"
+#include "aids/AidsSettings.h"
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -25,6 +26,7 @@ void ModelController::Wire(Wiring wiring) {
     _collections = std::move(wiring.collections);
     _maxCellCount = wiring.maxCellCount;
     _myPicturesFolder = std::move(wiring.myPicturesFolder);
+    _exportsFolder = std::move(wiring.exportsFolder);
 }
 
 std::optional<PictureCellCache::Counts> ModelController::CountPicture(const std::string& path,
@@ -64,19 +66,18 @@ void ModelController::RemoveUnfinishedWrites() {
         return;
     }
     // A write cut short (a crash, a power cut) leaves its temporary file beside a target that
-    // is still whole: in the data folder (saves, settings, the cell cache) and in its folders
-    // (My pictures, exports).
-    std::vector<std::string> folders{services.dataPath};
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(services.dataPath, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code typeError;
-        if (it->symlink_status(typeError).type() == std::filesystem::file_type::directory) {
-            folders.push_back(it->path().string());
+    // is still whole: in the data folder (saves, settings, the cell cache; a folder the player
+    // may share with other files, so only our own names) and in the game's own folders.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> folders = {
+        {services.dataPath, {SaveData::NAME_SAVE, AidsSettings::FILE_NAME, PictureCellCache::FILE_NAME}},
+        {_myPicturesFolder, {}},
+        {_exportsFolder, {}},
+    };
+    for (const auto& [folder, ours] : folders) {
+        if (folder.empty()) {
+            continue;
         }
-    }
-    for (const std::string& folder : folders) {
-        for (const std::string& removed : services.files->RemoveTemporaries(folder)) {
+        for (const std::string& removed : services.files->RemoveTemporaries(folder, ours)) {
             Log::Info(FormatText("Removed '{0}', left by a write that was cut short", {removed}));
         }
     }

@@ -47,6 +47,8 @@ public:
         // The player's own pictures (a folder of the data folder), shown after the built-in
         // collections once the folder exists; empty: no such collection.
         std::string myPicturesFolder;
+        // The folder exports are written to: its writes cut short are cleared at start too.
+        std::string exportsFolder;
     };
 
     // Sets the scene values; called by game/ before start-up.
@@ -138,6 +140,7 @@ private:
     std::vector<std::string> _collections;
     int _maxCellCount = 4096;
     std::string _myPicturesFolder;
+    std::string _exportsFolder;
     bool _withMyPictures = false;  // the collection is in the catalogue
 
     float _pixelCountOnOpen = 0;

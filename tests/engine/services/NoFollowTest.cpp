@@ -160,13 +160,14 @@ TEST_F(no_follow, AStartClearsLeftoversAndMovesAFolderInTheWayAside) {
     WriteText(data / "aids.json.tmp", "half");
     WriteText(data / "my-pictures/3.png.tmp", "half");
     const fs::path victim = PlantLink(data / "exports/c.pdf.tmp", "c.pdf");
+    WriteText(data / "notes.txt.tmp", "the player's own");  // not ours: it stays
     fs::create_directories(data / "save_collection_0.dat");
     {
         GameLaunch g(data.Path(), assets.Path(), &files);
         g.backend.Step();
         g.Data().SaveAll();
     }
-    EXPECT_TRUE(Temporaries(data.Path()).empty());
+    EXPECT_EQ(Temporaries(data.Path()), std::vector<std::string>{data / "notes.txt.tmp"});
     EXPECT_EQ(ReadText(victim), "precious c.pdf");
     EXPECT_TRUE(fs::is_directory(data / "save_collection_0.dat.corrupt"));
     EXPECT_TRUE(fs::is_regular_file(data / "save_collection_0.dat"));
