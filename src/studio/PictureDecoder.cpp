@@ -8,6 +8,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #ifdef STITCH_HAVE_JPEG
@@ -128,43 +130,57 @@ extern "C" void PngWarning(png_structp png, png_const_charp message) {
     (void)message;  // a damaged ancillary chunk, say: the picture decodes on
 }
 
-bool DecodePng(std::span<const uint8_t> bytes, RgbaImage& image, std::string& error) {
+// Everything one PNG decode holds: libpng leaves by longjmp on an error, so nothing on the stack
+// between it and the jump may need a destructor.
+struct PngJob {
     PngState state;
-    state.bytes = bytes;
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, PngError, PngWarning);
-    if (!png) {
-        error = "the PNG decoder cannot start";
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
+    RgbaImage out;
+    std::optional<BlockAverager> averager;
     std::vector<uint8_t> row;
     std::vector<uint8_t> whole;
+    std::vector<uint8_t> looked;
     std::vector<png_bytep> rows;
-    RgbaImage out;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        error = state.message[0] ? std::string("the PNG is broken: ") + state.message
-                                 : std::string("the PNG is broken");
-        return false;
-    }
-    if (!info) {
-        png_error(png, "out of memory");
-    }
-    png_set_read_fn(png, &state, PngRead);
-    png_set_chunk_malloc_max(png, 8u << 20);
-    png_read_info(png, info);
-    const int width = static_cast<int>(png_get_image_width(png, info));
-    const int height = static_cast<int>(png_get_image_height(png, info));
-    // Palette pixels are looked up here, so that one pointing past the palette is caught.
-    const bool indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    bool indexed = false;
     png_colorp palette = nullptr;
     int paletteSize = 0;
     png_bytep opacity = nullptr;
     int opacitySize = 0;
-    if (indexed) {
-        png_get_PLTE(png, info, &palette, &paletteSize);
-        png_get_tRNS(png, info, &opacity, &opacitySize, nullptr);
+};
+
+void AddPngRow(PngJob& job, const uint8_t* raw, int y) {
+    if (!job.indexed) {
+        job.averager->AddRow(raw, y);
+        return;
+    }
+    // Palette pixels are looked up here, so that one pointing past the palette is caught.
+    const int width = static_cast<int>(job.looked.size() / 4);
+    for (int x = 0; x < width; ++x) {
+        const int index = raw[x];
+        uint8_t* q = job.looked.data() + static_cast<size_t>(x) * 4;
+        if (index >= job.paletteSize) {
+            job.state.paletteOverrun = true;
+            q[0] = q[1] = q[2] = q[3] = 0;
+            continue;
+        }
+        q[0] = job.palette[index].red;
+        q[1] = job.palette[index].green;
+        q[2] = job.palette[index].blue;
+        q[3] = index < job.opacitySize ? job.opacity[index] : 255;
+    }
+    job.averager->AddRow(job.looked.data(), y);
+}
+
+// The decode itself; libpng's errors jump out of it.
+void ReadPngRows(png_structp png, png_infop info, PngJob& job) {
+    png_set_read_fn(png, &job.state, PngRead);
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_read_info(png, info);
+    const int width = static_cast<int>(png_get_image_width(png, info));
+    const int height = static_cast<int>(png_get_image_height(png, info));
+    job.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    if (job.indexed) {
+        png_get_PLTE(png, info, &job.palette, &job.paletteSize);
+        png_get_tRNS(png, info, &job.opacity, &job.opacitySize, nullptr);
         png_set_packing(png);  // one byte per index
     } else {
         png_set_expand(png);
@@ -174,32 +190,12 @@ bool DecodePng(std::span<const uint8_t> bytes, RgbaImage& image, std::string& er
     }
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const size_t rowBytes = static_cast<size_t>(width) * (indexed ? 1 : 4);
+    const size_t rowBytes = static_cast<size_t>(width) * (job.indexed ? 1 : 4);
     if (png_get_rowbytes(png, info) != rowBytes) {
         png_error(png, "unexpected pixel layout");
     }
-    BlockAverager averager(width, height, ReductionOf(std::max(width, height)), out);
-    std::vector<uint8_t> looked(indexed ? static_cast<size_t>(width) * 4 : 0);
-    auto add = [&](const uint8_t* raw, int y) {
-        if (!indexed) {
-            averager.AddRow(raw, y);
-            return;
-        }
-        for (int x = 0; x < width; ++x) {
-            const int index = raw[x];
-            uint8_t* q = looked.data() + static_cast<size_t>(x) * 4;
-            if (index >= paletteSize) {
-                state.paletteOverrun = true;
-                q[0] = q[1] = q[2] = q[3] = 0;
-                continue;
-            }
-            q[0] = palette[index].red;
-            q[1] = palette[index].green;
-            q[2] = palette[index].blue;
-            q[3] = index < opacitySize ? opacity[index] : 255;
-        }
-        averager.AddRow(looked.data(), y);
-    };
+    job.averager.emplace(width, height, ReductionOf(std::max(width, height)), job.out);
+    job.looked.resize(job.indexed ? static_cast<size_t>(width) * 4 : 0);
     if (passes > 1) {
         // An interlaced file comes in seven passes over the whole picture: it is decoded whole.
         if (static_cast<long long>(height) * static_cast<long long>(rowBytes) >
@@ -207,29 +203,61 @@ bool DecodePng(std::span<const uint8_t> bytes, RgbaImage& image, std::string& er
             png_error(png, "an interlaced picture this large needs more memory than an import may "
                            "take; save it without interlacing");
         }
-        whole.resize(static_cast<size_t>(height) * rowBytes);
-        rows.resize(static_cast<size_t>(height));
+        job.whole.resize(static_cast<size_t>(height) * rowBytes);
+        job.rows.resize(static_cast<size_t>(height));
         for (int y = 0; y < height; ++y) {
-            rows[static_cast<size_t>(y)] = whole.data() + static_cast<size_t>(y) * rowBytes;
+            job.rows[static_cast<size_t>(y)] = job.whole.data() + static_cast<size_t>(y) * rowBytes;
         }
-        png_read_image(png, rows.data());
+        png_read_image(png, job.rows.data());
         for (int y = 0; y < height; ++y) {
-            add(rows[static_cast<size_t>(y)], y);
+            AddPngRow(job, job.rows[static_cast<size_t>(y)], y);
         }
     } else {
-        row.resize(rowBytes);
+        job.row.resize(rowBytes);
         for (int y = 0; y < height; ++y) {
-            png_read_row(png, row.data(), nullptr);
-            add(row.data(), y);
+            png_read_row(png, job.row.data(), nullptr);
+            AddPngRow(job, job.row.data(), y);
         }
     }
     png_read_end(png, nullptr);
+}
+
+// True when libpng decoded the whole file into `job`.
+bool RunPng(PngJob& job) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.state, PngError, PngWarning);
+    if (!png) {
+        std::snprintf(job.state.message, sizeof job.state.message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(job.state.message, sizeof job.state.message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    ReadPngRows(png, info, job);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (state.paletteOverrun) {
+    return true;
+}
+
+bool DecodePng(std::span<const uint8_t> bytes, RgbaImage& image, std::string& error) {
+    PngJob job;
+    job.state.bytes = bytes;
+    if (!RunPng(job)) {
+        error = job.state.message[0] ? std::string("the PNG is broken: ") + job.state.message
+                                     : std::string("the PNG is broken");
+        return false;
+    }
+    if (job.state.paletteOverrun) {
         error = "the PNG is broken: its pixels point past the end of its palette";
         return false;
     }
-    image = std::move(out);
+    image = std::move(job.out);
     return true;
 }
 
@@ -258,35 +286,26 @@ extern "C" void JpegMessage(j_common_ptr cinfo, int level) {
     }
 }
 
-bool DecodeJpeg(std::span<const uint8_t> bytes, RgbaImage& image, std::string& error) {
+// Everything one JPEG decode holds, for the same reason as PngJob.
+struct JpegJob {
     jpeg_decompress_struct cinfo;
-    JpegError e;
-    cinfo.err = jpeg_std_error(&e.manager);
-    e.manager.error_exit = JpegErrorExit;
-    e.manager.emit_message = JpegMessage;
-    std::vector<uint8_t> row;
+    JpegError error;
     RgbaImage out;
+    std::vector<uint8_t> row;
     int orientation = 1;
-    if (setjmp(e.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        const bool memory = std::strstr(e.message, "backing store") != nullptr ||
-                            std::strstr(e.message, "Insufficient memory") != nullptr;
-        error = memory ? std::string("the JPEG needs more memory to decode than an import may take")
-                       : std::string("the JPEG is broken: ") + e.message;
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
+};
+
+// The decode itself; libjpeg's errors jump out of it.
+void ReadJpegRows(std::span<const uint8_t> bytes, JpegJob& job) {
+    jpeg_decompress_struct& cinfo = job.cinfo;
     // A progressive file keeps all of its coefficients: a limit turns a huge one into a refusal.
     cinfo.mem->max_memory_to_use = PictureDecoder::MAX_DECODER_BYTES;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m && job.orientation == 1; m = m->next) {
         if (m->marker == JPEG_APP0 + 1) {
-            orientation = PictureDecoder::ExifOrientation({m->data, m->data_length});
-            if (orientation != 1) {
-                break;
-            }
+            job.orientation = PictureDecoder::ExifOrientation({m->data, m->data_length});
         }
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -300,18 +319,20 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, RgbaImage& image, std::string& e
     cinfo.scale_num = scale;
     cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
+    RgbaImage& out = job.out;
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
     out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
     const int components = cinfo.output_components;
-    row.resize(static_cast<size_t>(out.width) * static_cast<size_t>(components));
+    job.row.resize(static_cast<size_t>(out.width) * static_cast<size_t>(components));
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = static_cast<int>(cinfo.output_scanline);
-        JSAMPROW rowPointer = row.data();
+        JSAMPROW rowPointer = job.row.data();
         jpeg_read_scanlines(&cinfo, &rowPointer, 1);
         uint8_t* q = out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4;
         for (int x = 0; x < out.width; ++x, q += 4) {
-            const uint8_t* p = row.data() + static_cast<size_t>(x) * static_cast<size_t>(components);
+            const uint8_t* p =
+                job.row.data() + static_cast<size_t>(x) * static_cast<size_t>(components);
             if (cmyk) {
                 // Adobe's files store CMYK inverted: each byte is already 255 minus the ink.
                 const int k = p[3];
@@ -327,9 +348,35 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, RgbaImage& image, std::string& e
         }
     }
     jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    PictureDecoder::Orient(out, orientation);
-    image = std::move(out);
+}
+
+// True when libjpeg decoded the whole file into `job`.
+bool RunJpeg(std::span<const uint8_t> bytes, JpegJob& job) {
+    job.cinfo.err = jpeg_std_error(&job.error.manager);
+    job.error.manager.error_exit = JpegErrorExit;
+    job.error.manager.emit_message = JpegMessage;
+    if (setjmp(job.error.jump)) {
+        jpeg_destroy_decompress(&job.cinfo);  // safe on a struct never created (zeroed)
+        return false;
+    }
+    jpeg_create_decompress(&job.cinfo);
+    ReadJpegRows(bytes, job);
+    jpeg_destroy_decompress(&job.cinfo);
+    return true;
+}
+
+bool DecodeJpeg(std::span<const uint8_t> bytes, RgbaImage& image, std::string& error) {
+    auto job = std::make_unique<JpegJob>();  // zeroed, libjpeg's structs with it
+    if (!RunJpeg(bytes, *job)) {
+        const char* said = job->error.message;
+        const bool memory = std::strstr(said, "backing store") != nullptr ||
+                            std::strstr(said, "Insufficient memory") != nullptr;
+        error = memory ? std::string("the JPEG needs more memory to decode than an import may take")
+                       : std::string("the JPEG is broken: ") + said;
+        return false;
+    }
+    PictureDecoder::Orient(job->out, job->orientation);
+    image = std::move(job->out);
     return true;
 }
 #endif
