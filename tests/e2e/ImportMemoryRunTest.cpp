@@ -1,6 +1,6 @@
-// The memory an import takes, measured on the real binary: a 10000 x 10000 PNG and JPEG (and a
-// 220-byte JPEG claiming that size) each import, or are refused, in under 150 MB peak resident
-// memory as /usr/bin/time reports it. Skipped where /usr/bin/time is missing.
+// The memory an import takes, measured on the real binary: a 10000 x 10000 PNG and JPEG import,
+// and the JPEG cut short is refused, each in under 150 MB peak resident memory as /usr/bin/time
+// reports it. Skipped where /usr/bin/time is missing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,7 +54,7 @@ TEST(import_memory, TenThousandPixelsASideImportUnder150Megabytes) {
     const std::string jpeg = folder / "big.jpg";
     ASSERT_TRUE(PictureFiles::WriteBytes(jpeg, PictureFiles::EncodeJpeg(side, side, at, {50})));
     std::vector<uint8_t> claim = PictureFiles::EncodeJpeg(side, side, at, {50});
-    claim.resize(220);
+    claim.resize(claim.size() * 2 / 3);
     const std::string cut = folder / "cut.jpg";
     ASSERT_TRUE(PictureFiles::WriteBytes(cut, claim));
 

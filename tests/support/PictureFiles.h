@@ -3,9 +3,7 @@
 // orientation when asked), PNG through libpng. The pixels come from a function of x and y.
 #pragma once
 
-#include <jpeglib.h>
-#include <png.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// libjpeg's header needs size_t and FILE declared before it.
+#include <jpeglib.h>
+#include <png.h>
 
 namespace PictureFiles {
 
