@@ -14,9 +14,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/services/DataFolderLock.h"
 #include "engine/script/ScriptPlayer.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/services/DataFolderLock.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/sdl/SdlImageDecoder.h"
 #endif

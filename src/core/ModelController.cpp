@@ -30,8 +30,8 @@ void ModelController::Wire(Wiring wiring) {
 }
 
 std::optional<PictureCellCache::Counts> ModelController::CountPicture(const std::string& path,
-                                                                     const std::string& key,
-                                                                     bool* fromCache) {
+                                                                      const std::string& key,
+                                                                      bool* fromCache) {
     const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(path);
     if (stamp) {
         if (std::optional<PictureCellCache::Counts> kept = _cellCache.Find(key, *stamp)) {
@@ -69,7 +69,8 @@ void ModelController::RemoveUnfinishedWrites() {
     // is still whole: in the data folder (saves, settings, the cell cache; a folder the player
     // may share with other files, so only our own names) and in the game's own folders.
     const std::vector<std::pair<std::string, std::vector<std::string>>> folders = {
-        {services.dataPath, {SaveData::NAME_SAVE, AidsSettings::FILE_NAME, PictureCellCache::FILE_NAME}},
+        {services.dataPath,
+         {SaveData::NAME_SAVE, AidsSettings::FILE_NAME, PictureCellCache::FILE_NAME}},
         {_myPicturesFolder, {}},
         {_exportsFolder, {}},
     };
@@ -134,9 +135,9 @@ PictureInfo ModelController::MeasureForCatalogue(std::string path, const std::st
     PictureInfo picture;
     const std::filesystem::path file(path);
     picture.name = file.stem().string();
-    const std::optional<PictureCellCache::Counts> counts =
-        CountPicture(path, absoluteFolder.empty() ? path : absoluteFolder + "/" + file.filename().string(),
-                     &picture.fromCache);
+    const std::optional<PictureCellCache::Counts> counts = CountPicture(
+        path, absoluteFolder.empty() ? path : absoluteFolder + "/" + file.filename().string(),
+        &picture.fromCache);
     if (counts && counts->cells > _maxCellCount) {
         Log::Warning(FormatText("Picture '{0}/{1}.png' has {2} cells; the board holds at most "
                                 "{3}, so it cannot be opened",
@@ -171,9 +172,9 @@ void ModelController::SettleCountsWith(int collection, const SaveCollection& sav
             continue;  // the file's own decode says what is wrong with it
         }
         const PictureCellCache::Counts counts{size->width, size->height, size->opaque};
-        if (counts.width != info.width || counts.height != info.height || counts.cells != info.cells) {
-            Log::Warning(FormatText("The cell cache was wrong about '{0}'; the file was counted "
-                                    "again",
+        if (counts.width != info.width || counts.height != info.height ||
+            counts.cells != info.cells) {
+            Log::Warning(FormatText("The cell cache was wrong about '{0}'; it was counted again",
                                     {info.path}));
             const std::filesystem::path file(info.path);
             const std::string folder = CacheFolder(file.parent_path().string());
@@ -315,8 +316,7 @@ ModelController::Picture ModelController::GetPicture(int collection, int level) 
     return picture;
 }
 
-bool ModelController::AddMyPicture(Picture picture, const std::string& path,
-                                   std::string& error) {
+bool ModelController::AddMyPicture(Picture picture, const std::string& path, std::string& error) {
     if (!_withMyPictures && !_myPicturesFolder.empty() && picture &&
         _images.size() == _collections.size() && _data.Collections.size() == _collections.size()) {
         // The first picture ever: the collection joins the catalogue now, empty, with a fresh

@@ -54,8 +54,8 @@ public:
 
     // Adds input row `y` (RGBA, `width` pixels).
     void AddRow(const uint8_t* row, int y) {
-        uint8_t* target = _out.rgba.data() + static_cast<size_t>(y / _factor) *
-                                                 static_cast<size_t>(_out.width) * 4;
+        uint8_t* target = _out.rgba.data() +
+                          static_cast<size_t>(y / _factor) * static_cast<size_t>(_out.width) * 4;
         if (_factor == 1) {
             std::memcpy(target, row, static_cast<size_t>(_width) * 4);
             return;
@@ -98,7 +98,9 @@ private:
 };
 
 // The whole-number reduction that keeps a long side of `longSide` at or above WORKING_SIDE.
-int ReductionOf(int longSide) { return std::max(1, longSide / PictureDecoder::WORKING_SIDE); }
+int ReductionOf(int longSide) {
+    return std::max(1, longSide / PictureDecoder::WORKING_SIDE);
+}
 
 // ---- PNG ----
 
@@ -200,8 +202,9 @@ void ReadPngRows(png_structp png, png_infop info, PngJob& job) {
         // An interlaced file comes in seven passes over the whole picture: it is decoded whole.
         if (static_cast<long long>(height) * static_cast<long long>(rowBytes) >
             PictureDecoder::MAX_DECODER_BYTES) {
-            png_error(png, "an interlaced picture this large needs more memory than an import may "
-                           "take; save it without interlacing");
+            png_error(png,
+                      "an interlaced picture this large needs more memory than an import may "
+                      "take; save it without interlacing");
         }
         job.whole.resize(static_cast<size_t>(height) * rowBytes);
         job.rows.resize(static_cast<size_t>(height));
@@ -454,14 +457,34 @@ void PictureDecoder::Orient(RgbaImage& image, int orientation) {
             int sx = x;
             int sy = y;
             switch (orientation) {
-                case 2: sx = w - 1 - x; break;
-                case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-                case 4: sy = h - 1 - y; break;
-                case 5: sx = y; sy = x; break;
-                case 6: sx = y; sy = h - 1 - x; break;
-                case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-                case 8: sx = w - 1 - y; sy = x; break;
-                default: break;
+                case 2:
+                    sx = w - 1 - x;
+                    break;
+                case 3:
+                    sx = w - 1 - x;
+                    sy = h - 1 - y;
+                    break;
+                case 4:
+                    sy = h - 1 - y;
+                    break;
+                case 5:
+                    sx = y;
+                    sy = x;
+                    break;
+                case 6:
+                    sx = y;
+                    sy = h - 1 - x;
+                    break;
+                case 7:
+                    sx = w - 1 - y;
+                    sy = h - 1 - x;
+                    break;
+                case 8:
+                    sx = w - 1 - y;
+                    sy = x;
+                    break;
+                default:
+                    break;
             }
             std::memcpy(out.rgba.data() + (static_cast<size_t>(y) * out.width + x) * 4,
                         image.Pixel(sx, sy), 4);

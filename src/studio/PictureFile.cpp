@@ -89,9 +89,10 @@ bool PictureFile::Decode(std::span<const uint8_t> bytes, ImageDecoder& decoder, 
     RgbaImage decoded;
     std::string reason;
     // Decoded straight down to the size an import needs, when this build can.
-    const bool ok = PictureDecoder::Available()
-                        ? PictureDecoder::Decode(bytes, decoded, reason)
-                        : decoder.Decode(bytes, decoded.width, decoded.height, decoded.rgba, reason);
+    const bool ok =
+        PictureDecoder::Available()
+            ? PictureDecoder::Decode(bytes, decoded, reason)
+            : decoder.Decode(bytes, decoded.width, decoded.height, decoded.rgba, reason);
     if (!ok) {
         error = "the picture cannot be decoded: " + reason;
         return false;

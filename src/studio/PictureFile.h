@@ -1,8 +1,8 @@
 // Reading the picture file a player brings and writing the pictures the game makes. A file is
 // read whole (up to a size limit), its size is taken from its header before anything is decoded,
 // so a huge or hostile file is refused cheaply, and only PNG and JPEG are accepted; decoding
-// brings a large picture down to the import's working size as it goes (PictureDecoder). Written files
-// go through the file layer's atomic replace: a failed write leaves nothing half-written.
+// brings a large picture down to the import's working size as it goes (PictureDecoder). Written
+// files go through the file layer's atomic replace: a failed write leaves nothing half-written.
 #pragma once
 
 #include <cstdint>

@@ -322,8 +322,8 @@ TEST_F(SaveLifeCycleTest, UnreadableFilesAreKeptBesideTheFreshOnes) {
 // Each unreadable file set aside keeps its own copy: a later one never replaces an earlier one.
 TEST_F(SaveLifeCycleTest, EachFileSetAsideKeepsItsOwnCopy) {
     Launch();
-    const std::vector<std::vector<uint8_t>> garbage = {{0x00, 0x01, 0x13}, {0x00, 0x02, 0x14},
-                                                       {0x00, 0x03, 0x15}};
+    const std::vector<std::vector<uint8_t>> garbage = {
+        {0x00, 0x01, 0x13}, {0x00, 0x02, 0x14}, {0x00, 0x03, 0x15}};
     for (const std::vector<uint8_t>& bytes : garbage) {
         WriteBytes(data / "save_collection_1.dat", bytes);
         Launch();

@@ -43,12 +43,14 @@ TEST(picture_decoding, AJpegThatEndsEarlyIsRefused) {
     if (!PictureDecoder::Available()) {
         GTEST_SKIP() << "this build leaves JPEG files to the platform's decoder";
     }
-    const std::vector<uint8_t> whole = PictureFiles::EncodeJpeg(
-        64, 48, [](int x, int y) { return Rgba{uint8_t(x * 4), uint8_t(y * 5), 90}; });
+    const std::vector<uint8_t> whole = PictureFiles::EncodeJpeg(64, 48, [](int x, int y) {
+        return Rgba{uint8_t(x * 4), uint8_t(y * 5), 90};
+    });
     // The header of a picture claiming 10000 x 10000, and a little of its scan: what a
     // hostile or broken download looks like.
-    std::vector<uint8_t> claims = PictureFiles::EncodeJpeg(
-        8, 8, [](int, int) { return Rgba{10, 200, 30}; });
+    std::vector<uint8_t> claims = PictureFiles::EncodeJpeg(8, 8, [](int, int) {
+        return Rgba{10, 200, 30};
+    });
     for (size_t i = 2; i + 8 < claims.size(); ++i) {
         if (claims[i] == 0xFF && claims[i + 1] == 0xC0) {
             claims[i + 5] = 10000 >> 8;
@@ -60,7 +62,8 @@ TEST(picture_decoding, AJpegThatEndsEarlyIsRefused) {
     }
     claims.resize(std::min<size_t>(claims.size() - 2, 220));
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
-        {"cut at two thirds", {whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3)}},
+        {"cut at two thirds",
+         {whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3)}},
         {"its end marker lost", {whole.begin(), whole.end() - 2}},
         {"220 bytes claiming 10000 x 10000", claims},
     };

@@ -50,9 +50,13 @@ inline std::vector<uint8_t> EncodeJpeg(int w, int h, const PixelAt& at, JpegOpti
     jpeg_start_compress(&cinfo, TRUE);
     if (options.orientation > 0) {
         // "Exif\0\0", a little-endian TIFF header, one IFD with the orientation tag.
-        const uint8_t exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
-                                0x12, 0x01, 3, 0, 1, 0, 0, 0,
-                                static_cast<uint8_t>(options.orientation), 0, 0, 0, 0, 0, 0, 0};
+        const uint8_t exif[] = {'E', 'x',  'i',  'f', 0,
+                                0,   'I',  'I',  42,  0,
+                                8,   0,    0,    0,   1,
+                                0,   0x12, 0x01, 3,   0,
+                                1,   0,    0,    0,   static_cast<uint8_t>(options.orientation),
+                                0,   0,    0,    0,   0,
+                                0,   0};
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif, sizeof exif);
     }
     std::vector<uint8_t> row(static_cast<size_t>(w) * 3);

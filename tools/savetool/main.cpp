@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "SaveJson.h"
-#include "engine/services/FileStore.h"
 #include "core/SaveFileFormat.h"
+#include "engine/services/FileStore.h"
 
 namespace {
 

@@ -78,7 +78,9 @@ bool PosixFileStore::Move(const std::string& from, const std::string& to, std::s
     return true;
 }
 
-std::string PosixFileStore::TemporaryPath(const std::string& path) { return path + ".tmp"; }
+std::string PosixFileStore::TemporaryPath(const std::string& path) {
+    return path + ".tmp";
+}
 
 bool PosixFileStore::IsReplaceable(const std::string& path, std::string& error) {
     struct stat st;
@@ -162,8 +164,8 @@ bool PosixFileStore::WriteAtomic(const std::string& path, std::span<const uint8_
     return true;
 }
 
-std::vector<std::string> PosixFileStore::RemoveTemporaries(const std::string& folder,
-                                                           const std::vector<std::string>& prefixes) {
+std::vector<std::string> PosixFileStore::RemoveTemporaries(
+    const std::string& folder, const std::vector<std::string>& prefixes) {
     std::vector<std::string> removed;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
@@ -178,7 +180,8 @@ std::vector<std::string> PosixFileStore::RemoveTemporaries(const std::string& fo
         }
         std::error_code typeError;
         // Links are removed too (never followed); folders are not ours to remove.
-        if (name.size() > 4 && name.ends_with(".tmp") && it->symlink_status(typeError).type() != std::filesystem::file_type::directory &&
+        if (name.size() > 4 && name.ends_with(".tmp") &&
+            it->symlink_status(typeError).type() != std::filesystem::file_type::directory &&
             ::unlink(it->path().c_str()) == 0) {
             removed.push_back(it->path().string());
         }

@@ -34,8 +34,8 @@ public:
     // Deletes the temporary files that writes cut short left in `folder` (links by those names
     // too, never what they point to): those of the files whose names begin with one of
     // `prefixes`, or all when there are none. The paths removed.
-    virtual std::vector<std::string> RemoveTemporaries(const std::string& folder,
-                                                       const std::vector<std::string>& prefixes) = 0;
+    virtual std::vector<std::string> RemoveTemporaries(
+        const std::string& folder, const std::vector<std::string>& prefixes) = 0;
 };
 
 // The real file system through POSIX calls. Each step of an atomic write is a virtual hook so

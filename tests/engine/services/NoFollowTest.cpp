@@ -71,10 +71,12 @@ protected:
 // A link at the temporary name of each kind of file the game writes is removed (as a link), the
 // file is written beside it, and what the link pointed at keeps its bytes.
 TEST_F(no_follow, LinksAtTemporaryNamesAreNeverWrittenThrough) {
-    const std::vector<std::string> targets = {
-        "save.dat",           "save_collection_2.dat",
-        AidsSettings::FILE_NAME, PictureCellCache::FILE_NAME,
-        "my-pictures/2.png",  "exports/c.pdf"};
+    const std::vector<std::string> targets = {"save.dat",
+                                              "save_collection_2.dat",
+                                              AidsSettings::FILE_NAME,
+                                              PictureCellCache::FILE_NAME,
+                                              "my-pictures/2.png",
+                                              "exports/c.pdf"};
     for (const std::string& target : targets) {
         SCOPED_TRACE(target);
         const fs::path path = data / target;
