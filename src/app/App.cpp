@@ -15,9 +15,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/services/DataFolderLock.h"
 #include "engine/script/ScriptPlayer.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/services/DataFolderLock.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/sdl/SdlImageDecoder.h"
 #endif
@@ -192,6 +192,18 @@ int App::Run(const AppOptions& options) {
     }
     if (options.headless) {
         return RunHeadless(options, assetsDir, script);
+    }
+    // A window's pictures (the window's surface, the renderer's target, a screenshot) take
+    // about 12 bytes a pixel: a size whose share would not fit is refused before any is made.
+    const long long windowBytes = 12LL * options.width * options.height;
+    if (windowBytes > App::MAX_WINDOW_BYTES) {
+        std::fprintf(stderr,
+                     "stitchbook: --size %dx%d: a window that large needs about %lld MB of memory "
+                     "for its pictures, more than the %lld MB the game takes for them; choose a "
+                     "smaller size\n",
+                     options.width, options.height, windowBytes >> 20,
+                     static_cast<long long>(App::MAX_WINDOW_BYTES >> 20));
+        return 2;
     }
 
     Scene scene;

@@ -8,8 +8,11 @@
 
 class App {
 public:
-    // The process's exit code: 0 on success, 1 when the window or a screenshot failed, 2 for a
-    // bad script.
+    // The memory a window's pictures may take: a larger --size is refused with what it needs.
+    static constexpr long long MAX_WINDOW_BYTES = 1LL << 30;
+
+    // The process's exit code: 0 on success, 1 when the window or a screenshot failed or another
+    // game holds the data folder, 2 for a bad script or a window too large.
     static int Run(const AppOptions& options);
 
     // The data folder of headless runs when none is given: $XDG_DATA_HOME/stitchbook, else

@@ -85,7 +85,8 @@ bool LoadLevel(const std::string& assetsDir, const std::string& dataDir, FileSto
     }
     stitched.clear();
     const std::string path = SaveData::CollectionFilePath(dataDir, collection);
-    if (std::optional<std::vector<uint8_t>> bytes = files.Read(path, SaveFileFormat::MAX_FILE_BYTES)) {
+    if (std::optional<std::vector<uint8_t>> bytes =
+            files.Read(path, SaveFileFormat::MAX_FILE_BYTES)) {
         SaveFileFormat::ReadResult read = SaveFileFormat::Read(*bytes);
         if (read.kind == SaveFileFormat::ReadResult::Kind::SaveCollection &&
             read.collection.Levels && level < static_cast<int>(read.collection.Levels->size())) {

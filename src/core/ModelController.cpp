@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ads/AdsController.h"
+#include "aids/AidsSettings.h"
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -25,13 +26,18 @@ void ModelController::Wire(Wiring wiring) {
     _collections = std::move(wiring.collections);
     _maxCellCount = wiring.maxCellCount;
     _myPicturesFolder = std::move(wiring.myPicturesFolder);
+    _exportsFolder = std::move(wiring.exportsFolder);
 }
 
 std::optional<PictureCellCache::Counts> ModelController::CountPicture(const std::string& path,
-                                                                     const std::string& key) {
+                                                                      const std::string& key,
+                                                                      bool* fromCache) {
     const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(path);
     if (stamp) {
         if (std::optional<PictureCellCache::Counts> kept = _cellCache.Find(key, *stamp)) {
+            if (fromCache) {
+                *fromCache = true;
+            }
             return kept;
         }
     }
@@ -60,19 +66,19 @@ void ModelController::RemoveUnfinishedWrites() {
         return;
     }
     // A write cut short (a crash, a power cut) leaves its temporary file beside a target that
-    // is still whole: in the data folder (saves, settings, the cell cache) and in its folders
-    // (My pictures, exports).
-    std::vector<std::string> folders{services.dataPath};
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(services.dataPath, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code typeError;
-        if (it->symlink_status(typeError).type() == std::filesystem::file_type::directory) {
-            folders.push_back(it->path().string());
+    // is still whole: in the data folder (saves, settings, the cell cache; a folder the player
+    // may share with other files, so only our own names) and in the game's own folders.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> folders = {
+        {services.dataPath,
+         {SaveData::NAME_SAVE, AidsSettings::FILE_NAME, PictureCellCache::FILE_NAME}},
+        {_myPicturesFolder, {}},
+        {_exportsFolder, {}},
+    };
+    for (const auto& [folder, ours] : folders) {
+        if (folder.empty()) {
+            continue;
         }
-    }
-    for (const std::string& folder : folders) {
-        for (const std::string& removed : services.files->RemoveTemporaries(folder)) {
+        for (const std::string& removed : services.files->RemoveTemporaries(folder, ours)) {
             Log::Info(FormatText("Removed '{0}', left by a write that was cut short", {removed}));
         }
     }
@@ -130,7 +136,8 @@ PictureInfo ModelController::MeasureForCatalogue(std::string path, const std::st
     const std::filesystem::path file(path);
     picture.name = file.stem().string();
     const std::optional<PictureCellCache::Counts> counts = CountPicture(
-        path, absoluteFolder.empty() ? path : absoluteFolder + "/" + file.filename().string());
+        path, absoluteFolder.empty() ? path : absoluteFolder + "/" + file.filename().string(),
+        &picture.fromCache);
     if (counts && counts->cells > _maxCellCount) {
         Log::Warning(FormatText("Picture '{0}/{1}.png' has {2} cells; the board holds at most "
                                 "{3}, so it cannot be opened",
@@ -143,6 +150,47 @@ PictureInfo ModelController::MeasureForCatalogue(std::string path, const std::st
     }
     picture.path = std::move(path);
     return picture;
+}
+
+void ModelController::SettleCountsWith(int collection, const SaveCollection& saved) {
+    if (collection < 0 || collection >= static_cast<int>(_images.size()) || !saved.Levels) {
+        return;
+    }
+    std::vector<PictureInfo>& pictures = _images[static_cast<size_t>(collection)];
+    for (size_t i = 0; i < pictures.size() && i < saved.Levels->size(); ++i) {
+        PictureInfo& info = pictures[i];
+        const std::optional<LevelImage>& record = (*saved.Levels)[i];
+        if (!info.fromCache || !record ||
+            (record->Width == info.width && record->Height == info.height &&
+             record->PixelsCount == info.cells)) {
+            continue;
+        }
+        info.fromCache = false;
+        const std::optional<Resources::PictureSize> size = Resources::MeasurePicture(info.path);
+        const std::optional<PictureCellCache::Stamp> stamp = PictureCellCache::StampOf(info.path);
+        if (!size) {
+            continue;  // the file's own decode says what is wrong with it
+        }
+        const PictureCellCache::Counts counts{size->width, size->height, size->opaque};
+        if (counts.width != info.width || counts.height != info.height ||
+            counts.cells != info.cells) {
+            Log::Warning(FormatText("The cell cache was wrong about '{0}'; it was counted again",
+                                    {info.path}));
+            const std::filesystem::path file(info.path);
+            const std::string folder = CacheFolder(file.parent_path().string());
+            if (stamp) {
+                _cellCache.Put(folder.empty() ? info.path : folder + "/" + file.filename().string(),
+                               *stamp, counts);
+            }
+            if (counts.cells > _maxCellCount) {
+                info.width = info.height = info.cells = 0;
+            } else {
+                info.width = counts.width;
+                info.height = counts.height;
+                info.cells = counts.cells;
+            }
+        }
+    }
 }
 
 void ModelController::OnCreated() {
@@ -268,8 +316,7 @@ ModelController::Picture ModelController::GetPicture(int collection, int level) 
     return picture;
 }
 
-bool ModelController::AddMyPicture(Picture picture, const std::string& path,
-                                   std::string& error) {
+bool ModelController::AddMyPicture(Picture picture, const std::string& path, std::string& error) {
     if (!_withMyPictures && !_myPicturesFolder.empty() && picture &&
         _images.size() == _collections.size() && _data.Collections.size() == _collections.size()) {
         // The first picture ever: the collection joins the catalogue now, empty, with a fresh

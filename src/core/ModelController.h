@@ -47,6 +47,8 @@ public:
         // The player's own pictures (a folder of the data folder), shown after the built-in
         // collections once the folder exists; empty: no such collection.
         std::string myPicturesFolder;
+        // The folder exports are written to: its writes cut short are cleared at start too.
+        std::string exportsFolder;
     };
 
     // Sets the scene values; called by game/ before start-up.
@@ -91,6 +93,11 @@ public:
     // file.
     bool AddMyPicture(Picture picture, const std::string& path, std::string& error);
 
+    // Called by SaveData before it checks the records of `collection` against the catalogue:
+    // a picture whose counts came from the cell cache and disagree with its record is decoded
+    // again, so that the cache can only speed counting up, never reset a picture's progress.
+    void SettleCountsWith(int collection, const SaveCollection& saved);
+
     // Called by SaveData after the selected collection was written, so that a later return to
     // the menu compares against what is on disk.
     void OnCurrentCollectionSaved();
@@ -111,7 +118,8 @@ private:
     // else by decoding it. Nothing for a file that cannot be decoded (a warning names it).
     // `key` names the file in the cache.
     std::optional<PictureCellCache::Counts> CountPicture(const std::string& path,
-                                                         const std::string& key);
+                                                         const std::string& key,
+                                                         bool* fromCache = nullptr);
     // The catalogue's record of the picture file `path` in `folder` (`absoluteFolder` names it
     // in the cache; empty: the path itself does).
     PictureInfo MeasureForCatalogue(std::string path, const std::string& folder,
@@ -132,6 +140,7 @@ private:
     std::vector<std::string> _collections;
     int _maxCellCount = 4096;
     std::string _myPicturesFolder;
+    std::string _exportsFolder;
     bool _withMyPictures = false;  // the collection is in the catalogue
 
     float _pixelCountOnOpen = 0;

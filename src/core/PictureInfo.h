@@ -13,6 +13,9 @@ struct PictureInfo {
     int width = 0;
     int height = 0;
     int cells = 0;  // pixels whose alpha is not 0
+    // The counts came from the cell cache, not from the file: they only stand until a save
+    // record disagrees, and then the file is decoded to settle it.
+    bool fromCache = false;
 
     bool HasPixels() const { return width > 0 && height > 0; }
 };

@@ -133,8 +133,8 @@ bool PictureRecordNames::Write(FileStore& files, const std::string& savePath,
     if (names != previous) {
         char hex[32];
         std::snprintf(hex, sizeof hex, "%016" PRIx64, Fingerprint(saveBytes));
-        const std::string pending = header + PENDING + hex + "\n" + Join(names) + SEPARATOR +
-                                    "\n" + Join(previous);
+        const std::string pending =
+            header + PENDING + hex + "\n" + Join(names) + SEPARATOR + "\n" + Join(previous);
         if (!files.WriteAtomic(path, Bytes(pending), reason)) {
             error = "cannot write '" + path + "': " + reason;
             return false;

@@ -29,7 +29,8 @@ public:
 
     // The names that pair with the save whose bytes have `saveFingerprint`; nothing when there
     // is no names file (a folder from before it existed) or it cannot be read (said in `error`).
-    static std::optional<std::vector<std::string>> Read(FileStore& files, const std::string& savePath,
+    static std::optional<std::vector<std::string>> Read(FileStore& files,
+                                                        const std::string& savePath,
                                                         uint64_t saveFingerprint,
                                                         std::string& error);
     // Writes `saveBytes` to `savePath` and `names` (one per record) beside it, in the order

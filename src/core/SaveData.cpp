@@ -33,7 +33,9 @@ Folder FolderOf(ModelController* owner) {
 
 enum class FileState { Missing, Unreadable, Kept, Read };
 
-uint64_t Fingerprint(const std::vector<uint8_t>& bytes) { return PictureRecordNames::Fingerprint(bytes); }
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
+    return PictureRecordNames::Fingerprint(bytes);
+}
 
 // Reads `path`. A file that exists but cannot be used (no permission, an I/O error, over the
 // size limit, not a save file, a folder) is renamed to NAME.corrupt (or the first free
@@ -134,17 +136,18 @@ bool SaveData::MatchRecordsToFiles(SaveCollection& collection,
     } else {
         // Without names the records were those of the first files, in order.
         const size_t records = collection.Levels ? collection.Levels->size() : 0;
-        onDisk.assign(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(
-                                                         std::min(records, files.size())));
+        onDisk.assign(files.begin(),
+                      files.begin() + static_cast<std::ptrdiff_t>(std::min(records, files.size())));
     }
     const PictureRecordNames::Outcome outcome =
         PictureRecordNames::Match(collection, names, pictures);
     if (outcome.added > 0 || outcome.dropped > 0) {
-        Log::Info(FormatText("Collection ({0}): {1} pictures kept their records, {2} new "
-                             "pictures got fresh ones, {3} records of pictures that are gone "
-                             "were dropped",
-                             {std::to_string(collectionIndex), std::to_string(outcome.kept),
-                              std::to_string(outcome.added), std::to_string(outcome.dropped)}));
+        Log::Info(
+            FormatText("Collection ({0}): {1} pictures kept their records, {2} new "
+                       "pictures got fresh ones, {3} records of pictures that are gone "
+                       "were dropped",
+                       {std::to_string(collectionIndex), std::to_string(outcome.kept),
+                        std::to_string(outcome.added), std::to_string(outcome.dropped)}));
     }
     return outcome.changed || !names || onDisk != files;
 }
@@ -262,6 +265,10 @@ SaveData::SaveData(const Images& images, ModelController* owner) : _modelControl
             if (keyedByFile) {
                 keyedWrite = MatchRecordsToFiles(collection, pictures, path, i, keyedOnDisk);
             }
+            if (owner) {
+                // `pictures` are the owner's: settling a cached count updates them.
+                owner->SettleCountsWith(i, collection);
+            }
             ok = SaveCollection::CheckSaveCollection(collection, pictures, i) && ok;
             Collections.push_back(std::move(collection));
         } else {
@@ -319,10 +326,10 @@ bool SaveData::WriteFile(const std::string& path, const std::vector<uint8_t>& by
     if (bytes.size() > MAX_SAVE_FILE_BYTES) {
         // The next start would refuse it and lose everything in it: the file on the disk stays.
         if (_failingFiles.insert(path).second) {
-            Log::Error(FormatText("{0} was not saved: it would be {1} bytes, more than the {2} "
-                                  "a save file may have; the file on the disk is kept",
-                                  {what, std::to_string(bytes.size()),
-                                   std::to_string(MAX_SAVE_FILE_BYTES)}));
+            Log::Error(FormatText(
+                "{0} was not saved: it would be {1} bytes, more than the {2} "
+                "a save file may have; the file on the disk is kept",
+                {what, std::to_string(bytes.size()), std::to_string(MAX_SAVE_FILE_BYTES)}));
         }
         return false;
     }
@@ -382,13 +389,14 @@ bool SaveData::WriteCollectionFile(int collectionIndex, bool unchangedToo) {
 }
 
 void SaveData::SaveCurrentCollection() {
-    bool mainOk = WriteMainFile();
-    bool collectionOk = WriteCollectionFile(CollectionIndex);
+    // Only what changed is written (an idle board's autosave writes nothing), as on the way out.
+    bool mainOk = WriteMainFile(false);
+    bool collectionOk = WriteCollectionFile(CollectionIndex, false);
     // Collections whose changes could not be written earlier go out with the next save.
     const std::set<int> unsaved = _unsavedCollections;
     for (int i : unsaved) {
         if (i != CollectionIndex) {
-            WriteCollectionFile(i);
+            WriteCollectionFile(i, false);
         }
     }
     if (mainOk && collectionOk) {

@@ -437,7 +437,6 @@ bool SaveFileFormat::FitsInFile(size_t bytes, size_t levels, std::string& error)
     }
     error = "its save would hold " + std::to_string(levels) + " pictures in " +
             std::to_string(bytes) + " bytes, more than the game reads back (" +
-            std::to_string(MAX_LEVELS) + " pictures, " + std::to_string(MAX_FILE_BYTES) +
-            " bytes)";
+            std::to_string(MAX_LEVELS) + " pictures, " + std::to_string(MAX_FILE_BYTES) + " bytes)";
     return false;
 }

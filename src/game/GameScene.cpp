@@ -46,6 +46,7 @@
 #include "game/BannerScreen.h"
 #include "game/ExitScreen.h"
 #include "game/ExportDialog.h"
+#include "game/PictureExport.h"
 #include "game/FullScreenAdScreen.h"
 #include "game/GameScreen.h"
 #include "game/HelpScreen.h"
@@ -361,6 +362,7 @@ GameScene::GameScene(Scene& scene) {
     wiring.collections = collectionFolders;
     wiring.maxCellCount = MAX_POOL_SIDE * MAX_POOL_SIDE;
     wiring.myPicturesFolder = myPictures;
+    wiring.exportsFolder = PictureExport::Folder(services.dataPath);
     modelController->Wire(std::move(wiring));
 
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());

@@ -63,8 +63,23 @@ void EraseLastCharacter(std::string& text) {
     }
 }
 
-// The path as typed, without the quotes a file manager's copy adds and with "~" as home.
+std::string WithHome(std::string path) {
+    if (path.rfind("~/", 0) == 0) {
+        if (const char* home = std::getenv("HOME"); home && *home) {
+            path = std::string(home) + path.substr(1);
+        }
+    }
+    return path;
+}
+
+// The path as typed, without the quotes a file manager's copy adds and with "~" as home; spaces
+// around it go, unless a file's name really has them.
 std::string CleanPath(std::string path) {
+    std::error_code ec;
+    if (const std::string asTyped = WithHome(path);
+        !asTyped.empty() && std::filesystem::is_regular_file(asTyped, ec)) {
+        return asTyped;
+    }
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!path.empty() && space(path.back())) {
         path.pop_back();
@@ -81,12 +96,7 @@ std::string CleanPath(std::string path) {
     if (path.rfind("file://", 0) == 0) {
         path = path.substr(7);
     }
-    if (path.rfind("~/", 0) == 0) {
-        if (const char* home = std::getenv("HOME"); home && *home) {
-            path = std::string(home) + path.substr(1);
-        }
-    }
-    return path;
+    return WithHome(path);
 }
 
 void Mirror(RectTransform* r) {

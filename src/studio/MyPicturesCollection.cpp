@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <filesystem>
+#include <limits>
 
 #include "core/LevelImage.h"
 #include "core/PictureRecordNames.h"
@@ -33,9 +33,10 @@ std::string MyPicturesCollection::NextFileName(const std::string& folder) {
         if (failure != std::errc() || rest != stem.data() + stem.size() ||
             n == std::numeric_limits<int64_t>::max()) {
             // One more would not fit: such a name cannot take part in the numbering.
-            Log::Warning(FormatText("'{0}' in My pictures has a number too large to count on; "
-                                    "new pictures are numbered without it",
-                                    {it->path().filename().string()}));
+            Log::Warning(
+                FormatText("'{0}' in My pictures has a number too large to count on; "
+                           "new pictures are numbered without it",
+                           {it->path().filename().string()}));
             continue;
         }
         highest = std::max(highest, n);

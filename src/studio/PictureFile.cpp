@@ -8,6 +8,7 @@
 
 #include "engine/ImageDecoder.h"
 #include "engine/services/FileStore.h"
+#include "studio/PictureDecoder.h"
 #include "studio/PictureImporter.h"
 
 namespace {
@@ -87,7 +88,12 @@ bool PictureFile::Decode(std::span<const uint8_t> bytes, ImageDecoder& decoder, 
     }
     RgbaImage decoded;
     std::string reason;
-    if (!decoder.Decode(bytes, decoded.width, decoded.height, decoded.rgba, reason)) {
+    // Decoded straight down to the size an import needs, when this build can.
+    const bool ok =
+        PictureDecoder::Available()
+            ? PictureDecoder::Decode(bytes, decoded, reason)
+            : decoder.Decode(bytes, decoded.width, decoded.height, decoded.rgba, reason);
+    if (!ok) {
         error = "the picture cannot be decoded: " + reason;
         return false;
     }

@@ -1,7 +1,8 @@
 // Reading the picture file a player brings and writing the pictures the game makes. A file is
 // read whole (up to a size limit), its size is taken from its header before anything is decoded,
-// so a huge or hostile file is refused cheaply, and only PNG and JPEG are accepted. Written files
-// go through the file layer's atomic replace: a failed write leaves nothing half-written.
+// so a huge or hostile file is refused cheaply, and only PNG and JPEG are accepted; decoding
+// brings a large picture down to the import's working size as it goes (PictureDecoder). Written
+// files go through the file layer's atomic replace: a failed write leaves nothing half-written.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,8 @@ public:
     // Reads and decodes `path`; false with a sentence for the player in `error`.
     static bool Read(const std::string& path, FileStore& files, ImageDecoder& decoder,
                      RgbaImage& image, std::string& error);
-    // Decodes bytes already read (a dropped file, a test's fixture).
+    // Decodes bytes already read (a dropped file, a test's fixture); a picture larger than the
+    // import's working size comes back reduced, its proportions kept.
     static bool Decode(std::span<const uint8_t> bytes, ImageDecoder& decoder, RgbaImage& image,
                        std::string& error);
     // `picture` (row 0 at the bottom) as PNG bytes; empty on failure.

@@ -43,7 +43,8 @@ TEST_F(data_lock, TheLockIsOneHoldersAtATimeAndGoesWithItsHolder) {
     EXPECT_EQ(second.Take(data.Path(), 0.2, error), DataFolderLock::Result::Busy);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200))
         << "it waited as long as it was asked to";
-    EXPECT_NE(error.find("another Stitchbook is using the data folder"), std::string::npos) << error;
+    EXPECT_NE(error.find("another Stitchbook is using the data folder"), std::string::npos)
+        << error;
     first.Release();
     EXPECT_EQ(second.Take(data.Path(), 0, error), DataFolderLock::Result::Taken);
 }

@@ -157,6 +157,35 @@ TEST_F(PictureCellCacheTest, AChangedPictureIsAlwaysCountedAgain) {
     EXPECT_EQ(ReadText(CachePath()).find("/4.png"), std::string::npos);
 }
 
+// A cache entry that is well formed and matches its file's stamp but lies about the picture (a
+// forged or damaged entry) cannot reset the progress saved for it: the disagreement with the
+// save is settled by decoding the file.
+TEST_F(PictureCellCacheTest, AWrongEntryCannotOverrideTheSave) {
+    GameLaunch& first = Launch();
+    first.OpenLevel(1);
+    first.Stitch(3, 0.1f);
+    first.Data().SaveAll();
+    game.reset();
+    std::string error;
+    std::optional<std::map<std::string, PictureCellCache::Entry>> entries =
+        PictureCellCache::Parse(ReadText(CachePath()), error);
+    ASSERT_TRUE(entries) << error;
+    const std::string key = fs::absolute(Picture(2)).lexically_normal().string();
+    ASSERT_TRUE(entries->count(key));
+    (*entries)[key].counts = {5, 3, 15};
+    std::ofstream(CachePath(), std::ios::trunc) << PictureCellCache::Format(*entries);
+
+    GameLaunch& g = Launch();
+    EXPECT_EQ(Cells(g), (std::vector<int>{9, 10, 11, 12})) << "the file's own counts";
+    EXPECT_TRUE((*(*g.Data().Collections[0].Levels)[1]->Pixels)[3]) << "the stitch is kept";
+    EXPECT_EQ(Warnings("is different"), 0);
+    EXPECT_EQ(Warnings("The cell cache was wrong about"), 1);
+    game.reset();
+    GameLaunch& h = Launch();
+    EXPECT_EQ(Warnings("The cell cache was wrong about"), 0) << "the cache was mended";
+    EXPECT_TRUE((*(*h.Data().Collections[0].Levels)[1]->Pixels)[3]);
+}
+
 TEST_F(PictureCellCacheTest, ADamagedCacheIsReportedAndRebuilt) {
     Launch();
     game.reset();

@@ -322,8 +322,8 @@ TEST_F(SaveLifeCycleTest, UnreadableFilesAreKeptBesideTheFreshOnes) {
 // Each unreadable file set aside keeps its own copy: a later one never replaces an earlier one.
 TEST_F(SaveLifeCycleTest, EachFileSetAsideKeepsItsOwnCopy) {
     Launch();
-    const std::vector<std::vector<uint8_t>> garbage = {{0x00, 0x01, 0x13}, {0x00, 0x02, 0x14},
-                                                       {0x00, 0x03, 0x15}};
+    const std::vector<std::vector<uint8_t>> garbage = {
+        {0x00, 0x01, 0x13}, {0x00, 0x02, 0x14}, {0x00, 0x03, 0x15}};
     for (const std::vector<uint8_t>& bytes : garbage) {
         WriteBytes(data / "save_collection_1.dat", bytes);
         Launch();
@@ -519,10 +519,11 @@ TEST_F(SaveLifeCycleTest, LeavingSettingsSavesOnlyWhenSomethingChanged) {
     GameLaunch& g = Started();
     g.Raise(Events::CLICK_BACK_SETTINGS);
     EXPECT_EQ(files.TotalWrites(), 0);
+    g.Data().IsSoundOn = !g.Data().IsSoundOn;
     g.game.settingsPanel->WasChangeSettings = true;
     g.Raise(Events::CLICK_BACK_SETTINGS);
     EXPECT_EQ(Writes("save.dat"), 1);
-    EXPECT_EQ(Writes("save_collection_0.dat"), 1);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 0) << "its bytes did not change";
 }
 
 // What reaches the disk while a level is open: one write of the main file and the current
@@ -568,20 +569,29 @@ TEST_F(SaveLifeCycleTest, ClearingACompletedLevelIsSavedOnTheWayToTheMenu) {
     EXPECT_EQ(level.Percentage, 0.0f) << "the picture does not come back complete";
 }
 
+// The autosave writes what changed since the last write and nothing on an idle board.
 TEST_F(SaveLifeCycleTest, AutosaveRunsEveryThirtySecondsOfRealTimeWhileALevelIsOpen) {
     GameLaunch& g = Started();
     g.OpenLevel(2);
+    g.Stitch(4, 1.0f / 16);
     // Irregular frames: the waits count real time, not frames.
     for (int i = 0; g.scene.Time().realtimeSinceStartup < 65.0; ++i) {
         g.backend.Step(i % 3 == 0 ? 0.25f : 0.01f);
     }
     EXPECT_EQ(log.Count(LogLevel::Info, "Auto save"), 2);
-    EXPECT_EQ(Writes("save.dat"), 2);
-    EXPECT_EQ(Writes("save_collection_0.dat"), 2);
+    EXPECT_LE(Writes("save.dat"), 1);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 1) << "the stitch, once";
+    const int mainWrites = Writes("save.dat");
+    g.backend.RunFor(200, 0.25f);
+    EXPECT_EQ(Writes("save_collection_0.dat"), 1) << "an idle board writes nothing";
+    EXPECT_EQ(Writes("save.dat"), mainWrites);
+    const int autosaves = log.Count(LogLevel::Info, "Auto save");
+    EXPECT_EQ(autosaves, 8);
 
     g.Raise(Events::CLICK_MENU);
     g.backend.RunFor(40);
-    EXPECT_EQ(log.Count(LogLevel::Info, "Auto save"), 2) << "the menu stops it";
+    EXPECT_EQ(log.Count(LogLevel::Info, "Auto save"), autosaves) << "the menu stops it";
+    EXPECT_TRUE((*(*Launch().Data().Collections[0].Levels)[2]->Pixels)[4]);
 }
 
 // An autosave that fails (full disk) does not count as saved: the way to the menu still writes

@@ -369,6 +369,24 @@ TEST_F(ImportScene, import_dialog_WithoutAFileChooserATypedPathOpensTheFile) {
     EXPECT_TRUE(fs::is_regular_file(Mine() / "1.png"));
 }
 
+// A file whose name really ends in a space opens as typed; spaces around any other path go.
+TEST_F(ImportScene, import_dialog_ATypedPathKeepsTheSpacesOfAFileThatHasThem) {
+    PathFor path(data / "no-programs");
+    const std::string spaced = data / "photo.jpg ";
+    fs::copy_file(PHOTO, spaced);
+    for (const std::string& typed : {spaced, " " + PHOTO + "  "}) {
+        SCOPED_TRACE("'" + typed + "'");
+        TapMyPicturesButton();
+        ASSERT_EQ(Dialog().GetMode(), ImportDialog::Mode::Path);
+        backend->GetInput().TextTyped(typed);
+        backend->Step(DT);
+        Tap("Ok");
+        EXPECT_EQ(Dialog().GetMode(), ImportDialog::Mode::Settings);
+        Dialog().Close();
+        backend->Steps(2, DT);
+    }
+}
+
 TEST_F(ImportScene, import_dialog_TheFileChooserOnPathOpensTheChosenFile) {
     struct Case {
         const char* name;

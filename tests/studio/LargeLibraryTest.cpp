@@ -53,7 +53,8 @@ TEST(large_library, AnImportThatWouldOverfillTheSaveIsRefused) {
     ASSERT_GT(full.size() + each, SaveFileFormat::MAX_FILE_BYTES);
     const std::string save = SaveData::CollectionFilePath(data.Path(), mine);
     std::ofstream(save, std::ios::binary)
-        .write(reinterpret_cast<const char*>(full.data()), static_cast<std::streamsize>(full.size()));
+        .write(reinterpret_cast<const char*>(full.data()),
+               static_cast<std::streamsize>(full.size()));
     fs::create_directories(MyPicturesCollection::Folder(data.Path()));
 
     AppOptions options;

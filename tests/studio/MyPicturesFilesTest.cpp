@@ -117,26 +117,33 @@ TEST_F(my_pictures_files, EveryOtherPictureKeepsItsStitchesWhenFilesChangeBetwee
     };
     const std::vector<Case> cases = {
         {"an untouched picture deleted",
-         [](my_pictures_files& t) { fs::remove(t.Mine() / "2.png"); }, {"1.png", "3.png"}, {}},
+         [](my_pictures_files& t) { fs::remove(t.Mine() / "2.png"); },
+         {"1.png", "3.png"},
+         {}},
         {"a picture added before the others",
-         [](my_pictures_files& t) { t.AddFile("0.png", 3, 3, 9); }, {"1.png", "2.png", "3.png"},
+         [](my_pictures_files& t) { t.AddFile("0.png", 3, 3, 9); },
+         {"1.png", "2.png", "3.png"},
          {"0.png"}},
         {"a picture renamed, which puts it last",
          [](my_pictures_files& t) { fs::rename(t.Mine() / "1.png", t.Mine() / "9.png"); },
-         {"2.png", "3.png"}, {"9.png"}},
+         {"2.png", "3.png"},
+         {"9.png"}},
         {"two pictures swapping names",
          [](my_pictures_files& t) {
              fs::rename(t.Mine() / "1.png", t.Mine() / "x.png");
              fs::rename(t.Mine() / "3.png", t.Mine() / "1.png");
              fs::rename(t.Mine() / "x.png", t.Mine() / "3.png");
          },
-         {"2.png"}, {"1.png", "3.png"}, false},
+         {"2.png"},
+         {"1.png", "3.png"},
+         false},
         {"the names file lost (a folder from before it existed) and a picture added last",
          [](my_pictures_files& t) {
              fs::remove(PictureRecordNames::FilePath(t.SavePath()));
              t.AddFile("4.png", 3, 3, 9);
          },
-         {"1.png", "2.png", "3.png"}, {"4.png"}},
+         {"1.png", "2.png", "3.png"},
+         {"4.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,8 +185,9 @@ TEST_F(my_pictures_files, TheCommandLinesImportAppendsToTheSaveAndItsNames) {
         const std::string name = withNames ? "4.png" : "5.png";
         AddFile(name, 3, 3, 9);
         std::string error;
-        ASSERT_TRUE(MyPicturesCollection::AppendToSaveFile(
-            data.Path(), files, MINE, *TestPictures::Make(3, 3, 9), (Mine() / name).string(), error))
+        ASSERT_TRUE(MyPicturesCollection::AppendToSaveFile(data.Path(), files, MINE,
+                                                           *TestPictures::Make(3, 3, 9),
+                                                           (Mine() / name).string(), error))
             << error;
         Launch();
         std::map<std::string, Stitches> after = Progress();
@@ -226,8 +234,8 @@ TEST_F(my_pictures_files, AnOrderChangeCutShortKeepsTheSaveAndItsNamesPaired) {
 // A file number that does not fit (or cannot be counted past) is skipped with a warning, and the
 // numbering goes on from the others instead of overwriting a picture.
 TEST_F(my_pictures_files, FileNumbersTooLargeToCountOnAreSkipped) {
-    for (const char* name : {"9999999999999999999.png", "9223372036854775807.png",
-                             "99999999999999999999999.png"}) {
+    for (const char* name :
+         {"9999999999999999999.png", "9223372036854775807.png", "99999999999999999999999.png"}) {
         std::ofstream(Mine() / name) << "x";
     }
     AddFile("12.png", 3, 3, 9);

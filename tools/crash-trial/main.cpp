@@ -154,7 +154,8 @@ Texture MakePicture(int w, int h, int colours, const std::string& name) {
         for (int x = 0; x < w; ++x) {
             const float band = static_cast<float>((x + y) % colours) / static_cast<float>(colours);
             const bool clear = x < 2 && y < 2;
-            t.pixels[static_cast<size_t>(y * w + x)] = Color{band, 0.5f, 1.0f - band, clear ? 0.0f : 1.0f};
+            t.pixels[static_cast<size_t>(y * w + x)] =
+                Color{band, 0.5f, 1.0f - band, clear ? 0.0f : 1.0f};
         }
     }
     return t;
@@ -195,9 +196,10 @@ void PlayMyPicturesSession(const std::string& data, const std::string& assets, F
             g.game.aidsController->SetHighlight(!g.game.aidsController->Highlight());
         }
         const int mine = g.game.modelController->MyPicturesIndex();
-        if (const LevelImage* record = g.Data().Collections[static_cast<size_t>(mine)].Levels->at(0)
-                                           ? &*g.Data().Collections[static_cast<size_t>(mine)].Levels->at(0)
-                                           : nullptr) {
+        if (const LevelImage* record =
+                g.Data().Collections[static_cast<size_t>(mine)].Levels->at(0)
+                    ? &*g.Data().Collections[static_cast<size_t>(mine)].Levels->at(0)
+                    : nullptr) {
             PictureExport::Write(PictureExport::Kind::Picture, MakePicture(14, 11, 4, "a"),
                                  record->Pixels ? *record->Pixels : std::vector<bool>{},
                                  "my-pictures", data, assets, *files);
@@ -238,8 +240,8 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 // Every file the game writes, in the order of its writes in the reference session.
 struct Reference {
     std::vector<TrialFileStore::Write> writes;  // paths relative to the data folder
-    std::vector<std::string> names;  // those paths, each once (the cell cache left out)
-    int myPictures = -1;             // the index of My pictures (after the built-in ones)
+    std::vector<std::string> names;             // those paths, each once (the cell cache left out)
+    int myPictures = -1;  // the index of My pictures (after the built-in ones)
     int64_t steps = 0;
     double seconds = 0;
     std::set<std::string> quietLines;  // warnings and errors of a clean start, not the saves'
@@ -298,7 +300,8 @@ void CheckFiles(const fs::path& data, const Reference& ref, RunResult& result) {
             bytes = ReadBytes(path);
             ++result.filesChecked;
             SaveFileFormat::ReadResult read = SaveFileFormat::Read(*bytes);
-            if (name.ends_with(".dat") && read.kind == SaveFileFormat::ReadResult::Kind::Unreadable) {
+            if (name.ends_with(".dat") &&
+                read.kind == SaveFileFormat::ReadResult::Kind::Unreadable) {
                 result.problems.push_back(name + " does not read (" + read.error + ", " +
                                           std::to_string(bytes->size()) + " bytes)");
             }
@@ -414,8 +417,9 @@ void CheckNextStart(const fs::path& data, const Options& options, const Referenc
             const SaveCollection& saved = g.Data().Collections[static_cast<size_t>(mine)];
             for (size_t i = 0; i < pictures.size(); ++i) {
                 const std::string name = fs::path(pictures[i].path).filename().string();
-                found[name] = saved.Levels && i < saved.Levels->size() ? StitchesOf((*saved.Levels)[i])
-                                                                       : Stitches{};
+                found[name] = saved.Levels && i < saved.Levels->size()
+                                  ? StitchesOf((*saved.Levels)[i])
+                                  : Stitches{};
                 if (saved.IsLevelLocked && i < saved.IsLevelLocked->size() &&
                     (*saved.IsLevelLocked)[i]) {
                     result.problems.push_back("next start locks " + name);
@@ -437,9 +441,10 @@ void CheckNextStart(const fs::path& data, const Options& options, const Referenc
             for (const auto& [name, stitched] : found) {
                 seen += " " + name + ":" + std::to_string(stitched.size());
             }
-            result.problems.push_back("next start finds My pictures' stitches as after no write "
-                                      "it completed (" + std::to_string(done) +
-                                      " writes done; found" + seen + ")");
+            result.problems.push_back(
+                "next start finds My pictures' stitches as after no write "
+                "it completed (" +
+                std::to_string(done) + " writes done; found" + seen + ")");
         }
     }
     for (const LogCapture::Line& line : log.Lines()) {
@@ -450,8 +455,8 @@ void CheckNextStart(const fs::path& data, const Options& options, const Referenc
     for (const auto& entry : fs::recursive_directory_iterator(data)) {
         const std::string name = entry.path().filename().string();
         if (name.ends_with(".tmp")) {
-            result.problems.push_back("next start left " + fs::relative(entry.path(), data).string() +
-                                      " behind");
+            result.problems.push_back("next start left " +
+                                      fs::relative(entry.path(), data).string() + " behind");
         }
     }
 }
@@ -536,9 +541,10 @@ Reference MakeReference(const fs::path& work, const Options& options) {
 }
 
 int Usage() {
-    std::cerr << "usage: crash-trial [--runs N] [--seed S] [--assets DIR] [--work DIR]\n"
-                 "                   [--broken no-rename|no-fsync] [--session stitches|my-pictures]\n"
-                 "                   [--keep] [--verbose] [--expect-failure]\n";
+    std::cerr
+        << "usage: crash-trial [--runs N] [--seed S] [--assets DIR] [--work DIR]\n"
+           "                   [--broken no-rename|no-fsync] [--session stitches|my-pictures]\n"
+           "                   [--keep] [--verbose] [--expect-failure]\n";
     return 2;
 }
 

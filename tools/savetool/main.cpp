@@ -16,6 +16,7 @@
 
 #include "SaveJson.h"
 #include "core/SaveFileFormat.h"
+#include "engine/services/FileStore.h"
 
 namespace {
 
@@ -63,30 +64,13 @@ std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, std::string
     return bytes;
 }
 
-// Writes `bytes` to `path` through a temporary file in the same folder.
+// Writes `bytes` to `path` through the game's own file writer: a temporary file created
+// exclusively beside it, synced, renamed; never through a link, never over a device.
 bool WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        error = path + ": cannot create a temporary file beside it: " + std::strerror(errno);
-        return false;
-    }
-    // The first failing step's errno is the one worth reporting.
-    errno = 0;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-              std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    const int savedErrno = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        const int reported = savedErrno != 0 ? savedErrno : errno;
-        error =
-            path + ": write failed: " + (reported != 0 ? std::strerror(reported) : "short write");
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
+    PosixFileStore files;
+    std::string reason;
+    if (!files.WriteAtomic(path, bytes, reason)) {
+        error = path + ": " + reason;
         return false;
     }
     return true;

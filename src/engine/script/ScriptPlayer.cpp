@@ -54,6 +54,14 @@ bool ParseFloat(const std::string& word, float& out) {
     return true;
 }
 
+// A number ParseFloat refuses only for its size: worth saying so rather than "not a number".
+bool IsTooLarge(const std::string& word) {
+    char* end = nullptr;
+    const double value = word.empty() ? 0 : std::strtod(word.c_str(), &end);
+    return !word.empty() && end == word.c_str() + word.size() &&
+           (std::isinf(value) || std::abs(value) > 1e9);
+}
+
 // Builds the timeline line by line; every error names the line.
 class Parser {
 public:
@@ -91,6 +99,9 @@ private:
         return true;
     }
     bool NumberAt(size_t index, float& out) {
+        if (IsTooLarge(_words[index])) {
+            return Fail("'" + _words[index] + "' is too large (at most 1000000000)");
+        }
         if (!ParseFloat(_words[index], out)) {
             return Fail("'" + _words[index] + "' is not a number");
         }

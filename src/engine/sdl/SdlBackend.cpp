@@ -105,6 +105,15 @@ SdlBackend::SdlBackend(Scene& scene, SdlBackendOptions options)
     }
     int width = std::max(1, _options.width);
     int height = std::max(1, _options.height);
+    SDL_Rect usable;
+    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        // A window larger than the display shows only costs memory for pixels no one sees.
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+        Log::Info(FormatText("The window is made {0} x {1}, as large as the display shows",
+                             {std::to_string(width), std::to_string(height)}));
+    }
     _window =
         SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

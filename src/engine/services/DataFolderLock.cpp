@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <thread>
 
-DataFolderLock::~DataFolderLock() { Release(); }
+DataFolderLock::~DataFolderLock() {
+    Release();
+}
 
 void DataFolderLock::Release() {
     if (_fd >= 0) {

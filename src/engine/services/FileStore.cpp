@@ -78,7 +78,9 @@ bool PosixFileStore::Move(const std::string& from, const std::string& to, std::s
     return true;
 }
 
-std::string PosixFileStore::TemporaryPath(const std::string& path) { return path + ".tmp"; }
+std::string PosixFileStore::TemporaryPath(const std::string& path) {
+    return path + ".tmp";
+}
 
 bool PosixFileStore::IsReplaceable(const std::string& path, std::string& error) {
     struct stat st;
@@ -162,15 +164,24 @@ bool PosixFileStore::WriteAtomic(const std::string& path, std::span<const uint8_
     return true;
 }
 
-std::vector<std::string> PosixFileStore::RemoveTemporaries(const std::string& folder) {
+std::vector<std::string> PosixFileStore::RemoveTemporaries(
+    const std::string& folder, const std::vector<std::string>& prefixes) {
     std::vector<std::string> removed;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
          !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
+        bool ours = prefixes.empty();
+        for (const std::string& prefix : prefixes) {
+            ours = ours || name.rfind(prefix, 0) == 0;
+        }
+        if (!ours) {
+            continue;
+        }
         std::error_code typeError;
         // Links are removed too (never followed); folders are not ours to remove.
-        if (name.size() > 4 && name.ends_with(".tmp") && it->symlink_status(typeError).type() != std::filesystem::file_type::directory &&
+        if (name.size() > 4 && name.ends_with(".tmp") &&
+            it->symlink_status(typeError).type() != std::filesystem::file_type::directory &&
             ::unlink(it->path().c_str()) == 0) {
             removed.push_back(it->path().string());
         }

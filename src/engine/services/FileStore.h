@@ -32,8 +32,10 @@ public:
     // Deletes the file `path`; false when it could not be deleted (a missing file included).
     virtual bool Remove(const std::string& path) = 0;
     // Deletes the temporary files that writes cut short left in `folder` (links by those names
-    // too, never what they point to); the paths removed.
-    virtual std::vector<std::string> RemoveTemporaries(const std::string& folder) = 0;
+    // too, never what they point to): those of the files whose names begin with one of
+    // `prefixes`, or all when there are none. The paths removed.
+    virtual std::vector<std::string> RemoveTemporaries(
+        const std::string& folder, const std::vector<std::string>& prefixes) = 0;
 };
 
 // The real file system through POSIX calls. Each step of an atomic write is a virtual hook so
@@ -47,7 +49,8 @@ public:
     bool MakeFolder(const std::string& path, std::string& error) override;
     bool Move(const std::string& from, const std::string& to, std::string& error) override;
     bool Remove(const std::string& path) override;
-    std::vector<std::string> RemoveTemporaries(const std::string& folder) override;
+    std::vector<std::string> RemoveTemporaries(const std::string& folder,
+                                               const std::vector<std::string>& prefixes) override;
 
     // The name of the temporary file a write of `path` goes through.
     static std::string TemporaryPath(const std::string& path);

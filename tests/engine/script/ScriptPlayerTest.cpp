@@ -42,6 +42,7 @@ TEST(ScriptParsing, RefusesBadLinesNamingTheLine) {
         {"wait -1", "test.txt:1: a time cannot be negative"},
         {"wait soon", "test.txt:1: 'soon' is not a number"},
         {"frames 2.5", "test.txt:1: '2.5' is not a number of frames"},
+        {"frames 2147483647", "test.txt:1: '2147483647' is too large"},
         {"key f13", "test.txt:1: 'f13' is not a key name"},
         {"press sideways", "test.txt:1: 'sideways' is not a mouse button"},
         {"touch down x 1 2", "test.txt:1: 'x' is not a finger id"},

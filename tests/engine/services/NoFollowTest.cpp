@@ -71,10 +71,12 @@ protected:
 // A link at the temporary name of each kind of file the game writes is removed (as a link), the
 // file is written beside it, and what the link pointed at keeps its bytes.
 TEST_F(no_follow, LinksAtTemporaryNamesAreNeverWrittenThrough) {
-    const std::vector<std::string> targets = {
-        "save.dat",           "save_collection_2.dat",
-        AidsSettings::FILE_NAME, PictureCellCache::FILE_NAME,
-        "my-pictures/2.png",  "exports/c.pdf"};
+    const std::vector<std::string> targets = {"save.dat",
+                                              "save_collection_2.dat",
+                                              AidsSettings::FILE_NAME,
+                                              PictureCellCache::FILE_NAME,
+                                              "my-pictures/2.png",
+                                              "exports/c.pdf"};
     for (const std::string& target : targets) {
         SCOPED_TRACE(target);
         const fs::path path = data / target;
@@ -160,13 +162,14 @@ TEST_F(no_follow, AStartClearsLeftoversAndMovesAFolderInTheWayAside) {
     WriteText(data / "aids.json.tmp", "half");
     WriteText(data / "my-pictures/3.png.tmp", "half");
     const fs::path victim = PlantLink(data / "exports/c.pdf.tmp", "c.pdf");
+    WriteText(data / "notes.txt.tmp", "the player's own");  // not ours: it stays
     fs::create_directories(data / "save_collection_0.dat");
     {
         GameLaunch g(data.Path(), assets.Path(), &files);
         g.backend.Step();
         g.Data().SaveAll();
     }
-    EXPECT_TRUE(Temporaries(data.Path()).empty());
+    EXPECT_EQ(Temporaries(data.Path()), std::vector<std::string>{data / "notes.txt.tmp"});
     EXPECT_EQ(ReadText(victim), "precious c.pdf");
     EXPECT_TRUE(fs::is_directory(data / "save_collection_0.dat.corrupt"));
     EXPECT_TRUE(fs::is_regular_file(data / "save_collection_0.dat"));
