@@ -58,11 +58,12 @@ void NextCellGuide::OnFrame() {
     if (!TakesKeys()) {
         return;
     }
-    const InputState& input = GetScene().GetInput();
-    const bool key = (input.IsKeyDown(Key::Tab) && !input.mods.ctrl) ||
-                     (input.IsKeyDown(Key::F) && input.mods.ctrl);
-    if (key && FindNext()) {
-        EventManager::TriggerEvent(Events::BUTTON_PRESS);
+    for (const KeyEvent& e : GetScene().GetInput().keyEvents) {
+        const bool key = !e.repeat && ((e.key == Key::Tab && !e.mods.ctrl) ||
+                                       (e.key == Key::F && e.mods.ctrl));
+        if (key && FindNext()) {
+            EventManager::TriggerEvent(Events::BUTTON_PRESS);
+        }
     }
 }
 
