@@ -40,7 +40,7 @@ struct find_next_Guide : ::testing::Test {
 
 }  // namespace
 
-TEST_F(find_next_Guide, TabGlidesToTheNearestCellOfTheColourAndSpaceStitchesIt) {
+TEST_F(find_next_Guide, TabGlidesToTheNearestCellOfTheColourAndSpaceStitchesItRight) {
     game.Select(BLUE);
     game.Key(Key::Tab);
     EXPECT_TRUE(Guide().IsGliding());
@@ -67,6 +67,10 @@ TEST_F(find_next_Guide, TabGlidesToTheNearestCellOfTheColourAndSpaceStitchesIt) 
     EXPECT_EQ(cell.GetColor(), RED);
     EXPECT_LE(std::fabs(game.G().cellCursor->X() - 2), 1);
     EXPECT_LE(std::fabs(game.G().cellCursor->Y() - 14), 1);
+    // The guide chose red with the cell, so Space stitches it right.
+    EXPECT_EQ(game.G().colorsPanel->SelectedColor(), RED);
+    game.Key(Key::Space);
+    EXPECT_EQ(cell.Status(), PixelStatus::Filled);
 }
 
 TEST_F(find_next_Guide, TheButtonGoesThereTooAndNothingHappensOnAFinishedPicture) {
