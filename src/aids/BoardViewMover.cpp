@@ -43,40 +43,46 @@ float BoardViewMover::UnitsPerPixel(float zoom) const {
     return height > 0 ? zoom * 2 / height : 0;
 }
 
-float BoardViewMover::BarHeight(float zoom) const {
-    return (_w.colorsPanel ? _w.colorsPanel->Height() : 0) * UnitsPerPixel(zoom);
+Vec2 BoardViewMover::AreaOffset(float zoom) const {
+    // The visible board area clear of every control: a cell shown there is never under one.
+    return _w.mainCamera ? _w.mainCamera->AreaOffset(true, zoom) : Vec2{};
 }
 
 Vec2 BoardViewMover::ViewCentreCell() const {
     const Vec3 p = Position();
-    const float y = p.y + BarHeight(Zoom()) * 0.5f;
+    const Vec2 offset = AreaOffset(Zoom());
     const Vec3 origin = CellCentre(0, 0);
-    return {p.x - origin.x, y - origin.y};
+    return {p.x + offset.x - origin.x, p.y + offset.y - origin.y};
 }
 
 Vec3 BoardViewMover::PositionShowing(Vec3 point, float zoom) const {
-    return {point.x, point.y - BarHeight(zoom) * 0.5f, Position().z};
+    const Vec2 offset = AreaOffset(zoom);
+    return {point.x - offset.x, point.y - offset.y, Position().z};
 }
 
 Vec3 BoardViewMover::PositionKeeping(Vec3 point, Vec3 position, float zoom, float margin) const {
     Camera* camera = GetCamera();
-    if (!camera) {
+    if (!camera || !_w.mainCamera) {
         return position;
     }
-    const float halfHeight = zoom;
-    const float halfWidth = zoom * camera->Aspect();
-    const float bar = BarHeight(zoom);
-    // The free area, relative to the camera: x in [-halfWidth, halfWidth], y from the bar's top
-    // to the top of the view. A margin wider than half the area puts the point in its middle.
-    const float mx = std::min(margin, halfWidth);
-    const float my = std::min(margin, (2 * halfHeight - bar) * 0.5f);
+    const Vec2 screen = camera->ScreenSize();
+    const float unit = UnitsPerPixel(zoom);
+    const MainCamera::ScreenBox box = _w.mainCamera->VisibleArea(true);
+    // The free area relative to the camera, in world units. A margin wider than half the area
+    // puts the point in its middle.
+    const float left = (box.left - screen.x * 0.5f) * unit;
+    const float right = (box.right - screen.x * 0.5f) * unit;
+    const float bottom = (box.bottom - screen.y * 0.5f) * unit;
+    const float top = (box.top - screen.y * 0.5f) * unit;
+    const float mx = std::min(margin, (right - left) * 0.5f);
+    const float my = std::min(margin, (top - bottom) * 0.5f);
     Vec3 result = position;
-    const float left = point.x - (halfWidth - mx);
-    const float right = point.x + (halfWidth - mx);
-    result.x = std::clamp(position.x, left, right);
-    const float low = point.y - (halfHeight - my);          // the point near the top edge
-    const float high = point.y + (halfHeight - bar - my);   // the point near the bar
-    result.y = std::clamp(position.y, std::min(low, high), std::max(low, high));
+    const float lowX = point.x - (right - mx);  // the point near the right edge
+    const float highX = point.x - (left + mx);  // near the left edge
+    result.x = std::clamp(position.x, std::min(lowX, highX), std::max(lowX, highX));
+    const float lowY = point.y - (top - my);     // the point near the top edge
+    const float highY = point.y - (bottom + my);  // the point near the palette bar
+    result.y = std::clamp(position.y, std::min(lowY, highY), std::max(lowY, highY));
     return result;
 }
 

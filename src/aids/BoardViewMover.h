@@ -1,5 +1,5 @@
 // Where the board's view is and how the player aids move it: the cell under the middle of the
-// area the palette bar leaves free, the camera place that shows a cell there, and a move of the
+// board area the controls leave free (MainCamera's visible area, clear of the side buttons too), the camera place that shows a cell there, and a move of the
 // camera that keeps everything the view depends on in step (the background, the label and
 // grid fade, and the zoom the wheel and the zoom buttons aim at). Used by the keyboard cursor,
 // the next-cell guide and the view that reopens where a picture was left. Not a component.
@@ -35,7 +35,7 @@ public:
     Vec3 Position() const;
     // The world centre of cell (x, y) of the picture on the board.
     Vec3 CellCentre(int x, int y) const;
-    // The middle of the free area above the palette bar, in cell units (column, row) of the
+    // The middle of the free area, in cell units (column, row) of the
     // picture, for the camera at `position` and `zoom`.
     Vec2 ViewCentreCell() const;
     // The camera position at which world point `point` lies in the middle of the free area, at
@@ -49,9 +49,10 @@ public:
     void Place(Vec3 position, float zoom) const;
 
 private:
-    // World units per screen pixel at `zoom`, and the palette bar's height in world units.
+    // World units per screen pixel at `zoom`, and where the middle of the area clear of every
+    // control lies from the camera's centre, in world units.
     float UnitsPerPixel(float zoom) const;
-    float BarHeight(float zoom) const;
+    Vec2 AreaOffset(float zoom) const;
 
     Wiring _w;
 };

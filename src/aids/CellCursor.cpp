@@ -93,28 +93,42 @@ void CellCursor::Follow() {
 void CellCursor::OnFrame() {
     const bool takesInput = TakesKeys() && _view && _view->IsReady();
     const InputState& input = GetScene().GetInput();
-    if (_lineOpen && (!takesInput || !input.mods.shift)) {
-        CloseLine();
-    }
-    if (!takesInput || input.mods.ctrl) {
+    if (!takesInput) {
+        if (_lineOpen) {
+            CloseLine();
+        }
         return;
     }
+    // Every press of the frame in turn, with the modifiers it came with: two quick arrows are
+    // two cells, and a line ends at the first press without Shift.
+    for (const KeyEvent& e : input.keyEvents) {
+        if (_lineOpen && !e.mods.shift) {
+            CloseLine();
+        }
+        if (!e.mods.ctrl) {
+            OnKey(e);
+        }
+    }
+    if (_lineOpen && !input.mods.shift) {
+        CloseLine();  // Shift let go
+    }
+}
+
+void CellCursor::OnKey(const KeyEvent& e) {
     int dx = 0;
     int dy = 0;
-    if (input.IsKeyDownOrRepeat(Key::Left)) {
-        dx = -1;
-    } else if (input.IsKeyDownOrRepeat(Key::Right)) {
-        dx = 1;
-    } else if (input.IsKeyDownOrRepeat(Key::Up)) {
-        dy = 1;
-    } else if (input.IsKeyDownOrRepeat(Key::Down)) {
-        dy = -1;
+    switch (e.key) {
+        case Key::Left: dx = -1; break;
+        case Key::Right: dx = 1; break;
+        case Key::Up: dy = 1; break;
+        case Key::Down: dy = -1; break;
+        default: break;
     }
     if (dx != 0 || dy != 0) {
-        Move(dx, dy, input.mods.shift);
+        Move(dx, dy, e.mods.shift);
         return;
     }
-    if (input.IsKeyDown(Key::Space) || input.IsKeyDown(Key::Enter)) {
+    if ((e.key == Key::Space || e.key == Key::Enter) && !e.repeat) {
         if (!_shown) {
             ShowAtViewCentre();
             return;

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "aids/BoardMarkAid.h"
+#include "engine/input/InputState.h"
 
 class SpriteRenderer;
 class UndoController;
@@ -45,6 +46,9 @@ protected:
     void OnFrame() override;
 
 private:
+    // One key press of the frame: an arrow moves (with Shift, stitches a line), Space or
+    // Enter stitches.
+    void OnKey(const KeyEvent& e);
     void Move(int dx, int dy, bool shift);
     void StitchHere();
     void CloseLine();

@@ -6,6 +6,7 @@
 
 #include "aids/BoardViewMover.h"
 #include "aids/CellCursor.h"
+#include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
 #include "board/PixelCross.h"
 #include "board/PixelsController.h"
@@ -58,11 +59,12 @@ void NextCellGuide::OnFrame() {
     if (!TakesKeys()) {
         return;
     }
-    const InputState& input = GetScene().GetInput();
-    const bool key = (input.IsKeyDown(Key::Tab) && !input.mods.ctrl) ||
-                     (input.IsKeyDown(Key::F) && input.mods.ctrl);
-    if (key && FindNext()) {
-        EventManager::TriggerEvent(Events::BUTTON_PRESS);
+    for (const KeyEvent& e : GetScene().GetInput().keyEvents) {
+        const bool key = !e.repeat && ((e.key == Key::Tab && !e.mods.ctrl) ||
+                                       (e.key == Key::F && e.mods.ctrl));
+        if (key && FindNext()) {
+            EventManager::TriggerEvent(Events::BUTTON_PRESS);
+        }
     }
 }
 
@@ -119,10 +121,31 @@ bool NextCellGuide::FindNext() {
     _flashObject->GetTransform().localPosition = cell;
     StopSequence(_flash);
     _flash = StartSequence(Flash());
+    SelectColourOf(next->x, next->y);
     if (_cursor) {
         _cursor->ShowAt(next->x, next->y);  // the cursor waits on the cell: Space stitches it
     }
     return true;
+}
+
+void NextCellGuide::SelectColourOf(int x, int y) {
+    // Once the chosen colour is done the guide leads to a cell of another one: that colour
+    // becomes the chosen one, so the next stitch there is right.
+    const PixelCross* cell = _pixelsController ? _pixelsController->CellAt(x, y) : nullptr;
+    if (cell == nullptr || _colorsPanel == nullptr) {
+        return;
+    }
+    if (_colorsPanel->CurrentColorPalette() != nullptr &&
+        _colorsPanel->SelectedColor() == cell->GetColor()) {
+        return;
+    }
+    for (size_t i = 0; i < _colorsPanel->EntryCount(); ++i) {
+        const ColorPalette* entry = _colorsPanel->Entry(i);
+        if (entry && entry->GetColor() == cell->GetColor()) {
+            _colorsPanel->SetColorPalette(static_cast<int>(i));
+            return;
+        }
+    }
 }
 
 Sequence NextCellGuide::Glide(Vec3 from, float fromZoom, Vec3 to, float toZoom) {

@@ -53,6 +53,8 @@ protected:
     void OnFrame() override;
 
 private:
+    // Makes the colour of cell (x, y) the chosen one, when it is not already.
+    void SelectColourOf(int x, int y);
     void StopAll();
     Sequence Glide(Vec3 from, float fromZoom, Vec3 to, float toZoom);
     Sequence Flash();

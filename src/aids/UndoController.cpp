@@ -45,15 +45,18 @@ void UndoController::OnFrame() {
     if (!_inputController || !_inputController->Enabled()) {
         return;
     }
-    const InputState& input = GetScene().GetInput();
-    if (!input.mods.ctrl) {
-        return;
-    }
+    // Each press with the modifiers it came with, in order: Control let go within the frame
+    // still made Control+Z.
     bool acted = false;
-    if (input.IsKeyDownOrRepeat(Key::Z)) {
-        acted = input.mods.shift ? Redo() : Undo();
-    } else if (input.IsKeyDownOrRepeat(Key::Y)) {
-        acted = Redo();
+    for (const KeyEvent& e : GetScene().GetInput().keyEvents) {
+        if (!e.mods.ctrl) {
+            continue;
+        }
+        if (e.key == Key::Z) {
+            acted = (e.mods.shift ? Redo() : Undo()) || acted;
+        } else if (e.key == Key::Y) {
+            acted = Redo() || acted;
+        }
     }
     if (acted) {
         EventManager::TriggerEvent(Events::BUTTON_PRESS);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/LabelContrast.h"
 #include "board/PixelsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -85,11 +86,39 @@ void PixelCross::ApplyNumberColor() {
         Color drawn = _colorNumber;
         if (!_numberShown) {
             drawn.a = 0;
-        } else if (_status == PixelStatus::Empty) {
-            drawn.a *= _labelFade;
+        } else {
+            // The zoom fade keeps the label legible; the highlight's dimming of the other
+            // colours' labels is the player's choice and comes on top.
+            drawn = Legible(drawn);
+            if (_status == PixelStatus::Empty) {
+                drawn.a *= _labelFade;
+            }
         }
         _number->SetColor(drawn);
     }
+}
+
+Color PixelCross::Legible(Color label) {
+    // A label that shows reads at least 3:1 on its cell, whatever the zoom fade: the fade runs
+    // from the least opacity that reaches it. Where the label colour cannot reach it on this
+    // look (a cell just lighter than the black label's limit), the other one is drawn.
+    const Color cell = _pixelImage ? _pixelImage->GetColor() : _grayscale;
+    const Color opaque{label.r, label.g, label.b, 1};
+    if (!(opaque == _floorLabel) || !(cell == _floorCell)) {
+        _floorLabel = opaque;
+        _floorCell = cell;
+        if (_pixelsController) {
+            const PixelsController::LegibleLabel legible = _pixelsController->Legible(opaque, cell);
+            _floorColor = legible.color;
+            _floor = legible.floor;
+        } else {
+            _floorColor = opaque;
+            _floor = LabelContrast::MinAlpha(opaque, cell);
+        }
+    }
+    Color drawn = _floorColor;
+    drawn.a = LabelContrast::Drawn(label.a, _floor);
+    return drawn;
 }
 
 void PixelCross::SetColor(Color c) {

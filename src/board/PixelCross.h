@@ -107,6 +107,8 @@ private:
     void ShowUnstitched();
     void ShowNumber(bool shown);
     void ApplyNumberColor();
+    // The label as drawn on the cell's look: legible at any alpha above 0.
+    Color Legible(Color label);
     void ShowCross(Color c);
     void StopCrossAnim();
     Sequence CrossAnim();
@@ -122,6 +124,11 @@ private:
     Color _grayscale{0, 0, 0, 1};
     Color _unstitched{0, 0, 0, 1};  // _grayscale unless the player aids chose another look
     float _labelFade = 1;
+    // The last label and cell look Legible measured, the colour it draws and its least alpha.
+    Color _floorLabel{-1, -1, -1, -1};
+    Color _floorCell{-1, -1, -1, -1};
+    Color _floorColor{0, 0, 0, 1};
+    float _floor = 0;
     PixelStatus _status = PixelStatus::Empty;
     bool _numberShown = false;
     SequenceHandle _crossAnim;

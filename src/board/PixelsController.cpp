@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/ColorsPanel.h"
+#include "board/LabelContrast.h"
 #include "board/GridMesh.h"
 #include "board/PixelCross.h"
 #include "board/ProgressBar.h"
@@ -477,6 +478,30 @@ void PixelsController::ErasePixel(int index) {
     if (_hasLevel && _modelController) {
         _modelController->Data().SetPixelInCurrentLevel(index, false, Progress());
     }
+}
+
+PixelsController::LegibleLabel PixelsController::Legible(Color label, Color look) {
+    auto byte = [](float v) {
+        return static_cast<uint64_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    const uint64_t key = byte(label.r) << 40 | byte(label.g) << 32 | byte(label.b) << 24 |
+                         byte(look.r) << 16 | byte(look.g) << 8 | byte(look.b);
+    if (auto it = _legible.find(key); it != _legible.end()) {
+        return it->second;
+    }
+    if (_legible.size() >= MAX_LEGIBLE_PAIRS) {
+        _legible.clear();  // the looks of earlier pictures
+    }
+    Color color{label.r, label.g, label.b, 1};
+    if (LabelContrast::Ratio(color, look) < LabelContrast::MIN_RATIO) {
+        const Color other = color.r > 0.5f ? ColorBlack : ColorWhite;
+        if (LabelContrast::Ratio(other, look) > LabelContrast::Ratio(color, look)) {
+            color = other;
+        }
+    }
+    const LegibleLabel legible{color, LabelContrast::MinAlpha(color, look)};
+    _legible.emplace(key, legible);
+    return legible;
 }
 
 void PixelsController::SetPixelsAlpha(float alpha) {

@@ -15,6 +15,8 @@
 #include <array>
 #include <functional>
 #include <unordered_set>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "board/PixelCross.h"
@@ -35,6 +37,8 @@ class SpriteGroup;
 
 class PixelsController : public Component {
 public:
+    // Pairs of label and cell colours whose legible look is kept at a time.
+    static constexpr size_t MAX_LEGIBLE_PAIRS = 4096;
     // A run of opaque cells: [x0, x1, y] in a row or [y0, y1, x] in a column (end exclusive).
     using Run = std::array<int, 3>;
     // Builds one fresh cell under `parent` (the pool parent); the pool calls it _dimension²
@@ -107,6 +111,15 @@ public:
     float Progress() const;
     // Alpha of every cell label; 0 until first set.
     float NumberAlpha() const { return _numberAlpha; }
+    // How a label of colour `label` is drawn on a cell drawn `look` so that it reads 3:1
+    // (LabelContrast): the colour (the other label colour where `label` cannot reach it) and
+    // its least alpha. Measured once per pair of colours: a picture has few of them and
+    // thousands of cells.
+    struct LegibleLabel {
+        Color color;
+        float floor;
+    };
+    LegibleLabel Legible(Color label, Color look);
     const SpritePtr& SpriteCross() const { return _cross; }
     const SpritePtr& SpriteSquare() const { return _square; }
     // The pool parent and its world placement (read once per layout while one runs).
@@ -183,5 +196,6 @@ private:
     StitchWatcher _stitchWatcher;
     float _pixelCount = 0;
     float _numberAlpha = 0;
+    std::unordered_map<uint64_t, LegibleLabel> _legible;  // by both colours in 8 bits a channel
     int _pixelsReady = 0;
 };

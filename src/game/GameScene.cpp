@@ -454,6 +454,55 @@ GameScene::GameScene(Scene& scene) {
                       .gridMesh = gridMesh,
                       .backgroundMover = backgroundMover,
                       .colorsPanel = colorsPanel});
+    // The board shows unhidden between the palette bar and the top bar's controls, and (for a
+    // single cell the aids show) between the columns of buttons at the sides.
+    mainCamera->SetVisibleArea(
+        [&display = services.screen, strip = screen.palette.strip, panel = gamePanel,
+         progress = progressBarRect, aids = playAidsButtons,
+         share = exportDialog](bool clearOfSides) {
+            MainCamera::ScreenBox box{0, 0, static_cast<float>(display.width),
+                                      static_cast<float>(display.height)};
+            if (strip == nullptr) {
+                return box;
+            }
+            const UiRect bar = strip->ScreenRect();
+            box.bottom = bar.y + bar.height;
+            auto rectOf = [](const Component* c) -> const RectTransform* {
+                return c ? RectTransform::Find(c->Object()) : nullptr;
+            };
+            for (const RectTransform* top :
+                 {rectOf(panel->ButtonMenu()), rectOf(panel->ButtonClear()),
+                  static_cast<const RectTransform*>(progress)}) {
+                if (top) {
+                    box.top = std::min(box.top, top->ScreenRect().y);
+                }
+            }
+            if (!clearOfSides) {
+                return box;
+            }
+            const float middle = (box.left + box.right) * 0.5f;
+            for (const Component* side :
+                 {static_cast<const Component*>(panel->GetButtonPlus()),
+                  static_cast<const Component*>(panel->GetButtonMinus()),
+                  static_cast<const Component*>(panel->ButtonPen()),
+                  static_cast<const Component*>(panel->ButtonHand()),
+                  static_cast<const Component*>(aids ? aids->FindButton() : nullptr),
+                  static_cast<const Component*>(aids ? aids->UndoButton() : nullptr),
+                  static_cast<const Component*>(aids ? aids->RedoButton() : nullptr),
+                  static_cast<const Component*>(share ? share->ShareButton() : nullptr)}) {
+                const RectTransform* r = rectOf(side);
+                if (r == nullptr) {
+                    continue;
+                }
+                const UiRect b = r->ScreenRect();
+                if (b.x + b.width * 0.5f < middle) {
+                    box.left = std::max(box.left, b.x + b.width);
+                } else {
+                    box.right = std::min(box.right, b.x);
+                }
+            }
+            return box;
+        });
     InputController::Wiring input;
     input.mainCamera = mainCamera;
     input.pixelsController = pixelsController;

@@ -267,6 +267,9 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     levelScroll->SetContent(grid);
     levelScroll->SetVertical(true);
     levelScroll->SetHorizontal(false);
+    // A notch moves a third of a row of tiles, gliding evenly as the board's zoom does.
+    levelScroll->SetWheelStep((TILE.y + TILE_SPACING.y) / WHEEL_NOTCHES_PER_ROW);
+    levelScroll->SetWheelGlide(WHEEL_GLIDE);
     w.tLevelScrollView = levels;
     w.levelScroll = levelScroll;
     w.tContent = grid;

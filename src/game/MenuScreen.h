@@ -70,6 +70,9 @@ public:
     static constexpr float BUTTON = 100;
     static constexpr float EDGE = 64.5f;
     static constexpr Vec2 TILE{280, 364};
+    // Wheel notches to scroll the grid by one row of tiles, and the seconds a notch glides.
+    static constexpr float WHEEL_NOTCHES_PER_ROW = 3;
+    static constexpr float WHEEL_GLIDE = 0.12f;
     static constexpr Vec2 TILE_SPACING{24, 24};
     static constexpr float GRID_SIDE = 20;  // the grid's margin at each side
     static constexpr Vec2 TAB{300, 193};    // with the spacing, one tab step per collection

@@ -445,20 +445,26 @@ void InputController::MoveMouseDrag(Vec2 mouse) {
 
 void InputController::KeyboardControl() {
     const InputState& input = GetScene().GetInput();
-    if (std::none_of(input.keyDown.begin(), input.keyDown.end(), [](bool down) { return down; })) {
-        return;
+    // Every press of the frame in the order it came, each with its own modifiers.
+    for (const KeyEvent& e : input.keyEvents) {
+        if (!e.repeat) {
+            KeyboardKey(e);
+        }
     }
+}
+
+void InputController::KeyboardKey(const KeyEvent& e) {
     // With Control held the keys are shortcuts of their own (undo, redo), not palette keys.
-    if (input.mods.ctrl) {
+    if (e.mods.ctrl) {
         return;
     }
     // The view keys, beside the tables: + (= on the main row, as on most desktop viewers) and -
     // on either row zoom in and out by one step, like the zoom buttons.
-    if (input.IsKeyDown(Key::Equals) || input.IsKeyDown(Key::KeypadPlus)) {
+    if (e.key == Key::Equals || e.key == Key::KeypadPlus) {
         OnClickPlus();
         return;
     }
-    if (input.IsKeyDown(Key::Minus) || input.IsKeyDown(Key::KeypadMinus)) {
+    if (e.key == Key::Minus || e.key == Key::KeypadMinus) {
         OnClickMinus();
         return;
     }
@@ -467,9 +473,8 @@ void InputController::KeyboardControl() {
     const Key* keys = russian ? _myKeyCodes.KeyCodesRU().data() : _myKeyCodes.KeyCodesEN().data();
     const int* index = russian ? _myKeyCodes.IndexRU().data() : _myKeyCodes.IndexEN().data();
     const size_t count = russian ? MyKeyCodes::RU_COUNT : MyKeyCodes::EN_COUNT;
-    // One key a frame: the first of the table wins.
     for (_tempI = 0; _tempI < count; ++_tempI) {
-        if (input.IsKeyDown(keys[_tempI])) {
+        if (keys[_tempI] == e.key) {
             KeyboardSelect(index[_tempI]);
             return;
         }

@@ -69,6 +69,8 @@ public:
 
     // The palette and tool keys, once per frame while active.
     void KeyboardControl();
+    // One press: a palette or tool key, or a zoom step; none with Control held.
+    void KeyboardKey(const KeyEvent& e);
     // The action of one key index: a tool button's click, or a palette entry.
     void KeyboardSelect(int index);
 

@@ -4,6 +4,7 @@
 #include "core/Events.h"
 #include "engine/Scene.h"
 #include "screens/CanvasController.h"
+#include "screens/HelpPanel.h"
 
 void KeyboardInputController::Wire(const Wiring& wiring) {
     _canvasController = wiring.canvasController;
@@ -52,6 +53,10 @@ void KeyboardInputController::OnBack() {
             _buttonClearNo.Click();
             break;
         case PanelStates::Help:
+            // The back key is the tutorial's skip, the first time and replayed from help alike.
+            if (HelpPanel* help = _canvasController->CurrentHelpPanel()) {
+                help->OnClickSkipButton();
+            }
             break;
     }
 }

@@ -1,9 +1,8 @@
 // The back key (Escape, which is also how the device's back button arrives): does the back
 // action of whatever screen or dialog is shown. On the menu it opens the exit dialog, on a
-// dialog or panel it closes it, on the game screen it goes back to the menu; during a screen
-// transition, in the tutorial and while a chosen picture waits for its advertisement it does
-// nothing. Always active, unlike the board's keys. The
-// scene owns it.
+// dialog or panel it closes it, on the game screen it goes back to the menu, in the tutorial it
+// skips it; during a screen transition and while a chosen picture waits for its advertisement
+// it does nothing. Always active, unlike the board's keys. The scene owns it.
 #pragma once
 
 #include <functional>

@@ -57,14 +57,16 @@ void MainCamera::OnDeactivated() {
 
 // A resized window frames the picture as a fresh start at the new size would: the limits are
 // computed for the new screen, the zoom keeps its place relative to the picture's default
-// zoom, the view keeps its centre above the palette bar, and both are then kept inside the
-// limits.
+// zoom, the view keeps its place relative to the visible area's middle, and both are then kept
+// inside the limits.
 void MainCamera::FitToScreen() {
     if (!_camera || !(_imageWidth > 0) || !(_imageHeight > 0)) {
         return;  // nothing framed yet
     }
     const Vec2 screen = _camera->ScreenSize();
-    if (!HasArea(screen) || (screen.x == _framingScreen.x && screen.y == _framingScreen.y)) {
+    const ScreenBox area = VisibleArea(false);
+    if (!HasArea(screen) || (screen.x == _framingScreen.x && screen.y == _framingScreen.y &&
+                             SameBox(area, _framingArea))) {
         return;
     }
     if (_inputController) {
@@ -73,7 +75,8 @@ void MainCamera::FitToScreen() {
     const float oldDefault = _defaultZoom;
     const float oldZoom = _camera->Zoom();
     const Vec2 oldScreen = _framingScreen;
-    const float oldBar = BarInWorld(_barPixels, oldZoom, oldScreen);
+    const Vec2 oldOffset = HasArea(oldScreen) ? _areaOffsetPixels * (2 * oldZoom / oldScreen.y)
+                                              : Vec2{};
     ComputeLimits();
     float zoom = oldDefault > 0 ? oldZoom * _defaultZoom / oldDefault : _defaultZoom;
     zoom = std::clamp(zoom, _minZoom, _maxZoom);
@@ -82,9 +85,11 @@ void MainCamera::FitToScreen() {
         _inputController->UpdateTargetZoom();
     }
     Vec3 position = CameraPosition();
-    // The palette bar's half height in world units moved the framing; it moves with it.
-    _barPixels = PaletteHeight();
-    position.y += oldBar - BarInWorld(_barPixels, zoom, _framingScreen);
+    // The visible area's middle moved the framing; the view moves with it.
+    const Vec2 offset = AreaOffset(false, zoom);
+    _areaOffsetPixels = offset * (screen.y / (2 * zoom));
+    position.x += oldOffset.x - offset.x;
+    position.y += oldOffset.y - offset.y;
     position.x = std::clamp(position.x, -GetClampX(), GetClampX());
     position.y = std::clamp(position.y, -GetClampY(), GetClampY());
     SetCameraPosition(position);
@@ -95,9 +100,63 @@ void MainCamera::FitToScreen() {
     SetBoardAlpha(FadeAlpha(zoom));
 }
 
-float MainCamera::BarInWorld(float pixels, float zoom, Vec2 screen) {
-    // Half a palette bar of `pixels`, in world units at `zoom` on `screen`.
-    return HasArea(screen) ? pixels * 0.5f * 2 * zoom / screen.y : 0;
+MainCamera::ScreenBox MainCamera::VisibleArea(bool clearOfSides) const {
+    Vec2 screen = _camera ? _camera->ScreenSize() : Vec2{};
+    if (!HasArea(screen)) {
+        screen = HasArea(_lastScreen) ? _lastScreen : Vec2{1, 1};
+    }
+    const ScreenBox above{0, std::clamp(PaletteHeight(), 0.0f, screen.y), screen.x, screen.y};
+    if (!_visibleArea) {
+        return above;
+    }
+    ScreenBox box = _visibleArea(clearOfSides);
+    box.left = std::clamp(box.left, 0.0f, screen.x);
+    box.right = std::clamp(box.right, 0.0f, screen.x);
+    box.bottom = std::clamp(box.bottom, 0.0f, screen.y);
+    box.top = std::clamp(box.top, 0.0f, screen.y);
+    // Controls that leave the board less than a quarter of the screen's height or width (a
+    // window squeezed flat) frame it as if they were not there.
+    if (box.Height() < screen.y * 0.25f) {
+        box.bottom = above.bottom;
+        box.top = above.top;
+    }
+    if (box.Width() < screen.x * 0.25f) {
+        box.left = above.left;
+        box.right = above.right;
+    }
+    return box.Height() > 0 ? box : above;
+}
+
+Vec2 MainCamera::AreaOffset(bool clearOfSides, float zoom) const {
+    Vec2 screen = _camera ? _camera->ScreenSize() : Vec2{};
+    if (!HasArea(screen)) {
+        if (!HasArea(_lastScreen)) {
+            return {};
+        }
+        screen = _lastScreen;  // a minimised window frames as the last real screen
+    }
+    const ScreenBox box = VisibleArea(clearOfSides);
+    const float unit = 2 * zoom / screen.y;  // world units per pixel
+    // Half of what the area leaves on one side beyond the other.
+    return {(box.left - (screen.x - box.right)) * 0.5f * unit,
+            (box.bottom - (screen.y - box.top)) * 0.5f * unit};
+}
+
+Vec3 MainCamera::FramedPosition(float zoom) const {
+    const Vec3 position = CameraPosition();
+    if (!_visibleArea) {
+        // Half a palette-bar height above the screen's centre: the middle of what it leaves.
+        const Vec3 bottom = Camera::ScreenToWorld({0, 0, 0}, position, zoom, _framingScreen);
+        const Vec3 barMiddle =
+            Camera::ScreenToWorld({0, PaletteHeight() * 0.5f, 0}, position, zoom, _framingScreen);
+        return {0, -std::fabs(barMiddle.y - bottom.y), position.z};
+    }
+    const Vec2 offset = AreaOffset(false, zoom);
+    return {0.0f - offset.x, 0.0f - offset.y, position.z};
+}
+
+bool MainCamera::SameBox(const ScreenBox& a, const ScreenBox& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
 }
 
 float MainCamera::Aspect() const {
@@ -111,12 +170,22 @@ float MainCamera::Aspect() const {
 }
 
 float MainCamera::GetImageZoom() const {
-    const float aspect = Aspect();
+    // The picture with a cell of margin fits the visible area; the zoom is the screen's half
+    // height, which is the area's scaled by how much taller the screen is.
+    // Without a game screen to ask, the whole screen.
+    const ScreenBox box = _visibleArea ? VisibleArea(false) : ScreenBox{};
+    Vec2 screen = _camera ? _camera->ScreenSize() : Vec2{};
+    if (!HasArea(screen)) {
+        screen = HasArea(_lastScreen) ? _lastScreen : Vec2{1, 1};
+    }
+    const bool fits = _visibleArea && box.Width() > 0 && box.Height() > 0;
+    const float aspect = fits ? box.Width() / box.Height() : Aspect();
+    const float tall = fits ? screen.y / box.Height() : 1;
     const float h = _imageHeight * 0.5f + 1;
     if (_imageWidth > h * aspect * 2) {
-        return (_imageWidth * 0.5f + 1) / aspect;
+        return (_imageWidth * 0.5f + 1) / aspect * tall;
     }
-    return h;
+    return h * tall;
 }
 
 float MainCamera::GetClampX() const {
@@ -175,6 +244,7 @@ void MainCamera::ComputeLimits() {
         screen = HasArea(_lastScreen) ? _lastScreen : Vec2{1, 1};
     }
     _framingScreen = screen;
+    _framingArea = VisibleArea(false);
     const float aspect = screen.x / screen.y;
 
     _defaultZoom = GetImageZoom();
@@ -232,15 +302,12 @@ void MainCamera::OnLevelSelected() {
         _backgroundMover->UpdateSize();
     }
 
-    // The picture's centre goes half a palette-bar height above the screen's centre: the middle
-    // of the area the bar leaves free.
-    const Vec3 position = CameraPosition();
+    // The picture's centre goes to the middle of the visible board area.
     const float zoom = _camera->Zoom();
-    const Vec3 bottom = Camera::ScreenToWorld({0, 0, 0}, position, zoom, _framingScreen);
-    const Vec3 barMiddle =
-        Camera::ScreenToWorld({0, PaletteHeight() * 0.5f, 0}, position, zoom, _framingScreen);
-    SetCameraPosition({0, -std::fabs(barMiddle.y - bottom.y), position.z});
-    _barPixels = PaletteHeight();
+    SetCameraPosition(FramedPosition(zoom));
+    _areaOffsetPixels = HasArea(_framingScreen)
+                            ? AreaOffset(false, zoom) * (_framingScreen.y / (2 * zoom))
+                            : Vec2{};
 
     StartSequence(FadeNextFrame());
 }
@@ -263,7 +330,9 @@ void MainCamera::OnClickHelp() {
         _backgroundMover->UpdateSize();
     }
     SetCameraPosition({0, TUTORIAL_CAMERA_Y, CameraPosition().z});
-    _barPixels = PaletteHeight();
+    _areaOffsetPixels = HasArea(_framingScreen) ? AreaOffset(false, _camera->Zoom()) *
+                                                      (_framingScreen.y / (2 * _camera->Zoom()))
+                                                : Vec2{};
     StartSequence(FadeNextFrame());
 }
 

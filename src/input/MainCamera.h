@@ -1,10 +1,13 @@
 // The board camera's keeper: when a level or the tutorial picture opens it works out the zoom
-// limits for that picture on this screen and frames the picture above the palette bar; when a
+// limits for that picture on this screen and frames the picture in the visible board area
+// (between the palette bar and the controls along the top); when a
 // level is completed it zooms out to the whole picture. Zoom is the orthographic half-height in
 // world units (one cell is one unit, the board is centred on the origin). Pointer input keeps the
 // view within the limits and clamp extents published here; the confetti reads MaxZoom. Lives on
 // the board camera's own scene object; the scene owns it and wires its references.
 #pragma once
+
+#include <functional>
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
@@ -52,6 +55,23 @@ public:
     // Sets the scene values; called by game/ before start-up.
     void Wire(const Wiring& wiring);
 
+    // A part of the screen, in screen pixels (origin bottom-left).
+    struct ScreenBox {
+        float left = 0, bottom = 0, right = 0, top = 0;
+        float Width() const { return right - left; }
+        float Height() const { return top - bottom; }
+    };
+    // Where the board shows unhidden: between the palette bar and the controls along the top;
+    // with `clearOfSides` also clear of the button columns at the sides. Given by the game
+    // screen (game/ sets it before start-up); without one, the screen above the palette bar.
+    using AreaSource = std::function<ScreenBox(bool clearOfSides)>;
+    void SetVisibleArea(AreaSource source) { _visibleArea = std::move(source); }
+    // The visible board area now, inside the screen; the whole screen above the palette bar
+    // when the game screen's would leave too little.
+    ScreenBox VisibleArea(bool clearOfSides) const;
+    // Where the middle of that area lies from the camera's centre, in world units at `zoom`.
+    Vec2 AreaOffset(bool clearOfSides, float zoom) const;
+
     // The board camera (null until wired).
     Camera* GetCamera() const { return _camera; }
 
@@ -66,8 +86,9 @@ public:
     float MaxZoomAppear() const { return _maxZoomAppear; }
 
     // The screen changed size (called by the screen state machine once the interface scaling
-    // follows it): the limits are computed for the new screen and the open picture is framed
-    // as a fresh start at this size would frame it, keeping the part in view.
+    // follows it), or the visible area did (the game screen moved above a banner): the limits
+    // are computed for the new screen and the open picture is framed as a fresh start at this
+    // size would frame it, keeping the part in view. Nothing happens when neither changed.
     void FitToScreen();
     // The zoom at which the framed picture fits with one cell of margin on every side.
     float GetImageZoom() const;
@@ -105,7 +126,9 @@ private:
     void ComputeLimits();
     // Stops whatever moves the camera on its own before a new picture is framed.
     void StopCameraSequences();
-    static float BarInWorld(float pixels, float zoom, Vec2 screen);
+    // The camera position that puts the picture's centre in the middle of the visible area.
+    Vec3 FramedPosition(float zoom) const;
+    static bool SameBox(const ScreenBox& a, const ScreenBox& b);
     void SetZoom(float zoom);
     void SetCameraPosition(Vec3 position);
     Vec3 CameraPosition() const;
@@ -127,7 +150,10 @@ private:
     SequenceHandle _zoomAnim;
     Vec2 _lastScreen{};     // the last screen size with an area
     Vec2 _framingScreen{};  // the screen size the limits were computed for
-    float _barPixels = 0;   // the palette bar's height when the picture was last framed
+    // How far the visible area's middle was from the screen's, in pixels, at the last framing.
+    Vec2 _areaOffsetPixels{};
+    ScreenBox _framingArea{};  // the visible area the limits were computed for
+    AreaSource _visibleArea;
 
     float _defaultZoom = 1;
     float _maxZoom = MAX_ZOOM_FLOOR;

@@ -111,6 +111,12 @@ bool CanvasController::SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const {
     return true;
 }
 
+void CanvasController::FitBoardToView() {
+    if (_mainCamera) {
+        _mainCamera->FitToScreen();
+    }
+}
+
 // Lifecycle -------------------------------------------------------------------------------------
 
 void CanvasController::OnCreated() {

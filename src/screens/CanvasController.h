@@ -106,6 +106,8 @@ public:
     void SetSafeArea(RectTransform* rectTransform) const;
     // The anchors SetSafeArea gives; false for a screen with a side of 0.
     bool SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const;
+    // The game screen moved its controls (a banner came): the board's framing follows.
+    void FitBoardToView();
     // The transition running now, if any (for tests and the layout report).
     bool IsTransitionRunning() const { return IsRunning(_panelAnimation); }
     // A first start goes straight to the menu instead of the tutorial (a picture was asked for

@@ -197,11 +197,20 @@ Sequence GamePanel::EaseToSafeArea() {
             rect->SetAnchorMin(fromMin + (toMin - fromMin) * t);
             rect->SetAnchorMax(fromMax + (toMax - fromMax) * t);
         }
+        FitBoard();
         co_await NextFrame{};
     }
     if (RectTransform* rect = _tPanel.Get()) {
         rect->SetAnchorMin(toMin);
         rect->SetAnchorMax(toMax);
+    }
+    FitBoard();
+}
+
+void GamePanel::FitBoard() {
+    // The board glides with the controls: its cells stay clear of them.
+    if (_canvasController) {
+        _canvasController->FitBoardToView();
     }
 }
 
@@ -310,6 +319,7 @@ void GamePanel::OnBannerLoaded() {
     // Off screen the screen just takes its place; on screen its controls glide there.
     if (!_tPanel || !_tPanel->Object().ActiveInHierarchy()) {
         FitToSafeArea();
+        FitBoard();
         return;
     }
     StopSequence(_safeAreaEase);

@@ -132,6 +132,8 @@ private:
     // Waits until no finger or mouse button is down, then eases the screen to the safe area.
     Sequence EaseToSafeArea();
     bool IsPointerDown() const;
+    // The board's framing follows the controls' place.
+    void FitBoard();
     void SelectTool(UiImage* tool, std::string_view event);
     void SetToolButtonsActive(bool active);
 

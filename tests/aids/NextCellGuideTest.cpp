@@ -29,18 +29,17 @@ struct find_next_Guide : ::testing::Test {
     AidsGame game{{Field()}};
     void SetUp() override { game.Start(); }
     NextCellGuide& Guide() { return *game.G().nextCellGuide; }
-    // The cell in the middle of the free area.
+    // The cell in the middle of the board area clear of every control.
     Vec2 Middle() {
         const Vec3 p = game.G().camera->Object().GetTransform().localPosition;
-        const float bar = game.G().colorsPanel->Height() * game.G().camera->Zoom() * 2 /
-                          static_cast<float>(game.height);
-        return {p.x + 24.5f, p.y + bar * 0.5f + 14.5f};
+        const Vec2 offset = game.G().mainCamera->AreaOffset(true, game.G().camera->Zoom());
+        return {p.x + offset.x + 24.5f, p.y + offset.y + 14.5f};
     }
 };
 
 }  // namespace
 
-TEST_F(find_next_Guide, TabGlidesToTheNearestCellOfTheColourAndSpaceStitchesIt) {
+TEST_F(find_next_Guide, TabGlidesToTheNearestCellOfTheColourAndSpaceStitchesItRight) {
     game.Select(BLUE);
     game.Key(Key::Tab);
     EXPECT_TRUE(Guide().IsGliding());
@@ -67,6 +66,10 @@ TEST_F(find_next_Guide, TabGlidesToTheNearestCellOfTheColourAndSpaceStitchesIt) 
     EXPECT_EQ(cell.GetColor(), RED);
     EXPECT_LE(std::fabs(game.G().cellCursor->X() - 2), 1);
     EXPECT_LE(std::fabs(game.G().cellCursor->Y() - 14), 1);
+    // The guide chose red with the cell, so Space stitches it right.
+    EXPECT_EQ(game.G().colorsPanel->SelectedColor(), RED);
+    game.Key(Key::Space);
+    EXPECT_EQ(cell.Status(), PixelStatus::Filled);
 }
 
 TEST_F(find_next_Guide, TheButtonGoesThereTooAndNothingHappensOnAFinishedPicture) {

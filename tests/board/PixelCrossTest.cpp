@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardFixture.h"
+#include "board/LabelContrast.h"
 #include "engine/SceneObject.h"
 
 namespace {
@@ -156,8 +157,14 @@ TEST_F(PixelCrossStates, FadingLabelsKeepsTheirColour) {
     EXPECT_EQ(dark->NumberColor(), (Color{1, 1, 1, 0}));
     EXPECT_EQ(light->NumberColor(), (Color{0, 0, 0, 0}));
     EXPECT_EQ(light->Number()->GetColor().a, 0);
+    // Faded, a label is still drawn opaque enough to read on its cell.
     f.board->SetPixelsAlpha(0.25f);
-    EXPECT_EQ(dark->Number()->GetColor(), (Color{1, 1, 1, 0.25f}));
+    const Color drawn = dark->Number()->GetColor();
+    EXPECT_EQ((Color{drawn.r, drawn.g, drawn.b, 1}), PixelsController::ColorWhite);
+    EXPECT_GT(drawn.a, 0.25f);
+    EXPECT_GE(LabelContrast::Ratio(LabelContrast::Over(drawn, dark->Grayscale(), drawn.a),
+                                   dark->Grayscale()),
+              LabelContrast::MIN_RATIO - 1e-3f);
 }
 
 TEST_F(PixelCrossStates, TheCrossSettlesInAndEndsExactlyAtFullSize) {

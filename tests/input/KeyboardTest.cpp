@@ -101,19 +101,19 @@ TEST(KeyTables, EveryLayoutReachesItsEntriesExactlyOnceByEachRow) {
     check(codes.KeyCodesRU(), codes.IndexRU(), 34);
 }
 
-TEST(Keyboard, OnlyTheKeyEarliestInTheTableIsHandledInAFrame) {
+TEST(Keyboard, EveryKeyOfAFrameIsHandledInTheOrderItCame) {
     InputFixture f;
     f.Play();
     f.Raise(Events::CLICK_HAND);
     f.backend.KeyDown(Key::A);
     f.backend.KeyDown(Key::Digit1);
     f.Step();
-    EXPECT_EQ(f.input->CurrentTool(), Tool::Pen) << "1 comes before the letters";
-    EXPECT_TRUE(f.input->palette.empty());
+    EXPECT_EQ(f.input->CurrentTool(), Tool::Pen);
+    EXPECT_EQ(f.input->palette, std::vector<int>{0});
     f.backend.KeyDown(Key::C);
     f.backend.KeyDown(Key::B);
     f.Step();
-    EXPECT_EQ(f.input->palette, std::vector<int>{1});
+    EXPECT_EQ(f.input->palette, (std::vector<int>{0, 2, 1}));
 }
 
 TEST(Keyboard, ToolKeyClicksTheGamesButtonOnlyWhileItIsEnabled) {

@@ -428,7 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
         BackRow{"Options", {"options"}, {}, S::Menu, MENU},
         BackRow{"Game", {"open"}, {"CLICK_MENU", "TRANSITION_OUT"}, S::Menu, MENU},
         BackRow{"Clear", {"open", "clear"}, {"MINIMIZE"}, S::Game, GAME},
-        BackRow{"Help", {"CLICK_HELP"}, {}, S::Help, GAME | HELP},
+        // In the tutorial the back key is its skip.
+        BackRow{"Help", {"CLICK_HELP"}, {"CLICK_HELP_SKIP", "TRANSITION_OUT"}, S::Menu, MENU},
         // While a guarded transition runs the key waits; the exit dialog's are not guarded.
         BackRow{"FadingToTheGame", {"open"}, {}, S::Game, GAME, 10},
         BackRow{"FadingToTheMenu", {"open", "CLICK_MENU"}, {}, S::Menu, MENU, 10},
@@ -486,3 +487,15 @@ TEST_F(CanvasControllerTest, ClosingTheWindowAsksNothingAndSaves) {
 }
 
 }  // namespace
+
+TEST_F(CanvasControllerTest, TheBackKeySkipsTheFirstStartsTutorial) {
+    Launch(true);
+    Settle();
+    ASSERT_EQ(State(), S::Help);
+    screenEvents->raised.clear();
+    Back();
+    Settle();
+    EXPECT_EQ(screenEvents->Count(Events::CLICK_HELP_SKIP), 1);
+    EXPECT_EQ(State(), S::Menu);
+    EXPECT_FALSE(G().Data().IsFirstStart) << "skipped as the skip button does";
+}

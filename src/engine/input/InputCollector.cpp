@@ -89,6 +89,7 @@ void InputCollector::KeyDownWithMods(Key key, bool repeat, KeyMods mods) {
     _mods = mods;
     if (key < Key::Count) {
         (repeat ? _repeats : _keys)[static_cast<size_t>(key)] = true;
+        _keyEvents.push_back({key, mods, repeat});
     }
 }
 
@@ -176,6 +177,8 @@ void InputCollector::Publish(InputState& state) {
     state.keyRepeat = _repeats;
     _repeats = {};
     state.mods = _mods;
+    state.keyEvents.swap(_keyEvents);
+    _keyEvents.clear();
     PublishGamepad(state.gamepad);
 }
 

@@ -2,7 +2,8 @@
 // frame, with the rules the game relies on: touches in start order with ids, phases and movement
 // since the last frame; an ended touch listed in the frame it ended and gone in the next; a
 // press and release of the same frame reported over two frames, so that no tap is lost; key
-// repeats dropped. Pure logic with no platform in it: the SDL backend feeds it real events and
+// repeats kept apart from presses, and every key press also listed in order with its own
+// modifiers. Pure logic with no platform in it: the SDL backend feeds it real events and
 // the script player feeds it scripted ones. Positions are physical pixels, origin bottom-left.
 #pragma once
 
@@ -93,6 +94,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> _keys{};
     std::array<bool, static_cast<size_t>(Key::Count)> _repeats{};
     KeyMods _mods;
+    std::vector<KeyEvent> _keyEvents;
     std::vector<std::string> _dropped;
     std::string _typed;
 };

@@ -42,6 +42,13 @@ struct KeyMods {
     bool operator==(const KeyMods&) const = default;
 };
 
+// One key that went down, with the modifiers held as it did.
+struct KeyEvent {
+    Key key = Key::Count;
+    KeyMods mods;
+    bool repeat = false;  // the platform repeated a held key
+};
+
 enum class MouseButton : uint8_t { Left, Right, Middle, Count };
 
 // The buttons of a game controller, named after their place on the common layout (A at the
@@ -98,6 +105,10 @@ struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> keyRepeat{};
     // The modifier keys held as this frame ends (as the last key event reported them).
     KeyMods mods;
+    // Every key that went down this frame, repeats included, in the order it came, each with
+    // its own modifiers: two presses of one key in a frame are two events, and Control pressed
+    // and let go around Z within a frame still makes Control+Z.
+    std::vector<KeyEvent> keyEvents;
     // Files dropped on the window this frame, as paths, in the order they came.
     std::vector<std::string> droppedFiles;
     // Text the player typed this frame (UTF-8, as the keyboard layout and input method made

@@ -111,6 +111,7 @@ void ScrollView::OnPointerBeginDrag(const PointerEvent& event) {
     (void)event;
     _dragging = true;
     _velocity = {};
+    _wheelLeft = 0;
 }
 
 void ScrollView::OnPointerDrag(const PointerEvent& event) {
@@ -136,12 +137,32 @@ void ScrollView::OnPointerScroll(const PointerEvent& event) {
     Canvas* canvas = _content ? _content->RootCanvas() : nullptr;
     float step = _wheelStep * (canvas ? canvas->ScaleFactor() : 1.0f);
     // Turning the wheel away from the player shows what is above (or, sideways, to the left).
-    if (_vertical) {
-        ScrollBy({0, -event.wheel * step});
-    } else if (_horizontal) {
-        ScrollBy({event.wheel * step, 0});
-    }
+    const float move = _vertical ? -event.wheel * step : event.wheel * step;
     _velocity = {};
+    if (_wheelGlide > 0) {
+        // Every notch the same distance at the same even speed, like the board's zoom.
+        if (_wheelLeft != 0 && (_wheelLeft > 0) != (move > 0)) {
+            _wheelLeft = 0;  // turned back: the new direction starts afresh
+        }
+        _wheelLeft += move;
+        _wheelSpeed = std::fabs(step) / _wheelGlide;
+        return;
+    }
+    if (_vertical) {
+        ScrollBy({0, move});
+    } else if (_horizontal) {
+        ScrollBy({move, 0});
+    }
+}
+
+void ScrollView::StepWheel(float dt) {
+    const float want = std::copysign(std::min(std::fabs(_wheelLeft), _wheelSpeed * dt), _wheelLeft);
+    const Vec2 moved = _vertical ? ScrollBy({0, want}) : ScrollBy({want, 0});
+    const float done = _vertical ? moved.y : moved.x;
+    _wheelLeft = std::fabs(done - want) > 0.01f ? 0 : _wheelLeft - done;  // an edge ends it
+    if (std::fabs(_wheelLeft) < 0.01f) {
+        _wheelLeft = 0;
+    }
 }
 
 void ScrollView::OnFrame() {
@@ -155,6 +176,9 @@ void ScrollView::OnFrame() {
         return;
     }
     _movedThisFrame = false;
+    if (_wheelLeft != 0 && dt > 0) {
+        StepWheel(dt);
+    }
     if (!_inertia || dt <= 0 || (std::abs(_velocity.x) < 1 && std::abs(_velocity.y) < 1)) {
         _velocity = {};
         return;
@@ -174,4 +198,5 @@ void ScrollView::OnFrame() {
 void ScrollView::OnDeactivated() {
     _dragging = false;
     _velocity = {};
+    _wheelLeft = 0;
 }

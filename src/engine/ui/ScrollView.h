@@ -31,6 +31,12 @@ public:
     // Canvas units the content moves per wheel notch (default 60).
     float WheelStep() const { return _wheelStep; }
     void SetWheelStep(float step) { _wheelStep = step; }
+    // Seconds a wheel notch's move takes, at an even speed (default 0: at once). Notches that
+    // come during the move add to it at the same speed.
+    float WheelGlide() const { return _wheelGlide; }
+    void SetWheelGlide(float seconds) { _wheelGlide = seconds; }
+    // Screen pixels of wheel movement still to come.
+    float WheelLeft() const { return _wheelLeft; }
     // Whether drawing and hits below are clipped to the viewport (default yes).
     bool ClipsContent() const { return _clips; }
     void SetClipsContent(bool clips) { _clips = clips; }
@@ -38,7 +44,10 @@ public:
     bool IsDragging() const { return _dragging; }
     // Gliding speed in screen pixels per second.
     Vec2 Velocity() const { return _velocity; }
-    void StopMovement() { _velocity = {}; }
+    void StopMovement() {
+        _velocity = {};
+        _wheelLeft = 0;
+    }
 
     // Moves the content by `deltaPx` screen pixels on the enabled axes, within its range; returns
     // the movement actually made.
@@ -68,6 +77,8 @@ private:
     // Moves the content's anchored position by a screen-pixel amount.
     void MoveContent(Vec2 deltaPx);
     float Normalized(bool vertical) const;
+    // Moves on by this frame's share of the wheel's gliding move.
+    void StepWheel(float dt);
     void SetNormalized(bool vertical, float position);
 
     RectTransform* _content = nullptr;
@@ -77,6 +88,9 @@ private:
     bool _clips = true;
     float _decelerationRate = 0.135f;
     float _wheelStep = 60;
+    float _wheelGlide = 0;
+    float _wheelLeft = 0;   // along the scrolling axis, screen pixels
+    float _wheelSpeed = 0;  // screen pixels a second
     bool _dragging = false;
     bool _movedThisFrame = false;
     Vec2 _velocity{};

@@ -115,3 +115,22 @@ TEST(InputCollector, LosingTheFocusCancelsFingersAndLetsButtonsGo) {
     EXPECT_TRUE(s.IsReleased(MouseButton::Left));
     EXPECT_EQ(f.in.FingerCount(), 0u);
 }
+
+TEST(InputCollector, key_queue_ListsEveryPressInOrderWithItsOwnModifiers) {
+    Frames f;
+    const KeyMods ctrl{.shift = false, .ctrl = true};
+    f.in.SetMods(ctrl);
+    f.in.KeyDownWithMods(Key::Z, false, ctrl);
+    f.in.SetMods({});
+    f.in.KeyDownWithMods(Key::Right, false, {});
+    f.in.KeyDownWithMods(Key::Right, true, {});
+    const InputState& s = f.Next();
+    ASSERT_EQ(s.keyEvents.size(), 3u);
+    EXPECT_EQ(s.keyEvents[0].key, Key::Z);
+    EXPECT_TRUE(s.keyEvents[0].mods.ctrl) << "the press keeps the modifiers it came with";
+    EXPECT_FALSE(s.mods.ctrl) << "while the frame's state has Control up again";
+    EXPECT_EQ(s.keyEvents[1].key, Key::Right);
+    EXPECT_FALSE(s.keyEvents[1].repeat);
+    EXPECT_TRUE(s.keyEvents[2].repeat);
+    EXPECT_TRUE(f.Next().keyEvents.empty()) << "each press is listed in one frame only";
+}
