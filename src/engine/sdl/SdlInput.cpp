@@ -403,6 +403,9 @@ void SdlEventInjector::GamepadAttached(int id) {
         Log::Warning("A scripted game controller needs SDL's game controller support");
         return;
     }
+    // A scripted controller plays whether or not the window has the keyboard's focus (the
+    // offscreen driver's never has it); a player's controller only plays the focused game.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // A virtual joystick of the game controller kind with every button and axis: SDL maps it
     // as a standard controller, button i to controller button i.
     SDL_VirtualJoystickDesc desc;
