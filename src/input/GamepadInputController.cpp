@@ -18,20 +18,6 @@ void Press(InputState& input, Key key, bool repeat = false) {
     (repeat ? input.keyRepeat : input.keyDown)[static_cast<size_t>(key)] = true;
 }
 
-bool AnyKeyOrPointer(const InputState& input) {
-    for (bool k : input.keyDown) {
-        if (k) {
-            return true;
-        }
-    }
-    for (bool p : input.mousePressed) {
-        if (p) {
-            return true;
-        }
-    }
-    return !input.touches.empty() || input.wheel != 0;
-}
-
 }  // namespace
 
 void GamepadInputController::OnFrame() {
@@ -39,10 +25,15 @@ void GamepadInputController::OnFrame() {
     GamepadState& pad = input.gamepad;
     const bool board = _w.inputController && _w.inputController->Enabled();
     // The hints show while the controller is what the player uses.
-    if (pad.used) {
+    // (The scene saw this frame's input before the UI's focus took its keys.)
+    bool padEvent = pad.used;
+    for (bool p : pad.pressed) {
+        padEvent = padEvent || p;
+    }
+    if (padEvent) {
         _inUse = true;
-    } else if (AnyKeyOrPointer(input)) {
-        _inUse = false;
+    } else if (GetScene().InputEventThisFrame()) {
+        _inUse = false;  // a key, the mouse or a finger took over
     }
     if (pad.connected == 0) {
         _inUse = false;

@@ -101,6 +101,23 @@ struct FocusGame {
         Backend().KeyDown(key, mods);
         Backend().Steps(2, DT);
     }
+    // A controller: attached, a button pressed (down, then up a frame later), a stick.
+    static constexpr int PAD = 7;
+    void PadAttach() {
+        Backend().GetInput().GamepadAttached(PAD);
+        Backend().Steps(1, DT);
+    }
+    void Pad(GamepadButton b) {
+        Backend().GetInput().GamepadButtonDown(PAD, b);
+        Backend().Steps(1, DT);
+        Backend().GetInput().GamepadButtonUp(PAD, b);
+        Backend().Steps(2, DT);
+    }
+    void Stick(GamepadAxis x, GamepadAxis y, Vec2 value) {
+        Backend().GetInput().GamepadAxisMoved(PAD, x, value.x);
+        Backend().GetInput().GamepadAxisMoved(PAD, y, value.y);
+        Backend().Steps(1, DT);
+    }
     // The name of the focused element, or "" when the focus shows nowhere.
     std::string Focused() {
         SceneObject* f = Ui().Focus().IsVisible() ? Ui().Focus().Focused() : nullptr;
