@@ -30,15 +30,18 @@ float Width(const Hint& h) {
     return PAD + disc + PAD + ICON + PAD;
 }
 
+// A row centred across the screen, `edge` canvas units below its top (`top`) or above its
+// bottom.
 RectTransform* Row(const UiKit& kit, RectTransform* holder, const std::string& name,
-                   const std::vector<Hint>& hints) {
+                   const std::vector<Hint>& hints, bool top, float edge) {
     float total = -GAP;
     for (const Hint& h : hints) {
         total += Width(h) + GAP;
     }
-    RectTransform* row =
-        kit.Place(holder, name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0},
-                  {0, GamepadHintScreen::BOTTOM}, {total, GamepadHintScreen::ROW_HEIGHT}, false);
+    const float y = top ? 1.0f : 0.0f;
+    RectTransform* row = kit.Place(holder, name, {0.5f, y}, {0.5f, y}, {0.5f, y},
+                                   {0, top ? -edge : edge},
+                                   {total, GamepadHintScreen::ROW_HEIGHT}, false);
     float x = 0;
     for (const Hint& h : hints) {
         const float w = Width(h);
@@ -85,7 +88,9 @@ GamepadHintScreen::Parts GamepadHintScreen::Build(Canvas& canvas, SpriteAtlas& a
                           {"Y", "hand"},
                           {"LB RB", "circle"},
                           {"LT RT", "zoom_in"},
-                          {"B", "back"}});
-    parts.menuRow = Row(kit, holder, "MenuHints", {{"A", "next"}, {"B", "back"}});
+                          {"B", "back"}},
+                         true, BOARD_TOP);
+    parts.menuRow = Row(kit, holder, "MenuHints", {{"A", "next"}, {"B", "back"}}, false,
+                        MENU_BOTTOM);
     return parts;
 }

@@ -2,8 +2,8 @@
 // dark pill per button, its letter on a light disc beside the icon of what it does, with no
 // words, so it reads the same in every language. One row for the board (A stitches, X finds the
 // next cell, Y switches pen and hand, the shoulders change the colour, the triggers zoom, B goes
-// back) and one for the menus and dialogs (the d-pad moves, A chooses, B goes back), over the
-// screens near the bottom edge. GameScene calls it once and gives the parts to the controller's
+// back) under the game screen's progress bar, where the board leaves room, and one for the
+// menus and dialogs (the d-pad moves, A chooses, B goes back) near the bottom edge. GameScene calls it once and gives the parts to the controller's
 // input component, which shows one row or none.
 #pragma once
 
@@ -19,8 +19,10 @@ public:
         RectTransform* boardRow = nullptr;  // built switched off
         RectTransform* menuRow = nullptr;   // built switched off
     };
-    // The height of a row, canvas units, and its gap above the bottom edge of the screen.
+    // The height of a row, canvas units; the board's row's gap below the top of the screen and
+    // the menus' row's gap above its bottom.
     static constexpr float ROW_HEIGHT = 64;
-    static constexpr float BOTTOM = 250;
+    static constexpr float BOARD_TOP = 150;
+    static constexpr float MENU_BOTTOM = 250;
     static Parts Build(Canvas& canvas, SpriteAtlas& atlas, const std::string& assetsPath);
 };
