@@ -479,7 +479,10 @@ GameScene::GameScene(Scene& scene) {
                         !share->IsOpen() && !import->IsOpen() && !ad->IsShowing() &&
                         !review->IsShown();
              },
-         .rightToLeft = [localization = localizationController] { return !localization->IsLTR(); }});
+         .rightToLeft = [localization = localizationController] { return !localization->IsLTR(); },
+         .typing = [import = importDialog] {
+             return import->GetMode() == ImportDialog::Mode::Path;
+         }});
     uiSystem->Focus().SetRingColor(UiKit::ROSE);
     exportDialog->Wire({.parts = share,
                         .modelController = modelController,

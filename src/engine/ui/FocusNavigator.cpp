@@ -438,8 +438,9 @@ void FocusNavigator::Process(InputState& input, const CanvasSnapshot& snapshot, 
     const bool tab = input.IsKeyDownOrRepeat(Key::Tab) && !input.mods.ctrl &&
                      (mine || input.mods.shift);
     const int tabStep = input.mods.shift ? -1 : 1;
-    const bool press = _visible && (key(Key::Enter) || key(Key::Space) ||
-                                    pad.IsPressed(GamepadButton::A));
+    const bool typing = _hooks.typing && _hooks.typing();
+    const bool space = key(Key::Space) && !typing;
+    const bool press = _visible && (key(Key::Enter) || space || pad.IsPressed(GamepadButton::A));
     // A controller's A shows a hidden focus, as its player has no Tab.
     const bool padShow = !_visible && mine && pad.IsPressed(GamepadButton::A);
     int page = 0;
@@ -519,7 +520,9 @@ void FocusNavigator::Process(InputState& input, const CanvasSnapshot& snapshot, 
     }
     if (press) {
         take(Key::Enter);
-        take(Key::Space);
+        if (space) {
+            take(Key::Space);
+        }
         input.gamepad.pressed[static_cast<size_t>(GamepadButton::A)] = false;
         Press();
         return;
