@@ -263,6 +263,11 @@ GameScene::GameScene(Scene& scene) {
     ExportDialog::Parts share = ExportDialog::Build(
         screen.panelWiring.tPanel, *canvas, *uiAtlas, assets,
         screen.find.rect->AnchoredPosition() + Vec2{0, GameScreen::STEP}, GameScreen::BUTTON);
+    // The clear dialog stays over the share button, which came after it: its tint covers the
+    // whole game screen.
+    if (SceneObject* clear = screen.panelWiring.panelClear) {
+        clear->SetSiblingIndex(screen.panelWiring.tPanel->Object().ChildCount() - 1);
+    }
     // The menu over the game screen, the more-games panel over the menu.
     const std::vector<std::string> collectionFolders = FindCollections(assets);
     MenuScreen::Content menuContent;

@@ -131,13 +131,13 @@ struct FocusGame {
         }
         return names;
     }
-    // Presses Tab until `name` has the focus; false when it never does.
-    bool TabTo(const std::string& name, int most = 60) {
+    // Presses Tab (or Shift+Tab, `back`) until `name` has the focus; false when it never does.
+    bool TabTo(const std::string& name, bool back = false, int most = 60) {
         for (int i = 0; i < most; ++i) {
             if (Focused() == name) {
                 return true;
             }
-            Key(::Key::Tab);
+            Key(::Key::Tab, {.shift = back});
         }
         return Focused() == name;
     }

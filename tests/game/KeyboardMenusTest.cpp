@@ -302,7 +302,7 @@ TEST(keyboard_menus_Dialogs, TheGameScreensDialogsTakeTheFocusAndATextFieldKeeps
     EXPECT_LT(game.G().inputController->TargetZoom(), zoom);
 
     // The share dialog: the focus goes in; Escape closes it and the keys go back to the board.
-    ASSERT_TRUE(game.TabTo("ButtonShare"));
+    ASSERT_TRUE(game.TabTo("ButtonShare", true));
     game.Key(Key::Enter);
     game.Settle(0.5);
     ASSERT_TRUE(game.G().exportDialog->IsOpen());
@@ -315,7 +315,7 @@ TEST(keyboard_menus_Dialogs, TheGameScreensDialogsTakeTheFocusAndATextFieldKeeps
 
     // The clear dialog of a finished picture: its "no" by key keeps the stitches.
     game.Key(Key::Tab, {.shift = true});
-    ASSERT_TRUE(game.TabTo("ButtonClear"));
+    ASSERT_TRUE(game.TabTo("ButtonClear", true));
     game.Key(Key::Enter);
     game.Settle(0.5);
     ASSERT_EQ(game.State(), PanelStates::Clear);
