@@ -39,9 +39,9 @@ RectTransform* Row(const UiKit& kit, RectTransform* holder, const std::string& n
         total += Width(h) + GAP;
     }
     const float y = top ? 1.0f : 0.0f;
-    RectTransform* row = kit.Place(holder, name, {0.5f, y}, {0.5f, y}, {0.5f, y},
-                                   {0, top ? -edge : edge},
-                                   {total, GamepadHintScreen::ROW_HEIGHT}, false);
+    RectTransform* row =
+        kit.Place(holder, name, {0.5f, y}, {0.5f, y}, {0.5f, y}, {0, top ? -edge : edge},
+                  {total, GamepadHintScreen::ROW_HEIGHT}, false);
     float x = 0;
     for (const Hint& h : hints) {
         const float w = Width(h);
@@ -90,7 +90,7 @@ GamepadHintScreen::Parts GamepadHintScreen::Build(Canvas& canvas, SpriteAtlas& a
                           {"LT RT", "zoom_in"},
                           {"B", "back"}},
                          true, BOARD_TOP);
-    parts.menuRow = Row(kit, holder, "MenuHints", {{"A", "next"}, {"B", "back"}}, false,
-                        MENU_BOTTOM);
+    parts.menuRow =
+        Row(kit, holder, "MenuHints", {{"A", "next"}, {"B", "back"}}, false, MENU_BOTTOM);
     return parts;
 }

@@ -3,8 +3,8 @@
 // words, so it reads the same in every language. One row for the board (A stitches, X finds the
 // next cell, Y switches pen and hand, the shoulders change the colour, the triggers zoom, B goes
 // back) under the game screen's progress bar, where the board leaves room, and one for the
-// menus and dialogs (the d-pad moves, A chooses, B goes back) near the bottom edge. GameScene calls it once and gives the parts to the controller's
-// input component, which shows one row or none.
+// menus and dialogs (the d-pad moves, A chooses, B goes back) near the bottom edge. GameScene calls
+// it once and gives the parts to the controller's input component, which shows one row or none.
 #pragma once
 
 #include <string>

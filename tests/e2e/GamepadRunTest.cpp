@@ -75,9 +75,8 @@ TEST_F(GamepadRun, gamepad_APictureFromTheMenuToItsEndWithTheControllerAlone) {
     }
     EXPECT_TRUE(finished) << "finished: the clear button shows\n" << play.log;
     EXPECT_TRUE(blocks.back().hasMenu) << "B went back to the menu";
-    for (const char* shot :
-         {"30-gamepad-menu.png", "31-gamepad-ad.png", "32-gamepad-finished.png",
-          "33-gamepad-back.png"}) {
+    for (const char* shot : {"30-gamepad-menu.png", "31-gamepad-ad.png", "32-gamepad-finished.png",
+                             "33-gamepad-back.png"}) {
         EXPECT_TRUE(Shot(shot)) << shot;
     }
 }

@@ -71,9 +71,9 @@ struct FocusGame {
         const std::vector<std::string> small = {"RRB", "RBB"};
         for (int i = 1; i <= 6; ++i) {
             std::string error;
-            EXPECT_TRUE(PngWriter::Write(assets / ("collections/01-test/" + std::to_string(i) +
-                                                   ".png"),
-                                         Picture(small), error))
+            EXPECT_TRUE(
+                PngWriter::Write(assets / ("collections/01-test/" + std::to_string(i) + ".png"),
+                                 Picture(small), error))
                 << error;
         }
         std::error_code ec;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "aids/CellCursor.h"
-#include "board/PixelCross.h"
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
+#include "board/PixelCross.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/FocusGame.h"

@@ -202,9 +202,9 @@ TEST(keyboard_menus_Grid, ArrowsKeepTheFocusedTileInViewAndPageKeysScroll) {
     FocusGame game(540, 700);
     for (int i = 7; i <= 40; ++i) {
         std::string error;
-        ASSERT_TRUE(PngWriter::Write(game.assets / ("collections/01-test/" + std::to_string(i) +
-                                                    ".png"),
-                                     Picture({"RB"}), error));
+        ASSERT_TRUE(
+            PngWriter::Write(game.assets / ("collections/01-test/" + std::to_string(i) + ".png"),
+                             Picture({"RB"}), error));
     }
     game.Start();
     game.Key(Key::Tab);
@@ -245,7 +245,8 @@ TEST(keyboard_menus_Grid, ArrowsKeepTheFocusedTileInViewAndPageKeysScroll) {
     EXPECT_GE(tile.y, view.y - 1);
 }
 
-TEST(keyboard_menus_Board, ShiftTabBringsTheFocusOntoTheGameScreenAndTabPastTheEndGivesTheKeysBack) {
+TEST(keyboard_menus_Board,
+     ShiftTabBringsTheFocusOntoTheGameScreenAndTabPastTheEndGivesTheKeysBack) {
     FocusGame game;
     game.Start();
     game.Key(Key::Tab);

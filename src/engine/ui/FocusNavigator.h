@@ -115,7 +115,7 @@ private:
     float _ringScale = 1;
     bool _visible = false;
     Ref<RectTransform> _focused;
-    Ref<RectTransform> _entered;  // the element that heard the focus pointer enter
+    Ref<RectTransform> _entered;               // the element that heard the focus pointer enter
     std::vector<Ref<RectTransform>> _history;  // focused before, most recent last
     std::optional<Vec2> _lastMouse;
     HoldRepeat _up, _down, _left, _right;

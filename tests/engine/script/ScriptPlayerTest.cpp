@@ -189,7 +189,8 @@ TEST(ScriptPlaying, gamepad_PadCommandsAttachPressHoldAndMoveTheController) {
     EXPECT_TRUE(f[7].IsKeyDown(Key::PageDown));
     EXPECT_EQ(f[8].gamepad.connected, 0);
 
-    for (const char* bad : {"pad", "pad jump", "pad hold", "pad stick up 1 1", "pad trigger left"}) {
+    for (const char* bad :
+         {"pad", "pad jump", "pad hold", "pad stick up 1 1", "pad trigger left"}) {
         std::string error;
         EXPECT_FALSE(ScriptPlayer::Parse(bad, "test.txt", error)) << bad;
         EXPECT_EQ(error.rfind("test.txt:1: ", 0), 0u) << error;
