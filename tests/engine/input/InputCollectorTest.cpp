@@ -146,4 +146,9 @@ TEST(InputCollector, gamepad_ControllersMergeAndAPressWithinOneFrameIsStillHeldF
     EXPECT_FALSE(f.Next().gamepad.IsHeld(GamepadButton::X));
     EXPECT_EQ(f.state.gamepad.connected, 1);
     EXPECT_FLOAT_EQ(f.state.gamepad.leftStick.x, 0.3f);
+    // A stick trembling at rest wakes no frame; one pushed does.
+    f.in.GamepadAxisMoved(1, GamepadAxis::RightY, 0.05f);
+    EXPECT_FALSE(f.in.HasNews());
+    f.in.GamepadAxisMoved(1, GamepadAxis::RightY, 0.9f);
+    EXPECT_TRUE(f.in.HasNews());
 }
