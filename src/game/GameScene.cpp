@@ -263,10 +263,10 @@ GameScene::GameScene(Scene& scene) {
     ExportDialog::Parts share = ExportDialog::Build(
         screen.panelWiring.tPanel, *canvas, *uiAtlas, assets,
         screen.find.rect->AnchoredPosition() + Vec2{0, GameScreen::STEP}, GameScreen::BUTTON);
-    // The clear dialog stays over the share button, which came after it: its tint covers the
-    // whole game screen.
-    if (SceneObject* clear = screen.panelWiring.panelClear) {
-        clear->SetSiblingIndex(screen.panelWiring.tPanel->Object().ChildCount() - 1);
+    // The share button goes under the clear dialog, which came before it: the dialog's tint
+    // covers the whole game screen.
+    if (SceneObject* clear = screen.panelWiring.panelClear; clear && share.open) {
+        share.open->Object().SetSiblingIndex(clear->SiblingIndex());
     }
     // The menu over the game screen, the more-games panel over the menu.
     const std::vector<std::string> collectionFolders = FindCollections(assets);
