@@ -49,6 +49,7 @@
 #include "game/PictureExport.h"
 #include "game/FullScreenAdScreen.h"
 #include "game/GameScreen.h"
+#include "game/GamepadHintScreen.h"
 #include "game/HelpScreen.h"
 #include "game/ImportDialog.h"
 #include "game/SettingsScreen.h"
@@ -62,6 +63,7 @@
 #include "input/ButtonPlus.h"
 #include "input/CameraFitter.h"
 #include "input/GameManager.h"
+#include "input/GamepadInputController.h"
 #include "input/InputController.h"
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
@@ -301,11 +303,15 @@ GameScene::GameScene(Scene& scene) {
     // The local service's full-screen advertisements stand over the banner too.
     FullScreenAdScreen::Parts fullAd =
         FullScreenAdScreen::Build(*canvas, *uiAtlas, assets, adCollections);
+    // The controller's hints stand over everything, as they tell what its buttons do there.
+    GamepadHintScreen::Parts padHints = GamepadHintScreen::Build(*canvas, *uiAtlas, assets);
 
     // Creation order: who hears an event raised during another component's creation depends
     // on it, so it is one list.
     eventManager = model->AddComponent<EventManager>();
     uiSystem = scene.CreateObject("EventSystem")->AddComponent<UiSystem>();
+    // Before every component that reads keys: the controller plays the keys they read.
+    gamepadInput = model->AddComponent<GamepadInputController>();
     adsController = model->AddComponent<AdsController>();
     // Draws the game's own review flow; ready before the review controller's first request.
     reviewDialog = review.holder->AddComponent<ReviewDialog>();
@@ -542,7 +548,10 @@ GameScene::GameScene(Scene& scene) {
                         !share->IsOpen() && !import->IsOpen() && !ad->IsShowing() &&
                         !review->IsShown();
              },
-         .rightToLeft = [localization = localizationController] { return !localization->IsLTR(); }});
+         .rightToLeft = [localization = localizationController] { return !localization->IsLTR(); },
+         .typing = [import = importDialog] {
+             return import->GetMode() == ImportDialog::Mode::Path;
+         }});
     uiSystem->Focus().SetRingColor(UiKit::ROSE);
     exportDialog->Wire({.parts = share,
                         .modelController = modelController,
@@ -675,6 +684,13 @@ GameScene::GameScene(Scene& scene) {
                       .modelController = modelController,
                       .colorsPanel = colorsPanel,
                       .collections = collectionFolders});
+    gamepadInput->Wire({.inputController = inputController,
+                        .gamePanel = gamePanel,
+                        .colorsPanel = colorsPanel,
+                        .view = boardView.get(),
+                        .pixelsController = pixelsController,
+                        .boardHints = padHints.boardRow,
+                        .menuHints = padHints.menuRow});
     playAidsButtons->Wire({.find = screen.find,
                            .undo = screen.undo,
                            .redo = screen.redo,

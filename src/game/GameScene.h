@@ -40,6 +40,7 @@ class CameraFitter;
 class CanvasController;
 class ColorsPanel;
 class GameManager;
+class GamepadInputController;
 class GamePanel;
 class GridMesh;
 class InputController;
@@ -127,6 +128,7 @@ public:
     GameManager* gameManager = nullptr;
     CanvasController* canvasController = nullptr;
     KeyboardInputController* keyboardInputController = nullptr;
+    GamepadInputController* gamepadInput = nullptr;  // the game controller on the board
     RectTransform* progressBarRect = nullptr;
     // The exit dialog's buttons (leave, stay).
     MyButton* exitYes = nullptr;

@@ -5,8 +5,13 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/AnimationController.h"
+
+bool ButtonLoupe::CanTakeFocus() const {
+    return IsActive() && CanvasGroup::AllowsInteraction(Object());
+}
 
 void ButtonLoupe::Wire(const Wiring& wiring) {
     _rectTransform = wiring.rectTransform;

@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 #include "engine/Vec.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/PointerHandlers.h"
 
 class AnimationController;
@@ -20,7 +21,8 @@ class ButtonLoupe : public Component,
                     public IPointerDown,
                     public IPointerUp,
                     public IPointerEnter,
-                    public IPointerExit {
+                    public IPointerExit,
+                    public IFocusable {
 public:
     // What the scene gives a zoom button.
     struct Wiring {
@@ -42,6 +44,8 @@ public:
     void OnPointerUp(const PointerEvent& event) override;
     void OnPointerEnter(const PointerEvent& event) override;
     void OnPointerExit(const PointerEvent& event) override;
+    // The keyboard's focus reaches it while it is enabled (a press is one step).
+    bool CanTakeFocus() const override;
 
 protected:
     // One zoom step.

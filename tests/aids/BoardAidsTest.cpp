@@ -11,9 +11,9 @@
 #include "aids/BoardAids.h"
 #include "aids/HighlightLook.h"
 #include "aids/SymbolArt.h"
+#include "board/BoardFixture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
-#include "board/BoardFixture.h"
 
 namespace {
 

@@ -71,9 +71,9 @@ struct FocusGame {
         const std::vector<std::string> small = {"RRB", "RBB"};
         for (int i = 1; i <= 6; ++i) {
             std::string error;
-            EXPECT_TRUE(PngWriter::Write(assets / ("collections/01-test/" + std::to_string(i) +
-                                                   ".png"),
-                                         Picture(small), error))
+            EXPECT_TRUE(
+                PngWriter::Write(assets / ("collections/01-test/" + std::to_string(i) + ".png"),
+                                 Picture(small), error))
                 << error;
         }
         std::error_code ec;
@@ -101,6 +101,23 @@ struct FocusGame {
         Backend().KeyDown(key, mods);
         Backend().Steps(2, DT);
     }
+    // A controller: attached, a button pressed (down, then up a frame later), a stick.
+    static constexpr int PAD = 7;
+    void PadAttach() {
+        Backend().GetInput().GamepadAttached(PAD);
+        Backend().Steps(1, DT);
+    }
+    void Pad(GamepadButton b) {
+        Backend().GetInput().GamepadButtonDown(PAD, b);
+        Backend().Steps(1, DT);
+        Backend().GetInput().GamepadButtonUp(PAD, b);
+        Backend().Steps(2, DT);
+    }
+    void Stick(GamepadAxis x, GamepadAxis y, Vec2 value) {
+        Backend().GetInput().GamepadAxisMoved(PAD, x, value.x);
+        Backend().GetInput().GamepadAxisMoved(PAD, y, value.y);
+        Backend().Steps(1, DT);
+    }
     // The name of the focused element, or "" when the focus shows nowhere.
     std::string Focused() {
         SceneObject* f = Ui().Focus().IsVisible() ? Ui().Focus().Focused() : nullptr;
@@ -114,13 +131,13 @@ struct FocusGame {
         }
         return names;
     }
-    // Presses Tab until `name` has the focus; false when it never does.
-    bool TabTo(const std::string& name, int most = 60) {
+    // Presses Tab (or Shift+Tab, `back`) until `name` has the focus; false when it never does.
+    bool TabTo(const std::string& name, bool back = false, int most = 60) {
         for (int i = 0; i < most; ++i) {
             if (Focused() == name) {
                 return true;
             }
-            Key(::Key::Tab);
+            Key(::Key::Tab, {.shift = back});
         }
         return Focused() == name;
     }

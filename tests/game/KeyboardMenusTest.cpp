@@ -9,7 +9,10 @@
 #include "engine/services/QuitRequest.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "game/ExportDialog.h"
 #include "game/FocusGame.h"
+#include "game/ImportDialog.h"
+#include "input/InputController.h"
 #include "screens/HelpPanel.h"
 
 using namespace focus_test;
@@ -199,9 +202,9 @@ TEST(keyboard_menus_Grid, ArrowsKeepTheFocusedTileInViewAndPageKeysScroll) {
     FocusGame game(540, 700);
     for (int i = 7; i <= 40; ++i) {
         std::string error;
-        ASSERT_TRUE(PngWriter::Write(game.assets / ("collections/01-test/" + std::to_string(i) +
-                                                    ".png"),
-                                     Picture({"RB"}), error));
+        ASSERT_TRUE(
+            PngWriter::Write(game.assets / ("collections/01-test/" + std::to_string(i) + ".png"),
+                             Picture({"RB"}), error));
     }
     game.Start();
     game.Key(Key::Tab);
@@ -242,7 +245,8 @@ TEST(keyboard_menus_Grid, ArrowsKeepTheFocusedTileInViewAndPageKeysScroll) {
     EXPECT_GE(tile.y, view.y - 1);
 }
 
-TEST(keyboard_menus_Board, ShiftTabBringsTheFocusOntoTheGameScreenAndTabPastTheEndGivesTheKeysBack) {
+TEST(keyboard_menus_Board,
+     ShiftTabBringsTheFocusOntoTheGameScreenAndTabPastTheEndGivesTheKeysBack) {
     FocusGame game;
     game.Start();
     game.Key(Key::Tab);
@@ -267,4 +271,73 @@ TEST(keyboard_menus_Board, ShiftTabBringsTheFocusOntoTheGameScreenAndTabPastTheE
         game.Key(Key::Tab);
     }
     EXPECT_EQ(game.Focused(), "");
+}
+
+TEST(keyboard_menus_Dialogs, TheGameScreensDialogsTakeTheFocusAndATextFieldKeepsItsSpace) {
+    FocusGame game;
+    game.Start();
+    game.Key(Key::Tab);
+    ASSERT_TRUE(game.TabTo("Skip"));
+    game.Key(Key::Enter);
+    game.Settle(1.5);
+    game.Key(Key::Down);
+    game.Key(Key::Down);
+    game.Key(Key::Enter);
+    game.Settle(1.5);
+    for (Key colour : {Key::A, Key::B}) {
+        game.Key(colour);
+        for (int i = 0; i < 4; ++i) {
+            game.Key(Key::Tab);
+            game.Key(Key::Space);
+        }
+    }
+    game.Settle(1.5);
+    ASSERT_EQ(game.State(), PanelStates::Game);
+
+    // A zoom button pressed by key zooms one step.
+    game.Key(Key::Tab, {.shift = true});
+    ASSERT_TRUE(game.TabTo("ButtonPlus"));
+    const float zoom = game.G().inputController->TargetZoom();
+    game.Key(Key::Enter);
+    game.Settle(0.5);
+    EXPECT_LT(game.G().inputController->TargetZoom(), zoom);
+
+    // The share dialog: the focus goes in; Escape closes it and the keys go back to the board.
+    ASSERT_TRUE(game.TabTo("ButtonShare", true));
+    game.Key(Key::Enter);
+    game.Settle(0.5);
+    ASSERT_TRUE(game.G().exportDialog->IsOpen());
+    EXPECT_EQ(game.Focused(), "Picture");
+    EXPECT_EQ(Join(game.Order()), "Picture | Chart | Cancel") << "nothing behind the dialog";
+    game.Key(Key::Escape);
+    game.Settle(0.5);
+    EXPECT_FALSE(game.G().exportDialog->IsOpen());
+    EXPECT_EQ(game.Focused(), "");
+
+    // The clear dialog of a finished picture: its "no" by key keeps the stitches.
+    game.Key(Key::Tab, {.shift = true});
+    ASSERT_TRUE(game.TabTo("ButtonClear", true));
+    game.Key(Key::Enter);
+    game.Settle(0.5);
+    ASSERT_EQ(game.State(), PanelStates::Clear);
+    const std::vector<std::string> clear = game.Order();
+    ASSERT_EQ(clear.size(), 2u) << Join(clear);
+    game.Key(Key::Escape);
+    game.Settle(0.5);
+    EXPECT_EQ(game.State(), PanelStates::Game);
+    PixelsController& board = *game.G().pixelsController;
+    EXPECT_EQ(board.PixelsReady(), static_cast<int>(board.PixelCount()));
+
+    // The import dialog's path field: Space types a space, Enter presses the focused Cancel.
+    game.G().importDialog->OpenPath();
+    game.Settle(0.5);
+    game.Key(Key::Tab);
+    ASSERT_EQ(game.Focused(), "Cancel");
+    game.Backend().GetInput().TextTyped("a b");
+    game.Key(Key::Space);
+    EXPECT_TRUE(game.G().importDialog->IsOpen());
+    EXPECT_EQ(game.G().importDialog->GetMode(), ImportDialog::Mode::Path);
+    game.Key(Key::Enter);
+    game.Settle(0.5);
+    EXPECT_FALSE(game.G().importDialog->IsOpen());
 }

@@ -27,6 +27,8 @@ public:
         }
         return false;
     }
+    // Whether the last frame fed had it held.
+    bool IsHeld() const { return _held; }
     // Forgets the hold: the next held frame acts at once.
     void Reset() { _held = false; }
 

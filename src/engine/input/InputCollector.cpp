@@ -237,7 +237,6 @@ void InputCollector::GamepadAxisMoved(int id, GamepadAxis axis, float value) {
     if (axis >= GamepadAxis::Count) {
         return;
     }
-    _news = true;
     Pad& p = FindPad(id);
     const float v = std::clamp(value, -1.0f, 1.0f);
     float& slot = p.axes[static_cast<size_t>(axis)];
@@ -245,6 +244,8 @@ void InputCollector::GamepadAxisMoved(int id, GamepadAxis axis, float value) {
     if (away(v) && !away(slot)) {
         _padUsed = true;
     }
+    // A stick that trembles at rest wakes no frame.
+    _news = _news || away(v) || away(slot);
     slot = v;
 }
 

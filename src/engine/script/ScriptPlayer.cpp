@@ -535,7 +535,7 @@ float Resolve(Coord c, float full) {
 
 bool Parser::Pad() {
     if (_words.size() < 2) {
-        return Fail("'pad' takes attach, detach, a button, down BUTTON, up BUTTON, stick "
+        return Fail("'pad' takes attach, detach, a button, hold BUTTON, release BUTTON, stick "
                     "left|right X Y or trigger left|right VALUE");
     }
     const std::string what = Lower(_words[1]);
@@ -548,15 +548,15 @@ bool Parser::Pad() {
         Add(_cursor, a);
         return Advance(1);
     }
-    if (what == "down" || what == "up") {
-        if (!Count(2, 2, "down BUTTON or up BUTTON")) {
+    if (what == "hold" || what == "release") {
+        if (!Count(2, 2, "hold BUTTON or release BUTTON")) {
             return false;
         }
         std::optional<GamepadButton> b = ScriptPlayer::PadButtonFromName(_words[2]);
         if (!b) {
             return Fail("'" + _words[2] + "' is not a controller button");
         }
-        a.kind = what == "down" ? Kind::PadDown : Kind::PadUp;
+        a.kind = what == "hold" ? Kind::PadDown : Kind::PadUp;
         a.padButton = *b;
         Add(_cursor, a);
         return Advance(1);

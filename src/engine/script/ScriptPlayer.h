@@ -78,8 +78,8 @@ public:
             FingerUp,
             FingerCancel,
             Log,
-            Type,  // text typed, in `text`
-            Drop,  // a file dropped on the window, its path in `text`
+            Type,       // text typed, in `text`
+            Drop,       // a file dropped on the window, its path in `text`
             PadAttach,  // the scripted game controller (id 0) comes...
             PadDetach,  // ...and goes
             PadDown,    // its button `padButton` goes down or up

@@ -173,8 +173,8 @@ std::vector<FocusNavigator::Item> FocusNavigator::Collect(const CanvasSnapshot& 
             // view itself must be uncovered.
             const UiRect view = n.clip >= 0 ? clips[static_cast<size_t>(n.clip)]
                                             : RectTransform::Find(scroller->Object())->ScreenRect();
-            if (Empty(view) || !Within(snapshot.HitTest(view.Center()),
-                                       RectTransform::Find(scroller->Object()))) {
+            if (Empty(view) ||
+                !Within(snapshot.HitTest(view.Center()), RectTransform::Find(scroller->Object()))) {
                 continue;
             }
         } else {
@@ -345,10 +345,18 @@ void FocusNavigator::Page(const std::vector<Item>& items, const CanvasSnapshot& 
     const UiRect view = RectTransform::Find(scroller->Object())->ScreenRect();
     float dy = 0;
     switch (step) {
-        case 1: dy = view.height * 0.9f; break;
-        case -1: dy = -view.height * 0.9f; break;
-        case 2: dy = 1e9f; break;
-        default: dy = -1e9f; break;
+        case 1:
+            dy = view.height * 0.9f;
+            break;
+        case -1:
+            dy = -view.height * 0.9f;
+            break;
+        case 2:
+            dy = 1e9f;
+            break;
+        default:
+            dy = -1e9f;
+            break;
     }
     scroller->StopMovement();
     const Vec2 moved = scroller->ScrollBy({0, dy});
@@ -426,8 +434,10 @@ void FocusNavigator::Process(InputState& input, const CanvasSnapshot& snapshot, 
             dir = Direction::Right;
         } else if (up || down || left || right) {
             fromPad = true;
-            dir = up ? Direction::Up : down ? Direction::Down : left ? Direction::Left
-                                                                     : Direction::Right;
+            dir = up     ? Direction::Up
+                  : down ? Direction::Down
+                  : left ? Direction::Left
+                         : Direction::Right;
         }
     } else {
         _up.Reset();
@@ -435,11 +445,12 @@ void FocusNavigator::Process(InputState& input, const CanvasSnapshot& snapshot, 
         _left.Reset();
         _right.Reset();
     }
-    const bool tab = input.IsKeyDownOrRepeat(Key::Tab) && !input.mods.ctrl &&
-                     (mine || input.mods.shift);
+    const bool tab =
+        input.IsKeyDownOrRepeat(Key::Tab) && !input.mods.ctrl && (mine || input.mods.shift);
     const int tabStep = input.mods.shift ? -1 : 1;
-    const bool press = _visible && (key(Key::Enter) || key(Key::Space) ||
-                                    pad.IsPressed(GamepadButton::A));
+    const bool typing = _hooks.typing && _hooks.typing();
+    const bool space = key(Key::Space) && !typing;
+    const bool press = _visible && (key(Key::Enter) || space || pad.IsPressed(GamepadButton::A));
     // A controller's A shows a hidden focus, as its player has no Tab.
     const bool padShow = !_visible && mine && pad.IsPressed(GamepadButton::A);
     int page = 0;
@@ -519,7 +530,9 @@ void FocusNavigator::Process(InputState& input, const CanvasSnapshot& snapshot, 
     }
     if (press) {
         take(Key::Enter);
-        take(Key::Space);
+        if (space) {
+            take(Key::Space);
+        }
         input.gamepad.pressed[static_cast<size_t>(GamepadButton::A)] = false;
         Press();
         return;

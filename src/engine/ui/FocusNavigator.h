@@ -10,7 +10,8 @@
 // it, or closed under it), the focus returns to the last focused element that can take it, or
 // the first in reading order. While the board screen takes the keys (a hook says so) the
 // hidden focus leaves it the arrows, Tab, Enter and Space; Shift+Tab brings the focus onto the
-// screen's buttons, and it leaves them again when it is lost. The keys and buttons it acts on
+// screen's buttons, and it leaves them again when it is lost. While a text field takes the
+// typing (another hook), Space types and presses nothing. The keys and buttons it acts on
 // are taken out of the frame's input, so nothing behind it sees them twice. Owned by the
 // UiSystem, which runs it after the pointer dispatch and draws its ring over the UI.
 #pragma once
@@ -50,6 +51,8 @@ public:
         std::function<bool()> boardHasKeys;
         // Whether the interface reads from right to left now.
         std::function<bool()> rightToLeft;
+        // Whether a text field takes the typing now: Space then types, it presses nothing.
+        std::function<bool()> typing;
     };
     void SetHooks(Hooks hooks) { _hooks = std::move(hooks); }
     // The ring's colour (a white halo around it keeps it clear on any ground).
@@ -112,7 +115,7 @@ private:
     float _ringScale = 1;
     bool _visible = false;
     Ref<RectTransform> _focused;
-    Ref<RectTransform> _entered;  // the element that heard the focus pointer enter
+    Ref<RectTransform> _entered;               // the element that heard the focus pointer enter
     std::vector<Ref<RectTransform>> _history;  // focused before, most recent last
     std::optional<Vec2> _lastMouse;
     HoldRepeat _up, _down, _left, _right;

@@ -134,3 +134,40 @@ TEST(InputCollector, key_queue_ListsEveryPressInOrderWithItsOwnModifiers) {
     EXPECT_TRUE(s.keyEvents[2].repeat);
     EXPECT_TRUE(f.Next().keyEvents.empty()) << "each press is listed in one frame only";
 }
+
+TEST(InputCollector, gamepad_ControllersMergeAndAPressWithinOneFrameIsStillHeldForIt) {
+    Frames f;
+    f.in.GamepadAttached(1);
+    f.in.GamepadAttached(2);
+    EXPECT_EQ(f.Next().gamepad.connected, 2);
+    EXPECT_FALSE(f.state.gamepad.used) << "attaching is no use";
+    // Down and up between two frames: pressed and held in the first, gone in the next.
+    f.in.GamepadButtonDown(1, GamepadButton::A);
+    f.in.GamepadButtonUp(1, GamepadButton::A);
+    EXPECT_TRUE(f.Next().gamepad.IsPressed(GamepadButton::A));
+    EXPECT_TRUE(f.state.gamepad.IsHeld(GamepadButton::A));
+    EXPECT_TRUE(f.state.gamepad.used);
+    EXPECT_FALSE(f.Next().gamepad.IsHeld(GamepadButton::A));
+    // The two controllers as one: a button held on either, the stick pushed furthest.
+    f.in.GamepadButtonDown(2, GamepadButton::X);
+    f.in.GamepadAxisMoved(1, GamepadAxis::LeftX, 0.3f);
+    f.in.GamepadAxisMoved(2, GamepadAxis::LeftX, -0.8f);
+    f.in.GamepadAxisMoved(1, GamepadAxis::LeftTrigger, 2);  // out of range: clamped
+    const GamepadState& g = f.Next().gamepad;
+    EXPECT_TRUE(g.IsHeld(GamepadButton::X));
+    EXPECT_FLOAT_EQ(g.leftStick.x, -0.8f);
+    EXPECT_FLOAT_EQ(g.leftTrigger, 1);
+    EXPECT_TRUE(g.IsActive());
+    EXPECT_TRUE(f.Next().gamepad.IsHeld(GamepadButton::X)) << "held until it goes up";
+    EXPECT_FALSE(f.state.gamepad.IsPressed(GamepadButton::X));
+    // Unplugging the one holding X lets it go.
+    f.in.GamepadDetached(2);
+    EXPECT_FALSE(f.Next().gamepad.IsHeld(GamepadButton::X));
+    EXPECT_EQ(f.state.gamepad.connected, 1);
+    EXPECT_FLOAT_EQ(f.state.gamepad.leftStick.x, 0.3f);
+    // A stick trembling at rest wakes no frame; one pushed does.
+    f.in.GamepadAxisMoved(1, GamepadAxis::RightY, 0.05f);
+    EXPECT_FALSE(f.in.HasNews());
+    f.in.GamepadAxisMoved(1, GamepadAxis::RightY, 0.9f);
+    EXPECT_TRUE(f.in.HasNews());
+}

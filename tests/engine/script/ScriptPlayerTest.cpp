@@ -172,3 +172,28 @@ TEST(ScriptParsing, import_TypeAndDropTakeTheRestOfTheLine) {
     EXPECT_FALSE(ScriptPlayer::Parse("type", "test.txt", error));
     EXPECT_EQ(error.rfind("test.txt:1: 'type' takes TEXT", 0), 0u) << error;
 }
+
+TEST(ScriptPlaying, gamepad_PadCommandsAttachPressHoldAndMoveTheController) {
+    ScriptPlayer p = Parse(
+        "pad attach\npad A\npad hold rb\npad stick left 0.5 -1\npad trigger right 0.75\n"
+        "pad release RB\nkey pagedown\npad detach");
+    auto f = Play(p);
+    ASSERT_EQ(f.size(), 9u);
+    EXPECT_EQ(f[0].gamepad.connected, 1);
+    EXPECT_TRUE(f[1].gamepad.IsPressed(GamepadButton::A));
+    EXPECT_FALSE(f[2].gamepad.IsHeld(GamepadButton::A)) << "a press lets go in the next frame";
+    EXPECT_TRUE(f[3].gamepad.IsPressed(GamepadButton::RightShoulder));
+    EXPECT_EQ(f[4].gamepad.leftStick, (Vec2{0.5f, -1}));
+    EXPECT_TRUE(f[4].gamepad.IsHeld(GamepadButton::RightShoulder));
+    EXPECT_FLOAT_EQ(f[5].gamepad.rightTrigger, 0.75f);
+    EXPECT_FALSE(f[6].gamepad.IsHeld(GamepadButton::RightShoulder));
+    EXPECT_TRUE(f[7].IsKeyDown(Key::PageDown));
+    EXPECT_EQ(f[8].gamepad.connected, 0);
+
+    for (const char* bad :
+         {"pad", "pad jump", "pad hold", "pad stick up 1 1", "pad trigger left"}) {
+        std::string error;
+        EXPECT_FALSE(ScriptPlayer::Parse(bad, "test.txt", error)) << bad;
+        EXPECT_EQ(error.rfind("test.txt:1: ", 0), 0u) << error;
+    }
+}

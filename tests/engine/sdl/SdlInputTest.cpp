@@ -193,3 +193,53 @@ TEST(SdlInjection, import_TypedTextAndDroppedFilesComeBackWholeAcrossEvents) {
     EXPECT_TRUE(s.typedText.empty()) << "typed text lasts one frame";
     SDL_Quit();
 }
+
+TEST(SdlInjection, gamepad_AVirtualControllerComesThroughSdlsControllerMappingAndGoes) {
+    UseHeadlessSdlDrivers();
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_Quit();
+        GTEST_SKIP() << "no game controller support here: " << SDL_GetError();
+    }
+    SdlWindowGeometry window{{270, 480}, {540, 960}};
+    InputCollector collector;
+    InputState s;
+    {
+        SdlEventInjector injector(window);
+        SdlInput input(collector);
+        auto pump = [&] {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                input.Handle(e, window);
+            }
+            collector.Publish(s);
+        };
+        injector.GamepadAttached(0);
+        pump();
+        EXPECT_EQ(input.GamepadCount(), 1u);
+        EXPECT_EQ(s.gamepad.connected, 1);
+        injector.GamepadButtonDown(0, GamepadButton::A);
+        injector.GamepadButtonDown(0, GamepadButton::DpadLeft);
+        injector.GamepadAxisMoved(0, GamepadAxis::LeftY, 1);  // pushed up
+        injector.GamepadAxisMoved(0, GamepadAxis::RightTrigger, 1);
+        pump();
+        EXPECT_TRUE(s.gamepad.IsPressed(GamepadButton::A));
+        EXPECT_TRUE(s.gamepad.IsHeld(GamepadButton::DpadLeft));
+        EXPECT_FALSE(s.gamepad.IsHeld(GamepadButton::B));
+        EXPECT_NEAR(s.gamepad.leftStick.y, 1, 0.01f) << "y up, as the game's";
+        EXPECT_NEAR(s.gamepad.rightTrigger, 1, 0.01f);
+        EXPECT_NEAR(s.gamepad.leftTrigger, 0, 0.01f) << "a trigger at rest reads 0";
+        EXPECT_TRUE(s.gamepad.used);
+        injector.GamepadButtonUp(0, GamepadButton::A);
+        pump();
+        EXPECT_FALSE(s.gamepad.IsHeld(GamepadButton::A));
+        EXPECT_FALSE(s.gamepad.IsPressed(GamepadButton::A));
+        // Unplugged: its held buttons go with it.
+        injector.GamepadDetached(0);
+        pump();
+        EXPECT_EQ(input.GamepadCount(), 0u);
+        EXPECT_EQ(s.gamepad.connected, 0);
+        EXPECT_FALSE(s.gamepad.IsHeld(GamepadButton::DpadLeft));
+    }
+    SDL_Quit();
+}
