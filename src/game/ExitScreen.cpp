@@ -51,6 +51,7 @@ ExitScreen::Parts ExitScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
                                   {-(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
     RectTransform* yes = kit.Place(card, "Yes", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
                                    {(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
+    parts.mirrored = {no, yes};
     UiText* noText = nullptr;
     UiText* yesText = nullptr;
     const UiKit::Button stay = DialogLook::Pill(kit, no, "back", "Stay", UiKit::INK, &noText);

@@ -57,6 +57,7 @@ ReviewScreen::Parts ReviewScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
                                      {-(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
     RectTransform* rate = kit.Place(card, "Rate", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
                                     {(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
+    parts.mirrored = {later, rate};
     UiText* laterText = nullptr;
     UiText* rateText = nullptr;
     const UiKit::Button notNow =
