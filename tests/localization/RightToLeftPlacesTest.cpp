@@ -48,8 +48,8 @@ std::map<std::string, bool> LeftOf(SceneObject& root, const std::string& first,
                 const float bx = RectTransform::Find(*b)->LocalPosition().x;
                 if (ax != bx) {  // one above the other (a card's badge and message) has no order
                     const SceneObject* above = parent->Parent();
-                    result[(above ? above->Name() + "/" : "") + parent->Name() + "/" + first +
-                           "-" + second] = ax < bx;
+                    result[(above ? above->Name() + "/" : "") + parent->Name() + "/" + first + "-" +
+                           second] = ax < bx;
                 }
             }
         }
