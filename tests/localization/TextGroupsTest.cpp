@@ -1,7 +1,8 @@
 // Texts that stand side by side share one size in every language, on a phone-shaped and a
 // desktop-shaped window, with the machine's real fonts: the settings rows, the exit dialog's
-// answers and the tutorial's skip button. Where the size the longest of them needs would be below
-// the readable minimum, they take two lines instead of shrinking further.
+// and the review request's answers and the tutorial's skip button. Where the size the longest of them needs would be below
+// the readable minimum, they take two lines instead of shrinking further. The review request's
+// answers too ("Bukan sekarang" beside "Beri nilai").
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,8 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/LogCapture.h"
 #include "engine/sdl/SdlTextEngine.h"
+#include "engine/services/ReviewService.h"
+#include "ads/ReviewDialog.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextGroup.h"
@@ -100,8 +103,11 @@ TEST_P(TextGroups, SiblingsShareASize) {
     const GroupCase& c = GetParam();
     LogCapture log;
     TempFolder data;
+    LocalReviewService review;
+    review.askPlayer = true;
     Scene scene;
     HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
+    scene.GetServices().review = &review;
     scene.GetServices().text = &Engine();
     backend.SetScreenSize(c.width, c.height);
     backend.GetPlatform().language = LocalizationController::CodeOf(c.lang);
@@ -126,6 +132,15 @@ TEST_P(TextGroups, SiblingsShareASize) {
     backend.RunFor(1);
     ExpectOneSize(Shown(localization, {Texts::DIALOG_YES, Texts::DIALOG_NO}), 2,
                   DialogLook::READABLE_BODY, "exit");
+    backend.KeyDown(Key::Escape);  // stays
+    backend.RunFor(1);
+    game->reviewDialog->PresentReview([] {});
+    EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
+    EventManager::TriggerEvent(Events::REACH_MENU);
+    backend.RunFor(1);
+    ASSERT_TRUE(game->reviewDialog->IsShown());
+    ExpectOneSize(Shown(localization, {Texts::REVIEW_RATE, Texts::REVIEW_LATER}), 2,
+                  DialogLook::READABLE_BODY, "review");
     game.reset();
     scene.GetServices().text = nullptr;
 }
