@@ -248,7 +248,10 @@ void FullScreenAd::OnClickPlay() {
 Sequence FullScreenAd::CountdownToClose() {
     for (int left = CLOSE_COUNTDOWN; left > 0; --left) {
         if (UiText* text = _countdownText.Get()) {
-            text->SetText(std::to_string(left));
+            LocalizationController* localization = _localization.Get();
+            const std::string pattern =
+                localization ? localization->Text(Texts::AD_CLOSE_IN) : "{0}";
+            text->SetText(FormatText(pattern, {std::to_string(left)}));
         }
         co_await WaitRealtime{1.0f};
     }

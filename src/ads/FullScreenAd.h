@@ -1,7 +1,7 @@
 // The local advertising service's full-screen advertisements as the player sees them: a linen
 // page over every screen with the "Ad" badge and one of the game's own cards (a new collection:
-// its cover, its name and three of its pictures). An interstitial shows a countdown number in
-// the corner and then its close button; a rewarded one fills a bar for its run and can be closed
+// its cover, its name and three of its pictures). An interstitial shows "Close in 3" in the
+// corner and then its close button; a rewarded one fills a bar for its run and can be closed
 // at any time, earning the reward only when it ran to its end. The card's "Stitch it now" opens the collection it
 // shows: the page closes (an interstitial as seen, a rewarded one as watched only when its run
 // ended) and the menu turns to that collection. The back key closes it as the close button would. Every count runs on real time. It is the presenter of the platform's
@@ -58,7 +58,7 @@ public:
         UiText* name = nullptr;
         std::vector<UiImage*> pictures;      // PICTURES of them
         float pictureBox = 0;                // the side of each picture's box, canvas units
-        RectTransform* countdown = nullptr;  // the disc with the seconds left
+        RectTransform* countdown = nullptr;  // "Close in N" where the close button comes
         UiText* countdownText = nullptr;
         MyButton* closeButton = nullptr;
         RectTransform* rewardBar = nullptr;  // the rewarded run's bar and its caption

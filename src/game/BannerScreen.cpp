@@ -44,5 +44,6 @@ BannerScreen::Parts BannerScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     parts.texts = {{label, std::string(Texts::AD_LABEL)},
                    {text, std::string(Texts::AD_NEW_COLLECTION)}};
     parts.strip = strip;
+    parts.mirrored = {badge, message};
     return parts;
 }

@@ -18,6 +18,9 @@ public:
     struct Parts {
         SceneObject* holder = nullptr;  // never switched off: BannerStrip goes here
         RectTransform* strip = nullptr;
+        // The badge and the message beside it.
+        // They are placed left to right; each goes to the other side for a right-to-left language.
+        std::vector<RectTransform*> mirrored;
         // The texts that show a text table's entry, with their keys; the scene registers them.
         std::vector<std::pair<UiText*, std::string>> texts;
     };

@@ -28,6 +28,9 @@ inline constexpr float LIFT = 6;
 inline constexpr float TITLE_SIZE = 60;
 inline constexpr float ROW_TEXT = 46;
 inline constexpr float BODY_SIZE = 42;
+// The smallest size a group of buttons or rows takes on one line; below it they wrap to two.
+inline constexpr float READABLE_BODY = BODY_SIZE * 0.72f;
+inline constexpr float READABLE_ROW = ROW_TEXT * 0.72f;
 inline constexpr float NOTE_SIZE = 34;
 inline constexpr float ROW_ICON = 64;
 inline constexpr float ICON = 64;

@@ -7,6 +7,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextGroup.h"
 #include "game/DialogLook.h"
 #include "game/UiKit.h"
 #include "localization/Texts.h"
@@ -50,15 +51,19 @@ ExitScreen::Parts ExitScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
                                   {-(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
     RectTransform* yes = kit.Place(card, "Yes", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
                                    {(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
+    parts.mirrored = {no, yes};
     UiText* noText = nullptr;
     UiText* yesText = nullptr;
     const UiKit::Button stay = DialogLook::Pill(kit, no, "back", "Stay", UiKit::INK, &noText);
     parts.no = stay.button;
     parts.noIcon = stay.icon ? stay.icon->Rect() : nullptr;
     parts.yes = DialogLook::Pill(kit, yes, "exit", "Leave", UiKit::ROSE, &yesText).button;
+    // The two answers read at one size.
+    const auto answers = UiTextGroup::Make(DialogLook::READABLE_BODY);
     for (UiText* t : {noText, yesText}) {
         if (t) {
             t->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
+            answers->Add(t);
         }
     }
     parts.texts.emplace_back(noText, std::string(Texts::DIALOG_NO));

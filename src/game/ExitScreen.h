@@ -25,6 +25,8 @@ public:
         MyButton* yes = nullptr;
         MyButton* no = nullptr;
         RectTransform* noIcon = nullptr;  // the stay button's back arrow, mirrored for right to left
+        // Placed left to right; each goes to the other side for a right-to-left language.
+        std::vector<RectTransform*> mirrored;
         // The texts that show a text table's entry, with their keys; the scene registers them
         // with the localization controller.
         std::vector<std::pair<UiText*, std::string>> texts;

@@ -12,6 +12,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextGroup.h"
 #include "game/DialogLook.h"
 #include "game/UiKit.h"
 #include "localization/LocalizationController.h"
@@ -54,6 +55,7 @@ ExportDialog::Parts ExportDialog::Build(RectTransform* panel, Canvas& canvas, Sp
     parts.texts.emplace_back(title, std::string(Texts::EXPORT_TITLE));
 
     float y = -240;
+    const auto choices = UiTextGroup::Make(DialogLook::READABLE_BODY);
     auto choice = [&](const char* name, const char* icon, std::string_view key, Color face) {
         RectTransform* r = kit.Place(card, name, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, PILL);
         y -= PILL_STEP;
@@ -61,6 +63,7 @@ ExportDialog::Parts ExportDialog::Build(RectTransform* panel, Canvas& canvas, Sp
         MyButton* b = DialogLook::Pill(kit, r, icon, "", face, &label).button;
         if (label) {
             label->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
+            choices->Add(label);
             parts.texts.emplace_back(label, std::string(key));
         }
         return b;

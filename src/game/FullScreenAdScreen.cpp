@@ -129,12 +129,15 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
     label->SetBestFit(24);
     parts.texts.emplace_back(label, std::string(Texts::AD_LABEL));
 
-    RectTransform* disc =
-        kit.Place(top, "Countdown", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-EDGE, 0}, {DISC, DISC});
-    kit.Image(disc, UiKit::MUTED, kit.Icon("circle"));
-    w.countdown = disc;
-    w.countdownText =
-        kit.Text(kit.Fill(disc, "Seconds"), "3", 64, UiKit::WHITE, TextAlign::Center, "en", true);
+    // Where the close button comes: "Close in 3" on a muted pill until it does.
+    RectTransform* wait =
+        kit.Place(top, "Countdown", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-EDGE, 0}, CLOSE);
+    kit.Card(wait, UiKit::MUTED, 2.4f, 0);
+    w.countdown = wait;
+    w.countdownText = kit.Text(kit.Fill(wait, "Seconds", 16), "Close in 3", DialogLook::BODY_SIZE,
+                               UiKit::WHITE, TextAlign::Center, "en", true);
+    w.countdownText->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
+    w.countdownText->SetBestFit(DialogLook::BODY_SIZE * 0.55f);
 
     RectTransform* close =
         kit.Place(top, "Close", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-EDGE, 0}, CLOSE);

@@ -390,6 +390,10 @@ GameScene::GameScene(Scene& scene) {
     localization.titleImage = menuScreen.titleImage;
     localization.backButtonSettings = settings.backIcon;
     localization.pillIcons = {exitDialog.noIcon, review.laterIcon};
+    for (const auto* places : {&screen.mirrored, &exitDialog.mirrored, &review.mirrored, &banner.mirrored}) {
+        localization.mirroredPlaces.insert(localization.mirroredPlaces.end(), places->begin(),
+                                           places->end());
+    }
     localizationController->Wire(localization);
     localizationController->Localize(screen.clearQuestion, std::string(Texts::CLEAR_QUESTION));
     for (const auto* texts : {&menuScreen.texts, &settings.texts, &exitDialog.texts, &banner.texts,

@@ -162,6 +162,7 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     parts.clearQuestion = text;
     RectTransform* yes = Square(kit, card, "Yes", {0.5f, 0}, {-STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
     RectTransform* no = Square(kit, card, "No", {0.5f, 0}, {STEP, DIALOG_BUTTON}, DIALOG_BUTTON);
+    parts.mirrored = {yes, no};
     w.buttonClearYes = kit.IconButton(yes, "clear", DialogLook::Round(FACE)).button;
     UiKit::Button noButton = kit.IconButton(no, "back", DialogLook::Round(FACE_DARK));
     w.buttonClearNo = noButton.button;

@@ -36,6 +36,8 @@ public:
         BoardBuilder::ProgressBarParts progress;
         UiText* clearQuestion = nullptr;    // the clear dialog's question, written by language
         RectTransform* backIcon = nullptr;  // the dialog's back arrow, mirrored for right to left
+        // The clear dialog's answers, placed left to right; they change sides for right to left.
+        std::vector<RectTransform*> mirrored;
         // The play aids' buttons: find the next cell over the zoom buttons, undo and redo over
         // the tools.
         PlayAidsButtons::Button find;

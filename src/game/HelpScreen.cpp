@@ -8,6 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiPointerAbsorber.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextGroup.h"
 #include "game/DialogLook.h"
 #include "game/UiKit.h"
 #include "game/WidthLimit.h"
@@ -81,6 +82,8 @@ HelpPanel* BuildCopy(const UiKit& kit, RectTransform* parent) {
     w.skipIcon = skipPill.icon ? skipPill.icon->Rect() : nullptr;
     if (skipText) {
         skipText->SetBestFit(DialogLook::BODY_SIZE * 0.5f);  // "Пропустить" is long
+        // Below a readable size it takes two lines rather than shrinking further.
+        UiTextGroup::Make(DialogLook::READABLE_BODY)->Add(skipText);
     }
     w.skipText = skipText;
 

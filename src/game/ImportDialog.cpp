@@ -15,6 +15,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextGroup.h"
 #include "game/DialogLook.h"
 #include "game/UiKit.h"
 #include "localization/LocalizationController.h"
@@ -215,6 +216,7 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
     parts.message->SetBestFit(DialogLook::NOTE_SIZE * 0.5f);
 
     // Cancel and OK side by side at the foot; OK on the side the eye ends on.
+    const auto answers = UiTextGroup::Make(DialogLook::READABLE_BODY);
     auto pill = [&](const char* name, float x, const char* icon, std::string_view key,
                     const char* label, Color face, RectTransform** out) {
         RectTransform* r = kit.Place(card, name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 40}, PILL);
@@ -222,6 +224,7 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
         MyButton* b = DialogLook::Pill(kit, r, icon, label, face, &text).button;
         if (text) {
             text->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
+            answers->Add(text);
             parts.texts.emplace_back(text, std::string(key));
         }
         parts.mirrored.push_back(r);

@@ -25,6 +25,7 @@
 #include "menu/ItemMore.h"
 #include "menu/LevelPanel.h"
 #include "screens/MyButton.h"
+#include "screens/Tooltip.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ constexpr Color TINT{0.27f, 0.21f, 0.17f, 0};  // its alpha is animated
 constexpr Color MORE_TINT{0.16f, 0.12f, 0.10f, 0.5f};
 constexpr float WASH_ALPHA = 0.55f;
 constexpr Color FRAME{0.953f, 0.929f, 0.886f, 1};
+constexpr Vec2 NAME_CARD{300, 66};  // an icon button's name under it
 
 RectTransform* Square(const UiKit& kit, RectTransform* parent, const std::string& name, Vec2 anchor,
                       Vec2 position, float side) {
@@ -369,6 +371,23 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
         parts.buttons.push_back(*o.out);
     }
 
+    // The icon buttons' names, under each while the pointer rests on it.
+    auto nameCard = [&](MyButton* button, const char* name, std::string_view key) {
+        if (button == nullptr) {
+            return;
+        }
+        RectTransform* card = k.Place(gate, std::string("Name") + name, {0.5f, 0.5f},
+                                      {0.5f, 0.5f}, {0.5f, 1}, {0, 0}, NAME_CARD, false);
+        k.Card(card, UiKit::INK, 1.6f, 0);
+        card->Object().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+        UiText* text = k.Text(k.Fill(card, "Text", 10), name, 30, UiKit::WHITE, TextAlign::Center,
+                              "en", true);
+        text->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
+        text->SetBestFit(18);
+        parts.texts.emplace_back(text, std::string(key));
+        button->Object().AddComponent<Tooltip>()->Wire(card, gate, 12);
+    };
+
     // The top bar: collections on the left, options on the right, the title between.
     RectTransform* bar = k.Place(gate, "Bar", {0, 1}, {1, 1}, {0.5f, 0.5f},
                                  {0, -MenuPanel::BAR_HEIGHT * 0.5f}, {0, MenuPanel::BAR_HEIGHT});
@@ -388,6 +407,11 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.buttonOptions = k.IconButton(optionsButton, "options", DialogLook::Round(UiKit::ROSE)).button;
     parts.buttons.push_back(w.buttonCollections);
     parts.buttons.push_back(w.buttonOptions);
+    nameCard(w.buttonCollections, "Collections", Texts::MENU_COLLECTIONS);
+    nameCard(w.buttonHelp, "How to play", Texts::OPTIONS_HELP);
+    nameCard(w.buttonSettings, "Settings", Texts::OPTIONS_SETTINGS);
+    nameCard(w.buttonExit, "Exit", Texts::OPTIONS_EXIT);
+    nameCard(w.buttonMyPictures, "My pictures", Texts::COLLECTION_MY_PICTURES);
     RectTransform* title =
         k.Place(gate, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -64}, {580, 100});
     // The game's name as the chosen language's title picture (the localization shows it).

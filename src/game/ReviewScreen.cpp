@@ -6,6 +6,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiPointerAbsorber.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextGroup.h"
 #include "game/DialogLook.h"
 #include "game/UiKit.h"
 #include "localization/Texts.h"
@@ -56,6 +57,7 @@ ReviewScreen::Parts ReviewScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
                                      {-(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
     RectTransform* rate = kit.Place(card, "Rate", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
                                     {(PILL.x + PILL_GAP) * 0.5f, y}, PILL);
+    parts.mirrored = {later, rate};
     UiText* laterText = nullptr;
     UiText* rateText = nullptr;
     const UiKit::Button notNow =
@@ -63,9 +65,11 @@ ReviewScreen::Parts ReviewScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     parts.wiring.later = notNow.button;
     parts.laterIcon = notNow.icon ? notNow.icon->Rect() : nullptr;
     parts.wiring.rate = DialogLook::Pill(kit, rate, "star", "Rate", UiKit::ROSE, &rateText).button;
+    const auto answers = UiTextGroup::Make(DialogLook::READABLE_BODY);
     for (UiText* t : {laterText, rateText}) {
         if (t) {
             t->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
+            answers->Add(t);
         }
     }
     parts.texts.emplace_back(laterText, std::string(Texts::REVIEW_LATER));

@@ -21,6 +21,8 @@ public:
         SceneObject* holder = nullptr;  // never switched off: ReviewDialog goes here
         ReviewDialog::Wiring wiring;
         RectTransform* laterIcon = nullptr;  // "Not now"'s back arrow, mirrored for right to left
+        // Placed left to right; each goes to the other side for a right-to-left language.
+        std::vector<RectTransform*> mirrored;
         // The texts that show a text table's entry, with their keys; the scene registers them.
         std::vector<std::pair<UiText*, std::string>> texts;
     };

@@ -9,6 +9,7 @@
 #include "engine/ui/UiPointerAbsorber.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextGroup.h"
 #include "game/DialogLook.h"
 #include "game/UiKit.h"
 #include "game/WidthLimit.h"
@@ -57,6 +58,9 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
         kit.Place(soundInner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {360, 100});
     w.textSound = kit.Text(label, "Sound", DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
     w.textSound->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
+    // The rows' captions read at one size.
+    const auto rows = UiTextGroup::Make(DialogLook::READABLE_ROW);
+    rows->Add(w.textSound);
     parts.texts.emplace_back(w.textSound, std::string(Texts::SETTINGS_SOUND));
     RectTransform* speaker = kit.Place(soundInner, "Speaker", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
                                        {-222, 2}, {DialogLook::ROW_ICON, DialogLook::ROW_ICON});
@@ -82,6 +86,7 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
             kit.Place(inner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {480, 100});
         row.text = kit.Text(rowLabel, text, DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
         row.text->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
+        rows->Add(row.text);
         parts.texts.emplace_back(row.text, std::string(key));
         const DialogLook::Switch toggle = DialogLook::MakeSwitch(kit, inner, SWITCH, KNOB);
         row.tToggle = toggle.rect;
@@ -109,6 +114,7 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
         kit.Text(kit.Place(privacyInner, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-160, 0}),
                  "Privacy policy", DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
     privacy->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
+    rows->Add(privacy);
     parts.texts.emplace_back(privacy, std::string(Texts::SETTINGS_PRIVACY));
     kit.Image(kit.Place(privacyInner, "Chevron", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {48, 48}),
               UiKit::MUTED, kit.Icon("next"));

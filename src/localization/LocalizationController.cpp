@@ -83,6 +83,7 @@ void LocalizationController::Wire(const Wiring& wiring) {
         _optionsTexts.emplace_back(text);
     }
     _optionsImages = wiring.optionsImages;
+    _mirroredPlaces = wiring.mirroredPlaces;
     _pillIcons = wiring.pillIcons;
 }
 
@@ -267,8 +268,25 @@ void LocalizationController::PlacePillIcon(RectTransform* icon, bool ltr) {
     }
 }
 
+void LocalizationController::MirrorPlaces() {
+    for (RectTransform* r : _mirroredPlaces) {
+        if (r == nullptr) {
+            continue;
+        }
+        const Vec2 min = r->AnchorMin();
+        const Vec2 max = r->AnchorMax();
+        r->SetAnchors({1 - max.x, min.y}, {1 - min.x, max.y});
+        r->SetPivot({1 - r->Pivot().x, r->Pivot().y});
+        r->SetAnchoredPosition({-r->AnchoredPosition().x, r->AnchoredPosition().y});
+    }
+    _placesMirrored = !_placesMirrored;
+}
+
 void LocalizationController::SetLTR() {
     _isLTR = true;
+    if (_placesMirrored) {
+        MirrorPlaces();
+    }
     for (RectTransform* icon : _pillIcons) {
         PlacePillIcon(icon, true);
     }
@@ -294,6 +312,9 @@ void LocalizationController::SetLTR() {
 
 void LocalizationController::SetRTL() {
     _isLTR = false;
+    if (!_placesMirrored) {
+        MirrorPlaces();
+    }
     for (RectTransform* icon : _pillIcons) {
         PlacePillIcon(icon, false);
     }

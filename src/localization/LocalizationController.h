@@ -55,6 +55,9 @@ public:
         // The options panel's row texts and icons, flipped for right to left.
         std::vector<UiText*> optionsTexts;
         std::vector<RectTransform*> optionsImages;
+        // Rectangles placed left to right (a dialog's answers, the banner's badge): for right
+        // to left each takes the mirrored place in its parent, so their order turns round.
+        std::vector<RectTransform*> mirroredPlaces;
     };
     // Sets the scene values; called by the scene builder before start-up.
     void Wire(const Wiring& wiring);
@@ -142,6 +145,10 @@ private:
     RectTransform* _backButtonSettings = nullptr;
     std::vector<Ref<UiText>> _optionsTexts;
     std::vector<RectTransform*> _optionsImages;
+    std::vector<RectTransform*> _mirroredPlaces;
+    bool _placesMirrored = false;  // _mirroredPlaces stand in their right-to-left places
+    // Puts every one of _mirroredPlaces in its mirrored place (twice: back again).
+    void MirrorPlaces();
     std::vector<RectTransform*> _pillIcons;
     std::vector<SpritePtr> _numbersEN;
     std::vector<SpritePtr> _numbersRU;

@@ -84,8 +84,6 @@ inline constexpr std::string_view IMPORT_PATH = "IMPORT_PATH";
 inline constexpr std::string_view IMPORT_FAILED = "IMPORT_FAILED";
 inline constexpr std::string_view IMPORT_TOO_LARGE = "IMPORT_TOO_LARGE";
 inline constexpr std::string_view IMPORT_DONE = "IMPORT_DONE";
-inline constexpr std::string_view EXPORT_PICTURE = "EXPORT_PICTURE";
-inline constexpr std::string_view EXPORT_CHART = "EXPORT_CHART";
 inline constexpr std::string_view EXPORT_SAVED = "EXPORT_SAVED";
 inline constexpr std::string_view EXPORT_FAILED = "EXPORT_FAILED";
 // The game screen's share dialog: its title, its two choices, and the folder that cannot be
@@ -163,8 +161,6 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            IMPORT_FAILED,
                                            IMPORT_TOO_LARGE,
                                            IMPORT_DONE,
-                                           EXPORT_PICTURE,
-                                           EXPORT_CHART,
                                            EXPORT_SAVED,
                                            EXPORT_FAILED,
                                            EXPORT_TITLE,

@@ -484,6 +484,11 @@ void MenuPanel::PopulateLevels() {
     // theirs now, so a collection change costs what the player sees.
     StopSequence(_fillThumbnails);
     const int eager = TilesInFirstScreen(n);
+    if (GridLayout* grid = _gridLayout.Get()) {
+        // Tiles run in reading order: from the right in a right-to-left language.
+        const bool ltr = !_localizationController || _localizationController->IsLTR();
+        grid->SetStartCorner(ltr ? GridLayout::Corner::UpperLeft : GridLayout::Corner::UpperRight);
+    }
     for (int i = 0; i < n; ++i) {
         LevelPanel* tile = _templateLevelPanel ? _templateLevelPanel(content) : nullptr;
         if (tile == nullptr) {

@@ -62,14 +62,14 @@ TEST(FullScreenAd, AnInterstitialsCountdownGatesItsCloseOnRealTime) {
     ASSERT_TRUE(a.Ad().IsShowing());
     EXPECT_FALSE(a.Ad().IsRewarded());
     EXPECT_EQ(a.Selected(), 0) << "the picture waits for the advertisement";
-    EXPECT_EQ(a.Ad().CountdownText()->Text(), "3");
+    EXPECT_EQ(a.Ad().CountdownText()->Text(), "Close in 3");
     EXPECT_FALSE(a.Ad().CloseButton()->Object().ActiveInHierarchy());
 
     a.Back();  // too early: the back key does nothing, and nothing behind the page hears it
     EXPECT_TRUE(a.Ad().IsShowing());
     EXPECT_EQ(a.l.events->Count(Events::CLICK_EXIT), 0) << "the menu's back did not run";
     a.l.backend.RunFor(1.2);
-    EXPECT_EQ(a.Ad().CountdownText()->Text(), "2");
+    EXPECT_EQ(a.Ad().CountdownText()->Text(), "Close in 2");
     EXPECT_FALSE(a.Ad().CanClose());
     a.l.backend.RunFor(1.9);
     ASSERT_TRUE(a.Ad().CanClose());

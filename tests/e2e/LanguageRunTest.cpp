@@ -85,8 +85,8 @@ TEST_P(GameScreenLanguageRun, TheClearDialogSpeaksTheLanguageInItsReadingDirecti
     ASSERT_TRUE(dialog);
     // The card: 760 x 460 units, its centre 420 units below the middle (the picture stays in
     // sight above it); its question box 660 x 150 units, centred 130 units below the card's top
-    // edge; the no button (the back arrow) 112 units right of the middle, 120 units above the
-    // card's bottom.
+    // edge; the no button (the back arrow) 112 units right of the middle (left of it for right
+    // to left, where the answers change sides), 120 units above the card's bottom.
     constexpr double CARD_DROP = 420;
     const int cardTop = static_cast<int>(H / 2 + (230 - CARD_DROP) * SCALE);
     const Rgb card = At(dialog, W / 2, cardTop - 8);
@@ -99,7 +99,7 @@ TEST_P(GameScreenLanguageRun, TheClearDialogSpeaksTheLanguageInItsReadingDirecti
 
     // The back arrow's head carries more of its white than its tail: left of the button's
     // middle when it points left (left to right), right of it when mirrored.
-    const int noX = static_cast<int>(W / 2 + 112 * SCALE);
+    const int noX = static_cast<int>(W / 2 + (rtl ? -112 : 112) * SCALE);
     const int noY = static_cast<int>(H / 2 + (-CARD_DROP - 230 + 120) * SCALE);
     double sum = 0;
     int count = 0;

@@ -29,6 +29,10 @@
 #include "engine/sdl/SdlTextEngine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextGroup.h"
+
+#include <algorithm>
+#include <cmath>
 #include "game/GameScene.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
@@ -66,6 +70,36 @@ SdlTextEngine& Engine() {
     return engine;
 }
 
+// Draws `text` as its screen draws it (its rendered size, its group's wrapping) and checks the
+// ink inside its box: every script the game ships (Latin, Cyrillic, Arabic, Devanagari, Bengali,
+// Han, Kana, Hangul) has a font that draws it, so each line the text takes carries ink.
+void ExpectInkInside(const UiText& text, const char* code) {
+    RectTransform* rect = text.Rect();
+    const UiAffine toScreen = rect->ScreenTransform();
+    const float sx = std::fabs(toScreen.scale.x);
+    const float sy = std::fabs(toScreen.scale.y);
+    TextStyle style = text.Style();
+    style.fontSizePx = std::max(1, static_cast<int>(std::lround(text.RenderedFontSize() * sy)));
+    if (text.Group()) {
+        style.wrap = style.wrap || text.Group()->Resolve(Engine()).wrap;
+    }
+    const int boxW = static_cast<int>(std::lround(rect->Rect().width * sx));
+    const int boxH = static_cast<int>(std::lround(rect->Rect().height * sy));
+    const TextImage image = Engine().Render(text.Text(), style, boxW, boxH);
+    int ink = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            ink += image.AlphaAt(x, y) >= 128 ? 1 : 0;
+        }
+    }
+    EXPECT_FALSE(image.overflowed) << code << ": " << text.Text();
+    // A line of glyphs at this size inks far more than a few pixels per character.
+    const int characters = static_cast<int>(
+        std::count_if(text.Text().begin(), text.Text().end(),
+                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != ' '; }));
+    EXPECT_GE(ink, 3 * characters) << code << ": " << text.Text() << " is hardly inked";
+}
+
 // Measures every registered text that shows against its box; returns how many it measured and
 // adds their keys to `keys` when given. A text with best fit may be drawn smaller than its size,
 // down to its least size; one without must fit at its size. Texts scrolled off the screen (the
@@ -101,6 +135,7 @@ int MeasureShownTexts(const LocalizationController& localization, const char* co
         }
         EXPECT_GT(text->Texture(), 0u) << "the text was drawn";
         EXPECT_FALSE(text->Overflowed()) << code << ": " << text->Text();
+        ExpectInkInside(*text, code);
     }
     return measured;
 }

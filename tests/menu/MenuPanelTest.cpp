@@ -14,6 +14,12 @@
 #include "menu/LevelThumbnails.h"
 #include "menu/MenuFixture.h"
 #include "screens/CanvasController.h"
+#include "screens/MyButton.h"
+#include "screens/Tooltip.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
+#include "localization/LocalizationController.h"
+#include "localization/Texts.h"
 
 namespace {
 
@@ -363,6 +369,45 @@ TEST_F(LevelPanelPointer, PressShrinksASecondPressChangesNothingAndReleaseRestor
     EXPECT_FALSE(tile.IsPressed());
     EXPECT_FLOAT_EQ(tile.Panel()->LocalScale().x, 1);
     EXPECT_EQ(Selected(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's icon buttons name themselves while the mouse rests on them, and only then.
+TEST_F(MenuPanelTest, TheIconButtonsNameThemselvesUnderThePointer) {
+    L().Tap(*L().Menu().ButtonOptions());
+    L().backend.RunFor(0.6);
+    ASSERT_TRUE(L().Menu().IsOptionsOpen());
+    struct Named {
+        MyButton* button;
+        std::string_view key;
+    };
+    for (const Named& n : {Named{L().Menu().ButtonHelp(), Texts::OPTIONS_HELP},
+                           Named{L().Menu().ButtonSettings(), Texts::OPTIONS_SETTINGS},
+                           Named{L().Menu().ButtonExit(), Texts::OPTIONS_EXIT},
+                           Named{L().Menu().ButtonMyPictures(), Texts::COLLECTION_MY_PICTURES},
+                           Named{L().Menu().ButtonCollections(), Texts::MENU_COLLECTIONS}}) {
+        SCOPED_TRACE(n.key);
+        auto* tip = n.button->Object().GetComponent<Tooltip>();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_FALSE(tip->IsShown());
+        L().backend.MouseMove(MenuLaunch::Centre(*n.button));
+        L().Step(2);
+        ASSERT_TRUE(tip->IsShown());
+        const UiText* text = tip->Card()->Object().Child(tip->Card()->Object().ChildCount() - 1)->GetComponent<UiText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Text(), L().game->localizationController->Text(n.key));
+        const UiRect card = tip->Card()->ScreenRect();
+        const UiRect button = RectTransform::Find(n.button->Object())->ScreenRect();
+        EXPECT_LE(card.y + card.height, button.y + 1) << "under the button";
+        EXPECT_GE(card.x, 0);
+        EXPECT_LE(card.x + card.width, 540);
+        L().backend.MouseMove({270, 300});  // off it, over the grid
+        L().Step(2);
+        EXPECT_FALSE(tip->IsShown());
+    }
 }
 
 }  // namespace

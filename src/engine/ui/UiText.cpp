@@ -9,6 +9,7 @@
 #include "engine/text/TextEngine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMeshBuilder.h"
+#include "engine/ui/UiTextGroup.h"
 
 UiText::UiText() {
     _style.fontSizePx = static_cast<int>(_fontSize);
@@ -62,6 +63,11 @@ void UiText::SetBold(bool bold) {
         _style.bold = bold;
         _dirty = true;
     }
+}
+
+void UiText::SetGroup(std::shared_ptr<UiTextGroup> group) {
+    _group = std::move(group);
+    _dirty = true;
 }
 
 void UiText::SetLanguage(std::string language) {
@@ -122,12 +128,19 @@ void UiText::PrepareDraw(const UiDrawContext& context) {
     int boxH = RoundPx(context.rect.height * sy);
     int fontPx = RoundPx(_fontSize * sy);
     const int revision = context.text->Revision();
+    UiTextGroup::Shared shared;
+    if (_group) {
+        shared = _group->Resolve(*context.text);
+    }
     if (!_dirty && fontPx == _renderedFontPx && boxW == _renderedBoxW && boxH == _renderedBoxH &&
-        revision == _renderedRevision) {
+        revision == _renderedRevision && shared.fontPx == _renderedGroupPx &&
+        shared.wrap == _renderedGroupWrap) {
         return;
     }
     _dirty = false;
     _renderedRevision = revision;
+    _renderedGroupPx = shared.fontPx;
+    _renderedGroupWrap = shared.wrap;
     _renderedFontPx = fontPx;
     _renderedBoxW = boxW;
     _renderedBoxH = boxH;
@@ -140,7 +153,12 @@ void UiText::PrepareDraw(const UiDrawContext& context) {
     TextStyle style = _style;
     style.fontSizePx = fontPx;
     _renderedFontSize = _fontSize;
-    if (_bestFitMin > 0 && boxW > 0 && boxH > 0) {
+    if (_group && shared.fontPx > 0) {
+        // The size the group's members share, one line or two.
+        style.fontSizePx = std::min(shared.fontPx, fontPx);
+        style.wrap = style.wrap || shared.wrap;
+        _renderedFontSize = sy > 0 ? static_cast<float>(style.fontSizePx) / sy : _fontSize;
+    } else if (_bestFitMin > 0 && boxW > 0 && boxH > 0) {
         // The largest pixel size from the minimum up to the asked one whose text fits the box.
         auto fits = [&](int px) {
             TextStyle trial = _style;

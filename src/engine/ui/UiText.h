@@ -7,6 +7,7 @@
 // its texture.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/TextStyle.h"
 #include "engine/ui/UiGraphic.h"
+
+class UiTextGroup;
 
 class UiText final : public UiGraphic {
 public:
@@ -39,6 +42,10 @@ public:
     float BestFitMinSize() const { return _bestFitMin; }
     // The em size of the last render in canvas units: FontSize, or less when best fit shrank it.
     float RenderedFontSize() const { return _renderedFontSize; }
+    // Draws at the size its group shares (and wraps when the group does) instead of its own
+    // best fit; UiTextGroup::Add sets it.
+    void SetGroup(std::shared_ptr<UiTextGroup> group);
+    const std::shared_ptr<UiTextGroup>& Group() const { return _group; }
     // The interface language code the text is set in ("en", "ar", ...).
     void SetLanguage(std::string language);
 
@@ -67,6 +74,9 @@ private:
     float _bestFitMin = 0;
     float _renderedFontSize = 32;
     bool _dirty = true;  // text or style changed since the last render
+    std::shared_ptr<UiTextGroup> _group;
+    int _renderedGroupPx = -1;  // the group's size and wrap of the last render
+    bool _renderedGroupWrap = false;
 
     // What the cached texture was rendered for.
     int _renderedFontPx = -1;

@@ -27,7 +27,7 @@ public:
             const TextScript script = ScriptOf(cp);
             metrics.advance64 += ExtendsCluster(cp) ? 0
                                  : script == TextScript::Han || script == TextScript::Hangul ||
-                                           (cp >= 0x3000 && cp <= 0x30FF)
+                                         (cp >= 0x3000 && cp <= 0x30FF)
                                      ? 1280
                                      : 640;
         }
@@ -61,7 +61,8 @@ std::vector<std::string> Lines(std::string_view text, const std::string& languag
     for (const TextLine& line : layout.Lines()) {
         if (wrapped) {
             // Whether the line continues the one before (rather than starting after a "\n").
-            wrapped->push_back(line.begin > 0 && layout.Text()[static_cast<size_t>(line.begin - 1)] != '\n');
+            wrapped->push_back(line.begin > 0 &&
+                               layout.Text()[static_cast<size_t>(line.begin - 1)] != '\n');
         }
         lines.push_back(layout.Text().substr(static_cast<size_t>(line.begin),
                                              static_cast<size_t>(line.end - line.begin)));
@@ -128,8 +129,8 @@ TEST_P(LineBalance, NoLineIsOneCharacterWithItsPunctuationAlone) {
                 // "{0}" is filled in later (a path, a number).
                 if (continues[i] && Letters(lines[i]) <= 1 &&
                     lines[i].find('{') == std::string::npos) {
-                    ADD_FAILURE() << language << " " << key << " at " << width << " px: "
-                                  << Joined(lines);
+                    ADD_FAILURE() << language << " " << key << " at " << width
+                                  << " px: " << Joined(lines);
                     break;
                 }
             }
@@ -172,7 +173,9 @@ TEST(LineBalanceLines, ChineseAndJapaneseBreakAtPhraseBoundaries) {
         // "刺しゅうしましょう。" is wider than most boxes: it may break between its words, never
         // as "刺しゅうし / ましょう。".
         {"ja", "ようこそ！一緒に絵を刺しゅうしましょう。", {"刺しゅう", "一緒", "しま"}},
-        {"ja", "拡大・縮小するには + か − をタップしてください。", {"縮小", "拡大", "タップ", "ください"}},
+        {"ja",
+         "拡大・縮小するには + か − をタップしてください。",
+         {"縮小", "拡大", "タップ", "ください"}},
     };
     for (const Case& c : cases) {
         for (int width = 40; width <= 400; width += 10) {
@@ -182,7 +185,8 @@ TEST(LineBalanceLines, ChineseAndJapaneseBreakAtPhraseBoundaries) {
                 for (const char* word : c.whole) {
                     const std::string w = word;
                     // The word is split when it spans the seam between the two lines.
-                    for (size_t at = seam.find(w); at != std::string::npos; at = seam.find(w, at + 1)) {
+                    for (size_t at = seam.find(w); at != std::string::npos;
+                         at = seam.find(w, at + 1)) {
                         const bool spans = at < lines[i].size() && at + w.size() > lines[i].size();
                         // Room for the word and a stop that clings to it.
                         EXPECT_FALSE(spans && static_cast<int>(w.size()) * 20 / 3 + 20 <= width)
