@@ -1,7 +1,7 @@
 // A press on the board answers in the frame it is seen, with the real board in the whole scene:
-// with the Pen, the pressed cell of the chosen colour shows its stitch (its cross drawn, the
-// frame presented) before the button or finger goes up, by mouse and by touch; with the Hand a
-// press stitches nothing, and a press that turns into a drag still stitches the path as before.
+// with the Pen, the pressed cell of the chosen colour shows its stitch (the cell stitched, the
+// frame drawn) while the button or finger is still down, by mouse and by touch, and the release
+// adds nothing. (Drags and taps keep their paths: FastStroke.)
 #include <gtest/gtest.h>
 
 #include <optional>
