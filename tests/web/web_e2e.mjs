@@ -4,16 +4,24 @@
 // their colour) and the others still empty; then stitch more and reload at once, which must
 // keep them too (screenshots, probed where the game reported its cells). On the way: an idle
 // page runs few game frames, and the auto save still comes half a minute after the picture
-// opened. Every failure names the step the run was at and what it waited for.
+// opened. Then the page as an installed one: the service worker keeps it, so a reload with the
+// network cut (DevTools' offline mode, and the server stopped) still plays and keeps progress; a
+// new build served is taken at the next start and not before; a switch to Japanese fetches the
+// CJK font and draws its texts with it. Before the browser starts, the precompressed files are
+// checked against their originals and the server's choice of them. Every failure names the step
+// the run was at and what it waited for.
 //   node tests/web/web_e2e.mjs PAGE_DIR OUT_DIR
 //   STITCH_E2E_SLOW=2 gives every step twice the time (a slow machine).
 // Exit 0: passed; 1: failed; 77: skipped (no web build, or no browser).
 import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import {
+  cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync,
+} from "node:fs";
+import { get as httpGet } from "node:http";
 import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
-import { inflateSync } from "node:zlib";
+import { brotliDecompressSync, gunzipSync, inflateSync } from "node:zlib";
 
 import { serve } from "../../browser/serve.mjs";
 
@@ -458,6 +466,99 @@ function withTimeout(promise, ms, message) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
+// --- the served files ----------------------------------------------------------------------------
+
+function pageFiles(dir, prefix = "") {
+  return readdirSync(path.join(dir, prefix), { withFileTypes: true }).flatMap((entry) =>
+    entry.isDirectory() ? pageFiles(dir, path.join(prefix, entry.name)) : [path.join(prefix, entry.name)]);
+}
+
+// A GET answered as sent: Node's own fetch would undo the encoding.
+function rawGet(url, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    const headers = acceptEncoding === null ? {} : { "Accept-Encoding": acceptEncoding };
+    httpGet(url, { headers }, (response) => {
+      const chunks = [];
+      response.on("data", (chunk) => chunks.push(chunk));
+      response.on("end", () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on("error", reject);
+  });
+}
+
+// Every .br and .gz beside a file decodes to it, and the server sends the form the request
+// accepts, says so, and says that the answer depends on it; files named by their content are
+// kept for long, the page is asked for again.
+async function checkServedFiles(dir, base, check) {
+  begin("checking the precompressed files and the server's choice of them");
+  const names = pageFiles(dir).filter((n) => !n.endsWith(".br") && !n.endsWith(".gz"));
+  const wrong = [];
+  let decoded = 0;
+  for (const name of names) {
+    const original = readFileSync(path.join(dir, name));
+    for (const [suffix, decode] of [[".br", brotliDecompressSync], [".gz", gunzipSync]]) {
+      const file = path.join(dir, name + suffix);
+      if (!existsSync(file)) continue;
+      if (decode(readFileSync(file)).equals(original)) decoded += 1;
+      else wrong.push(name + suffix);
+    }
+  }
+  check(decoded >= 8 && wrong.length === 0,
+    `the .br and .gz files decode to their originals (${decoded} do` +
+    `${wrong.length ? "; these do not: " + wrong.join(", ") : ""})`);
+  const wasm = names.find((n) => /^stitchbook\.[0-9a-f]{10}\.wasm$/.test(n));
+  check(Boolean(wasm), `the code has a name made from its content (${wasm})`);
+  if (!wasm) return;
+  const original = readFileSync(path.join(dir, wasm));
+  const cases = [
+    ["gzip, deflate, br", "br"], ["gzip", "gzip"], ["br;q=0, gzip;q=0.5", "gzip"],
+    ["identity", undefined], [null, undefined], ["*", "br"],
+  ];
+  for (const [accept, want] of cases) {
+    const { headers, body } = await rawGet(base + wasm, accept);
+    const decode = { br: brotliDecompressSync, gzip: gunzipSync }[headers["content-encoding"]];
+    const same = (decode ? decode(body) : body).equals(original);
+    check(headers["content-encoding"] === want && same &&
+      /accept-encoding/i.test(headers.vary || "") && /immutable/.test(headers["cache-control"] || ""),
+      `Accept-Encoding ${JSON.stringify(accept)} gets ${want || "the file as it is"} ` +
+      `(got ${headers["content-encoding"] || "none"}, vary ${headers.vary}, ` +
+      `cache ${headers["cache-control"]}, ${same ? "the same bytes" : "other bytes"} once decoded)`);
+  }
+  const html = await rawGet(base + "stitchbook.html", "br");
+  check(/no-cache/.test(html.headers["cache-control"] || ""),
+    `the page itself is asked for again every time (${html.headers["cache-control"]})`);
+}
+
+// Whether the button of `name` in the game's last reported layout: { x, y, w, h }, or null.
+function reportedButton(log, name) {
+  let found = null;
+  for (const line of log) {
+    const words = line.trim().split(/\s+/);
+    const at = words.indexOf("Layout:");
+    if (at >= 0 && words[at + 1] === "button" && words[at + 2] === name) {
+      const [x, y, w, h] = words.slice(at + 3, at + 7).map(Number);
+      found = { x, y, w, h };
+    }
+  }
+  return found;
+}
+
+// The pixels of `rect` (bottom-left origin) in `shot` that stand out from its most common
+// colour (the button's face): the label's ink.
+function inkIn(shot, rect) {
+  const counts = new Map();
+  const colours = [];
+  for (let y = rect.y + 2; y < rect.y + rect.h - 2; y += 1) {
+    for (let x = rect.x + 2; x < rect.x + rect.w - 2; x += 1) {
+      const c = shot.at(x, y);
+      colours.push(c);
+      const key = c.join(",");
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+  }
+  const face = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0].split(",").map(Number);
+  return colours.map((c) => distance(c, face) > 60);
+}
+
 // --- the run --------------------------------------------------------------------------------------
 
 async function loadGame(page, url, which) {
@@ -473,7 +574,7 @@ async function loadGame(page, url, which) {
   return { layout, context: page.context, seconds: (Date.now() - started) / 1000, firstFrameMs };
 }
 
-async function run(page, url, check) {
+async function run(page, url, check, site) {
   begin("setting up the page");
   await page.send("Page.enable");
   const tree = await page.send("Page.getFrameTree");
@@ -630,9 +731,135 @@ async function run(page, url, check) {
   check(keptMore.ok,
     `stitches made just before leaving the page are kept (${keptMore.detail}; ` +
     `${persistedBefore} copies to IndexedDB before)`);
+  await installedPage(page, url, check, site, { l3, more, before, cellX, cellY, wanted });
   const errors = page.log.filter((l) => l.text.includes("[error]") || l.text.includes("[exception]"));
   check(errors.length === 0,
     `no errors in the page's log${errors.length ? ":\n" + errors.map((l) => l.text).join("\n") : ""}`);
+}
+
+
+// The page as an installed one: offline, a new build, a script's font fetched.
+async function installedPage(page, url, check, site, seen) {
+  begin("waiting for the service worker to keep the page");
+  await page.waitFor("the service worker to control the page",
+    "navigator.serviceWorker && navigator.serviceWorker.controller !== null", seconds(60));
+  const build = await page.evaluate("STITCH_PAGE.build");
+
+  // Offline: DevTools cuts the page's network and the server goes too.
+  begin("reloading with the network cut");
+  await page.send("Network.enable");
+  await page.send("Network.emulateNetworkConditions",
+    { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await site.stop();
+  const offline = await loadGame(page, url, "offline");
+  const l4 = offline.layout;
+  const shotAt = (shot, l, cx, cy) => shot.at(l.x + cx * l.step, l.y + cy * l.step);
+  const offlineShot = await page.screenshot("web-offline.png");
+  const keptOffline = seen.more.filter(([cx, cy]) =>
+    distance(shotAt(offlineShot, l4, cx, cy), seen.before.at(seen.cellX(cx), seen.cellY(cy))) > 40);
+  check(keptOffline.length === seen.more.length,
+    `offline, the page starts from its kept copy with the progress kept ` +
+    `(${keptOffline.length} of ${seen.more.length} stitches)`);
+  // And it plays: a cell of another colour (the first one's may all be stitched by now).
+  const other = l4.colours.findIndex((c, i) => c && i !== seen.wanted);
+  const cell = [];
+  l4.rows.forEach((row, cy) => row.forEach((want, cx) => {
+    if (want === other && !cell.length) cell.push(cx, cy);
+  }));
+  if (cell.length) {
+    await page.touch(l4.colours[other].x, l4.colours[other].y);
+    const chosen = await page.screenshot("web-offline-chosen.png");
+    // A held press answers before the release: the cell shows its stitch a few frames after
+    // the button went down.
+    const where = { x: l4.x + cell[0] * l4.step, y: HEIGHT - (l4.y + cell[1] * l4.step) };
+    await page.send("Input.dispatchMouseEvent", { type: "mouseMoved", ...where, button: "none" });
+    await page.frames(2);
+    await page.send("Input.dispatchMouseEvent",
+      { type: "mousePressed", ...where, button: "left", clickCount: 1 });
+    const held = await settle(seconds(5), async () => {
+      const shot = await page.screenshot("web-offline-held.png");
+      return { ok: distance(shotAt(shot, l4, cell[0], cell[1]), shotAt(chosen, l4, cell[0], cell[1])) > 40 };
+    });
+    check(held.ok, "a held press shows its stitch before the button is released");
+    await page.send("Input.dispatchMouseEvent",
+      { type: "mouseReleased", ...where, button: "left", clickCount: 1 });
+    await page.frames(3);
+    const played = await settle(seconds(10), async () => {
+      const shot = await page.screenshot("web-offline-stitched.png");
+      return { ok: distance(shotAt(shot, l4, cell[0], cell[1]), shotAt(chosen, l4, cell[0], cell[1])) > 40 };
+    });
+    check(played.ok, `offline, a tapped cell is stitched (colour ${other})`);
+  } else {
+    check(false, "offline, the picture has a second colour to stitch");
+  }
+  await page.send("Network.emulateNetworkConditions",
+    { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
+  // A new build on the server: the open page goes on with its own; the next start takes it.
+  begin("serving a new build");
+  const newBuild = `${build.slice(0, 4)}0new00`.slice(0, build.length);
+  const newDir = mkdtempSync(path.join(os.tmpdir(), "stitchbook-web-e2e-build-"));
+  site.cleanups.push(() => rmSync(newDir, { recursive: true, force: true }));
+  cpSync(site.dir, newDir, { recursive: true });
+  for (const name of ["stitchbook.html", "index.html", "sw.js"]) {
+    const file = path.join(newDir, name);
+    writeFileSync(file, readFileSync(file, "utf8").split(build).join(newBuild));
+    rmSync(`${file}.br`, { force: true });
+    rmSync(`${file}.gz`, { force: true });
+  }
+  await site.start(newDir);
+  const playing = page.context;
+  await sleep(3000);
+  const stillOld = await page.evaluate("STITCH_PAGE.build");
+  check(stillOld === build && page.context === playing,
+    `the open page goes on with its build while a new one is served (${stillOld})`);
+  const fresh = await loadGame(page, url, "the next start after a new build");
+  const taken = await page.evaluate("STITCH_PAGE.build");
+  check(taken === newBuild, `the next start takes the new build (${taken}, was ${build})`);
+  const freshShot = await page.screenshot("web-new-build.png");
+  const keptFresh = seen.more.filter(([cx, cy]) => distance(shotAt(freshShot, fresh.layout, cx, cy),
+    seen.before.at(seen.cellX(cx), seen.cellY(cy))) > 40);
+  check(keptFresh.length === seen.more.length,
+    `the new build keeps the progress (${keptFresh.length} of ${seen.more.length} stitches)`);
+
+  // Japanese: the menu's texts need the CJK font, which is not in the first load.
+  begin("switching to Japanese");
+  const menuUrl = (lang) => url.replace(/open=[^&]*&/, "").replace(/lang=[a-z]+/, `lang=${lang}`);
+  await page.navigate(menuUrl("en"));
+  await page.waitFor("the English menu", "typeof Module !== 'undefined' && Module.calledRun === true",
+    seconds(90));
+  // The first start in the menu shows the how-to-play pages over it; their skip button's label
+  // is a text of the table (the menu's collections button's, once they are gone).
+  const labelled = () => reportedButton(page.lines(), "help-skip") ||
+    reportedButton(page.lines(), "collections");
+  let english = null;
+  await settle(seconds(30), async () => {
+    english = labelled();
+    return { ok: Boolean(english) };
+  });
+  check(Boolean(english), "the menu reports a button with a label");
+  if (!english) return;
+  await page.frames(30);
+  const englishInk = inkIn(await page.screenshot("web-menu-en.png"), english);
+  await page.navigate(menuUrl("ja"));
+  await page.waitFor("the CJK font to be fetched",
+    "typeof Module !== 'undefined' && Array.isArray(Module.stitchFontsFetched) && " +
+    "Module.stitchFontsFetched.some((n) => n.startsWith('NotoSansCJK'))", seconds(60));
+  const framesThen = await page.evaluate("Module.stitchLogicFrames || 0");
+  await page.waitFor("a frame after the font came", `(Module.stitchLogicFrames || 0) > ${framesThen}`,
+    seconds(10));
+  let japanese = null;
+  await settle(seconds(30), async () => {
+    japanese = labelled();
+    return { ok: Boolean(japanese) };
+  });
+  await page.frames(30);
+  const japaneseInk = japanese ? inkIn(await page.screenshot("web-menu-ja.png"), japanese) : [];
+  const inked = japaneseInk.filter(Boolean).length;
+  const differing = japaneseInk.filter((ink, i) => ink !== englishInk[i]).length;
+  check(inked > 40 && differing > 40,
+    `in Japanese the button's label has ink of its own (${inked} ink pixels, ` +
+    `${differing} differ from the English label)`);
 }
 
 async function main() {
@@ -645,6 +872,7 @@ async function main() {
   let page = null;
   let server = null;
   let profile = null;
+  let site = null;
   // Anything that escapes the steps (an error in an event handler, a promise nobody waits for)
   // still ends the run with its step named and the browser closed.
   let ending = null;
@@ -658,6 +886,7 @@ async function main() {
         }
         if (browser) await browser.close(page);
         if (server) server.close();
+        for (const cleanup of site ? site.cleanups : []) cleanup();
       } catch (error) {
         console.log(`note: closing the browser and the server went wrong: ${describe(error)}`);
       }
@@ -682,7 +911,7 @@ async function main() {
   process.on("uncaughtException", unexpected);
   process.on("unhandledRejection", unexpected);
   // The whole run ends here with its step named, well before ctest's own time limit.
-  const limit = seconds(240);
+  const limit = seconds(360);
   const watchdog = setTimeout(() => {
     console.log(`FAILED: the run took over ${limit} s; it was ${step}`);
     failures += 1;
@@ -694,12 +923,28 @@ async function main() {
     begin("starting the page server and Chromium");
     profile = mkdtempSync(path.join(os.tmpdir(), "stitchbook-web-e2e-"));
     server = await serve(pageDir, 0);
-    const url = `http://127.0.0.1:${server.address().port}/stitchbook.html?open=0:0&report-layout&lang=en`;
+    const port = server.address().port;
+    const base = `http://127.0.0.1:${port}/`;
+    await checkServedFiles(pageDir, base, check);
+    // The server can stop (the network cut) and come back on the same address with another
+    // build.
+    site = {
+      dir: pageDir,
+      cleanups: [],
+      stop: () => new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
+      start: async (dir) => {
+        server = await serve(dir, port);
+      },
+    };
+    const url = `${base}stitchbook.html?open=0:0&report-layout&lang=en`;
     browser = new Browser(profile);
     await browser.started;
     begin("connecting to Chromium's page");
     page = await Page.open(browser);
-    await run(page, url, check);
+    await run(page, url, check, site);
   } catch (error) {
     console.log(`FAILED while ${step}: ${describe(error)}`);
     if (page && page.lines().length) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,44 @@ TEST(SdlTextEngineTest, AnUnusableConfiguredFontFallsBackToTheSystemOnes) {
                             "Text: cannot open the font " + file + "; another font is used"),
                   1);
     }
+}
+
+// The page's fonts beyond Latin come after the first texts were drawn: until then those texts
+// show boxes, without a warning; once the file is there they are drawn again with it.
+TEST(SdlTextEngineTest, AFontFetchedLaterDrawsItsTextsAgain) {
+    constexpr const char* CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!std::filesystem::exists(CJK)) {
+        GTEST_SKIP() << "no " << CJK;
+    }
+    TempFolder folder;
+    const std::string late = folder / "cjk.ttc";
+    std::vector<std::string> asked;
+    std::function<void()> arrived;
+    SdlTextEngineConfig config;
+    config.useFontconfig = false;
+    config.fonts["*"] = {NOTO_SANS, 0};
+    config.fonts["Hani"] = {late, 2};
+    config.fetchFont = [&](const std::string& path, std::function<void()> done) {
+        asked.push_back(path);
+        arrived = std::move(done);
+        return true;
+    };
+    LogCapture log;
+    SdlTextEngine engine(config);
+    const int before = engine.Revision();
+    const TextImage boxes = engine.Render("設定", Style("ja", 40), 0, 0);
+    engine.Render("設定", Style("ja", 40), 0, 0);
+    EXPECT_EQ(asked, std::vector<std::string>{late}) << "asked once while it is on its way";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    std::filesystem::copy_file(CJK, late);
+    ASSERT_TRUE(arrived);
+    arrived();
+    EXPECT_NE(engine.Revision(), before);
+    const TextImage drawn = engine.Render("設定", Style("ja", 40), 0, 0);
+    EXPECT_NE(drawn.pixels, boxes.pixels);
+    EXPECT_EQ(drawn.pixels, SdlTextEngine().Render("設定", Style("ja", 40), 0, 0).pixels);
+    EXPECT_EQ(engine.MissingCharacters("設定", Style("ja", 40)), U"");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 TEST(SdlTextEngineTest, UnusableInputNeverBreaksIt) {

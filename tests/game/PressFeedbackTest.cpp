@@ -1,0 +1,90 @@
+// A press on the board answers in the frame it is seen, with the real board in the whole scene:
+// with the Pen, the pressed cell of the chosen colour shows its stitch (the cell stitched, the
+// frame drawn) while the button or finger is still down, by mouse and by touch, and the release
+// adds nothing. (Drags and taps keep their paths: FastStroke.)
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/PixelCross.h"
+#include "board/PixelsController.h"
+#include "core/Events.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/LogCapture.h"
+#include "engine/render/Camera.h"
+#include "game/GameScene.h"
+#include "support/EventRecorder.h"
+#include "support/GameLaunch.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+constexpr int W = 16;
+constexpr int H = 8;
+constexpr int ROW = 3;
+
+struct press_feedback : ::testing::Test {
+    LogCapture log;
+    TempFolder assets;
+    TempFolder data;
+    Scene scene;
+    std::optional<HeadlessBackend> backend;
+    EventRecorder* events = nullptr;
+    std::optional<GameScene> game;
+
+    void SetUp() override {
+        TestPictures::WritePng(assets / "collections/01-test/1.png", W, H, W * H);
+        GameLaunch::LinkInterfaceAssets(assets.Path());
+        backend.emplace(scene, data.Path(), assets.Path());
+        backend->SetScreenSize(540, 960);
+        events =
+            scene.CreateObject("Recorder")
+                ->AddComponent<EventRecorder>(std::vector<std::string_view>{Events::FILL_CROSS});
+        game.emplace(scene);
+        game->OpenOnStart(0, 0);
+        backend->RunFor(1.5);  // opened, faded in, board input on
+        ASSERT_EQ(game->pixelsController->PixelCount(), W * H);
+        events->raised.clear();
+    }
+    Vec2 Cell(int x) const {
+        const Vec3 s = game->camera->WorldToScreen(
+            {x - (W - 1) * 0.5f, static_cast<float>(ROW) - (H - 1) * 0.5f, 0});
+        return {s.x, s.y};
+    }
+    PixelStatus StatusAt(int x) const { return game->pixelsController->CellAt(x, ROW)->Status(); }
+};
+
+}  // namespace
+
+TEST_F(press_feedback, APressShowsItsStitchInTheNextFrameBeforeTheRelease) {
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        const int x = finger ? 9 : 4;
+        const size_t framesBefore = backend->GetRenderer().FramesEnded();
+        if (finger) {
+            backend->FingerDown(3, Cell(x));
+        } else {
+            backend->MouseMove(Cell(x));
+            backend->Step(DT);
+            backend->MouseDown();
+        }
+        backend->Step(DT);
+        EXPECT_EQ(StatusAt(x), PixelStatus::Filled) << "stitched while still held";
+        EXPECT_GT(backend->GetRenderer().FramesEnded(), framesBefore) << "and drawn";
+        // Held on: nothing more happens, and the release stitches nothing twice.
+        backend->Steps(10, DT);
+        if (finger) {
+            backend->FingerUp(3, Cell(x));
+        } else {
+            backend->MouseUp();
+        }
+        backend->Steps(2, DT);
+        EXPECT_EQ(StatusAt(x), PixelStatus::Filled);
+    }
+    EXPECT_EQ(events->Count(Events::FILL_CROSS), 2);
+}
