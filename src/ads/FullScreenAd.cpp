@@ -121,7 +121,7 @@ void FullScreenAd::OnFrame() {
     // The page takes the back key, whether or not it can close yet: nothing behind it moves.
     InputState& input = GetScene().GetInput();
     if (input.IsKeyDown(Key::Escape)) {
-        input.keyDown[static_cast<size_t>(Key::Escape)] = false;
+        input.TakeKey(Key::Escape);
         OnClickClose();
     }
 }

@@ -103,7 +103,7 @@ void ReviewDialog::OnFrame() {
     // The back key is "not now", and nothing behind the dialog hears it.
     InputState& input = GetScene().GetInput();
     if (input.IsKeyDown(Key::Escape)) {
-        input.keyDown[static_cast<size_t>(Key::Escape)] = false;
+        input.TakeKey(Key::Escape);
         OnClickLater();
     }
 }

@@ -14,8 +14,11 @@
 
 namespace {
 
+// A controller button standing in for a key: in the frame's key state and in its queue of key
+// events, with the modifiers held now.
 void Press(InputState& input, Key key, bool repeat = false) {
     (repeat ? input.keyRepeat : input.keyDown)[static_cast<size_t>(key)] = true;
+    input.keyEvents.push_back({key, input.mods, repeat});
 }
 
 }  // namespace
@@ -67,18 +70,19 @@ void GamepadInputController::Board(InputState& input, float dt) {
         {_left, pad.IsHeld(GamepadButton::DpadLeft) || pad.leftStick.x < -PRESS, Key::Left},
         {_right, pad.IsHeld(GamepadButton::DpadRight) || pad.leftStick.x > PRESS, Key::Right},
     };
+    // A stitches; held while moving it stitches a line, as Shift with the arrows does (so the
+    // arrows' events below carry it).
+    if (pad.IsPressed(GamepadButton::A)) {
+        Press(input, Key::Enter);
+    } else if (pad.IsHeld(GamepadButton::A)) {
+        input.mods.shift = true;
+    }
     for (Way& way : ways) {
         // The first step is a press, the later ones are repeats, as a held key's.
         const bool first = !way.repeat.IsHeld();
         if (way.repeat.Update(way.held, dt)) {
             Press(input, way.key, !first);
         }
-    }
-    // A stitches; held while moving it stitches a line, as Shift with the arrows does.
-    if (pad.IsPressed(GamepadButton::A)) {
-        Press(input, Key::Enter);
-    } else if (pad.IsHeld(GamepadButton::A)) {
-        input.mods.shift = true;
     }
     if (pad.IsPressed(GamepadButton::X)) {
         Press(input, Key::Tab);

@@ -308,7 +308,10 @@ TEST(keyboard_menus_Dialogs, TheGameScreensDialogsTakeTheFocusAndATextFieldKeeps
     game.Settle(0.5);
     ASSERT_TRUE(game.G().exportDialog->IsOpen());
     EXPECT_EQ(game.Focused(), "Picture");
-    EXPECT_EQ(Join(game.Order()), "Picture | Chart | Cancel") << "nothing behind the dialog";
+    EXPECT_EQ(Join(game.Order()),
+              "Picture | Finished | Chart | ChartStyle | ChartPaper | ChartStrands | ChartFabric | "
+              "Pattern | Cancel")
+        << "the dialog's own buttons in reading order, nothing behind it";
     game.Key(Key::Escape);
     game.Settle(0.5);
     EXPECT_FALSE(game.G().exportDialog->IsOpen());

@@ -118,6 +118,13 @@ struct InputState {
     GamepadState gamepad;
 
     bool IsKeyDown(Key key) const { return keyDown[static_cast<size_t>(key)]; }
+    // Takes a key out of this frame's input (a dialog or the focus answered it): no later reader
+    // sees it go down, repeat or in the queue of events.
+    void TakeKey(Key key) {
+        keyDown[static_cast<size_t>(key)] = false;
+        keyRepeat[static_cast<size_t>(key)] = false;
+        std::erase_if(keyEvents, [key](const KeyEvent& e) { return e.key == key; });
+    }
     // Went down or was repeated this frame.
     bool IsKeyDownOrRepeat(Key key) const {
         return keyDown[static_cast<size_t>(key)] || keyRepeat[static_cast<size_t>(key)];

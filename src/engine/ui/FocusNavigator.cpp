@@ -486,10 +486,7 @@ void FocusNavigator::Process(InputState& input, const CanvasSnapshot& snapshot, 
         }
     }
 
-    auto take = [&](Key k) {
-        input.keyDown[static_cast<size_t>(k)] = false;
-        input.keyRepeat[static_cast<size_t>(k)] = false;
-    };
+    auto take = [&](Key k) { input.TakeKey(k); };
     auto takePad = [&] {
         for (GamepadButton b : {GamepadButton::DpadUp, GamepadButton::DpadDown,
                                 GamepadButton::DpadLeft, GamepadButton::DpadRight}) {
