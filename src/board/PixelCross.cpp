@@ -87,12 +87,10 @@ void PixelCross::ApplyNumberColor() {
         if (!_numberShown) {
             drawn.a = 0;
         } else {
-            // The zoom fade keeps the label legible; the highlight's dimming of the other
-            // colours' labels is the player's choice and comes on top.
-            drawn = Legible(drawn);
             if (_status == PixelStatus::Empty) {
-                drawn.a *= _labelFade;
+                drawn.a *= _labelFade;  // the highlight dims the other colours' labels
             }
+            drawn = Legible(drawn);
         }
         _number->SetColor(drawn);
     }

@@ -137,9 +137,10 @@ Vec2 MainCamera::AreaOffset(bool clearOfSides, float zoom) const {
     }
     const ScreenBox box = VisibleArea(clearOfSides);
     const float unit = 2 * zoom / screen.y;  // world units per pixel
-    // Half of what the area leaves on one side beyond the other.
-    return {(box.left - (screen.x - box.right)) * 0.5f * unit,
-            (box.bottom - (screen.y - box.top)) * 0.5f * unit};
+    // Half of what the area leaves on one side beyond the other, in whole pixels: the cells
+    // then stand on the pixel grid as they do on the screen's own middle, crisp.
+    return {std::round((box.left - (screen.x - box.right)) * 0.5f) * unit,
+            std::round((box.bottom - (screen.y - box.top)) * 0.5f) * unit};
 }
 
 Vec3 MainCamera::FramedPosition(float zoom) const {
@@ -248,6 +249,14 @@ void MainCamera::ComputeLimits() {
     const float aspect = screen.x / screen.y;
 
     _defaultZoom = GetImageZoom();
+    if (_visibleArea) {
+        // A picture opens with its cells a whole number of pixels wide (a little farther out
+        // than the fit when need be), so every cell of a colour looks the same, crisp.
+        const float openStep = std::floor(screen.y / (2 * _defaultZoom * OPEN_ZOOM_FACTOR));
+        if (openStep >= 1) {
+            _defaultZoom = screen.y / (2 * openStep) / OPEN_ZOOM_FACTOR;
+        }
+    }
     _maxZoom = std::max(_defaultZoom * MAX_ZOOM_FACTOR, MAX_ZOOM_FLOOR);
     // A square screen counts as portrait.
     _minZoom = screen.y < screen.x ? MIN_ZOOM : MIN_ZOOM / aspect;

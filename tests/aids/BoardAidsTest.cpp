@@ -12,6 +12,7 @@
 #include "aids/HighlightLook.h"
 #include "aids/SymbolArt.h"
 #include "board/BoardFixture.h"
+#include "board/LabelContrast.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 
@@ -108,8 +109,16 @@ void ExpectHighlighted(const AidsBoard& a, Color selected) {
             const Color want = c == selected ? HighlightLook::Selected(cell->Grayscale())
                                              : HighlightLook::Dimmed(cell->Grayscale());
             EXPECT_EQ(cell->PixelImage()->GetColor(), want) << "palette position " << k;
-            EXPECT_EQ(cell->Number()->GetColor().a, c == selected ? 1.0f : HighlightLook::DIM_LABEL)
-                << "palette position " << k;
+            // The other colours' labels are dimmer than the chosen one's, yet still legible.
+            const Color label = cell->Number()->GetColor();
+            if (c == selected) {
+                EXPECT_EQ(label.a, 1.0f) << "palette position " << k;
+            } else {
+                EXPECT_LT(label.a, 1.0f) << "palette position " << k;
+                EXPECT_GE(LabelContrast::Ratio(LabelContrast::Over(label, want, label.a), want),
+                          LabelContrast::MIN_RATIO - 1e-3f)
+                    << "palette position " << k;
+            }
         }
     }
 }

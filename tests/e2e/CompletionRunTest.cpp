@@ -48,17 +48,24 @@ Stitched CountCrosses(const std::shared_ptr<const Texture>& shot, const BoardLay
                 continue;
             }
             ++s.cells;
-            const Rgb seen =
-                At(shot, board.CellX(cx) - board.step / 3, board.CellY(cy) - board.step / 3);
-            bool nearest = true;
-            for (size_t k = 0; k < board.colours.size(); ++k) {
-                if (static_cast<int>(k) != want &&
-                    Distance(seen, board.colours[k]) <=
-                        Distance(seen, board.colours[static_cast<size_t>(want)])) {
-                    nearest = false;
+            // The cross's arm near the cell's corner, within a pixel: where the picture stands
+            // on the pixel grid shifts the shading of the cross's texture by one.
+            Rgb seen{};
+            bool cross = false;
+            for (int d = 0; d < 9 && !cross; ++d) {
+                seen = At(shot, board.CellX(cx) - board.step / 3 + (d % 3 - 1),
+                          board.CellY(cy) - board.step / 3 + (d / 3 - 1));
+                bool nearest = true;
+                for (size_t k = 0; k < board.colours.size(); ++k) {
+                    if (static_cast<int>(k) != want &&
+                        Distance(seen, board.colours[k]) <=
+                            Distance(seen, board.colours[static_cast<size_t>(want)])) {
+                        nearest = false;
+                    }
                 }
+                cross = nearest && Distance(seen, board.colours[static_cast<size_t>(want)]) < 30;
             }
-            if (nearest && Distance(seen, board.colours[static_cast<size_t>(want)]) < 30) {
+            if (cross) {
                 ++s.crosses;
             } else if (s.firstMiss.empty()) {
                 std::ostringstream m;
