@@ -534,7 +534,9 @@ void FocusNavigator::Process(InputState& input, const CanvasSnapshot& snapshot, 
             take(Key::Space);
         }
         input.gamepad.pressed[static_cast<size_t>(GamepadButton::A)] = false;
-        Press();
+        if (current) {
+            Press();  // only what shows and nothing covers
+        }
         return;
     }
     if (!current) {
