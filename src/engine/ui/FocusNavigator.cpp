@@ -252,7 +252,14 @@ RectTransform* FocusNavigator::Spatial(const std::vector<Item>& items, const Ite
         }
         const Vec2 p = item.screen.Center();
         const float along = (vertical ? p.y - c.y : p.x - c.x) * sign;
-        if (along < 1) {
+        // Only what lies wholly past the middle of the focused element that way: a neighbour of
+        // an uneven row is not "below" it.
+        const UiRect& r = item.screen;
+        const bool past = d == Direction::Up      ? r.y >= c.y
+                          : d == Direction::Down  ? r.y + r.height <= c.y
+                          : d == Direction::Right ? r.x >= c.x
+                                                  : r.x + r.width <= c.x;
+        if (along < 1 || !past) {
             continue;
         }
         // The gap between the two across the way of travel: 0 when they overlap, as the tiles
@@ -531,7 +538,9 @@ void FocusNavigator::Process(InputState& input, const CanvasSnapshot& snapshot, 
             take(Key::Space);
         }
         input.gamepad.pressed[static_cast<size_t>(GamepadButton::A)] = false;
-        Press();
+        if (current) {
+            Press();  // only what shows and nothing covers
+        }
         return;
     }
     if (!current) {

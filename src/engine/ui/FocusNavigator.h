@@ -48,11 +48,11 @@ public:
 
     struct Hooks {
         // Whether the board screen takes the arrows, Tab, Enter and Space now.
-        std::function<bool()> boardHasKeys;
+        std::function<bool()> boardHasKeys{};
         // Whether the interface reads from right to left now.
-        std::function<bool()> rightToLeft;
+        std::function<bool()> rightToLeft{};
         // Whether a text field takes the typing now: Space then types, it presses nothing.
-        std::function<bool()> typing;
+        std::function<bool()> typing{};
     };
     void SetHooks(Hooks hooks) { _hooks = std::move(hooks); }
     // The ring's colour (a white halo around it keeps it clear on any ground).
