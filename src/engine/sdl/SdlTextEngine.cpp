@@ -109,6 +109,11 @@ public:
         return image;
     }
 
+    TextLayout Layout(std::string_view utf8, const TextStyle& style, int boxWidth) {
+        Trim();
+        return TextLayout::Build(utf8, style, boxWidth, 0, *this);
+    }
+
     Vec2 Measure(std::string_view utf8, const TextStyle& style, int boxWidth) {
         Trim();
         const TextLayout layout = TextLayout::Build(utf8, style, boxWidth, 0, *this);
@@ -526,6 +531,10 @@ TextImage SdlTextEngine::Render(std::string_view utf8, const TextStyle& style, i
 
 Vec2 SdlTextEngine::Measure(std::string_view utf8, const TextStyle& style, int boxWidthPx) {
     return _impl->Measure(utf8, style, boxWidthPx);
+}
+
+TextLayout SdlTextEngine::Layout(std::string_view utf8, const TextStyle& style, int boxWidthPx) {
+    return _impl->Layout(utf8, style, boxWidthPx);
 }
 
 void SdlTextEngine::ClearCaches(bool closeFonts) {

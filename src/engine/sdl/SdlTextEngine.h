@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/text/TextEngine.h"
+#include "engine/text/TextLayout.h"
 
 // A font file and the face inside it (collections such as .ttc hold several).
 struct SdlFontFile {
@@ -68,6 +69,8 @@ public:
     TextImage Render(std::string_view utf8, const TextStyle& style, int boxWidthPx,
                      int boxHeightPx) override;
     Vec2 Measure(std::string_view utf8, const TextStyle& style, int boxWidthPx) override;
+    // The lines `utf8` takes wrapped at boxWidthPx with these fonts (checks of how texts wrap).
+    TextLayout Layout(std::string_view utf8, const TextStyle& style, int boxWidthPx);
 
     // Forgets shaped runs and glyphs and, if `closeFonts`, closes every opened font (font
     // choices are kept); for low-memory moments and for timing a cold start.

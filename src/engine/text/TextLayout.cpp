@@ -407,17 +407,32 @@ private:
             starts = Fill(units, lo);
         }
         // A line of one character and its punctuation takes the last unit of the line before
-        // (when that line keeps one and the pair fits the box).
+        // (when that line keeps one and the pair fits the box), joins the next line, or takes
+        // the first piece of the next line (when a wide phrase was cut into pieces). A line
+        // left alone by that gets the same in the next round, so the change runs backwards
+        // ("这 / 台设备 / 上。" becomes "这台 / 设备上。"); every round moves a break back, so it
+        // ends.
         starts.push_back(units.size());
-        for (size_t k = 1; k + 1 < starts.size(); ++k) {
-            if (!IsLoneCharacter(units, starts[k], starts[k + 1])) {
-                continue;
-            }
-            if (starts[k] - starts[k - 1] >= 2 &&
-                Width(units, starts[k] - 1, starts[k + 1]) <= box) {
-                --starts[k];
-            } else if (k + 2 < starts.size() && Width(units, starts[k], starts[k + 2]) <= box) {
-                starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(k + 1));  // or the next
+        for (size_t round = 0, changed = 1; changed && round < 2 * starts.size(); ++round) {
+            changed = 0;
+            for (size_t k = 1; k + 1 < starts.size(); ++k) {
+                if (!IsLoneCharacter(units, starts[k], starts[k + 1])) {
+                    continue;
+                }
+                if (starts[k] - starts[k - 1] >= 2 &&
+                    Width(units, starts[k] - 1, starts[k + 1]) <= box) {
+                    --starts[k];
+                    changed = 1;
+                } else if (k + 2 < starts.size() &&
+                           Width(units, starts[k], starts[k + 2]) <= box) {
+                    starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(k + 1));
+                    changed = 1;
+                } else if (k + 2 < starts.size() && starts[k + 2] - starts[k + 1] >= 2 &&
+                           Width(units, starts[k], starts[k + 1] + 1) <= box &&
+                           !IsLoneCharacter(units, starts[k + 1] + 1, starts[k + 2])) {
+                    ++starts[k + 1];  // or takes the first piece of the next ("多す / ぎます。")
+                    changed = 1;
+                }
             }
         }
         for (size_t k = 0; k + 1 < starts.size(); ++k) {

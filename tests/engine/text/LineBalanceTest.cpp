@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/SdlTextEngine.h"
 #include "engine/text/LineBreaker.h"
 #include "engine/text/TextLayout.h"
 #include "localization/TextTable.h"
@@ -140,12 +141,53 @@ TEST_P(LineBalance, NoLineIsOneCharacterWithItsPunctuationAlone) {
     EXPECT_GT(wrapped, 100) << "the widths make the texts wrap";
 }
 
+// The same with the machine's real fonts, at the sizes body texts take on a phone (about 21 px)
+// and on a desktop (about 30 px), in boxes from six to twenty-two of those sizes wide (a narrower
+// box holds a word a line, and a one-letter word between two long ones has nowhere to go).
+TEST_P(LineBalance, WithTheRealFontsNoLineIsOneCharacterWithItsPunctuationAlone) {
+    static SdlTextEngine engine;
+    TextTable table;
+    std::string error;
+    const std::string language = GetParam();
+    ASSERT_TRUE(table.Load(std::string(STITCH_ASSETS_DIR) + "/texts/" + language + ".json", error))
+        << error;
+    for (int px : {21, 30}) {
+        TextStyle style;
+        style.language = language;
+        style.fontSizePx = px;
+        for (const std::string& key : table.Keys()) {
+            const std::string text = TextTable::ReplaceNewRow(*table.Find(key));
+            for (int ems = 6; ems <= 22; ++ems) {
+                const TextLayout layout = engine.Layout(text, style, ems * px);
+                const auto& lines = layout.Lines();
+                for (size_t i = 1; i < lines.size(); ++i) {
+                    const std::string line =
+                        layout.Text().substr(static_cast<size_t>(lines[i].begin),
+                                             static_cast<size_t>(lines[i].end - lines[i].begin));
+                    const bool continues =
+                        layout.Text()[static_cast<size_t>(lines[i].begin - 1)] != '\n';
+                    if (continues && Letters(line) <= 1 && line.find('{') == std::string::npos) {
+                        ADD_FAILURE()
+                            << language << " " << key << " at " << px << " px in " << ems * px
+                            << " px: [" << line << "] after ["
+                            << layout.Text().substr(
+                                   static_cast<size_t>(lines[i - 1].begin),
+                                   static_cast<size_t>(lines[i - 1].end - lines[i - 1].begin))
+                            << "]";
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(line_balance, LineBalance,
                          ::testing::Values("en", "ar", "bn", "de", "es", "fr", "hi", "it", "ja",
                                            "ko", "ms", "pt", "ru", "tr", "vi", "zh"));
 
 // Wrapped lines even out: a two-line text splits near its middle, not full line and a stub.
-TEST(LineBalanceLines, AWrappedTextSplitsIntoEvenLines) {
+TEST(line_balance, AWrappedTextSplitsIntoEvenLines) {
     const std::vector<std::string> lines =
         Lines("Leave the game? Your stitches are saved.", "en", 300);
     ASSERT_EQ(lines.size(), 2u) << Joined(lines);
@@ -158,7 +200,7 @@ TEST(LineBalanceLines, AWrappedTextSplitsIntoEvenLines) {
 }
 
 // The words players saw split: every width that wraps them breaks between words.
-TEST(LineBalanceLines, ChineseAndJapaneseBreakAtPhraseBoundaries) {
+TEST(line_balance, ChineseAndJapaneseBreakAtPhraseBoundaries) {
     if (!LineBreaker::BreaksAtPhrases()) {
         GTEST_SKIP() << "this build breaks Chinese and Japanese between characters";
     }
