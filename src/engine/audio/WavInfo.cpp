@@ -48,7 +48,12 @@ float OggSeconds(std::ifstream& in, std::string& error) {
             if (granule == ~uint64_t{0}) {
                 continue;  // a page on which no packet ends
             }
-            return static_cast<float>(static_cast<double>(granule) / rate);
+            const double seconds = static_cast<double>(granule) / rate;
+            if (seconds > 3600) {
+                error = "it claims a length of over an hour";
+                return -1;
+            }
+            return static_cast<float>(seconds);
         }
     }
     error = "it has no sound data";
