@@ -732,6 +732,10 @@ async function run(page, url, check, site) {
     `stitches made just before leaving the page are kept (${keptMore.detail}; ` +
     `${persistedBefore} copies to IndexedDB before)`);
   await installedPage(page, url, check, site, { l3, more, before, cellX, cellY, wanted });
+  // The page's own sounds (Ogg Vorbis, not the desktop's WAV) load and decode.
+  const sounds = page.log.filter((l) => l.text.includes("[warning] Sound"));
+  check(sounds.length === 0,
+    `the page's sounds load${sounds.length ? ":\n" + sounds.map((l) => l.text).join("\n") : ""}`);
   const errors = page.log.filter((l) => l.text.includes("[error]") || l.text.includes("[exception]"));
   check(errors.length === 0,
     `no errors in the page's log${errors.length ? ":\n" + errors.map((l) => l.text).join("\n") : ""}`);

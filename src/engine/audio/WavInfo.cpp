@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -14,6 +15,51 @@ uint16_t Le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
+// An Ogg Vorbis file: the sample rate from its first page's identification header, the length
+// from the granule position (samples so far) of its last page.
+float OggSeconds(std::ifstream& in, std::string& error) {
+    constexpr std::streamoff MAX_BYTES = 16 << 20;  // far beyond any clip of the game's
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > MAX_BYTES) {
+        error = "it is not a sound clip of a usable size";
+        return -1;
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "it cannot be read";
+        return -1;
+    }
+    const size_t segments = bytes.size() > 27 ? bytes[26] : 0;
+    const size_t packet = 27 + segments;
+    if (segments == 0 || packet + 16 > bytes.size() ||
+        std::memcmp(bytes.data() + packet, "\x01vorbis", 7) != 0) {
+        error = "it is not an Ogg Vorbis file";
+        return -1;
+    }
+    const uint32_t rate = Le32(bytes.data() + packet + 12);
+    for (size_t at = bytes.size() - 14; rate > 0 && at > 0; --at) {
+        if (std::memcmp(bytes.data() + at, "OggS", 4) == 0 && bytes[at + 4] == 0) {
+            uint64_t granule = 0;
+            for (int i = 7; i >= 0; --i) {
+                granule = granule << 8 | bytes[at + 6 + static_cast<size_t>(i)];
+            }
+            if (granule == ~uint64_t{0}) {
+                continue;  // a page on which no packet ends
+            }
+            const double seconds = static_cast<double>(granule) / rate;
+            if (seconds > 3600) {
+                error = "it claims a length of over an hour";
+                return -1;
+            }
+            return static_cast<float>(seconds);
+        }
+    }
+    error = "it has no sound data";
+    return -1;
+}
+
 }  // namespace
 
 float WavInfo::Seconds(const std::string& path, std::string& error) {
@@ -23,6 +69,11 @@ float WavInfo::Seconds(const std::string& path, std::string& error) {
         return -1;
     }
     unsigned char header[12];
+    if (in.read(reinterpret_cast<char*>(header), 4) && std::memcmp(header, "OggS", 4) == 0) {
+        return OggSeconds(in, error);
+    }
+    in.clear();
+    in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(header), 12) || std::memcmp(header, "RIFF", 4) != 0 ||
         std::memcmp(header + 8, "WAVE", 4) != 0) {
         error = "it is not a WAV file";

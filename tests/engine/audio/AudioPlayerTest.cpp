@@ -58,3 +58,32 @@ TEST(Audio, FilesThatAreNotWavAreRefusedWithAWarning) {
     EXPECT_LT(WavInfo::Seconds(folder / "missing.wav", error), 0);
     EXPECT_FALSE(error.empty());
 }
+
+// The browser page carries its clips as Ogg Vorbis: their length comes from the stream's sample
+// rate and its last page's sample count; a file that only looks like one is refused.
+TEST(Audio, OggVorbisClipsLoadWithTheirLength) {
+    const auto le = [](uint64_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+        }
+        return out;
+    };
+    const auto page = [&](uint64_t granule, const std::string& packet) {
+        return std::string("OggS\0\2", 6) + le(granule, 8) + le(1, 4) + le(0, 4) + le(0, 4) +
+               std::string(1, '\1') + std::string(1, static_cast<char>(packet.size())) + packet;
+    };
+    const std::string identification = std::string("\1vorbis", 7) + le(0, 4) +
+                                       std::string(1, '\1') + le(44100, 4) + std::string(14, '\0');
+    TempFolder folder;
+    WriteBytes(folder / "half.ogg",
+               page(0, identification) + page(~uint64_t{0}, "xx") + page(22050, "audio"));
+    WriteBytes(folder / "opus.ogg", page(0, std::string("OpusHead", 8) + std::string(22, '\0')));
+    WriteBytes(folder / "empty.ogg", page(0, identification));
+    LogCapture log;
+    HeadlessAudio audio;
+    auto clips = audio.LoadFolder(folder.Path());
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_FLOAT_EQ(clips["half"]->seconds, 0.5f);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2) << "the Opus stream and the one without sound";
+}
