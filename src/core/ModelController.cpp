@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "ads/AdsController.h"
-#include "aids/AidsSettings.h"
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -27,6 +26,7 @@ void ModelController::Wire(Wiring wiring) {
     _maxCellCount = wiring.maxCellCount;
     _myPicturesFolder = std::move(wiring.myPicturesFolder);
     _exportsFolder = std::move(wiring.exportsFolder);
+    _otherDataFiles = std::move(wiring.otherDataFiles);
 }
 
 std::optional<PictureCellCache::Counts> ModelController::CountPicture(const std::string& path,
@@ -68,9 +68,10 @@ void ModelController::RemoveUnfinishedWrites() {
     // A write cut short (a crash, a power cut) leaves its temporary file beside a target that
     // is still whole: in the data folder (saves, settings, the cell cache; a folder the player
     // may share with other files, so only our own names) and in the game's own folders.
+    std::vector<std::string> dataFiles = {SaveData::NAME_SAVE, PictureCellCache::FILE_NAME};
+    dataFiles.insert(dataFiles.end(), _otherDataFiles.begin(), _otherDataFiles.end());
     const std::vector<std::pair<std::string, std::vector<std::string>>> folders = {
-        {services.dataPath,
-         {SaveData::NAME_SAVE, AidsSettings::FILE_NAME, PictureCellCache::FILE_NAME}},
+        {services.dataPath, dataFiles},
         {_myPicturesFolder, {}},
         {_exportsFolder, {}},
     };

@@ -49,6 +49,9 @@ public:
         std::string myPicturesFolder;
         // The folder exports are written to: its writes cut short are cleared at start too.
         std::string exportsFolder;
+        // The data folder's files of the game's other parts (the play aids' settings): their
+        // writes cut short are cleared at start with the saves'.
+        std::vector<std::string> otherDataFiles;
     };
 
     // Sets the scene values; called by game/ before start-up.
@@ -141,6 +144,7 @@ private:
     int _maxCellCount = 4096;
     std::string _myPicturesFolder;
     std::string _exportsFolder;
+    std::vector<std::string> _otherDataFiles;
     bool _withMyPictures = false;  // the collection is in the catalogue
 
     float _pixelCountOnOpen = 0;

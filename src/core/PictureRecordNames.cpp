@@ -102,7 +102,9 @@ std::optional<std::vector<std::string>> PictureRecordNames::Read(FileStore& file
             pending = value;
         } else if (pending && line == SEPARATOR) {
             afterSeparator = true;
-        } else if (!line.empty()) {
+        } else {
+            // An empty line is a record whose picture is not known (it went before the names
+            // were first written): it keeps its place, so the names after it stay on theirs.
             (afterSeparator ? previous : names).push_back(line);
         }
     }

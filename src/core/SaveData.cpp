@@ -71,8 +71,8 @@ FileState ReadSaveFile(const Folder& folder, const std::string& path,
         reason = "it cannot be read or is too large";
     }
     const std::string backup = SaveData::FreeBackupPath(path);
-    std::string error;
-    if (!folder.files->Move(path, backup, error)) {
+    std::string error = backup.empty() ? "every name for a copy is taken" : "";
+    if (backup.empty() || !folder.files->Move(path, backup, error)) {
         Log::Error(FormatText("Save file '{0}' is unreadable ({1}) and cannot be moved aside "
                               "({2}); it is left alone and not written until the next start",
                               {path, reason, error}));
@@ -101,11 +101,16 @@ void RemoveUnfinishedWrite(const Folder& folder, const std::string& path) {
 
 std::string SaveData::FreeBackupPath(const std::string& path) {
     // Each copy set aside keeps its own name: an earlier one may be the only copy of much play.
+    auto taken = [](const std::string& name) {
+        std::error_code ec;
+        return std::filesystem::symlink_status(name, ec).type() !=
+               std::filesystem::file_type::not_found;
+    };
     std::string backup = path + ".corrupt";
-    std::error_code ec;
-    for (int n = 1; n < 10000 && std::filesystem::symlink_status(backup, ec).type() !=
-                                     std::filesystem::file_type::not_found;
-         ++n) {
+    for (int n = 1; taken(backup); ++n) {
+        if (n >= MAX_BACKUPS) {
+            return {};  // every name is taken: the file stays where it is
+        }
         backup = path + ".corrupt." + std::to_string(n);
     }
     return backup;

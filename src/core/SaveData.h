@@ -66,8 +66,11 @@ public:
 
     // The files of the data folder `dataPath`.
     static std::string MainFilePath(const std::string& dataPath);
+    // Copies of unusable files kept at most per save file.
+    static constexpr int MAX_BACKUPS = 10000;
     // Where an unusable file at `path` is moved aside: NAME.corrupt, or NAME.corrupt.1, .2 ...
-    // when earlier copies are there.
+    // when earlier copies are there; empty when all MAX_BACKUPS names are taken (the file is
+    // then left alone, never written over a copy).
     static std::string FreeBackupPath(const std::string& path);
     static std::string CollectionFilePath(const std::string& dataPath, int collectionIndex);
 

@@ -10,6 +10,7 @@
 
 #include "ads/AdsController.h"
 #include "aids/AidsController.h"
+#include "aids/AidsSettings.h"
 #include "aids/BoardAids.h"
 #include "aids/BoardViewMover.h"
 #include "aids/CellCursor.h"
@@ -369,6 +370,7 @@ GameScene::GameScene(Scene& scene) {
     wiring.maxCellCount = MAX_POOL_SIDE * MAX_POOL_SIDE;
     wiring.myPicturesFolder = myPictures;
     wiring.exportsFolder = PictureExport::Folder(services.dataPath);
+    wiring.otherDataFiles = {AidsSettings::FILE_NAME};
     modelController->Wire(std::move(wiring));
 
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());

@@ -334,6 +334,24 @@ TEST_F(SaveLifeCycleTest, EachFileSetAsideKeepsItsOwnCopy) {
     EXPECT_EQ(ReadBack("save_collection_1.dat").kind, Kind::SaveCollection);
 }
 
+// With every name for a copy taken, an unreadable file stays where it is and is not written
+// over, and no copy is replaced.
+TEST_F(SaveLifeCycleTest, AFileWithEveryCopyNameTakenIsLeftAlone) {
+    Launch();
+    const std::string path = data / "save_collection_1.dat";
+    WriteBytes(path + ".corrupt", {0x01});
+    for (int n = 1; n < SaveData::MAX_BACKUPS; ++n) {
+        std::ofstream(path + ".corrupt." + std::to_string(n)).put('x');
+    }
+    EXPECT_EQ(SaveData::FreeBackupPath(path), "");
+    const std::vector<uint8_t> garbage = {0x00, 0x07, 0x13};
+    WriteBytes(path, garbage);
+    GameLaunch& g = Launch();
+    g.Data().SaveAll();
+    EXPECT_EQ(ReadBytes(path), garbage) << "kept, not written";
+    EXPECT_EQ(ReadBytes(path + ".corrupt"), std::vector<uint8_t>{0x01});
+}
+
 // A file that exists but cannot be read at all (over the size limit, an I/O error) is renamed
 // aside without a read, and a fresh one takes its place; the other files keep their progress.
 TEST_F(SaveLifeCycleTest, FilesThatCannotBeReadAreMovedAsideByRenaming) {

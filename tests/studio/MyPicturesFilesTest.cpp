@@ -200,6 +200,29 @@ TEST_F(my_pictures_files, TheCommandLinesImportAppendsToTheSaveAndItsNames) {
     }
 }
 
+// A save from before the names with a picture deleted by hand since: which record was the
+// deleted picture's cannot be known, but the command line's import must not let that gap shift
+// the names after it, which would give the new picture an old record and drop its own.
+TEST_F(my_pictures_files, AnImportAfterAPictureWentByHandGivesTheNewPictureItsOwnRecord) {
+    const std::map<std::string, Stitches> before = StitchEveryPicture();
+    game.reset();
+    fs::remove(PictureRecordNames::FilePath(SavePath()));
+    fs::remove(Mine() / "3.png");
+    AddFile("4.png", 5, 5, 20);  // the size of the gone one: its record would fit
+    std::string error;
+    ASSERT_TRUE(MyPicturesCollection::AppendToSaveFile(data.Path(), files, MINE,
+                                                       *TestPictures::Make(5, 5, 20),
+                                                       (Mine() / "4.png").string(), error))
+        << error;
+    Launch();
+    std::map<std::string, Stitches> after = Progress();
+    EXPECT_EQ(after.count("3.png"), 0u);
+    for (const char* kept : {"1.png", "2.png"}) {
+        EXPECT_EQ(after[kept], before.at(kept)) << kept;
+    }
+    EXPECT_TRUE(after.count("4.png") && after["4.png"].empty()) << "the new picture starts fresh";
+}
+
 // A write of a new order cut short before the save or before the final names: the next start
 // pairs the save on the disk with the names it was written with.
 TEST_F(my_pictures_files, AnOrderChangeCutShortKeepsTheSaveAndItsNamesPaired) {
