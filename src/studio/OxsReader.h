@@ -23,7 +23,7 @@ public:
     // One thread of the pattern's palette, as the file names it.
     struct Thread {
         int index = 0;
-        std::string number;  // "DMC 310", "310", "Anchor 403", ...
+        std::string number;  // "DMC 310", "310", "Other 403" (another maker), ...
         std::string name;
         std::string symbol;
         Color colour;

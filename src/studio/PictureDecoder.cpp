@@ -337,7 +337,7 @@ void ReadJpegRows(std::span<const uint8_t> bytes, JpegJob& job) {
             const uint8_t* p =
                 job.row.data() + static_cast<size_t>(x) * static_cast<size_t>(components);
             if (cmyk) {
-                // Adobe's files store CMYK inverted: each byte is already 255 minus the ink.
+                // CMYK JPEGs with the APP14 marker store the inks inverted: each byte is 255 minus the ink.
                 const int k = p[3];
                 q[0] = static_cast<uint8_t>(p[0] * k / 255);
                 q[1] = static_cast<uint8_t>(p[1] * k / 255);

@@ -87,8 +87,8 @@ TEST(oxs, WhatOtherProgramsWriteComesIn) {
         "<palette_item index=\"0\" number=\"cloth\" name=\"cloth\" color=\"FFFFFF\"/>\n"
         "<palette_item index=\"1\" number=\"DMC 310\" name=\"Black\" color=\"000000\"/>\n"
         "<palette_item index=\"4\" number=\"310\" name=\"Also black\" color=\"#102030\"/>\n"
-        "<palette_item index=\"9\" number=\"Anchor 403\" name=\"Black\" color=\"a0B0c0\" "
-        "brand=\"Anchor\" strands=\"3\"/>\n"
+        "<palette_item index=\"9\" number=\"Other 403\" name=\"Black\" color=\"a0B0c0\" "
+        "brand=\"Other\" strands=\"3\"/>\n"
         "</palette>\n";
     const std::string stitches =
         "<fullstitches>\n<stitch x=\"0\" y=\"0\" palindex=\"1\"/>\n"
@@ -150,7 +150,7 @@ TEST(oxs, WhatOtherProgramsWriteComesIn) {
         EXPECT_EQ(at(1, 0), -1);
         ASSERT_EQ(p.threads.size(), 3u);
         EXPECT_EQ(p.threads[1].number, "310");
-        EXPECT_EQ(p.threads[2].number, "Anchor 403");
+        EXPECT_EQ(p.threads[2].number, "Other 403");
     }
     EXPECT_TRUE(OxsReader::IsPatternPath("/a/b/Pattern.OXS"));
     EXPECT_FALSE(OxsReader::IsPatternPath("oxs"));

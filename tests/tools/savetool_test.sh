@@ -113,6 +113,22 @@ run "make over a folder" 1 make "$fixtures/main-default.json" "$work/keep/folder
 leftovers=$(ls "$work/keep" | grep -v -x -e save.dat -e folder.dat)
 [[ -z "$leftovers" ]] && pass || fail "temporary files left behind: $leftovers"
 
+# A game's data folder while a game plays on it (its lock held): refused, the save untouched.
+if command -v flock >/dev/null; then
+    mkdir -p "$work/playing"
+    cp "$main" "$work/playing/save.dat"
+    # One process holds the lock (the shell becomes the sleep, so killing it lets the lock go).
+    (exec 9>"$work/playing/stitchbook.lock"; flock -x 9; exec sleep 30) &
+    holder=$!
+    sleep 0.2
+    run "make into a folder a game holds" 1 make "$fixtures/main-default.json" "$work/playing/save.dat" &&
+        same_file "the held folder's save is untouched" "$work/playing/save.dat" "$main"
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+    run "make into that folder once the game is gone" 0 make "$fixtures/main-default.json" \
+        "$work/playing/save.dat"
+fi
+
 # --- Wrong usage: status 2 with the usage text.
 run "no arguments" 2
 run "dump without a file" 2 dump

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "SaveJson.h"
 #include "core/SaveFileFormat.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/services/FileStore.h"
 
 namespace {
@@ -66,9 +68,20 @@ std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, std::string
 
 // Writes `bytes` to `path` through the game's own file writer: a temporary file created
 // exclusively beside it, synced, renamed; never through a link, never over a device.
+// A game's data folder (it has the game's lock file) is written only while no game plays on it:
+// the game would write its own copy over ours when it next saves.
 bool WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     PosixFileStore files;
     std::string reason;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    DataFolderLock lock;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(folder) / DataFolderLock::FILE_NAME, ec) &&
+        lock.Take(folder, 0, reason) != DataFolderLock::Result::Taken) {
+        error = path + ": " + reason;
+        return false;
+    }
     if (!files.WriteAtomic(path, bytes, reason)) {
         error = path + ": " + reason;
         return false;

@@ -44,9 +44,10 @@ bool IsHiragana(char32_t c) {
 // The boundaries `iterator` finds in `text`, as flags after each character: UTF-16 offsets are
 // mapped back to characters through `charAt`.
 bool Boundaries(icu::BreakIterator& iterator, const icu::UnicodeString& text,
-                const std::vector<int>& charAt, std::vector<char>& after) {
+                const std::vector<int>& charAt, size_t characters, std::vector<char>& after) {
     iterator.setText(text);
-    after.assign(charAt.empty() ? 0 : static_cast<size_t>(charAt.back()) + 1, 0);
+    // One flag for every character, also those ICU took no units for (an invalid code point).
+    after.assign(characters, 0);
     for (int32_t at = iterator.next(); at != icu::BreakIterator::DONE; at = iterator.next()) {
         if (at > 0 && at <= text.length()) {
             after[static_cast<size_t>(charAt[static_cast<size_t>(at - 1)])] = 1;
@@ -82,8 +83,8 @@ bool PhraseBreaks(const std::vector<char32_t>& chars, const std::string& languag
     }
     std::vector<char> lineAfter;
     std::vector<char> wordAfter;
-    Boundaries(*lines, text, charAt, lineAfter);
-    Boundaries(*words, text, charAt, wordAfter);
+    Boundaries(*lines, text, charAt, chars.size(), lineAfter);
+    Boundaries(*words, text, charAt, chars.size(), wordAfter);
     for (size_t i = 0; i + 1 < chars.size(); ++i) {
         if (breaks[i] != LineBreaker::ALLOWED) {
             continue;  // the Unicode rules never break here ("。" never starts a line)

@@ -156,6 +156,9 @@ TEST_P(LineBalance, WithTheRealFontsNoLineIsOneCharacterWithItsPunctuationAlone)
         style.language = language;
         style.fontSizePx = px;
         for (const std::string& key : table.Keys()) {
+            if (key.rfind("DESKTOP_", 0) == 0) {
+                continue;  // the desktop menu's own texts: never drawn by the game
+            }
             const std::string text = TextTable::ReplaceNewRow(*table.Find(key));
             for (int ems = 6; ems <= 22; ++ems) {
                 const TextLayout layout = engine.Layout(text, style, ems * px);
