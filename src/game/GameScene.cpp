@@ -64,7 +64,7 @@
 #include "input/ButtonPlus.h"
 #include "input/CameraFitter.h"
 #include "input/GameManager.h"
-#include "input/GamepadInputController.h"
+#include "aids/GamepadInputController.h"
 #include "input/InputController.h"
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
@@ -691,7 +691,6 @@ GameScene::GameScene(Scene& scene) {
                       .colorsPanel = colorsPanel,
                       .collections = collectionFolders});
     gamepadInput->Wire({.inputController = inputController,
-                        .gamePanel = gamePanel,
                         .colorsPanel = colorsPanel,
                         .view = boardView.get(),
                         .pixelsController = pixelsController,

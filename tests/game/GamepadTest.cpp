@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/FocusGame.h"
-#include "input/GamepadInputController.h"
+#include "aids/GamepadInputController.h"
 #include "input/InputController.h"
 #include "input/MainCamera.h"
 #include "screens/GamePanel.h"

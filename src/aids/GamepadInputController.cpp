@@ -1,4 +1,4 @@
-#include "input/GamepadInputController.h"
+#include "aids/GamepadInputController.h"
 
 #include <algorithm>
 
@@ -10,7 +10,6 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "input/InputController.h"
-#include "screens/GamePanel.h"
 
 namespace {
 
@@ -87,8 +86,8 @@ void GamepadInputController::Board(InputState& input, float dt) {
     if (pad.IsPressed(GamepadButton::X)) {
         Press(input, Key::Tab);
     }
-    if (pad.IsPressed(GamepadButton::Y) && _w.gamePanel) {
-        Press(input, _w.gamePanel->IsCurrentToolHand() ? Key::Digit1 : Key::Digit2);
+    if (pad.IsPressed(GamepadButton::Y) && _w.inputController) {
+        Press(input, _w.inputController->CurrentTool() == Tool::Hand ? Key::Digit1 : Key::Digit2);
     }
     if (pad.IsPressed(GamepadButton::LeftShoulder)) {
         StepColour(-1);

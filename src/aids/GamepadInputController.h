@@ -15,7 +15,6 @@
 
 class BoardViewMover;
 class ColorsPanel;
-class GamePanel;
 class InputController;
 class PixelsController;
 class RectTransform;
@@ -24,7 +23,6 @@ class GamepadInputController final : public Component {
 public:
     struct Wiring {
         InputController* inputController = nullptr;  // enabled while the board takes input
-        GamePanel* gamePanel = nullptr;              // which tool is on
         ColorsPanel* colorsPanel = nullptr;
         BoardViewMover* view = nullptr;  // the right stick pans it
         PixelsController* pixelsController = nullptr;
