@@ -481,6 +481,17 @@ void PixelsController::ErasePixel(int index) {
 }
 
 PixelsController::LegibleLabel PixelsController::Legible(Color label, Color look) {
+    // Cells are mostly visited colour by colour: the pair asked for last comes again.
+    if (_lastLegible && label == _lastLegibleLabel && look == _lastLegibleLook) {
+        return *_lastLegible;
+    }
+    _lastLegibleLabel = label;
+    _lastLegibleLook = look;
+    _lastLegible = LegibleOf(label, look);
+    return *_lastLegible;
+}
+
+PixelsController::LegibleLabel PixelsController::LegibleOf(Color label, Color look) {
     auto byte = [](float v) {
         return static_cast<uint64_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
     };

@@ -16,6 +16,7 @@
 #include <functional>
 #include <unordered_set>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -197,5 +198,8 @@ private:
     float _pixelCount = 0;
     float _numberAlpha = 0;
     std::unordered_map<uint64_t, LegibleLabel> _legible;  // by both colours in 8 bits a channel
+    Color _lastLegibleLabel{}, _lastLegibleLook{};
+    std::optional<LegibleLabel> _lastLegible;
+    LegibleLabel LegibleOf(Color label, Color look);
     int _pixelsReady = 0;
 };

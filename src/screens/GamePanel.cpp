@@ -313,6 +313,8 @@ void GamePanel::OnScreenSizeChanged() {
     if (_colorsPanel) {
         _colorsPanel->CheckSize();
     }
+    // Whoever heard the new size first, the board is framed for the controls' final place.
+    FitBoard();
 }
 
 void GamePanel::OnBannerLoaded() {

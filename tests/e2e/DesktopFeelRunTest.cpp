@@ -57,7 +57,13 @@ TEST_P(DesktopRun, WheelTowardACornerCellThenAResize) {
     EXPECT_EQ(play.Count("[error]"), 0) << play.log;
     const std::vector<BoardLayout> blocks = LayoutsIn(play.log);
     ASSERT_GE(blocks.size(), 3u) << play.log;
-    const BoardLayout& zoomed = blocks[blocks.size() - 2];
+    // The last view in the first window (the resized window may report a view before the
+    // screen watcher's next look refits it).
+    size_t lastBefore = blocks.size() - 1;
+    while (lastBefore > 0 && blocks[lastBefore].screenW == 900) {
+        --lastBefore;
+    }
+    const BoardLayout& zoomed = blocks[lastBefore];
     const BoardLayout& resized = blocks.back();
 
     // Zoomed in three even notches, the cell still under the pointer.

@@ -14,8 +14,8 @@
 #include "board/ColorsPanel.h"
 #include "board/PixelsController.h"
 #include "core/EventManager.h"
-#include "core/ModelController.h"
 #include "core/Events.h"
+#include "core/ModelController.h"
 #include "engine/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "game/ExportDialog.h"
@@ -59,10 +59,10 @@ struct Watched {
     std::string Text() const {
         std::ostringstream out;
         out << "panel " << static_cast<int>(panel) << " pen " << pen << " colour " << colour.r
-            << ',' << colour.g << ',' << colour.b << " zoom " << zoom << " at " << position.x
-            << ',' << position.y << " progress " << progress << " collection " << collection
-            << " drawer " << drawer << " share " << share << " import " << import << " review "
-            << review << " ad " << ad;
+            << ',' << colour.g << ',' << colour.b << " zoom " << zoom << " at " << position.x << ','
+            << position.y << " progress " << progress << " collection " << collection << " drawer "
+            << drawer << " share " << share << " import " << import << " review " << review
+            << " ad " << ad;
         return out.str();
     }
 };
@@ -182,10 +182,9 @@ TEST_P(dialog_blocks, NothingBehindAnOpenDialogTakesTapsOrKeys) {
 INSTANTIATE_TEST_SUITE_P(
     dialogs, dialog_blocks,
     ::testing::Values(
-        Dialog{"clear", true, [](GameScene& g) { g.gamePanel->OnClickClear(); },
-               [](GameScene& g) {
-                   return g.canvasController->CurrentPanel() == PanelStates::Clear;
-               }},
+        Dialog{
+            "clear", true, [](GameScene& g) { g.gamePanel->OnClickClear(); },
+            [](GameScene& g) { return g.canvasController->CurrentPanel() == PanelStates::Clear; }},
         Dialog{"share", true, [](GameScene& g) { g.exportDialog->Open(); },
                [](GameScene& g) { return g.exportDialog->IsOpen(); }},
         Dialog{"import_board", true,
@@ -205,10 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
                [](GameScene& g) {
                    return g.canvasController->CurrentPanel() == PanelStates::Settings;
                }},
-        Dialog{"exit", false, [](GameScene&) { EventManager::TriggerEvent(Events::CLICK_EXIT); },
-               [](GameScene& g) {
-                   return g.canvasController->CurrentPanel() == PanelStates::Exit;
-               }},
+        Dialog{
+            "exit", false, [](GameScene&) { EventManager::TriggerEvent(Events::CLICK_EXIT); },
+            [](GameScene& g) { return g.canvasController->CurrentPanel() == PanelStates::Exit; }},
         Dialog{"review", false,
                [](GameScene& g) {
                    // The prompt waits for the menu after a finished picture.

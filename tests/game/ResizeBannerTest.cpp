@@ -2,7 +2,8 @@
 // does, read from the layout report (`--report-layout`) of both: on the board every palette
 // entry, button and the progress bar stand where a fresh start puts them (all above the
 // banner), and on the menu the grid shows tiles with its scroll position in range and the
-// selected collection's tab in sight.
+// selected collection's tab in sight (also after the drawer closes). A banner that arrives
+// mid-picture moves the controls only once the player lets go, with a short ease.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,19 +14,19 @@
 #include <vector>
 
 #include "ads/AdsController.h"
+#include "aids/PlayAidsButtons.h"
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/LogCapture.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "game/GameScene.h"
 #include "menu/MenuPanel.h"
-#include "screens/MyButton.h"
-#include "aids/PlayAidsButtons.h"
-#include "engine/ui/RectTransform.h"
 #include "screens/GamePanel.h"
+#include "screens/MyButton.h"
 #include "support/LayoutBlock.h"
 #include "support/ReportedGame.h"
 #include "support/TempFolder.h"

@@ -37,8 +37,9 @@ struct BoardPlace {
         return p;
     }
     Rect Cell(int cx, int cy) const {
-        return {static_cast<int>(x + (cx - 0.5) * step + 0.5), static_cast<int>(y + (cy - 0.5) * step + 0.5),
-                static_cast<int>(step), static_cast<int>(step)};
+        return {static_cast<int>(x + (cx - 0.5) * step + 0.5),
+                static_cast<int>(y + (cy - 0.5) * step + 0.5), static_cast<int>(step),
+                static_cast<int>(step)};
     }
 };
 
@@ -118,9 +119,9 @@ TEST_P(visible_board, TheCursorAndTheGlideStopOnlyOnCellsClearOfTheControls) {
         }
         run.backend->RunFor(1.0);
         const Block b = run.Last();
-        ExpectClear(b, BoardPlace::Of(b).Cell(cursor.X(), cursor.Y()), w.width,
-                    "the cursor at " + std::to_string(cursor.X()) + "," +
-                        std::to_string(cursor.Y()));
+        ExpectClear(
+            b, BoardPlace::Of(b).Cell(cursor.X(), cursor.Y()), w.width,
+            "the cursor at " + std::to_string(cursor.X()) + "," + std::to_string(cursor.Y()));
     }
     // Tab glides to the nearest cell to stitch: several times, from wherever it was.
     for (int i = 0; i < 4; ++i) {
@@ -129,14 +130,14 @@ TEST_P(visible_board, TheCursorAndTheGlideStopOnlyOnCellsClearOfTheControls) {
         run.backend->KeyDown(Key::Tab);
         run.backend->RunFor(1.5);
         const Block b = run.Last();
-        ExpectClear(b, BoardPlace::Of(b).Cell(cursor.X(), cursor.Y()), w.width,
-                    "the glide's cell " + std::to_string(cursor.X()) + "," +
-                        std::to_string(cursor.Y()));
+        ExpectClear(
+            b, BoardPlace::Of(b).Cell(cursor.X(), cursor.Y()), w.width,
+            "the glide's cell " + std::to_string(cursor.X()) + "," + std::to_string(cursor.Y()));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(windows, visible_board,
                          ::testing::Values(Window{"phone", 540, 960}, Window{"desktop", 1280, 720},
-                                           Window{"full_hd", 1920, 1080},
-                                           Window{"tall", 720, 1600}, Window{"wide", 1600, 500}),
+                                           Window{"full_hd", 1920, 1080}, Window{"tall", 720, 1600},
+                                           Window{"wide", 1600, 500}),
                          [](const auto& tpi) { return std::string(tpi.param.name); });

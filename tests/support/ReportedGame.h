@@ -70,4 +70,3 @@ struct ReportedGame {
     layout::Block Last() const { return layout::Block::LastIn(log); }
     float BannerTop() const { return game->adsController->BannerHeight(); }
 };
-
