@@ -50,10 +50,11 @@ TEST_F(GamepadRun, gamepad_APictureFromTheMenuToItsEndWithTheControllerAlone) {
     // the drawer's button, the next go down to the tabs and the first tile.
     std::ostringstream s;
     s << "pad attach\nwait 4.5\npad down\npad down\npad down\npad a\n";
-    // A later start's first picture comes after a full-screen advertisement: the focus goes to
-    // its close button, which A presses once the countdown has run (with no advertisement, A
-    // only shows the cell cursor).
-    s << "wait 4\nscreenshot 31-gamepad-ad\npad a\nwait 1.5\n";
+    // A later start's first picture comes after a full-screen advertisement: the focus starts
+    // on its card's "Stitch it now" (the close button comes with the countdown's end), up goes
+    // to the close button and A presses it (with no advertisement, A only shows the cell
+    // cursor).
+    s << "wait 4\nscreenshot 31-gamepad-ad\npad up\npad a\nwait 1.5\n";
     for (size_t c = 0; c < counts.size(); ++c) {
         if (c > 0) {
             s << "pad rb\n";
