@@ -18,7 +18,7 @@ const char* AppOptions::Usage() {
            "  --report-layout    log where the board and its controls are (for test scripts)\n"
            "  --import FILE      make a picture of My pictures from a PNG or JPEG, then quit\n"
            "  --cells N          with --import: cells on the long side, 32, 48, 64, 96 or 128 (64)\n"
-           "  --colours N        with --import: at most N colours, 4 to 24 (16)\n"
+           "  --colours N        with --import: N colours, 2 to 24 (16)\n"
            "  --remove-background  with --import: a flat border colour becomes transparent\n"
            "  --export-png C:L FILE    draw level L of collection C as stitched so far, as a PNG\n"
            "  --cell-size PX     with --export-png: pixels per cell, 4 to 64 (16)\n"
@@ -153,7 +153,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             }
             cellsGiven = true;
         } else if (arg == "--colours" || arg == "--colors") {
-            if (!value(text) || !number(arg, 4, 24, options.importColours))
+            if (!value(text) || !number(arg, 2, 24, options.importColours))
                 return std::nullopt;
             cellsGiven = true;
         } else if (arg == "--remove-background") {

@@ -116,15 +116,21 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     settings.cells = options.importCells;
     settings.colours = options.importColours;
     settings.removeBackground = options.removeBackground;
+    std::string threadsError;
+    const ThreadCatalogue threads =
+        ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError);
+    if (!threadsError.empty()) {
+        std::fprintf(stderr, "stitchbook: %s; the colours are no threads\n", threadsError.c_str());
+    }
     PictureImporter::Result result;
-    if (!PictureImporter::Import(photo, settings, result, error)) {
+    if (!PictureImporter::Import(photo, settings, threads, result, error)) {
         return Refuse(what, error);
     }
     constexpr int largest = GameScene::MAX_POOL_SIDE * GameScene::MAX_POOL_SIDE;
     if (result.cellCount > largest) {
         return Refuse(what, "the picture would have " + std::to_string(result.cellCount) +
-                                " stitches and the board holds at most " +
-                                std::to_string(largest) + "; choose fewer --cells");
+                                " stitches and the board holds at most " + std::to_string(largest) +
+                                "; choose fewer --cells");
     }
     std::string saved;
     if (!MyPicturesCollection::WritePicture(dataDir, files, result.picture, saved, error)) {

@@ -463,6 +463,15 @@ void ImportDialog::OpenFile(const std::string& path) {
         SetMessage(_message + "\n\n" + std::filesystem::path(path).filename().string());
         return;
     }
+    if (!_threadsRead) {
+        _threadsRead = true;
+        std::string threadsError;
+        _threads = ThreadCatalogue::Load(services.assetsPath + "/" + ThreadCatalogue::FILE_NAME,
+                                         threadsError);
+        if (!threadsError.empty()) {
+            Log::Warning(threadsError + "; the colours are no threads");
+        }
+    }
     SetMessage("");
     Show(Mode::Settings);
     ShowSettings();
@@ -515,7 +524,7 @@ void ImportDialog::SetCells(int cells) {
 }
 
 void ImportDialog::SetColours(int colours) {
-    colours = std::clamp(colours, ColorReducer::MIN_COLOURS, ColorReducer::MAX_COLOURS);
+    colours = std::clamp(colours, PictureImporter::MIN_COLOURS, PictureImporter::MAX_COLOURS);
     if (colours == _settings.colours || _busy) {
         return;
     }
@@ -554,7 +563,7 @@ void ImportDialog::StartPreview() {
         _w.parts.preview->SetColor({1, 1, 1, 0.55f});
     }
     SetMessage("");
-    _job.emplace(picture, _settings.colours);
+    _job.emplace(picture, _settings.colours, &_threads);
 }
 
 bool ImportDialog::InTutorial() const {
@@ -589,6 +598,7 @@ void ImportDialog::TakePreview() {
     result.picture = std::move(reduced.picture);
     result.picture.name = "import-preview";
     result.palette = std::move(reduced.palette);
+    result.threads = std::move(reduced.threads);
     _preview = std::move(result);
     ShowPreview();
 }

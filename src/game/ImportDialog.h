@@ -2,10 +2,10 @@
 // opens with a file (dropped on the window, or chosen from the menu's My pictures button in the
 // desktop's file chooser, or typed as a path where there is no chooser) and shows the picture as
 // it will be stitched, crisp, one pixel a cell, with its settings: the cells on its long side
-// (32 to 128), the number of colours (4 to 24) and "remove background". A change of setting
-// redoes the preview without holding up a frame: the photo is scaled once per choice of cells
-// and its colours are reduced a little each frame. OK saves the picture into My pictures, says
-// so and closes; a file that cannot become a picture gets the reason on the card (and in the
+// (32 to 128), the number of colours (2 to 24, each a thread) and "remove background". A change of
+// setting redoes the preview without holding up a frame: the photo is scaled once per choice of
+// cells and its colours are reduced a little each frame. OK saves the picture into My pictures,
+// says so and closes; a file that cannot become a picture gets the reason on the card (and in the
 // log) and nothing is written. Cancel, the tint and the back key close it. The component lives
 // on a holder over the other screens that is never switched off; the tint and card are its
 // child, shown and hidden.
@@ -28,6 +28,7 @@
 #include "studio/ColorReducer.h"
 #include "studio/PictureImporter.h"
 #include "studio/RgbaImage.h"
+#include "studio/ThreadCatalogue.h"
 
 class AnimationController;
 class CanvasController;
@@ -175,11 +176,13 @@ private:
     bool _mirrored = false;
     std::string _message;
     std::string _typed;
-    std::string _source;  // the file shown
+    std::string _source;               // the file shown
     std::deque<std::string> _waiting;  // files dropped while open or during the tutorial
     FileChooser _chooser;
 
     RgbaImage _photo;
+    ThreadCatalogue _threads;  // read at the first picture
+    bool _threadsRead = false;
     PictureImporter::Settings _settings;
     std::map<int, Texture> _scaled;  // the photo at each cell choice asked for so far
     std::optional<ColorReducer::Job> _job;

@@ -10,6 +10,7 @@
 #include "menu/MenuPanel.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/PictureFile.h"
+#include "studio/ThreadCatalogue.h"
 
 void MyPicturesImporter::Wire(Wiring wiring) {
     _modelController = wiring.modelController;
@@ -48,8 +49,14 @@ bool MyPicturesImporter::Import(const std::string& path, const PictureImporter::
     if (!PictureFile::Read(path, *services.files, *services.images, photo, error)) {
         return refuse(error);
     }
+    std::string threadsError;
+    const ThreadCatalogue threads =
+        ThreadCatalogue::Load(services.assetsPath + "/" + ThreadCatalogue::FILE_NAME, threadsError);
+    if (!threadsError.empty()) {
+        Log::Warning(threadsError + "; the colours are no threads");
+    }
     PictureImporter::Result result;
-    if (!PictureImporter::Import(photo, settings, result, error)) {
+    if (!PictureImporter::Import(photo, settings, threads, result, error)) {
         return refuse(error);
     }
     if (result.cellCount > _modelController->MaxCellCount()) {
@@ -84,8 +91,8 @@ bool MyPicturesImporter::Save(const std::string& path, Texture picture, std::str
             }
         }
     } else {
-        Log::Error(FormatText("Picture '{0}' saved as '{1}' but not added to My pictures",
-                              {path, saved}));
+        Log::Error(
+            FormatText("Picture '{0}' saved as '{1}' but not added to My pictures", {path, saved}));
     }
     return true;
 }

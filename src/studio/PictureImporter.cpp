@@ -3,6 +3,7 @@
 #include "studio/BackgroundRemover.h"
 #include "studio/ColorReducer.h"
 #include "studio/PictureScaler.h"
+#include "studio/ThreadCatalogue.h"
 
 bool PictureImporter::CheckSize(int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -22,16 +23,16 @@ bool PictureImporter::CheckSize(int width, int height, std::string& error) {
     return true;
 }
 
-bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings, Result& result,
-                             std::string& error) {
+bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings,
+                             const ThreadCatalogue& threads, Result& result, std::string& error) {
     if (!PictureScaler::IsCellChoice(settings.cells)) {
         error = "the picture can be 32, 48, 64, 96 or 128 cells across, not " +
                 std::to_string(settings.cells);
         return false;
     }
-    if (settings.colours < ColorReducer::MIN_COLOURS ||
-        settings.colours > ColorReducer::MAX_COLOURS) {
-        error = "the picture can have 4 to 24 colours, not " + std::to_string(settings.colours);
+    if (settings.colours < MIN_COLOURS || settings.colours > MAX_COLOURS) {
+        error = "the picture can have " + std::to_string(MIN_COLOURS) + " to " +
+                std::to_string(MAX_COLOURS) + " colours, not " + std::to_string(settings.colours);
         return false;
     }
     if (!CheckSize(photo.width, photo.height, error)) {
@@ -54,7 +55,7 @@ bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings, R
     if (settings.removeBackground) {
         BackgroundRemover::Remove(scaled);
     }
-    ColorReducer::Result reduced = ColorReducer::Reduce(scaled, settings.colours);
+    ColorReducer::Result reduced = ColorReducer::Reduce(scaled, settings.colours, &threads);
     int cells = 0;
     for (const Color& c : reduced.picture.pixels) {
         cells += c.a > 0 ? 1 : 0;
@@ -67,6 +68,7 @@ bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings, R
     }
     result.picture = std::move(reduced.picture);
     result.palette = std::move(reduced.palette);
+    result.threads = std::move(reduced.threads);
     result.cellCount = cells;
     return true;
 }

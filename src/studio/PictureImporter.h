@@ -10,6 +10,8 @@
 #include "engine/Texture.h"
 #include "studio/RgbaImage.h"
 
+class ThreadCatalogue;
+
 class PictureImporter {
 public:
     // A photo side beyond this is refused before it is decoded.
@@ -18,23 +20,28 @@ public:
     static constexpr long long MAX_PIXELS = 100LL * 1000 * 1000;
     static constexpr int DEFAULT_CELLS = 64;
     static constexpr int DEFAULT_COLOURS = 16;
+    // The most colours a picture of the game can have today: as many as the chart has symbols
+    // and the palette bar shows.
+    static constexpr int MIN_COLOURS = 2;
+    static constexpr int MAX_COLOURS = 24;
 
     struct Settings {
         int cells = DEFAULT_CELLS;      // long side: one of PictureScaler::CELL_CHOICES
-        int colours = DEFAULT_COLOURS;  // ColorReducer::MIN_COLOURS .. MAX_COLOURS
+        int colours = DEFAULT_COLOURS;  // MIN_COLOURS .. MAX_COLOURS
         bool removeBackground = false;
     };
 
     struct Result {
-        Texture picture;             // row 0 at the bottom
-        std::vector<Color> palette;  // darkest first
-        int cellCount = 0;           // opaque cells
+        Texture picture;                   // row 0 at the bottom
+        std::vector<Color> palette;        // darkest first
+        std::vector<std::string> threads;  // each palette colour's thread number
+        int cellCount = 0;                 // opaque cells
     };
 
     // False, with the reason in `error`, when the settings are out of range or the photo cannot
-    // become a picture.
-    static bool Import(const RgbaImage& photo, const Settings& settings, Result& result,
-                       std::string& error);
+    // become a picture. The colours are threads of `threads` (empty: free colours).
+    static bool Import(const RgbaImage& photo, const Settings& settings,
+                       const ThreadCatalogue& threads, Result& result, std::string& error);
     // Checks a photo's size alone (before decoding it): empty, or too large.
     static bool CheckSize(int width, int height, std::string& error);
 };

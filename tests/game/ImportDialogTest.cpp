@@ -37,8 +37,8 @@
 #include "screens/MyButton.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/PictureFile.h"
-#include "support/TempFolder.h"
 #include "support/FindNamed.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -261,8 +261,10 @@ TEST_F(ImportScene, import_dialog_OkSavesThePreviewIntoMyPicturesWhoseTabShowsWi
     std::string error;
     ASSERT_TRUE(PictureFile::Read(PHOTO, files, decoder, photo, error)) << error;
     PictureImporter::Result expected;
+    const ThreadCatalogue threads = ThreadCatalogue::Load(
+        std::string(STITCH_ASSETS_DIR) + "/" + ThreadCatalogue::FILE_NAME, error);
     ASSERT_TRUE(PictureImporter::Import(
-        photo, {.cells = 48, .colours = 16, .removeBackground = true}, expected, error))
+        photo, {.cells = 48, .colours = 16, .removeBackground = true}, threads, expected, error))
         << error;
     EXPECT_EQ(Bytes(saved), PictureFile::EncodePng(expected.picture));
 
