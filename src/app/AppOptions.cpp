@@ -20,6 +20,7 @@ const char* AppOptions::Usage() {
            "  --cells N          with --import: cells on the long side, 32, 48, 64, 96 or 128 (64)\n"
            "  --colours N        with --import: N colours, 2 to 24 (16)\n"
            "  --remove-background  with --import: a flat border colour becomes transparent\n"
+           "  --no-tidy          with --import: keep stray stitches (tidied by default)\n"
            "  --export-png C:L FILE    draw level L of collection C as stitched so far, as a PNG\n"
            "  --cell-size PX     with --export-png: pixels per cell, 4 to 64 (16)\n"
            "  --export-chart C:L FILE.pdf  write the printable cross-stitch chart of that level\n"
@@ -159,6 +160,9 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         } else if (arg == "--remove-background") {
             options.removeBackground = true;
             cellsGiven = true;
+        } else if (arg == "--no-tidy") {
+            options.tidyStitches = false;
+            cellsGiven = true;
         } else if (arg == "--export-png" || arg == "--export-chart") {
             if (options.exportKind != Export::None) {
                 error = "one export at a time";
@@ -197,7 +201,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         }
     }
     if (cellsGiven && options.importFile.empty()) {
-        error = "--cells, --colours and --remove-background go with --import";
+        error = "--cells, --colours, --remove-background and --no-tidy go with --import";
         return std::nullopt;
     }
     if (!options.importFile.empty() && options.exportKind != Export::None) {

@@ -25,8 +25,9 @@ struct AppOptions {
     // Picture work instead of the game (StudioCommands).
     std::string importFile;        // --import FILE: make a picture of "My pictures" from it
     int importCells = 64;          // --cells N: its long side (32, 48, 64, 96 or 128)
-    int importColours = 16;        // --colours N: at most this many colours (4..24)
+    int importColours = 16;        // --colours N: this many colours (2..24)
     bool removeBackground = false; // --remove-background
+    bool tidyStitches = true;      // off with --no-tidy
     enum class Export { None, Png, Chart };
     Export exportKind = Export::None;  // --export-png / --export-chart C:L FILE
     int exportCollection = -1;

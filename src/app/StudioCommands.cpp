@@ -116,6 +116,7 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     settings.cells = options.importCells;
     settings.colours = options.importColours;
     settings.removeBackground = options.removeBackground;
+    settings.tidy = options.tidyStitches;
     std::string threadsError;
     const ThreadCatalogue threads =
         ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError);
@@ -144,10 +145,10 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     std::vector<Picture> pictures;
     LoadCollection(assetsDir, dataDir, collection, pictures, error);
     std::printf(
-        "Imported '%s' as %s: %d x %d cells, %zu colours, %d stitches; open it with "
-        "--open %d:%zu\n",
+        "Imported '%s' as %s: %d x %d cells, %zu colours, %d stitches, %d stray stitches "
+        "tidied; open it with --open %d:%zu\n",
         options.importFile.c_str(), saved.c_str(), result.picture.width, result.picture.height,
-        result.palette.size(), result.cellCount, collection,
+        result.palette.size(), result.cellCount, result.tidied, collection,
         pictures.empty() ? 0 : pictures.size() - 1);
     return 0;
 #endif

@@ -29,17 +29,17 @@
 
 namespace {
 
-constexpr float ROW_HEIGHT = 110;
+constexpr float ROW_HEIGHT = 104;
 constexpr float ROW_INSET = 20;
 constexpr float STEP_BUTTON = 96;
 constexpr Vec2 SWITCH{150, 76};
 constexpr float KNOB = 62;
 constexpr Vec2 PILL{340, 120};
 constexpr float PILL_X = PILL.x * 0.5f + 20;  // from the card's centre
-constexpr Vec2 MESSAGE_AT{0, 175};            // above the buttons
+constexpr Vec2 MESSAGE_AT{0, 165};            // above the buttons
 constexpr Vec2 MESSAGE_SIZE{-80, 90};
-constexpr float ROWS_TOP = -745;  // the first row's centre, below the card's top
-constexpr float ROW_STEP = 128;
+constexpr float ROWS_TOP = -650;  // the first row's centre, below the card's top
+constexpr float ROW_STEP = 118;
 
 // The next choice of cells from `cells`, `direction` steps along.
 int NextCells(int cells, int direction) {
@@ -195,6 +195,14 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
     parts.backgroundSwitch = toggle.slider;
     parts.mirrored.push_back(toggle.rect);
     parts.switchRect = toggle.rect;
+    // "Tidy stray stitches", the same kind of row.
+    auto [tidyRow, tidyInner] = row("Tidy", 3, "Tidy stray stitches", Texts::IMPORT_TIDY);
+    kit.Image(tidyRow, {1, 1, 1, 0}, nullptr, 0, true);
+    parts.tidyRow = tidyRow->Object().AddComponent<UiButton>();
+    const DialogLook::Switch tidyToggle = DialogLook::MakeSwitch(kit, tidyInner, SWITCH, KNOB);
+    parts.tidySwitch = tidyToggle.slider;
+    parts.mirrored.push_back(tidyToggle.rect);
+    parts.tidySwitchRect = tidyToggle.rect;
 
     // What happened, or why not: above the buttons.
     parts.message =
@@ -265,6 +273,9 @@ void ImportDialog::OnActivated() {
     if (p.backgroundRow) {
         p.backgroundRow->onClick.Add<&ImportDialog::OnClickBackground>(this);
     }
+    if (p.tidyRow) {
+        p.tidyRow->onClick.Add<&ImportDialog::OnClickTidy>(this);
+    }
 }
 
 void ImportDialog::OnDeactivated() {
@@ -292,6 +303,9 @@ void ImportDialog::OnDeactivated() {
     }
     if (p.backgroundRow) {
         p.backgroundRow->onClick.Remove<&ImportDialog::OnClickBackground>(this);
+    }
+    if (p.tidyRow) {
+        p.tidyRow->onClick.Remove<&ImportDialog::OnClickTidy>(this);
     }
 }
 
@@ -337,8 +351,10 @@ void ImportDialog::ApplyDirection() {
         t->SetAlignment(rtl ? TextAlign::Right : TextAlign::Left, TextVerticalAlign::Middle);
     }
     // The switch's on side is on the left, right to left.
-    if (RectTransform* s = _w.parts.switchRect) {
-        s->SetLocalScale({rtl ? -1.0f : 1.0f, 1, 1});
+    for (RectTransform* s : {_w.parts.switchRect, _w.parts.tidySwitchRect}) {
+        if (s) {
+            s->SetLocalScale({rtl ? -1.0f : 1.0f, 1, 1});
+        }
     }
 }
 
@@ -512,6 +528,9 @@ void ImportDialog::ShowSettings() {
     if (p.backgroundSwitch) {
         p.backgroundSwitch->SetValueWithoutNotify(_settings.removeBackground ? 1.0f : 0.0f);
     }
+    if (p.tidySwitch) {
+        p.tidySwitch->SetValueWithoutNotify(_settings.tidy ? 1.0f : 0.0f);
+    }
 }
 
 void ImportDialog::SetCells(int cells) {
@@ -542,6 +561,15 @@ void ImportDialog::SetRemoveBackground(bool remove) {
     StartPreview();
 }
 
+void ImportDialog::SetTidy(bool tidy) {
+    if (tidy == _settings.tidy || _busy) {
+        return;
+    }
+    _settings.tidy = tidy;
+    ShowSettings();
+    StartPreview();
+}
+
 void ImportDialog::StartPreview() {
     if (_mode != Mode::Settings || _photo.rgba.empty()) {
         return;
@@ -564,6 +592,7 @@ void ImportDialog::StartPreview() {
     }
     SetMessage("");
     _job.emplace(picture, _settings.colours, &_threads);
+    _jobSource = std::move(picture);
 }
 
 bool ImportDialog::InTutorial() const {
@@ -592,13 +621,12 @@ void ImportDialog::TakePreview() {
     ColorReducer::Result reduced = _job->TakeResult();
     _job.reset();
     PictureImporter::Result result;
-    for (const Color& c : reduced.picture.pixels) {
-        result.cellCount += c.a > 0 ? 1 : 0;
-    }
-    result.picture = std::move(reduced.picture);
+    PictureImporter::Finish(_jobSource, std::move(reduced), _settings, result);
     result.picture.name = "import-preview";
-    result.palette = std::move(reduced.palette);
-    result.threads = std::move(reduced.threads);
+    if (result.tidied > 0) {
+        Log::Info(FormatText("Import preview: {0} stray stitches tidied",
+                             {std::to_string(result.tidied)}));
+    }
     _preview = std::move(result);
     ShowPreview();
 }
@@ -757,4 +785,7 @@ void ImportDialog::OnClickColoursMore() {
 }
 void ImportDialog::OnClickBackground() {
     SetRemoveBackground(!_settings.removeBackground);
+}
+void ImportDialog::OnClickTidy() {
+    SetTidy(!_settings.tidy);
 }

@@ -2,13 +2,13 @@
 // opens with a file (dropped on the window, or chosen from the menu's My pictures button in the
 // desktop's file chooser, or typed as a path where there is no chooser) and shows the picture as
 // it will be stitched, crisp, one pixel a cell, with its settings: the cells on its long side
-// (32 to 128), the number of colours (2 to 24, each a thread) and "remove background". A change of
-// setting redoes the preview without holding up a frame: the photo is scaled once per choice of
-// cells and its colours are reduced a little each frame. OK saves the picture into My pictures,
-// says so and closes; a file that cannot become a picture gets the reason on the card (and in the
-// log) and nothing is written. Cancel, the tint and the back key close it. The component lives
-// on a holder over the other screens that is never switched off; the tint and card are its
-// child, shown and hidden.
+// (32 to 128), the number of colours (2 to 24, each a thread) and "remove background" and "tidy
+// stray stitches". A change of setting redoes the preview without holding up a frame: the photo is
+// scaled once per choice of cells and its colours are reduced a little each frame. OK saves the
+// picture into My pictures, says so and closes; a file that cannot become a picture gets the reason
+// on the card (and in the log) and nothing is written. Cancel, the tint and the back key close it.
+// The component lives on a holder over the other screens that is never switched off; the tint and
+// card are its child, shown and hidden.
 #pragma once
 
 #include <deque>
@@ -50,7 +50,7 @@ class ImportDialog final : public Component {
 public:
     static constexpr float CARD_WIDTH = 860;
     static constexpr float CARD_HEIGHT = 1320;
-    static constexpr float PREVIEW_SIDE = 480;  // the preview's long side, in canvas units
+    static constexpr float PREVIEW_SIDE = 400;  // the preview's long side, in canvas units
     // How long the card says the picture was saved before it closes.
     static constexpr float DONE_SECONDS = 1.2f;
     // A typed path longer than this is cut.
@@ -82,6 +82,8 @@ public:
         UiText* coloursValue = nullptr;
         UiButton* backgroundRow = nullptr;
         UiSlider* backgroundSwitch = nullptr;
+        UiButton* tidyRow = nullptr;
+        UiSlider* tidySwitch = nullptr;
         MyButton* ok = nullptr;
         RectTransform* okRect = nullptr;
         MyButton* cancel = nullptr;
@@ -93,6 +95,7 @@ public:
         std::vector<RectTransform*> mirrored;
         std::vector<UiText*> leftAligned;
         RectTransform* switchRect = nullptr;
+        RectTransform* tidySwitchRect = nullptr;
     };
 
     // Builds the holder, the tint and the card over the whole canvas.
@@ -125,6 +128,7 @@ public:
     void SetCells(int cells);
     void SetColours(int colours);
     void SetRemoveBackground(bool remove);
+    void SetTidy(bool tidy);
     const PictureImporter::Settings& GetSettings() const { return _settings; }
     // The picture as OK would save it, once the preview for the current settings is done.
     const std::optional<PictureImporter::Result>& Preview() const { return _preview; }
@@ -146,6 +150,7 @@ public:
     void OnClickColoursLess();
     void OnClickColoursMore();
     void OnClickBackground();
+    void OnClickTidy();
 
 protected:
     void OnActivated() override;
@@ -186,6 +191,7 @@ private:
     PictureImporter::Settings _settings;
     std::map<int, Texture> _scaled;  // the photo at each cell choice asked for so far
     std::optional<ColorReducer::Job> _job;
+    Texture _jobSource;      // what the job reduces: the tidying compares with it
     bool _jobEmpty = false;  // the job's picture has no opaque cell left
     std::optional<PictureImporter::Result> _preview;
 

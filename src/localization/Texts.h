@@ -72,6 +72,7 @@ inline constexpr std::string_view IMPORT_TITLE = "IMPORT_TITLE";
 inline constexpr std::string_view IMPORT_CELLS = "IMPORT_CELLS";
 inline constexpr std::string_view IMPORT_COLOURS = "IMPORT_COLOURS";
 inline constexpr std::string_view IMPORT_BACKGROUND = "IMPORT_BACKGROUND";
+inline constexpr std::string_view IMPORT_TIDY = "IMPORT_TIDY";
 inline constexpr std::string_view IMPORT_OK = "IMPORT_OK";
 inline constexpr std::string_view IMPORT_CANCEL = "IMPORT_CANCEL";
 inline constexpr std::string_view IMPORT_PATH = "IMPORT_PATH";
@@ -140,6 +141,7 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            IMPORT_CELLS,
                                            IMPORT_COLOURS,
                                            IMPORT_BACKGROUND,
+                                           IMPORT_TIDY,
                                            IMPORT_OK,
                                            IMPORT_CANCEL,
                                            IMPORT_PATH,

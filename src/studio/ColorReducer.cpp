@@ -20,6 +20,8 @@ constexpr size_t SLICE = 2048;
 // The cost of one CIEDE2000 on a desktop machine, in nanoseconds.
 constexpr long long DELTA_E_COST = 60;
 constexpr size_t NONE = std::numeric_limits<size_t>::max();
+// How many of the worst-served colours are tried for a thread left without cells.
+constexpr size_t RELOCATION_TRIES = 16;
 
 // SplitMix64: the same numbers on every platform and standard library.
 class Random {
@@ -532,27 +534,45 @@ struct ColorReducer::Job::State {
             if (!members[slot].empty()) {
                 continue;
             }
-            size_t worst = NONE;
-            double worstCost = -1;
+            // The colours served worst are the candidates; the one that loses least (by its
+            // cells) on the nearest free thread moves, so a large flat area never does.
+            std::vector<std::pair<double, size_t>> worstFirst;
             for (size_t s = 0; s < samples.size(); ++s) {
-                const double c = samples[s].weight * cost[s];
-                if (!pinned[s] && members[samples[s].cluster].size() > 1 && c > worstCost) {
-                    worstCost = c;
-                    worst = s;
+                if (!pinned[s] && members[samples[s].cluster].size() > 1) {
+                    worstFirst.emplace_back(-cost[s], s);
                 }
             }
-            if (worst == NONE) {
+            if (worstFirst.empty()) {
                 break;  // fewer colours than threads: cannot happen past Convert
             }
+            const size_t tries = std::min<size_t>(worstFirst.size(), RELOCATION_TRIES);
+            std::partial_sort(worstFirst.begin(),
+                              worstFirst.begin() + static_cast<std::ptrdiff_t>(tries),
+                              worstFirst.end());
+            size_t worst = NONE;
             size_t best = NONE;
-            double bestDistance = std::numeric_limits<double>::max();
-            for (size_t t = 0; t < catalogue.size(); ++t) {
-                const double d = taken[t]
-                                     ? std::numeric_limits<double>::max()
-                                     : Ciede2000::Difference(samples[worst].lab, catalogue[t].lab);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = t;
+            double bestDistance = 0;
+            double bestGain = -std::numeric_limits<double>::max();
+            for (size_t i = 0; i < tries; ++i) {
+                const size_t s = worstFirst[i].second;
+                size_t thread = NONE;
+                double distance = std::numeric_limits<double>::max();
+                for (size_t t = 0; t < catalogue.size(); ++t) {
+                    if (taken[t]) {
+                        continue;
+                    }
+                    const double d = Ciede2000::Difference(samples[s].lab, catalogue[t].lab);
+                    if (d < distance) {
+                        distance = d;
+                        thread = t;
+                    }
+                }
+                const double gain = samples[s].weight * (cost[s] - distance);
+                if (gain > bestGain) {
+                    bestGain = gain;
+                    worst = s;
+                    best = thread;
+                    bestDistance = distance;
                 }
             }
             taken[slotThread[slot]] = 0;
@@ -569,7 +589,8 @@ struct ColorReducer::Job::State {
         }
         if (relocated) {
             phase = Phase::Reassign;
-            return static_cast<long long>(samples.size() + catalogue.size()) * DELTA_E_COST;
+            return static_cast<long long>(samples.size() * 4) +
+                   static_cast<long long>(RELOCATION_TRIES * catalogue.size()) * DELTA_E_COST;
         }
         if (round >= MAX_THREAD_ROUNDS || (round > 0 && !anyChange)) {
             phase = Phase::Palette;

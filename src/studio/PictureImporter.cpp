@@ -3,6 +3,7 @@
 #include "studio/BackgroundRemover.h"
 #include "studio/ColorReducer.h"
 #include "studio/PictureScaler.h"
+#include "studio/StrayStitchTidier.h"
 #include "studio/ThreadCatalogue.h"
 
 bool PictureImporter::CheckSize(int width, int height, std::string& error) {
@@ -55,20 +56,45 @@ bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings,
     if (settings.removeBackground) {
         BackgroundRemover::Remove(scaled);
     }
-    ColorReducer::Result reduced = ColorReducer::Reduce(scaled, settings.colours, &threads);
-    int cells = 0;
-    for (const Color& c : reduced.picture.pixels) {
-        cells += c.a > 0 ? 1 : 0;
-    }
+    Finish(scaled, ColorReducer::Reduce(scaled, settings.colours, &threads), settings, result);
+    const int cells = result.cellCount;
     if (cells == 0) {
         error = settings.removeBackground
                     ? "nothing is left once the background is removed"
                     : "the picture is almost fully transparent: no cell would be stitched";
         return false;
     }
-    result.picture = std::move(reduced.picture);
-    result.palette = std::move(reduced.palette);
-    result.threads = std::move(reduced.threads);
-    result.cellCount = cells;
     return true;
+}
+
+void PictureImporter::Finish(const Texture& scaled, ColorReducer::Result reduced,
+                             const Settings& settings, Result& result) {
+    result = {};
+    if (settings.tidy) {
+        result.tidied = StrayStitchTidier::Tidy(scaled, reduced.picture);
+    }
+    // A colour whose every cell was a stray stitch leaves the palette with its thread.
+    std::vector<bool> used(reduced.palette.size(), false);
+    for (const Color& c : reduced.picture.pixels) {
+        if (c.a <= 0) {
+            continue;
+        }
+        ++result.cellCount;
+        for (size_t i = 0; i < reduced.palette.size(); ++i) {
+            const Color& p = reduced.palette[i];
+            if (p.r == c.r && p.g == c.g && p.b == c.b) {
+                used[i] = true;
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < reduced.palette.size(); ++i) {
+        if (used[i]) {
+            result.palette.push_back(reduced.palette[i]);
+            if (i < reduced.threads.size()) {
+                result.threads.push_back(reduced.threads[i]);
+            }
+        }
+    }
+    result.picture = std::move(reduced.picture);
 }

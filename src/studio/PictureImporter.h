@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Texture.h"
+#include "studio/ColorReducer.h"
 #include "studio/RgbaImage.h"
 
 class ThreadCatalogue;
@@ -29,6 +30,7 @@ public:
         int cells = DEFAULT_CELLS;      // long side: one of PictureScaler::CELL_CHOICES
         int colours = DEFAULT_COLOURS;  // MIN_COLOURS .. MAX_COLOURS
         bool removeBackground = false;
+        bool tidy = true;  // "Tidy stray stitches"
     };
 
     struct Result {
@@ -36,12 +38,17 @@ public:
         std::vector<Color> palette;        // darkest first
         std::vector<std::string> threads;  // each palette colour's thread number
         int cellCount = 0;                 // opaque cells
+        int tidied = 0;                    // stray stitches given a neighbour's thread
     };
 
     // False, with the reason in `error`, when the settings are out of range or the photo cannot
     // become a picture. The colours are threads of `threads` (empty: free colours).
     static bool Import(const RgbaImage& photo, const Settings& settings,
                        const ThreadCatalogue& threads, Result& result, std::string& error);
+    // The last step of an import, shared with the import dialog's preview: tidies the stray
+    // stitches of `reduced` (made from `scaled`) when asked, and keeps the colours still used.
+    static void Finish(const Texture& scaled, ColorReducer::Result reduced,
+                       const Settings& settings, Result& result);
     // Checks a photo's size alone (before decoding it): empty, or too large.
     static bool CheckSize(int width, int height, std::string& error);
 };

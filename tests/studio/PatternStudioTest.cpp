@@ -11,8 +11,10 @@
 #include "studio/CieLab.h"
 #include "studio/Ciede2000.h"
 #include "studio/ColorReducer.h"
+#include "studio/PictureImporter.h"
 #include "studio/PictureScaler.h"
 #include "studio/RgbaImage.h"
+#include "studio/StrayStitchTidier.h"
 #include "studio/ThreadCatalogue.h"
 
 namespace {
@@ -223,4 +225,64 @@ TEST(pattern_studio_colour_reduction, WithoutThreadsTheColoursAreFree) {
     const ColorReducer::Result result = ColorReducer::Reduce(photo, 12, nullptr);
     EXPECT_EQ(result.palette.size(), 12u);
     EXPECT_TRUE(result.threads.empty());
+}
+
+TEST(pattern_studio_tidy, ASpeckGoesAndAHighlightStays) {
+    // A brown eye on skin: a one-cell white highlight in the eye, and a one-cell speck of a
+    // slightly different skin thread where the photo is between the two skins.
+    const Color skin = Color::FromBytes(230, 190, 160, 255);
+    const Color otherSkin = Color::FromBytes(224, 182, 152, 255);
+    const Color eye = Color::FromBytes(70, 45, 30, 255);
+    const Color white = Color::FromBytes(252, 252, 252, 255);
+    auto eyeAt = [](int x, int y) { return x >= 10 && x < 15 && y >= 10 && y < 15; };
+    Texture pattern = Cells(24, 24, [&](int x, int y) {
+        if (x == 12 && y == 12) {
+            return white;
+        }
+        if (x == 4 && y == 4) {
+            return otherSkin;
+        }
+        return eyeAt(x, y) ? eye : skin;
+    });
+    Texture source = Cells(24, 24, [&](int x, int y) {
+        if (x == 12 && y == 12) {
+            return white;
+        }
+        if (x == 4 && y == 4) {
+            return Color::FromBytes(227, 186, 156, 255);
+        }
+        return eyeAt(x, y) ? eye : skin;
+    });
+    PictureImporter::Result result;
+    ColorReducer::Result reduced;
+    reduced.picture = pattern;
+    reduced.palette = {eye, otherSkin, skin, white};
+    reduced.threads = {"a", "b", "c", "d"};
+    PictureImporter::Finish(source, reduced, {}, result);
+    EXPECT_EQ(result.tidied, 1);
+    EXPECT_EQ(Key(result.picture.GetPixel(4, 4)), Key(skin)) << "the speck takes its neighbours'";
+    EXPECT_EQ(Key(result.picture.GetPixel(12, 12)), Key(white)) << "the highlight stays";
+    // The speck's thread had no other cell: it leaves the palette with its number.
+    EXPECT_EQ(result.palette.size(), 3u);
+    EXPECT_EQ(result.threads, (std::vector<std::string>{"a", "c", "d"}));
+
+    // Switched off, nothing changes.
+    PictureImporter::Settings off;
+    off.tidy = false;
+    PictureImporter::Finish(source, reduced, off, result);
+    EXPECT_EQ(result.tidied, 0);
+    EXPECT_EQ(result.picture.pixels, pattern.pixels);
+}
+
+TEST(pattern_studio_tidy, ALoneCellThatWouldCostTooMuchStays) {
+    // The photo really has a red dot: a grey thread there would be far from it.
+    const Color grey = Color::FromBytes(128, 128, 128, 255);
+    const Color red = Color::FromBytes(145, 115, 115, 255);
+    Texture pattern = Cells(9, 9, [&](int x, int y) { return x == 4 && y == 4 ? red : grey; });
+    EXPECT_LT(
+        Ciede2000::Difference(CieLab::FromBytes(128, 128, 128), CieLab::FromBytes(145, 115, 115)),
+        StrayStitchTidier::FEATURE_DELTA_E);
+    const Texture source = pattern;
+    EXPECT_EQ(StrayStitchTidier::Tidy(source, pattern), 0);
+    EXPECT_EQ(pattern.pixels, source.pixels);
 }
