@@ -17,8 +17,8 @@ namespace {
 constexpr uint64_t SEED = 0x5717C4B00C5EEDULL;
 // How many items a sliced phase takes at a time.
 constexpr size_t SLICE = 2048;
-// The cost of one CIEDE2000 on a desktop machine, in nanoseconds.
-constexpr long long DELTA_E_COST = 60;
+// The cost of one CIEDE2000 on a desktop machine, in nanoseconds (measured on a busy one).
+constexpr long long DELTA_E_COST = 130;
 constexpr size_t NONE = std::numeric_limits<size_t>::max();
 // How many of the worst-served colours are tried for a thread left without cells.
 constexpr size_t RELOCATION_TRIES = 16;
@@ -157,8 +157,14 @@ struct ColorReducer::Job::State {
     std::vector<char> changed;       // per slot: its thread changed since the last reassignment
     bool fullPass = true;            // the next reassignment looks at every slot
     bool anyChange = false;          // some thread changed in this round
+    bool relocating = false;         // Settle moved a thread without cells
     std::vector<std::vector<size_t>> members;  // each slot's samples
     std::vector<CieLab> means;                 // each slot's cells' mean
+    // Improve's place within a slot: 0 before its candidates, then the candidate tried next.
+    size_t trial = 0;
+    std::vector<std::pair<double, size_t>> candidates;  // ΔE00 to the mean, thread
+    size_t bestThread = NONE;
+    double bestCost = 0;
 
     std::vector<size_t> slotColour;  // each slot's palette colour
     std::vector<char> used;          // palette colours some cell kept
@@ -489,7 +495,7 @@ struct ColorReducer::Job::State {
     // Every sample to the thread that looks nearest; after the first pass only the threads that
     // changed are looked at, beside the sample's own when that stayed.
     long long Reassign() {
-        const size_t end = std::min(samples.size(), next + SLICE / 4);
+        const size_t end = std::min(samples.size(), next + SLICE / 16);
         long long evaluated = 0;
         for (; next < end; ++next) {
             Sample& sample = samples[next];
@@ -518,7 +524,7 @@ struct ColorReducer::Job::State {
             fullPass = false;
             phase = Phase::Settle;
         }
-        return evaluated * DELTA_E_COST + static_cast<long long>(SLICE / 4) * 10;
+        return evaluated * DELTA_E_COST + static_cast<long long>(SLICE / 16) * 10;
     }
 
     // Gathers each thread's samples and their mean. A thread no sample chose moves to the
@@ -528,8 +534,10 @@ struct ColorReducer::Job::State {
         for (size_t s = 0; s < samples.size(); ++s) {
             members[samples[s].cluster].push_back(s);
         }
-        std::fill(changed.begin(), changed.end(), 0);
-        bool relocated = false;
+        if (!relocating) {
+            std::fill(changed.begin(), changed.end(), 0);
+        }
+        // One thread without cells moves a unit; once none is left, the colours go again.
         for (size_t slot = 0; slot < slotThread.size(); ++slot) {
             if (!members[slot].empty()) {
                 continue;
@@ -585,12 +593,14 @@ struct ColorReducer::Job::State {
             cost[worst] = bestDistance;
             pinned[worst] = 1;
             changed[slot] = 1;
-            relocated = true;
-        }
-        if (relocated) {
-            phase = Phase::Reassign;
+            relocating = true;
             return static_cast<long long>(samples.size() * 4) +
                    static_cast<long long>(RELOCATION_TRIES * catalogue.size()) * DELTA_E_COST;
+        }
+        if (relocating) {
+            relocating = false;
+            phase = Phase::Reassign;
+            return Samples() * 4;
         }
         if (round >= MAX_THREAD_ROUNDS || (round > 0 && !anyChange)) {
             phase = Phase::Palette;
@@ -614,32 +624,43 @@ struct ColorReducer::Job::State {
         return Samples() * 4;
     }
 
-    // One thread a unit: the free threads nearest to its cells' mean are tried in its place,
+    // The free threads nearest to a thread's cells' mean are tried in its place, one a unit,
     // and the one with the least total ΔE00 over its cells is kept.
     long long Improve() {
         const size_t slot = next;
         const std::vector<size_t>& cells = members[slot];
-        // The free threads nearest to the mean, nearest first.
-        std::vector<std::pair<double, size_t>> near;
-        for (size_t t = 0; t < catalogue.size(); ++t) {
-            if (!taken[t]) {
-                near.emplace_back(Ciede2000::Difference(means[slot], catalogue[t].lab), t);
+        if (trial == 0) {
+            // The free threads nearest to the mean, nearest first.
+            candidates.clear();
+            for (size_t t = 0; t < catalogue.size(); ++t) {
+                if (!taken[t]) {
+                    candidates.emplace_back(Ciede2000::Difference(means[slot], catalogue[t].lab),
+                                            t);
+                }
             }
+            const size_t tries = std::min<size_t>(candidates.size(), CANDIDATE_THREADS);
+            std::partial_sort(candidates.begin(),
+                              candidates.begin() + static_cast<std::ptrdiff_t>(tries),
+                              candidates.end());
+            candidates.resize(tries);
+            bestThread = slotThread[slot];
+            bestCost = 0;
+            for (size_t s : cells) {
+                bestCost += samples[s].weight * cost[s];
+            }
+            trial = 1;
+            return static_cast<long long>(catalogue.size()) * DELTA_E_COST;
         }
-        const size_t tries = std::min<size_t>(near.size(), CANDIDATE_THREADS);
-        std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(tries),
-                          near.end());
-        double current = 0;
-        for (size_t s : cells) {
-            current += samples[s].weight * cost[s];
-        }
-        size_t best = slotThread[slot];
-        double bestCost = current;
-        for (size_t i = 0; i < tries; ++i) {
-            const CieLab& lab = catalogue[near[i].second].lab;
+        if (trial <= candidates.size()) {
+            // One candidate a unit: its total over the thread's cells, given up once it is no
+            // better than the best so far.
+            const size_t thread = candidates[trial - 1].second;
+            const CieLab& lab = catalogue[thread].lab;
             double total = 0;
+            long long evaluated = 0;
             for (size_t s : cells) {
                 total += samples[s].weight * Ciede2000::Difference(samples[s].lab, lab);
+                ++evaluated;
                 if (total >= bestCost) {
                     break;
                 }
@@ -647,26 +668,31 @@ struct ColorReducer::Job::State {
             // A clear gain only, so rounding never swaps two threads back and forth.
             if (total < bestCost - 1e-9 * std::max(1.0, bestCost)) {
                 bestCost = total;
-                best = near[i].second;
+                bestThread = thread;
             }
+            ++trial;
+            return evaluated * DELTA_E_COST;
         }
-        if (best != slotThread[slot]) {
+        long long spent = 0;
+        if (bestThread != slotThread[slot]) {
             taken[slotThread[slot]] = 0;
-            taken[best] = 1;
-            slotThread[slot] = best;
+            taken[bestThread] = 1;
+            slotThread[slot] = bestThread;
             changed[slot] = 1;
             anyChange = true;
             for (size_t s : cells) {
-                cost[s] = Ciede2000::Difference(samples[s].lab, catalogue[best].lab);
+                cost[s] = Ciede2000::Difference(samples[s].lab, catalogue[bestThread].lab);
             }
+            spent = static_cast<long long>(cells.size()) * DELTA_E_COST;
         }
+        trial = 0;
         ++next;
         if (next >= slotThread.size()) {
             next = 0;
             ++round;
             phase = Phase::Reassign;
         }
-        return static_cast<long long>(catalogue.size() + cells.size() * (tries + 1)) * DELTA_E_COST;
+        return spent;
     }
 
     // The palette, darkest first: the slots' threads, or (without threads) the centres in
