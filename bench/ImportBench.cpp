@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "studio/BackgroundRemover.h"
 #include "studio/ColorReducer.h"
 #include "studio/PictureImporter.h"
 #include "studio/PictureScaler.h"
@@ -114,5 +115,26 @@ void BM_ImportPhoneShotToPattern(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportPhoneShotToPattern)->Unit(benchmark::kMillisecond);
+
+// Background removal decides on the whole photo: a 12-megapixel shot of a disc on a pale wall.
+void BM_ImportPhoneShotBackground(benchmark::State& state) {
+    RgbaImage photo = NoisyPhoto(4000, 3000);
+    for (int y = 0; y < photo.height; ++y) {
+        for (int x = 0; x < photo.width; ++x) {
+            uint8_t* p = photo.rgba.data() + (static_cast<size_t>(y) * 4000 + x) * 4;
+            const int dx = x - 2000, dy = y - 1500;
+            if (dx * dx + dy * dy > 1200 * 1200) {
+                p[0] = static_cast<uint8_t>(230 + p[0] % 5);
+                p[1] = 228;
+                p[2] = 220;
+            }
+        }
+    }
+    for (auto _ : state) {
+        RgbaImage subject = photo;
+        benchmark::DoNotOptimize(BackgroundRemover::Remove(subject));
+    }
+}
+BENCHMARK(BM_ImportPhoneShotBackground)->Unit(benchmark::kMillisecond);
 
 }  // namespace

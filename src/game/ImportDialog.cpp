@@ -445,6 +445,7 @@ void ImportDialog::OpenFile(const std::string& path) {
     const bool typed = _mode == Mode::Path;
     _source = path;
     _scaled.clear();
+    _subject = {};
     _job.reset();
     _preview.reset();
     ReleasePreview();
@@ -502,6 +503,7 @@ void ImportDialog::Close() {
     _job.reset();
     _preview.reset();
     _scaled.clear();
+    _subject = {};
     _photo = {};
     ReleasePreview();
     Show(Mode::Closed);
@@ -574,16 +576,19 @@ void ImportDialog::StartPreview() {
     if (_mode != Mode::Settings || _photo.rgba.empty()) {
         return;
     }
-    // The scaling is the one costly step of a change of cells: it is done once per choice.
-    auto scaled = _scaled.find(_settings.cells);
+    // The scaling is the one costly step of a change of cells: it is done once per choice, and
+    // the background is cleared once, on the whole photo, for every size.
+    if (_settings.removeBackground && _subject.rgba.empty()) {
+        _subject = _photo;
+        BackgroundRemover::Remove(_subject);
+    }
+    const int key = _settings.cells * 2 + (_settings.removeBackground ? 1 : 0);
+    auto scaled = _scaled.find(key);
     if (scaled == _scaled.end()) {
-        scaled =
-            _scaled.emplace(_settings.cells, PictureScaler::Scale(_photo, _settings.cells)).first;
+        const RgbaImage& from = _settings.removeBackground ? _subject : _photo;
+        scaled = _scaled.emplace(key, PictureScaler::Scale(from, _settings.cells)).first;
     }
     Texture picture = scaled->second;
-    if (_settings.removeBackground) {
-        BackgroundRemover::Remove(picture);
-    }
     _jobEmpty = std::none_of(picture.pixels.begin(), picture.pixels.end(),
                              [](const Color& c) { return c.a > 0; });
     // The old preview stays, dimmed, until the new one is ready.

@@ -189,7 +189,9 @@ private:
     ThreadCatalogue _threads;  // read at the first picture
     bool _threadsRead = false;
     PictureImporter::Settings _settings;
-    std::map<int, Texture> _scaled;  // the photo at each cell choice asked for so far
+    RgbaImage _subject;  // the photo without its background, once asked for
+    // The photo at each cell choice asked for so far, with and without its background.
+    std::map<int, Texture> _scaled;
     std::optional<ColorReducer::Job> _job;
     Texture _jobSource;      // what the job reduces: the tidying compares with it
     bool _jobEmpty = false;  // the job's picture has no opaque cell left

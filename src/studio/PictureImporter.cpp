@@ -52,9 +52,14 @@ bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings,
         error = "the picture is fully transparent: there is nothing to stitch";
         return false;
     }
-    Texture scaled = PictureScaler::Scale(photo, settings.cells);
+    Texture scaled;
     if (settings.removeBackground) {
-        BackgroundRemover::Remove(scaled);
+        // Decided on the whole photo, so every size clears the same region.
+        RgbaImage subject = photo;
+        BackgroundRemover::Remove(subject);
+        scaled = PictureScaler::Scale(subject, settings.cells);
+    } else {
+        scaled = PictureScaler::Scale(photo, settings.cells);
     }
     Finish(scaled, ColorReducer::Reduce(scaled, settings.colours, &threads), settings, result);
     const int cells = result.cellCount;

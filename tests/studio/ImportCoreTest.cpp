@@ -289,18 +289,18 @@ TEST(import_background, AFlatBorderBecomesTransparentAndTheSubjectStays) {
         p[1] = static_cast<uint8_t>(base - (disc ? 20 : 4) + noise);
         p[2] = static_cast<uint8_t>(base - (disc ? 30 : 10) + noise);
     });
+    const long long cleared = BackgroundRemover::Remove(photo);
+    EXPECT_GT(cleared, 200 * 200 / 2);
     Texture cells = PictureScaler::Scale(photo, 32);
-    const int cleared = BackgroundRemover::Remove(cells);
-    EXPECT_GT(cleared, 32 * 32 / 2);
     EXPECT_EQ(cells.GetPixel(0, 0).a, 0.0f);
     EXPECT_EQ(cells.GetPixel(31, 31).a, 0.0f);
     EXPECT_EQ(cells.GetPixel(16, 16).a, 1.0f) << "the disc stays";
 
     // A border of many colours is no background: nothing changes.
-    Texture busy = PictureScaler::Scale(Landscape(200, 200), 32);
-    const Texture before = busy;
+    RgbaImage busy = Landscape(200, 200);
+    const RgbaImage before = busy;
     EXPECT_EQ(BackgroundRemover::Remove(busy), 0);
-    EXPECT_EQ(busy.pixels, before.pixels);
+    EXPECT_EQ(busy.rgba, before.rgba);
 
     // A background that is the whole picture leaves nothing, which the importer refuses.
     RgbaImage wall = Photo(50, 50, [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = 230; });

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "studio/BackgroundRemover.h"
 #include "studio/CieLab.h"
 #include "studio/Ciede2000.h"
 #include "studio/ColorReducer.h"
@@ -285,4 +286,117 @@ TEST(pattern_studio_tidy, ALoneCellThatWouldCostTooMuchStays) {
     const Texture source = pattern;
     EXPECT_EQ(StrayStitchTidier::Tidy(source, pattern), 0);
     EXPECT_EQ(pattern.pixels, source.pixels);
+}
+
+namespace {
+
+RgbaImage PhotoOf(int w, int h, const std::function<void(int, int, uint8_t*)>& paint) {
+    RgbaImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            paint(
+                x, y,
+                image.rgba.data() +
+                    (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4);
+        }
+    }
+    return image;
+}
+
+// A cat-like subject on a pale wall: a brown head with pale (wall-like) cheeks that touch the
+// wall only through a soft, blurred edge, and a little camera noise.
+RgbaImage SubjectOnWall(int side) {
+    uint32_t state = 3;
+    return PhotoOf(side, side, [&](int x, int y, uint8_t* p) {
+        state = state * 1664525u + 1013904223u;
+        const int noise = static_cast<int>((state >> 24) % 5) - 2;
+        const double fx = static_cast<double>(x) / side - 0.5;
+        const double fy = static_cast<double>(y) / side - 0.55;
+        const double r = std::sqrt(fx * fx + fy * fy);
+        // 0 on the wall, 1 on the head, a soft ramp of 2 % of the side between.
+        const double head = std::clamp((0.3 - r) / 0.02, 0.0, 1.0);
+        double c[3] = {236, 232, 224};  // the wall
+        const double brown[3] = {120, 80, 50};
+        for (int i = 0; i < 3; ++i) {
+            c[i] = c[i] * (1 - head) + brown[i] * head;
+        }
+        if (r < 0.2 && std::abs(fy - 0.08) < 0.05) {
+            c[0] = 230, c[1] = 226, c[2] = 218;  // pale cheeks inside the head
+        }
+        for (int i = 0; i < 3; ++i) {
+            p[i] = static_cast<uint8_t>(std::clamp(static_cast<int>(c[i]) + noise, 0, 255));
+        }
+    });
+}
+
+// The share of transparent cells, and whether each cell at `at` (as a share of the side) is.
+double ClearedShare(const Texture& t) {
+    size_t clear = 0;
+    for (const Color& c : t.pixels) {
+        clear += c.a == 0 ? 1 : 0;
+    }
+    return static_cast<double>(clear) / static_cast<double>(t.pixels.size());
+}
+
+}  // namespace
+
+TEST(pattern_studio_background, TheSameRegionAtEverySizeWithNoRing) {
+    RgbaImage photo = SubjectOnWall(640);
+    ASSERT_GT(BackgroundRemover::Remove(photo), 0);
+    std::vector<double> shares;
+    for (int cells : {32, 64, 128}) {
+        const Texture t = PictureScaler::Scale(photo, cells);
+        shares.push_back(ClearedShare(t));
+        // The pale cheeks are inside the subject: they stay at every size.
+        EXPECT_EQ(t.GetPixel(cells / 2, cells - 1 - cells * 63 / 100).a, 1.0f) << cells;
+        EXPECT_EQ(t.GetPixel(0, 0).a, 0.0f) << cells;
+        // No pale ring: every kept cell on the head's edge is near the head's brown.
+        for (int y = 0; y < t.height; ++y) {
+            for (int x = 0; x < t.width; ++x) {
+                const Color& c = t.GetPixel(x, y);
+                const double dx = (x + 0.5) / cells - 0.5;
+                const double dy = (cells - 1 - y + 0.5) / cells - 0.55;
+                const double r = std::sqrt(dx * dx + dy * dy);
+                if (c.a > 0 && r > 0.27) {
+                    EXPECT_LT(c.r, 200.0f / 255.0f)
+                        << cells << ": a pale edge cell " << x << "," << y;
+                }
+            }
+        }
+    }
+    // A circle of radius 0.3 leaves 1 - 0.283 of the square to the wall, at every size.
+    for (double share : shares) {
+        EXPECT_NEAR(share, 1 - 3.14159 * 0.3 * 0.3, 0.03);
+    }
+    EXPECT_NEAR(shares[0], shares[2], 0.02);
+}
+
+TEST(pattern_studio_background, NothingGoesWithoutAFlatBorder) {
+    struct Case {
+        const char* what;
+        RgbaImage photo;
+    };
+    const Case cases[] = {
+        {"a gradient everywhere", PhotoOf(300, 200,
+                                          [](int x, int y, uint8_t* p) {
+                                              p[0] = static_cast<uint8_t>(x * 255 / 300);
+                                              p[1] = static_cast<uint8_t>(y * 255 / 200);
+                                              p[2] = 120;
+                                          })},
+        {"half the border sky, half hills", PhotoOf(300, 200,
+                                                    [](int, int y, uint8_t* p) {
+                                                        const bool sky = y < 100;
+                                                        p[0] = sky ? 150 : 60;
+                                                        p[1] = sky ? 190 : 130;
+                                                        p[2] = sky ? 240 : 50;
+                                                    })},
+    };
+    for (const Case& c : cases) {
+        RgbaImage photo = c.photo;
+        EXPECT_EQ(BackgroundRemover::Remove(photo), 0) << c.what;
+        EXPECT_EQ(photo.rgba, c.photo.rgba) << c.what;
+    }
 }
