@@ -17,10 +17,14 @@ const char* AppOptions::Usage() {
            "  --ads MODE         local ads answer ok, slow, fail-init, fail-load or fail-show\n"
            "  --report-layout    log where the board and its controls are (for test scripts)\n"
            "  --import FILE      make a picture of My pictures from a PNG or JPEG, then quit\n"
-           "  --cells N          with --import: cells on the long side, 32, 48, 64, 96 or 128 (64)\n"
+           "  --cells N          with --import: cells on the long side, 10 to 128 (64)\n"
            "  --colours N        with --import: N colours, 2 to 24 (16)\n"
            "  --remove-background  with --import: a flat border colour becomes transparent\n"
            "  --no-tidy          with --import: keep stray stitches (tidied by default)\n"
+           "  --brightness N, --contrast N, --saturation N  with --import: -50 to 50 percent (0)\n"
+           "  --crop SHAPE       with --import: original, square or circle (original)\n"
+           "  --crop-zoom Z      with --import: 1 to 4, the framed part that much smaller (1)\n"
+           "  --crop-centre X,Y  with --import: the framed part's centre, 0 to 1 each (0.5,0.5)\n"
            "  --export-png C:L FILE    draw level L of collection C as stitched so far, as a PNG\n"
            "  --cell-size PX     with --export-png: pixels per cell, 4 to 64 (16)\n"
            "  --export-chart C:L FILE.pdf  write the printable cross-stitch chart of that level\n"
@@ -145,13 +149,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 return std::nullopt;
             }
         } else if (arg == "--cells") {
-            if (!value(text) || !number(arg, 32, 128, options.importCells))
+            if (!value(text) || !number(arg, 10, 128, options.importCells))
                 return std::nullopt;
-            if (options.importCells % 16 != 0 || options.importCells == 80 ||
-                options.importCells == 112) {
-                error = "--cells needs 32, 48, 64, 96 or 128, not '" + text + "'";
-                return std::nullopt;
-            }
             cellsGiven = true;
         } else if (arg == "--colours" || arg == "--colors") {
             if (!value(text) || !number(arg, 2, 24, options.importColours))
@@ -162,6 +161,47 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             cellsGiven = true;
         } else if (arg == "--no-tidy") {
             options.tidyStitches = false;
+            cellsGiven = true;
+        } else if (arg == "--brightness" || arg == "--contrast" || arg == "--saturation") {
+            int& percent = arg == "--brightness" ? options.brightness
+                           : arg == "--contrast" ? options.contrast
+                                                 : options.saturation;
+            if (!value(text) || !number(arg, -50, 50, percent))
+                return std::nullopt;
+            cellsGiven = true;
+        } else if (arg == "--crop") {
+            if (!value(options.crop))
+                return std::nullopt;
+            if (options.crop != "original" && options.crop != "square" &&
+                options.crop != "circle") {
+                error = "--crop needs original, square or circle, not '" + options.crop + "'";
+                return std::nullopt;
+            }
+            cellsGiven = true;
+        } else if (arg == "--crop-zoom" || arg == "--crop-centre" || arg == "--crop-center") {
+            if (!value(text))
+                return std::nullopt;
+            char* end = nullptr;
+            const double first = std::strtod(text.c_str(), &end);
+            bool ok = end != text.c_str();
+            if (arg == "--crop-zoom") {
+                ok = ok && *end == '\0' && first >= 1 && first <= 4;
+                options.cropZoom = first;
+            } else {
+                ok = ok && *end == ',';
+                const char* rest = end + 1;
+                const double second = ok ? std::strtod(rest, &end) : 0;
+                ok = ok && end != rest && *end == '\0' && first >= 0 && first <= 1 &&
+                     second >= 0 && second <= 1;
+                options.cropCentreX = first;
+                options.cropCentreY = second;
+            }
+            if (!ok) {
+                error = arg + (arg == "--crop-zoom" ? " needs a number from 1 to 4, not '"
+                                                    : " needs X,Y with each from 0 to 1, not '") +
+                        text + "'";
+                return std::nullopt;
+            }
             cellsGiven = true;
         } else if (arg == "--export-png" || arg == "--export-chart") {
             if (options.exportKind != Export::None) {
@@ -201,7 +241,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         }
     }
     if (cellsGiven && options.importFile.empty()) {
-        error = "--cells, --colours, --remove-background and --no-tidy go with --import";
+        error = "--cells, --colours, --remove-background, --no-tidy and the adjustments go with "
+                "--import";
         return std::nullopt;
     }
     if (!options.importFile.empty() && options.exportKind != Export::None) {

@@ -117,6 +117,15 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     settings.colours = options.importColours;
     settings.removeBackground = options.removeBackground;
     settings.tidy = options.tidyStitches;
+    settings.adjust.brightness = options.brightness;
+    settings.adjust.contrast = options.contrast;
+    settings.adjust.saturation = options.saturation;
+    settings.adjust.crop = options.crop == "square"   ? PictureAdjuster::Shape::Square
+                           : options.crop == "circle" ? PictureAdjuster::Shape::Circle
+                                                      : PictureAdjuster::Shape::Original;
+    settings.adjust.zoom = options.cropZoom;
+    settings.adjust.centreX = options.cropCentreX;
+    settings.adjust.centreY = options.cropCentreY;
     std::string threadsError;
     const ThreadCatalogue threads =
         ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError);

@@ -46,7 +46,8 @@ int NextCells(int cells, int direction) {
     const int* first = std::begin(PictureScaler::CELL_CHOICES);
     const int* last = std::end(PictureScaler::CELL_CHOICES);
     const int* at = std::find(first, last, cells);
-    const long index = std::clamp<long>((at == last ? 2 : at - first) + direction, 0,
+    const long fallback = std::find(first, last, PictureImporter::DEFAULT_CELLS) - first;
+    const long index = std::clamp<long>((at == last ? fallback : at - first) + direction, 0,
                                         static_cast<long>(last - first) - 1);
     return first[index];
 }

@@ -2,7 +2,7 @@
 // opens with a file (dropped on the window, or chosen from the menu's My pictures button in the
 // desktop's file chooser, or typed as a path where there is no chooser) and shows the picture as
 // it will be stitched, crisp, one pixel a cell, with its settings: the cells on its long side
-// (32 to 128), the number of colours (2 to 24, each a thread) and "remove background" and "tidy
+// (10 to 128), the number of colours (2 to 24, each a thread) and "remove background" and "tidy
 // stray stitches". A change of setting redoes the preview without holding up a frame: the photo is
 // scaled once per choice of cells and its colours are reduced a little each frame. OK saves the
 // picture into My pictures, says so and closes; a file that cannot become a picture gets the reason

@@ -26,9 +26,9 @@ bool PictureImporter::CheckSize(int width, int height, std::string& error) {
 
 bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings,
                              const ThreadCatalogue& threads, Result& result, std::string& error) {
-    if (!PictureScaler::IsCellChoice(settings.cells)) {
-        error = "the picture can be 32, 48, 64, 96 or 128 cells across, not " +
-                std::to_string(settings.cells);
+    if (settings.cells < MIN_CELLS || settings.cells > MAX_CELLS) {
+        error = "the picture can be " + std::to_string(MIN_CELLS) + " to " +
+                std::to_string(MAX_CELLS) + " cells across, not " + std::to_string(settings.cells);
         return false;
     }
     if (settings.colours < MIN_COLOURS || settings.colours > MAX_COLOURS) {
@@ -52,15 +52,7 @@ bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings,
         error = "the picture is fully transparent: there is nothing to stitch";
         return false;
     }
-    Texture scaled;
-    if (settings.removeBackground) {
-        // Decided on the whole photo, so every size clears the same region.
-        RgbaImage subject = photo;
-        BackgroundRemover::Remove(subject);
-        scaled = PictureScaler::Scale(subject, settings.cells);
-    } else {
-        scaled = PictureScaler::Scale(photo, settings.cells);
-    }
+    const Texture scaled = Prepare(photo, settings);
     Finish(scaled, ColorReducer::Reduce(scaled, settings.colours, &threads), settings, result);
     const int cells = result.cellCount;
     if (cells == 0) {
@@ -70,6 +62,24 @@ bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings,
         return false;
     }
     return true;
+}
+
+RgbaImage PictureImporter::Frame(const RgbaImage& photo, const Settings& settings) {
+    RgbaImage framed =
+        settings.adjust.Crops() ? PictureAdjuster::Crop(photo, settings.adjust) : photo;
+    if (settings.removeBackground) {
+        // Decided on the whole photo, so every size clears the same region.
+        BackgroundRemover::Remove(framed);
+    }
+    return framed;
+}
+
+Texture PictureImporter::Prepare(const RgbaImage& photo, const Settings& settings) {
+    Texture scaled = settings.adjust.Crops() || settings.removeBackground
+                         ? PictureScaler::Scale(Frame(photo, settings), settings.cells)
+                         : PictureScaler::Scale(photo, settings.cells);
+    PictureAdjuster::Tone(scaled, settings.adjust);
+    return scaled;
 }
 
 void PictureImporter::Finish(const Texture& scaled, ColorReducer::Result reduced,

@@ -9,6 +9,7 @@
 
 #include "engine/Texture.h"
 #include "studio/ColorReducer.h"
+#include "studio/PictureAdjuster.h"
 #include "studio/RgbaImage.h"
 
 class ThreadCatalogue;
@@ -20,6 +21,9 @@ public:
     // And so is a photo of more pixels than this, which would not fit in memory on a phone.
     static constexpr long long MAX_PIXELS = 100LL * 1000 * 1000;
     static constexpr int DEFAULT_CELLS = 64;
+    // The long side: from a tiny motif to what the board holds today.
+    static constexpr int MIN_CELLS = 10;
+    static constexpr int MAX_CELLS = 128;
     static constexpr int DEFAULT_COLOURS = 16;
     // The most colours a picture of the game can have today: as many as the chart has symbols
     // and the palette bar shows.
@@ -27,10 +31,11 @@ public:
     static constexpr int MAX_COLOURS = 24;
 
     struct Settings {
-        int cells = DEFAULT_CELLS;      // long side: one of PictureScaler::CELL_CHOICES
+        int cells = DEFAULT_CELLS;      // long side: MIN_CELLS .. MAX_CELLS
         int colours = DEFAULT_COLOURS;  // MIN_COLOURS .. MAX_COLOURS
         bool removeBackground = false;
-        bool tidy = true;  // "Tidy stray stitches"
+        bool tidy = true;                       // "Tidy stray stitches"
+        PictureAdjuster::Adjustments adjust{};  // crop, brightness, contrast, saturation
     };
 
     struct Result {
@@ -45,6 +50,11 @@ public:
     // become a picture. The colours are threads of `threads` (empty: free colours).
     static bool Import(const RgbaImage& photo, const Settings& settings,
                        const ThreadCatalogue& threads, Result& result, std::string& error);
+    // The photo as the reduction sees it: cropped, its background removed (both at full
+    // resolution), scaled to the cells and toned, as asked.
+    static Texture Prepare(const RgbaImage& photo, const Settings& settings);
+    // The framed photo without its background, as asked: the full-resolution part of Prepare.
+    static RgbaImage Frame(const RgbaImage& photo, const Settings& settings);
     // The last step of an import, shared with the import dialog's preview: tidies the stray
     // stitches of `reduced` (made from `scaled`) when asked, and keeps the colours still used.
     static void Finish(const Texture& scaled, ColorReducer::Result reduced,

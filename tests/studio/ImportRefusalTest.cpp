@@ -87,7 +87,8 @@ TEST(import_refusal, PicturesWithNothingToStitchAndSettingsOutOfRangeAreRefused)
         {"fully transparent", Square(40, 0), {}, "transparent"},
         {"nearly transparent", Square(40, 1), {}, "transparent"},
         {"no pixels", RgbaImage{}, {}, "empty"},
-        {"50 cells", Square(40, 255), {.cells = 50}, "32, 48, 64, 96 or 128"},
+        {"9 cells", Square(40, 255), {.cells = 9}, "10 to 128"},
+        {"129 cells", Square(40, 255), {.cells = 129}, "10 to 128"},
         {"1 colour", Square(40, 255), {.colours = 1}, "2 to 24"},
         {"25 colours", Square(40, 255), {.colours = 25}, "2 to 24"},
     };

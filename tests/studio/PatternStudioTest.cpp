@@ -12,6 +12,7 @@
 #include "studio/CieLab.h"
 #include "studio/Ciede2000.h"
 #include "studio/ColorReducer.h"
+#include "studio/PictureAdjuster.h"
 #include "studio/PictureImporter.h"
 #include "studio/PictureScaler.h"
 #include "studio/RgbaImage.h"
@@ -399,4 +400,109 @@ TEST(pattern_studio_background, NothingGoesWithoutAFlatBorder) {
         EXPECT_EQ(BackgroundRemover::Remove(photo), 0) << c.what;
         EXPECT_EQ(photo.rgba, c.photo.rgba) << c.what;
     }
+}
+
+TEST(pattern_studio_crop, ShapesFrameWhatTheySay) {
+    // 300 x 200, its columns numbered in red so the framed part can be read back.
+    const RgbaImage photo = PhotoOf(300, 200, [](int x, int y, uint8_t* p) {
+        p[0] = static_cast<uint8_t>(x * 255 / 299);
+        p[1] = static_cast<uint8_t>(y);
+        p[2] = 90;
+    });
+    using Shape = PictureAdjuster::Shape;
+    struct Case {
+        const char* what;
+        PictureAdjuster::Adjustments adjust;
+        int width, height, firstRed;
+    };
+    const Case cases[] = {
+        {"original", {}, 300, 200, 0},
+        {"square in the middle", {.crop = Shape::Square}, 200, 200, 50 * 255 / 299},
+        {"square at the left edge", {.crop = Shape::Square, .centreX = 0.0}, 200, 200, 0},
+        {"original zoomed twice", {.crop = Shape::Original, .zoom = 2.0}, 150, 100, 75 * 255 / 299},
+        {"circle zoomed, at the right",
+         {.crop = Shape::Circle, .centreX = 1.0, .zoom = 2.0},
+         100,
+         100,
+         200 * 255 / 299},
+    };
+    for (const Case& c : cases) {
+        const RgbaImage framed = PictureAdjuster::Crop(photo, c.adjust);
+        EXPECT_EQ(framed.width, c.width) << c.what;
+        EXPECT_EQ(framed.height, c.height) << c.what;
+        // The middle row's first opaque pixel shows which column the frame starts at.
+        const uint8_t* left = framed.Pixel(0, framed.height / 2);
+        EXPECT_EQ(left[0], c.firstRed) << c.what;
+        const bool circle = c.adjust.crop == Shape::Circle;
+        EXPECT_EQ(framed.Pixel(0, 0)[3], circle ? 0 : 255) << c.what << ": the corner";
+        EXPECT_EQ(framed.Pixel(framed.width / 2, framed.height / 2)[3], 255) << c.what;
+    }
+    // A circle at 40 cells: the corners are no stitches, the disc's area is.
+    PictureImporter::Settings settings;
+    settings.cells = 40;
+    settings.adjust.crop = Shape::Circle;
+    const Texture cells = PictureImporter::Prepare(photo, settings);
+    ASSERT_EQ(cells.width, 40);
+    ASSERT_EQ(cells.height, 40);
+    EXPECT_EQ(cells.GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(cells.GetPixel(39, 39).a, 0.0f);
+    EXPECT_EQ(cells.GetPixel(20, 20).a, 1.0f);
+    EXPECT_EQ(cells.GetPixel(0, 20).a, 1.0f) << "the disc touches the frame's sides";
+    size_t stitches = 0;
+    for (const Color& c : cells.pixels) {
+        stitches += c.a > 0 ? 1 : 0;
+    }
+    EXPECT_NEAR(static_cast<double>(stitches), 3.14159 * 20 * 20, 40);
+}
+
+TEST(pattern_studio_adjust, BrightnessContrastAndSaturationMoveWhatTheySay) {
+    // A dark muted red, a mid green and a muted blue, all with room to move on a screen.
+    const Color colours[] = {Color::FromBytes(110, 60, 55, 255), Color::FromBytes(90, 150, 80, 255),
+                             Color::FromBytes(120, 135, 165, 255)};
+    const Texture before = Cells(3, 1, [&](int x, int) { return colours[x]; });
+    auto lab = [](const Color& c) { return CieLab::FromSrgb(c.r, c.g, c.b); };
+    auto chroma = [](const CieLab& c) { return std::hypot(c.a, c.b); };
+    auto hue = [](const CieLab& c) { return std::atan2(c.b, c.a); };
+    struct Case {
+        const char* what;
+        PictureAdjuster::Adjustments adjust;
+    };
+    const Case cases[] = {
+        {"brighter", {.brightness = 30}},    {"darker", {.brightness = -30}},
+        {"more contrast", {.contrast = 40}}, {"less contrast", {.contrast = -40}},
+        {"more colour", {.saturation = 40}}, {"less colour", {.saturation = -50}},
+    };
+    for (const Case& c : cases) {
+        Texture after = before;
+        PictureAdjuster::Tone(after, c.adjust);
+        for (int x = 0; x < 3; ++x) {
+            const CieLab was = lab(before.pixels[static_cast<size_t>(x)]);
+            const CieLab now = lab(after.pixels[static_cast<size_t>(x)]);
+            const double expectedL = std::clamp((was.L - 50) * (1 + c.adjust.contrast / 100.0) +
+                                                    50 + c.adjust.brightness / 100.0 * 50,
+                                                0.0, 100.0);
+            EXPECT_NEAR(now.L, expectedL, 1.0) << c.what << " colour " << x;
+            if (c.adjust.saturation == 0) {
+                EXPECT_NEAR(chroma(now), chroma(was), 3.0) << c.what << ": chroma kept, " << x;
+            } else {
+                EXPECT_NEAR(chroma(now) / chroma(was), 1 + c.adjust.saturation / 100.0, 0.08)
+                    << c.what << " colour " << x;
+            }
+            EXPECT_NEAR(hue(now), hue(was), 0.08) << c.what << ": hue kept, colour " << x;
+        }
+    }
+    // A light blue made brighter than a screen shows keeps its hue and lightness: its chroma
+    // gives way, its channels are not clipped into another hue.
+    Texture sky = Cells(1, 1, [](int, int) { return Color::FromBytes(170, 200, 235, 255); });
+    const CieLab was = lab(sky.pixels[0]);
+    PictureAdjuster::Tone(sky, {.brightness = 24});
+    const CieLab now = lab(sky.pixels[0]);
+    EXPECT_NEAR(now.L, was.L + 12, 1.0);
+    EXPECT_NEAR(hue(now), hue(was), 0.08);
+    EXPECT_LT(chroma(now), chroma(was));
+
+    // Nothing asked, nothing changes.
+    Texture same = before;
+    PictureAdjuster::Tone(same, {});
+    EXPECT_EQ(same.pixels, before.pixels);
 }
