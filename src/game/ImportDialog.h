@@ -32,6 +32,7 @@
 
 class AnimationController;
 class CanvasController;
+class CropFrame;
 class Canvas;
 class LocalizationController;
 class MenuPanel;
@@ -49,8 +50,13 @@ class UiText;
 class ImportDialog final : public Component {
 public:
     static constexpr float CARD_WIDTH = 860;
-    static constexpr float CARD_HEIGHT = 1320;
-    static constexpr float PREVIEW_SIDE = 400;  // the preview's long side, in canvas units
+    static constexpr float CARD_HEIGHT = 1700;
+    static constexpr float PREVIEW_SIDE = 380;
+    // A step of brightness, contrast or saturation, in percent; a notch of the wheel's zoom.
+    static constexpr int ADJUST_STEP = 10;
+    static constexpr double ZOOM_STEP = 1.1;
+    // Stitches per inch of the fabric the finished size is given for (14-count Aida).
+    static constexpr double AIDA_COUNT = 14;  // the preview's long side, in canvas units
     // How long the card says the picture was saved before it closes.
     static constexpr float DONE_SECONDS = 1.2f;
     // A typed path longer than this is cut.
@@ -82,6 +88,20 @@ public:
         UiText* coloursValue = nullptr;
         UiButton* backgroundRow = nullptr;
         UiSlider* backgroundSwitch = nullptr;
+        MyButton* brightnessLess = nullptr;
+        MyButton* brightnessMore = nullptr;
+        UiText* brightnessValue = nullptr;
+        MyButton* contrastLess = nullptr;
+        MyButton* contrastMore = nullptr;
+        UiText* contrastValue = nullptr;
+        MyButton* saturationLess = nullptr;
+        MyButton* saturationMore = nullptr;
+        UiText* saturationValue = nullptr;
+        MyButton* cropLess = nullptr;
+        MyButton* cropMore = nullptr;
+        UiText* cropValue = nullptr;
+        CropFrame* cropFrame = nullptr;  // drag and wheel on the preview
+        UiText* finishedSize = nullptr;  // stitches and size on Aida, under the preview
         UiButton* tidyRow = nullptr;
         UiSlider* tidySwitch = nullptr;
         MyButton* ok = nullptr;
@@ -129,6 +149,14 @@ public:
     void SetColours(int colours);
     void SetRemoveBackground(bool remove);
     void SetTidy(bool tidy);
+    // Brightness, contrast and saturation in percent (clamped to -50..50), the crop's shape,
+    // and the framed part moved (by shares of the photo) or zoomed (by a factor).
+    void SetBrightness(int percent);
+    void SetContrast(int percent);
+    void SetSaturation(int percent);
+    void SetCropShape(PictureAdjuster::Shape shape);
+    void MoveCrop(double dx, double dy);
+    void ZoomCrop(double factor);
     const PictureImporter::Settings& GetSettings() const { return _settings; }
     // The picture as OK would save it, once the preview for the current settings is done.
     const std::optional<PictureImporter::Result>& Preview() const { return _preview; }
@@ -151,6 +179,14 @@ public:
     void OnClickColoursMore();
     void OnClickBackground();
     void OnClickTidy();
+    void OnClickBrightnessLess();
+    void OnClickBrightnessMore();
+    void OnClickContrastLess();
+    void OnClickContrastMore();
+    void OnClickSaturationLess();
+    void OnClickSaturationMore();
+    void OnClickCropLess();
+    void OnClickCropMore();
 
 protected:
     void OnActivated() override;
@@ -168,6 +204,10 @@ private:
     void ApplyDirection();
     void ShowSettings();
     void StartPreview();
+    // A setting of the adjustments changed: the framed photo is made again and the preview.
+    void Adjusted(bool reframe);
+    void OnCropDrag(Vec2 delta);
+    void OnCropZoom(float notches);
     void ShowPreview();
     void TakePreview();
     void ReleasePreview();
@@ -190,7 +230,9 @@ private:
     bool _threadsRead = false;
     PictureImporter::Settings _settings;
     RgbaImage _subject;  // the photo without its background, once asked for
-    // The photo at each cell choice asked for so far, with and without its background.
+    RgbaImage _framed;   // the photo as framed by the crop (empty: the photo or the subject)
+    bool _framedReady = false;
+    // The framed photo at each cell choice asked for since it was framed.
     std::map<int, Texture> _scaled;
     std::optional<ColorReducer::Job> _job;
     Texture _jobSource;      // what the job reduces: the tidying compares with it

@@ -65,13 +65,12 @@ bool PictureImporter::Import(const RgbaImage& photo, const Settings& settings,
 }
 
 RgbaImage PictureImporter::Frame(const RgbaImage& photo, const Settings& settings) {
-    RgbaImage framed =
-        settings.adjust.Crops() ? PictureAdjuster::Crop(photo, settings.adjust) : photo;
+    RgbaImage framed = photo;
     if (settings.removeBackground) {
-        // Decided on the whole photo, so every size clears the same region.
+        // Decided on the whole photo, so every size and every crop clears the same region.
         BackgroundRemover::Remove(framed);
     }
-    return framed;
+    return settings.adjust.Crops() ? PictureAdjuster::Crop(framed, settings.adjust) : framed;
 }
 
 Texture PictureImporter::Prepare(const RgbaImage& photo, const Settings& settings) {

@@ -50,8 +50,8 @@ public:
     // become a picture. The colours are threads of `threads` (empty: free colours).
     static bool Import(const RgbaImage& photo, const Settings& settings,
                        const ThreadCatalogue& threads, Result& result, std::string& error);
-    // The photo as the reduction sees it: cropped, its background removed (both at full
-    // resolution), scaled to the cells and toned, as asked.
+    // The photo as the reduction sees it: its background removed (decided on the whole photo)
+    // and cropped, both at full resolution, then scaled to the cells and toned, as asked.
     static Texture Prepare(const RgbaImage& photo, const Settings& settings);
     // The framed photo without its background, as asked: the full-resolution part of Prepare.
     static RgbaImage Frame(const RgbaImage& photo, const Settings& settings);
