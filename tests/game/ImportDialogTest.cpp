@@ -310,8 +310,28 @@ TEST_F(ImportScene, import_dialog_pattern_studio_AdjustmentsCropAndTidyGiveWhatT
     EXPECT_FALSE(settings.tidy);
     // Zoomed in twice, then dragged: the framed part moves against the pointer, and stops at
     // the photo's edge.
-    Dialog().ZoomCrop(2.0);
+    // The wheel over the preview zooms in; a drag on it moves the picture with the finger.
+    const UiRect shown = Dialog().GetParts().preview->Rect()->ScreenRect();
+    const Vec2 middle{shown.x + shown.width * 0.5f, shown.y + shown.height * 0.5f};
+    backend->MouseMove(middle);
+    backend->Step(DT);
+    backend->Wheel(2);
+    backend->Step(DT);
+    EXPECT_NEAR(settings.adjust.zoom, ImportDialog::ZOOM_STEP * ImportDialog::ZOOM_STEP, 1e-9);
+    backend->FingerDown(8, middle);
+    backend->Step(DT);
+    for (int i = 1; i <= 6; ++i) {
+        backend->FingerMove(8, {middle.x + 10.0f * static_cast<float>(i), middle.y});
+        backend->Step(DT);
+    }
+    backend->FingerUp(8, {middle.x + 60, middle.y});
+    backend->Steps(2, DT);
+    EXPECT_LT(settings.adjust.centreX, 0.5) << "the picture went right: the frame went left";
+    EXPECT_NEAR(settings.adjust.centreY, 0.5, 1e-9);
+    // Now exactly twice, and back to the middle, for the moves below.
+    Dialog().ZoomCrop(2.0 / settings.adjust.zoom);
     EXPECT_DOUBLE_EQ(settings.adjust.zoom, 2.0);
+    Dialog().MoveCrop(0.5 - settings.adjust.centreX, 0);
     Dialog().MoveCrop(-0.1, 0);
     EXPECT_NEAR(settings.adjust.centreX, 0.4, 1e-9);
     Dialog().MoveCrop(-5, 5);
