@@ -73,7 +73,7 @@ double Distance2(const CieLab& p, const CieLab& q) {
 // k-means works where straight distances are nearer to how CIEDE2000 sees colours: chroma is
 // compressed as CIEDE2000 weighs chroma differences (less the more saturated two colours are),
 // hue and lightness kept. Centres found there are brought back with FromEye.
-constexpr double CHROMA_WEIGHT = 0.045;
+constexpr double CHROMA_WEIGHT = 0.03;
 
 CieLab ToEye(const CieLab& lab) {
     const double c = std::hypot(lab.a, lab.b);
