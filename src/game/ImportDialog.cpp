@@ -519,6 +519,7 @@ void ImportDialog::OpenFile(const std::string& path) {
     _source = path;
     _scaled.clear();
     _subject = {};
+    _backgroundJob.reset();
     _framed = {};
     _framedReady = false;
     _job.reset();
@@ -579,6 +580,7 @@ void ImportDialog::Close() {
     _preview.reset();
     _scaled.clear();
     _subject = {};
+    _backgroundJob.reset();
     _framed = {};
     _framedReady = false;
     _photo = {};
@@ -768,8 +770,16 @@ void ImportDialog::StartPreview() {
     // The framing and the scaling are the costly steps: the background is cleared once, on the
     // whole photo, the crop made once per frame, and the scaling once per choice of cells.
     if (_settings.removeBackground && _subject.rgba.empty()) {
-        _subject = _photo;
-        BackgroundRemover::Remove(_subject);
+        // Cleared a little each frame (OnFrame); the old preview stays, dimmed, meanwhile.
+        if (!_backgroundJob) {
+            _backgroundJob.emplace(_photo);
+        }
+        _job.reset();
+        if (_w.parts.preview) {
+            _w.parts.preview->SetColor({1, 1, 1, 0.55f});
+        }
+        GetScene().RequestFrame();
+        return;
     }
     const RgbaImage& whole = _settings.removeBackground ? _subject : _photo;
     if (!_framedReady) {
@@ -822,6 +832,16 @@ void ImportDialog::OnFrame() {
     }
     if (_mode == Mode::Path) {
         TypeInto();
+    }
+    if (_backgroundJob) {
+        if (_backgroundJob->Step()) {
+            _subject = _backgroundJob->TakeResult();
+            _backgroundJob.reset();
+            StartPreview();
+        } else {
+            GetScene().RequestFrame();
+        }
+        return;  // the frame's time went to the background
     }
     if (_job) {
         if (_job->Step()) {
@@ -936,6 +956,12 @@ bool ImportDialog::Confirm() {
         return false;
     }
     // OK saves what the preview shows: a preview still being made is finished now.
+    if (_backgroundJob) {
+        _backgroundJob->Step(std::numeric_limits<long long>::max() / 2);
+        _subject = _backgroundJob->TakeResult();
+        _backgroundJob.reset();
+        StartPreview();
+    }
     if (_job) {
         _job->Step(std::numeric_limits<long long>::max());
         TakePreview();

@@ -25,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/FileChooser.h"
+#include "studio/BackgroundRemover.h"
 #include "studio/ColorReducer.h"
 #include "studio/PictureImporter.h"
 #include "studio/RgbaImage.h"
@@ -160,7 +161,7 @@ public:
     const PictureImporter::Settings& GetSettings() const { return _settings; }
     // The picture as OK would save it, once the preview for the current settings is done.
     const std::optional<PictureImporter::Result>& Preview() const { return _preview; }
-    bool IsPreviewReady() const { return _preview.has_value() && !_job; }
+    bool IsPreviewReady() const { return _preview.has_value() && !_job && !_backgroundJob; }
     // What the card says now (empty when nothing is to be said).
     const std::string& Message() const { return _message; }
     const std::string& TypedPath() const { return _typed; }
@@ -230,7 +231,8 @@ private:
     bool _threadsRead = false;
     PictureImporter::Settings _settings;
     RgbaImage _subject;  // the photo without its background, once asked for
-    RgbaImage _framed;   // the photo as framed by the crop (empty: the photo or the subject)
+    std::optional<BackgroundRemover::Job> _backgroundJob;  // making _subject
+    RgbaImage _framed;  // the photo as framed by the crop (empty: the photo or the subject)
     bool _framedReady = false;
     // The framed photo at each cell choice asked for since it was framed.
     std::map<int, Texture> _scaled;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "studio/RgbaImage.h"
 
@@ -21,4 +22,29 @@ public:
     // Clears the background of `photo` (alpha 0); the number of pixels cleared, 0 when the
     // border is not flat.
     static long long Remove(RgbaImage& photo);
+
+    // The same done a little at a time, so the import dialog never holds up a frame: the
+    // result is exactly Remove's. Owns the photo it works on.
+    class Job {
+    public:
+        // About two milliseconds of a desktop machine; a pixel of the flood costs about this.
+        static constexpr long long FRAME_BUDGET = 2'000'000;
+        static constexpr long long PIXEL_COST = 15;
+
+        explicit Job(RgbaImage photo);
+        ~Job();
+        Job(Job&&) noexcept;
+        Job& operator=(Job&&) noexcept;
+
+        // Does the next part of the work; true once the photo is ready.
+        bool Step(long long budget = FRAME_BUDGET);
+        bool Done() const;
+        long long Cleared() const;
+        // The photo without its background, once Done (moved out: call once).
+        RgbaImage TakeResult();
+
+    private:
+        struct State;
+        std::unique_ptr<State> _state;
+    };
 };

@@ -375,6 +375,19 @@ TEST(pattern_studio_background, TheSameRegionAtEverySizeWithNoRing) {
     EXPECT_NEAR(shares[0], shares[2], 0.02);
 }
 
+TEST(pattern_studio_background, ClearedInStepsIsTheSameAsAtOnce) {
+    RgbaImage whole = SubjectOnWall(300);
+    const long long cleared = BackgroundRemover::Remove(whole);
+    BackgroundRemover::Job job(SubjectOnWall(300));
+    int steps = 1;
+    while (!job.Step(BackgroundRemover::Job::PIXEL_COST * 5000)) {
+        ++steps;
+    }
+    EXPECT_GT(steps, 5) << "the flood is spread over frames";
+    EXPECT_EQ(job.Cleared(), cleared);
+    EXPECT_EQ(job.TakeResult().rgba, whole.rgba);
+}
+
 TEST(pattern_studio_background, NothingGoesWithoutAFlatBorder) {
     struct Case {
         const char* what;
