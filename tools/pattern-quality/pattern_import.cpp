@@ -1,12 +1,13 @@
 // The game's import, run on raw pictures for the pattern-quality tool: reads a photo as raw RGBA
 // bytes (top row first), scales it to each asked long side as the import dialog does, reduces it
 // to each asked number of threads, and writes the scaled source and every pattern as raw RGBA
-// bytes (top row first) into a folder. The Python side decodes and measures; this side only
-// does what the game does.
+// bytes (top row first) into a folder, each also as the game saves it, its stray stitches tidied
+// (pattern-CELLS-COLOURS-tidy.rgba). The Python side decodes and measures; this side only does
+// what the game does.
 //
 //   pattern_import PHOTO.rgba WIDTH HEIGHT THREADS.tsv OUT_DIR CELLS[,CELLS...] COLOURS[,...]
 //
-// Prints one line per pattern: cells, colours asked, width, height, milliseconds.
+// Prints one line per pattern: cells, colours asked, width, height, milliseconds, cells tidied.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "studio/ColorReducer.h"
+#include "studio/PictureImporter.h"
 #include "studio/PictureScaler.h"
 #include "studio/RgbaImage.h"
 #include "studio/ThreadCatalogue.h"
@@ -84,17 +86,21 @@ int main(int argc, char** argv) {
         }
         for (int colours : Numbers(argv[7])) {
             const auto start = std::chrono::steady_clock::now();
-            const ColorReducer::Result result = ColorReducer::Reduce(scaled, colours, &threads);
+            ColorReducer::Result result = ColorReducer::Reduce(scaled, colours, &threads);
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;
             const std::string name =
                 out + "/pattern-" + std::to_string(cells) + "-" + std::to_string(colours) + ".rgba";
-            if (!WriteRaw(name, result.picture)) {
+            PictureImporter::Result tidied;
+            const bool written = WriteRaw(name, result.picture);
+            PictureImporter::Finish(scaled, std::move(result), {}, tidied);
+            const std::string tidyName = name.substr(0, name.size() - 5) + "-tidy.rgba";
+            if (!written || !WriteRaw(tidyName, tidied.picture)) {
                 std::fprintf(stderr, "pattern_import: cannot write %s\n", name.c_str());
                 return 1;
             }
-            std::printf("%d %d %d %d %.2f\n", cells, colours, scaled.width, scaled.height,
-                        took.count());
+            std::printf("%d %d %d %d %.2f %d\n", cells, colours, scaled.width, scaled.height,
+                        took.count(), tidied.tidied);
         }
     }
     return 0;

@@ -164,7 +164,7 @@ def run_picture(name, path, importer, cells, colours, threads, work, rng):
         check=True, capture_output=True, text=True).stdout.split("\n")
     rows = []
     for line in filter(None, lines):
-        c, k, w, h, ms = line.split()
+        c, k, w, h, ms, _tidied = line.split()
         c, k, w, h = int(c), int(k), int(w), int(h)
         source = read_raw(os.path.join(out, f"source-{c}.rgba"), w, h)
         mask = source[..., 3] > 0
@@ -172,6 +172,9 @@ def run_picture(name, path, importer, cells, colours, threads, work, rng):
         game = read_raw(os.path.join(out, f"pattern-{c}-{k}.rgba"), w, h)[..., :3]
         used = np.unique(game[mask].reshape(-1, 3), axis=0)
         rows.append((name, c, k, "this game", measure(src_rgb, mask, game, used)))
+        tidy = read_raw(os.path.join(out, f"pattern-{c}-{k}-tidy.rgba"), w, h)[..., :3]
+        rows.append((name, c, k, "this game, stray stitches tidied",
+                     measure(src_rgb, mask, tidy, np.unique(tidy[mask].reshape(-1, 3), axis=0))))
 
         # Plain k-means in CIELAB, each centre snapped to its nearest thread.
         lab = lab_of(src_rgb[mask])
@@ -255,7 +258,8 @@ def main():
             label = name if name in PICTURES else os.path.splitext(os.path.basename(name))[0]
             rows += run_picture(label, path, args.importer, cells, colours, threads, work, rng)
 
-    methods = ["this game", "k-means in CIELAB, nearest threads", "pngquant, no dithering"]
+    methods = ["this game", "this game, stray stitches tidied", "k-means in CIELAB, nearest threads",
+               "pngquant, no dithering"]
     photos = [r for r in rows if r[0] != "logo"]
     icons = [r for r in rows if r[0] == "logo"]
     text, summary = table(photos, colours, methods)
