@@ -6,10 +6,12 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
 
 #include "studio/CieLab.h"
 #include "studio/Ciede2000.h"
 #include "studio/ThreadCatalogue.h"
+#include "studio/ThreadChooser.h"
 
 namespace {
 
@@ -17,11 +19,7 @@ namespace {
 constexpr uint64_t SEED = 0x5717C4B00C5EEDULL;
 // How many items a sliced phase takes at a time.
 constexpr size_t SLICE = 2048;
-// The cost of one CIEDE2000 on a desktop machine, in nanoseconds (measured on a busy one).
-constexpr long long DELTA_E_COST = 130;
-constexpr size_t NONE = std::numeric_limits<size_t>::max();
-// How many of the worst-served colours are tried for a thread left without cells.
-constexpr size_t RELOCATION_TRIES = 16;
+constexpr long long DELTA_E_COST = ThreadChooser::DELTA_E_COST;
 
 // SplitMix64: the same numbers on every platform and standard library.
 class Random {
@@ -49,19 +47,8 @@ uint32_t Key(const Color& c) {
            Byte(c.b);
 }
 
-struct Sample {
-    CieLab lab;
-    CieLab eye;         // where k-means sees it: see ToEye
-    double weight = 0;  // how many cells have this colour
-    size_t cluster = 0;
-};
-
-// A thread the palette may use.
-struct Thread {
-    CieLab lab;
-    Color colour;
-    std::string number;
-};
+using Sample = ThreadChooser::Sample;
+using Thread = ThreadChooser::Thread;
 
 double Distance2(const CieLab& p, const CieLab& q) {
     const double dl = p.L - q.L;
@@ -127,10 +114,7 @@ struct ColorReducer::Job::State {
         Seed,      // k-means++ centres
         Cluster,   // k-means rounds
         Merge,     // few colours: those the eye cannot tell apart become one
-        Choose,    // each centre takes the nearest free thread
-        Reassign,  // every colour to its nearest thread
-        Settle,    // the threads' cells; a thread left without cells moves
-        Improve,   // each thread swapped for a free one where that lowers its cells' error
+        Choose,    // the threads, each a different one (ThreadChooser)
         Palette,   // darkest first
         Paint,     // every cell its palette colour
         Done
@@ -150,21 +134,7 @@ struct ColorReducer::Job::State {
     bool few = false;  // no more distinct colours than asked: each keeps a thread of its own
 
     std::vector<Thread> catalogue;
-    std::vector<size_t> slotThread;  // each palette slot's thread in `catalogue`
-    std::vector<char> taken;         // per thread: some slot has it
-    std::vector<double> cost;        // each sample's ΔE00 to its slot's thread
-    std::vector<char> pinned;        // per sample: moved to a thread no sample chose; stays
-    std::vector<char> changed;       // per slot: its thread changed since the last reassignment
-    bool fullPass = true;            // the next reassignment looks at every slot
-    bool anyChange = false;          // some thread changed in this round
-    bool relocating = false;         // Settle moved a thread without cells
-    std::vector<std::vector<size_t>> members;  // each slot's samples
-    std::vector<CieLab> means;                 // each slot's cells' mean
-    // Improve's place within a slot: 0 before its candidates, then the candidate tried next.
-    size_t trial = 0;
-    std::vector<std::pair<double, size_t>> candidates;  // ΔE00 to the mean, thread
-    size_t bestThread = NONE;
-    double bestCost = 0;
+    std::optional<ThreadChooser> chooser;  // the threads, once the centres are found
 
     std::vector<size_t> slotColour;  // each slot's palette colour
     std::vector<char> used;          // palette colours some cell kept
@@ -189,12 +159,6 @@ struct ColorReducer::Job::State {
                 return Merge();
             case Phase::Choose:
                 return Choose();
-            case Phase::Reassign:
-                return Reassign();
-            case Phase::Settle:
-                return Settle();
-            case Phase::Improve:
-                return Improve();
             case Phase::Palette:
                 return Palette();
             case Phase::Paint:
@@ -444,253 +408,19 @@ struct ColorReducer::Job::State {
         return spent;
     }
 
-    // Each centre, the heaviest first, takes the free thread nearest to it; one centre a unit.
-    // Without threads the centres are the palette.
+    // The threads for the centres, a unit at a time (ThreadChooser). Without threads the
+    // centres are the palette.
     long long Choose() {
         if (catalogue.empty()) {
             phase = Phase::Palette;
             return 0;
         }
-        if (next == 0) {
-            slotThread.assign(centres.size(), NONE);
-            taken.assign(catalogue.size(), 0);
+        if (!chooser) {
+            chooser.emplace(samples, centres, catalogue, !few);
         }
-        std::vector<double> weights(centres.size(), 0.0);
-        for (const Sample& sample : samples) {
-            weights[sample.cluster] += sample.weight;
-        }
-        std::vector<size_t> order(centres.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t p, size_t q) { return weights[p] > weights[q]; });
-        const size_t slot = order[next];
-        size_t best = NONE;
-        double bestDistance = std::numeric_limits<double>::max();
-        for (size_t t = 0; t < catalogue.size(); ++t) {
-            if (taken[t]) {
-                continue;
-            }
-            const double d = Ciede2000::Difference(centres[slot], catalogue[t].lab);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = t;
-            }
-        }
-        slotThread[slot] = best;
-        taken[best] = 1;
-        ++next;
-        if (next >= centres.size()) {
-            next = 0;
-            cost.assign(samples.size(), std::numeric_limits<double>::max());
-            pinned.assign(samples.size(), 0);
-            changed.assign(centres.size(), 1);
-            fullPass = true;
-            round = 0;
-            // Few colours keep the colour each centre stands for: nothing is reassigned.
-            phase = few ? Phase::Palette : Phase::Reassign;
-        }
-        return static_cast<long long>(catalogue.size()) * DELTA_E_COST;
-    }
-
-    // Every sample to the thread that looks nearest; after the first pass only the threads that
-    // changed are looked at, beside the sample's own when that stayed.
-    long long Reassign() {
-        const size_t end = std::min(samples.size(), next + SLICE / 16);
-        long long evaluated = 0;
-        for (; next < end; ++next) {
-            Sample& sample = samples[next];
-            if (pinned[next]) {
-                continue;  // holds a thread that would otherwise have no cell
-            }
-            const bool full = fullPass || changed[sample.cluster];
-            double best = full ? std::numeric_limits<double>::max() : cost[next];
-            size_t bestSlot = sample.cluster;
-            for (size_t slot = 0; slot < slotThread.size(); ++slot) {
-                if (!full && !changed[slot]) {
-                    continue;
-                }
-                const double d = Ciede2000::Difference(sample.lab, catalogue[slotThread[slot]].lab);
-                ++evaluated;
-                if (d < best) {
-                    best = d;
-                    bestSlot = slot;
-                }
-            }
-            sample.cluster = bestSlot;
-            cost[next] = best;
-        }
-        if (next >= samples.size()) {
-            next = 0;
-            fullPass = false;
-            phase = Phase::Settle;
-        }
-        return evaluated * DELTA_E_COST + static_cast<long long>(SLICE / 16) * 10;
-    }
-
-    // Gathers each thread's samples and their mean. A thread no sample chose moves to the
-    // sample that costs most where it is, so the pattern keeps the colours asked.
-    long long Settle() {
-        members.assign(slotThread.size(), {});
-        for (size_t s = 0; s < samples.size(); ++s) {
-            members[samples[s].cluster].push_back(s);
-        }
-        if (!relocating) {
-            std::fill(changed.begin(), changed.end(), 0);
-        }
-        // One thread without cells moves a unit; once none is left, the colours go again.
-        for (size_t slot = 0; slot < slotThread.size(); ++slot) {
-            if (!members[slot].empty()) {
-                continue;
-            }
-            // The colours served worst are the candidates; the one that loses least (by its
-            // cells) on the nearest free thread moves, so a large flat area never does.
-            std::vector<std::pair<double, size_t>> worstFirst;
-            for (size_t s = 0; s < samples.size(); ++s) {
-                if (!pinned[s] && members[samples[s].cluster].size() > 1) {
-                    worstFirst.emplace_back(-cost[s], s);
-                }
-            }
-            if (worstFirst.empty()) {
-                break;  // fewer colours than threads: cannot happen past Convert
-            }
-            const size_t tries = std::min<size_t>(worstFirst.size(), RELOCATION_TRIES);
-            std::partial_sort(worstFirst.begin(),
-                              worstFirst.begin() + static_cast<std::ptrdiff_t>(tries),
-                              worstFirst.end());
-            size_t worst = NONE;
-            size_t best = NONE;
-            double bestDistance = 0;
-            double bestGain = -std::numeric_limits<double>::max();
-            for (size_t i = 0; i < tries; ++i) {
-                const size_t s = worstFirst[i].second;
-                size_t thread = NONE;
-                double distance = std::numeric_limits<double>::max();
-                for (size_t t = 0; t < catalogue.size(); ++t) {
-                    if (taken[t]) {
-                        continue;
-                    }
-                    const double d = Ciede2000::Difference(samples[s].lab, catalogue[t].lab);
-                    if (d < distance) {
-                        distance = d;
-                        thread = t;
-                    }
-                }
-                const double gain = samples[s].weight * (cost[s] - distance);
-                if (gain > bestGain) {
-                    bestGain = gain;
-                    worst = s;
-                    best = thread;
-                    bestDistance = distance;
-                }
-            }
-            taken[slotThread[slot]] = 0;
-            slotThread[slot] = best;
-            taken[best] = 1;
-            std::vector<size_t>& from = members[samples[worst].cluster];
-            from.erase(std::find(from.begin(), from.end(), worst));
-            members[slot].push_back(worst);
-            samples[worst].cluster = slot;
-            cost[worst] = bestDistance;
-            pinned[worst] = 1;
-            changed[slot] = 1;
-            relocating = true;
-            return static_cast<long long>(samples.size() * 4) +
-                   static_cast<long long>(RELOCATION_TRIES * catalogue.size()) * DELTA_E_COST;
-        }
-        if (relocating) {
-            relocating = false;
-            phase = Phase::Reassign;
-            return Samples() * 4;
-        }
-        if (round >= MAX_THREAD_ROUNDS || (round > 0 && !anyChange)) {
+        const long long spent = chooser->Step();
+        if (chooser->Done()) {
             phase = Phase::Palette;
-            return Samples() * 4;
-        }
-        means.assign(slotThread.size(), CieLab{});
-        for (size_t slot = 0; slot < slotThread.size(); ++slot) {
-            double w = 0;
-            CieLab sum;
-            for (size_t s : members[slot]) {
-                sum.L += samples[s].lab.L * samples[s].weight;
-                sum.a += samples[s].lab.a * samples[s].weight;
-                sum.b += samples[s].lab.b * samples[s].weight;
-                w += samples[s].weight;
-            }
-            means[slot] = {sum.L / w, sum.a / w, sum.b / w};
-        }
-        anyChange = false;
-        next = 0;
-        phase = Phase::Improve;
-        return Samples() * 4;
-    }
-
-    // The free threads nearest to a thread's cells' mean are tried in its place, one a unit,
-    // and the one with the least total ΔE00 over its cells is kept.
-    long long Improve() {
-        const size_t slot = next;
-        const std::vector<size_t>& cells = members[slot];
-        if (trial == 0) {
-            // The free threads nearest to the mean, nearest first.
-            candidates.clear();
-            for (size_t t = 0; t < catalogue.size(); ++t) {
-                if (!taken[t]) {
-                    candidates.emplace_back(Ciede2000::Difference(means[slot], catalogue[t].lab),
-                                            t);
-                }
-            }
-            const size_t tries = std::min<size_t>(candidates.size(), CANDIDATE_THREADS);
-            std::partial_sort(candidates.begin(),
-                              candidates.begin() + static_cast<std::ptrdiff_t>(tries),
-                              candidates.end());
-            candidates.resize(tries);
-            bestThread = slotThread[slot];
-            bestCost = 0;
-            for (size_t s : cells) {
-                bestCost += samples[s].weight * cost[s];
-            }
-            trial = 1;
-            return static_cast<long long>(catalogue.size()) * DELTA_E_COST;
-        }
-        if (trial <= candidates.size()) {
-            // One candidate a unit: its total over the thread's cells, given up once it is no
-            // better than the best so far.
-            const size_t thread = candidates[trial - 1].second;
-            const CieLab& lab = catalogue[thread].lab;
-            double total = 0;
-            long long evaluated = 0;
-            for (size_t s : cells) {
-                total += samples[s].weight * Ciede2000::Difference(samples[s].lab, lab);
-                ++evaluated;
-                if (total >= bestCost) {
-                    break;
-                }
-            }
-            // A clear gain only, so rounding never swaps two threads back and forth.
-            if (total < bestCost - 1e-9 * std::max(1.0, bestCost)) {
-                bestCost = total;
-                bestThread = thread;
-            }
-            ++trial;
-            return evaluated * DELTA_E_COST;
-        }
-        long long spent = 0;
-        if (bestThread != slotThread[slot]) {
-            taken[slotThread[slot]] = 0;
-            taken[bestThread] = 1;
-            slotThread[slot] = bestThread;
-            changed[slot] = 1;
-            anyChange = true;
-            for (size_t s : cells) {
-                cost[s] = Ciede2000::Difference(samples[s].lab, catalogue[bestThread].lab);
-            }
-            spent = static_cast<long long>(cells.size()) * DELTA_E_COST;
-        }
-        trial = 0;
-        ++next;
-        if (next >= slotThread.size()) {
-            next = 0;
-            ++round;
-            phase = Phase::Reassign;
         }
         return spent;
     }
@@ -700,8 +430,9 @@ struct ColorReducer::Job::State {
     long long Palette() {
         std::vector<std::pair<CieLab, size_t>> slots;
         for (size_t slot = 0; slot < centres.size(); ++slot) {
-            slots.emplace_back(catalogue.empty() ? centres[slot] : catalogue[slotThread[slot]].lab,
-                               slot);
+            slots.emplace_back(
+                catalogue.empty() ? centres[slot] : catalogue[chooser->SlotThreads()[slot]].lab,
+                slot);
         }
         std::sort(slots.begin(), slots.end(), [](const auto& p, const auto& q) {
             if (p.first.L != q.first.L) {
@@ -721,7 +452,7 @@ struct ColorReducer::Job::State {
                 lab.ToBytes(r, g, b);
                 colour = Color::FromBytes(r, g, b, 255);
             } else {
-                colour = catalogue[slotThread[slot]].colour;
+                colour = catalogue[chooser->SlotThreads()[slot]].colour;
             }
             const uint32_t key = Key(colour);
             const auto at = std::find(paletteKeys.begin(), paletteKeys.end(), key);
@@ -733,7 +464,7 @@ struct ColorReducer::Job::State {
             paletteKeys.push_back(key);
             result.palette.push_back(colour);
             if (!catalogue.empty()) {
-                result.threads.push_back(catalogue[slotThread[slot]].number);
+                result.threads.push_back(catalogue[chooser->SlotThreads()[slot]].number);
             }
         }
         used.assign(result.palette.size(), 0);
