@@ -5,16 +5,22 @@
 //   to 4 and 24 colours;
 // - the same reduction spread over frames as the dialog runs it, one budgeted step a frame: the
 //   "slowest_step_ms" counter is what one frame gives to it at worst;
-// - scaling a phone photo (4000 x 3000 pixels) down to 128 cells.
+// - scaling a phone photo (4000 x 3000 pixels) down to 128 cells;
+// - the whole import of such a 12-megapixel photo to a 128-stitch pattern of 24 threads (scale,
+//   reduce among the threads, tidy), as the menu's import and the --import flag run it.
+// The reductions choose among the real threads of the assets, as the game does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 
+#include "studio/BackgroundRemover.h"
 #include "studio/ColorReducer.h"
+#include "studio/PictureImporter.h"
 #include "studio/PictureScaler.h"
 #include "studio/RgbaImage.h"
+#include "studio/ThreadCatalogue.h"
 
 namespace {
 
@@ -45,22 +51,31 @@ RgbaImage NoisyPhoto(int width, int height) {
     return image;
 }
 
+const ThreadCatalogue& Threads() {
+    static const ThreadCatalogue threads = [] {
+        std::string error;
+        return ThreadCatalogue::Load(
+            std::string(STITCH_ASSETS_DIR) + "/" + ThreadCatalogue::FILE_NAME, error);
+    }();
+    return threads;
+}
+
 void BM_ImportPreviewReduce(benchmark::State& state) {
     const Texture scaled = PictureScaler::Scale(NoisyPhoto(512, 512), 128);
     const int colours = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        ColorReducer::Result result = ColorReducer::Reduce(scaled, colours);
+        ColorReducer::Result result = ColorReducer::Reduce(scaled, colours, &Threads());
         benchmark::DoNotOptimize(result.palette.data());
     }
 }
-BENCHMARK(BM_ImportPreviewReduce)->Arg(4)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPreviewReduce)->Arg(4)->Arg(24)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_ImportPreviewReduceInSteps(benchmark::State& state) {
     const Texture scaled = PictureScaler::Scale(NoisyPhoto(512, 512), 128);
     double slowest = 0;
     double steps = 0;
     for (auto _ : state) {
-        ColorReducer::Job job(scaled, 24);
+        ColorReducer::Job job(scaled, 24, &Threads());
         bool done = false;
         while (!done) {
             const auto start = std::chrono::steady_clock::now();
@@ -86,5 +101,40 @@ void BM_ImportPreviewScalePhoneShot(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportPreviewScalePhoneShot)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPhoneShotToPattern(benchmark::State& state) {
+    const RgbaImage photo = NoisyPhoto(4000, 3000);
+    PictureImporter::Settings settings;
+    settings.cells = 128;
+    settings.colours = 24;
+    for (auto _ : state) {
+        PictureImporter::Result result;
+        std::string error;
+        PictureImporter::Import(photo, settings, Threads(), result, error);
+        benchmark::DoNotOptimize(result.picture.pixels.data());
+    }
+}
+BENCHMARK(BM_ImportPhoneShotToPattern)->Unit(benchmark::kMillisecond);
+
+// Background removal decides on the whole photo: a 12-megapixel shot of a disc on a pale wall.
+void BM_ImportPhoneShotBackground(benchmark::State& state) {
+    RgbaImage photo = NoisyPhoto(4000, 3000);
+    for (int y = 0; y < photo.height; ++y) {
+        for (int x = 0; x < photo.width; ++x) {
+            uint8_t* p = photo.rgba.data() + (static_cast<size_t>(y) * 4000 + x) * 4;
+            const int dx = x - 2000, dy = y - 1500;
+            if (dx * dx + dy * dy > 1200 * 1200) {
+                p[0] = static_cast<uint8_t>(230 + p[0] % 5);
+                p[1] = 228;
+                p[2] = 220;
+            }
+        }
+    }
+    for (auto _ : state) {
+        RgbaImage subject = photo;
+        benchmark::DoNotOptimize(BackgroundRemover::Remove(subject));
+    }
+}
+BENCHMARK(BM_ImportPhoneShotBackground)->Unit(benchmark::kMillisecond);
 
 }  // namespace

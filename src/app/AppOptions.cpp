@@ -165,26 +165,78 @@ const std::vector<AppFlag> FLAGS = {
          o.importFile = v[0];
          return true;
      }},
-    {"--cells", nullptr, "N", "with --import: cells on the long side, 32, 48, 64, 96 or 128 (64)",
-     "--import",
+    {"--cells", nullptr, "N", "with --import: cells on the long side, 10 to 128 (64)", "--import",
      [](AppOptions& o, const Values& v, std::string& e) {
-         if (!ReadNumber("--cells", v[0], 32, 128, o.importCells, e)) {
-             return false;
-         }
-         if (o.importCells % 16 != 0 || o.importCells == 80 || o.importCells == 112) {
-             e = "--cells needs 32, 48, 64, 96 or 128, not '" + v[0] + "'";
-             return false;
-         }
-         return true;
+         return ReadNumber("--cells", v[0], 10, 128, o.importCells, e);
      }},
-    {"--colours", "--colors", "N", "with --import: at most N colours, 4 to 24 (16)", "--import",
+    {"--colours", "--colors", "N", "with --import: N colours, 2 to 24 (16)", "--import",
      [](AppOptions& o, const Values& v, std::string& e) {
-         return ReadNumber("--colours", v[0], 4, 24, o.importColours, e);
+         return ReadNumber("--colours", v[0], 2, 24, o.importColours, e);
      }},
     {"--remove-background", nullptr, "", "with --import: a flat border colour becomes transparent",
      "--import",
      [](AppOptions& o, const Values&, std::string&) {
          o.removeBackground = true;
+         return true;
+     }},
+    {"--no-tidy", nullptr, "", "with --import: keep stray stitches (tidied by default)",
+     "--import",
+     [](AppOptions& o, const Values&, std::string&) {
+         o.tidyStitches = false;
+         return true;
+     }},
+    {"--brightness", nullptr, "N", "with --import: -50 to 50 percent (0)", "--import",
+     [](AppOptions& o, const Values& v, std::string& e) {
+         return ReadNumber("--brightness", v[0], -50, 50, o.brightness, e);
+     }},
+    {"--contrast", nullptr, "N", "with --import: -50 to 50 percent (0)", "--import",
+     [](AppOptions& o, const Values& v, std::string& e) {
+         return ReadNumber("--contrast", v[0], -50, 50, o.contrast, e);
+     }},
+    {"--saturation", nullptr, "N", "with --import: -50 to 50 percent (0)", "--import",
+     [](AppOptions& o, const Values& v, std::string& e) {
+         return ReadNumber("--saturation", v[0], -50, 50, o.saturation, e);
+     }},
+    {"--crop", nullptr, "SHAPE", "with --import: original, square or circle (original)",
+     "--import",
+     [](AppOptions& o, const Values& v, std::string& e) {
+         if (v[0] != "original" && v[0] != "square" && v[0] != "circle") {
+             e = "--crop needs original, square or circle, not '" + v[0] + "'";
+             return false;
+         }
+         o.crop = v[0];
+         return true;
+     }},
+    {"--crop-zoom", nullptr, "Z", "with --import: 1 to 4, the framed part that much smaller (1)",
+     "--import",
+     [](AppOptions& o, const Values& v, std::string& e) {
+         char* end = nullptr;
+         const double z = std::strtod(v[0].c_str(), &end);
+         if (end == v[0].c_str() || *end != '\0' || !(z >= 1 && z <= 4)) {
+             e = "--crop-zoom needs a number from 1 to 4, not '" + v[0] + "'";
+             return false;
+         }
+         o.cropZoom = z;
+         return true;
+     }},
+    {"--crop-centre", "--crop-center", "X,Y",
+     "with --import: the framed part's centre, 0 to 1 each (0.5,0.5)", "--import",
+     [](AppOptions& o, const Values& v, std::string& e) {
+         char* end = nullptr;
+         const double x = std::strtod(v[0].c_str(), &end);
+         bool ok = end != v[0].c_str() && *end == ',';
+         double y = 0;
+         if (ok) {
+             const char* rest = end + 1;
+             y = std::strtod(rest, &end);
+             ok = end != rest && *end == '\0' && x >= 0 && x <= 1 && y >= 0 && y <= 1;
+         }
+         if (!ok) {
+             e = "--crop-centre needs X,Y with each from 0 to 1, not '" + v[0] + "'";
+             return false;
+         }
+         o.cropCentreX = x;
+         o.cropCentreY = y;
          return true;
      }},
     {"--export-png", nullptr, "C:L FILE",

@@ -30,9 +30,17 @@ struct AppOptions {
     int height = 960;
     // Picture work instead of the game (StudioCommands).
     std::string importFile;         // --import FILE: make a picture of "My pictures" from it
-    int importCells = 64;           // --cells N: its long side (32, 48, 64, 96 or 128)
-    int importColours = 16;         // --colours N: at most this many colours (4..24)
+    int importCells = 64;           // --cells N: its long side (10..128)
+    int importColours = 16;         // --colours N: this many colours (2..24)
     bool removeBackground = false;  // --remove-background
+    bool tidyStitches = true;       // off with --no-tidy
+    int brightness = 0;             // --brightness, --contrast, --saturation N (-50..50 %)
+    int contrast = 0;
+    int saturation = 0;
+    std::string crop = "original";  // --crop original|square|circle
+    double cropZoom = 1;            // --crop-zoom Z (1..4)
+    double cropCentreX = 0.5;       // --crop-centre X,Y (0..1 each)
+    double cropCentreY = 0.5;
     enum class Export { None, Png, Chart, Pattern };
     Export exportKind = Export::None;  // --export-png / --export-chart / --export-oxs C:L FILE
     int exportCollection = -1;

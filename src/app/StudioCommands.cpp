@@ -150,7 +150,24 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
         settings.cells = options.importCells;
         settings.colours = options.importColours;
         settings.removeBackground = options.removeBackground;
-        if (!PictureImporter::Import(photo, settings, result, error)) {
+        settings.tidy = options.tidyStitches;
+        settings.adjust.brightness = options.brightness;
+        settings.adjust.contrast = options.contrast;
+        settings.adjust.saturation = options.saturation;
+        settings.adjust.crop = options.crop == "square"   ? PictureAdjuster::Shape::Square
+                               : options.crop == "circle" ? PictureAdjuster::Shape::Circle
+                                                          : PictureAdjuster::Shape::Original;
+        settings.adjust.zoom = options.cropZoom;
+        settings.adjust.centreX = options.cropCentreX;
+        settings.adjust.centreY = options.cropCentreY;
+        std::string threadsError;
+        const ThreadCatalogue threads =
+            ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError);
+        if (!threadsError.empty()) {
+            std::fprintf(stderr, "stitchbook: %s; the colours are no threads\n",
+                         threadsError.c_str());
+        }
+        if (!PictureImporter::Import(photo, settings, threads, result, error)) {
             return Refuse(what, error);
         }
     }
@@ -174,10 +191,10 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     std::vector<Picture> pictures;
     LoadCollection(assetsDir, dataDir, collection, pictures, error);
     std::printf(
-        "Imported '%s' as %s: %d x %d cells, %zu colours, %d stitches; open it with "
-        "--open %d:%zu\n",
+        "Imported '%s' as %s: %d x %d cells, %zu colours, %d stitches, %d stray stitches "
+        "tidied; open it with --open %d:%zu\n",
         options.importFile.c_str(), saved.c_str(), result.picture.width, result.picture.height,
-        result.palette.size(), result.cellCount, collection,
+        result.palette.size(), result.cellCount, result.tidied, collection,
         pictures.empty() ? 0 : pictures.size() - 1);
     if (!leftOut.empty()) {
         std::printf("Left out (a board shows full stitches only): %s\n", leftOut.c_str());

@@ -10,12 +10,14 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/NumberFormat.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextGroup.h"
+#include "game/CropFrame.h"
 #include "game/DialogLook.h"
 #include "game/UiKit.h"
 #include "localization/LocalizationController.h"
@@ -31,24 +33,25 @@
 
 namespace {
 
-constexpr float ROW_HEIGHT = 110;
+constexpr float ROW_HEIGHT = 92;
 constexpr float ROW_INSET = 20;
 constexpr float STEP_BUTTON = 96;
 constexpr Vec2 SWITCH{150, 76};
 constexpr float KNOB = 62;
 constexpr Vec2 PILL{340, 120};
 constexpr float PILL_X = PILL.x * 0.5f + 20;  // from the card's centre
-constexpr Vec2 MESSAGE_AT{0, 175};            // above the buttons
-constexpr Vec2 MESSAGE_SIZE{-80, 90};
-constexpr float ROWS_TOP = -745;  // the first row's centre, below the card's top
-constexpr float ROW_STEP = 128;
+constexpr Vec2 MESSAGE_AT{0, 165};            // above the buttons
+constexpr Vec2 MESSAGE_SIZE{-80, 80};
+constexpr float ROWS_TOP = -690;  // the first row's centre, below the card's top
+constexpr float ROW_STEP = 104;
 
 // The next choice of cells from `cells`, `direction` steps along.
 int NextCells(int cells, int direction) {
     const int* first = std::begin(PictureScaler::CELL_CHOICES);
     const int* last = std::end(PictureScaler::CELL_CHOICES);
     const int* at = std::find(first, last, cells);
-    const long index = std::clamp<long>((at == last ? 2 : at - first) + direction, 0,
+    const long fallback = std::find(first, last, PictureImporter::DEFAULT_CELLS) - first;
+    const long index = std::clamp<long>((at == last ? fallback : at - first) + direction, 0,
                                         static_cast<long>(last - first) - 1);
     return first[index];
 }
@@ -136,8 +139,13 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
     kit.Card(box, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
     RectTransform* picture = kit.Place(box, "Preview", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                                        {0, 0}, {PREVIEW_SIDE, PREVIEW_SIDE});
-    parts.preview = kit.Image(picture, UiKit::WHITE);
+    parts.preview = kit.Image(picture, UiKit::WHITE, nullptr, 0, true);
+    parts.cropFrame = picture->Object().AddComponent<CropFrame>();
     parts.previewBox = box;
+    parts.finishedSize =
+        kit.Text(kit.Place(box, "FinishedSize", {0, 0}, {1, 0}, {0.5f, 1}, {0, -8}, {60, 56}), "",
+                 DialogLook::NOTE_SIZE * 0.8f, UiKit::INK, TextAlign::Center);
+    parts.finishedSize->SetBestFit(DialogLook::NOTE_SIZE * 0.4f);
 
     // The typed path: what to do, and the field.
     RectTransform* pathBox =
@@ -198,15 +206,34 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
             &parts.cellsValue, &parts.cellsMore);
     stepper(row("Colours", 1, "Colours", Texts::IMPORT_COLOURS).second, &parts.coloursLess,
             &parts.coloursValue, &parts.coloursMore);
+    stepper(row("Brightness", 2, "Brightness", Texts::IMPORT_BRIGHTNESS).second,
+            &parts.brightnessLess, &parts.brightnessValue, &parts.brightnessMore);
+    stepper(row("Contrast", 3, "Contrast", Texts::IMPORT_CONTRAST).second, &parts.contrastLess,
+            &parts.contrastValue, &parts.contrastMore);
+    stepper(row("Saturation", 4, "Saturation", Texts::IMPORT_SATURATION).second,
+            &parts.saturationLess, &parts.saturationValue, &parts.saturationMore);
+    stepper(row("Crop", 5, "Crop", Texts::IMPORT_CROP).second, &parts.cropLess, &parts.cropValue,
+            &parts.cropMore);
+    // The shape's name is a word, not a number: smaller, to fit between the buttons.
+    parts.cropValue->SetFontSize(DialogLook::ROW_TEXT * 0.6f);
+    parts.cropValue->SetBestFit(DialogLook::ROW_TEXT * 0.3f);
     // "Remove background": the whole row is the switch's target, as in the settings.
     auto [backgroundRow, backgroundInner] =
-        row("Background", 2, "Remove background", Texts::IMPORT_BACKGROUND);
+        row("Background", 6, "Remove background", Texts::IMPORT_BACKGROUND);
     kit.Image(backgroundRow, {1, 1, 1, 0}, nullptr, 0, true);
     parts.backgroundRow = backgroundRow->Object().AddComponent<UiButton>();
     const DialogLook::Switch toggle = DialogLook::MakeSwitch(kit, backgroundInner, SWITCH, KNOB);
     parts.backgroundSwitch = toggle.slider;
     parts.mirrored.push_back(toggle.rect);
     parts.switchRect = toggle.rect;
+    // "Tidy stray stitches", the same kind of row.
+    auto [tidyRow, tidyInner] = row("Tidy", 7, "Tidy stray stitches", Texts::IMPORT_TIDY);
+    kit.Image(tidyRow, {1, 1, 1, 0}, nullptr, 0, true);
+    parts.tidyRow = tidyRow->Object().AddComponent<UiButton>();
+    const DialogLook::Switch tidyToggle = DialogLook::MakeSwitch(kit, tidyInner, SWITCH, KNOB);
+    parts.tidySwitch = tidyToggle.slider;
+    parts.mirrored.push_back(tidyToggle.rect);
+    parts.tidySwitchRect = tidyToggle.rect;
 
     // What happened, or why not: above the buttons.
     parts.message =
@@ -244,11 +271,17 @@ ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
 
 void ImportDialog::Wire(Wiring wiring) {
     _w = std::move(wiring);
-    for (MyButton* b : {_w.parts.cellsLess, _w.parts.cellsMore, _w.parts.coloursLess,
-                        _w.parts.coloursMore, _w.parts.ok, _w.parts.cancel}) {
+    const Parts& p = _w.parts;
+    for (MyButton* b : {p.cellsLess, p.cellsMore, p.coloursLess, p.coloursMore, p.brightnessLess,
+                        p.brightnessMore, p.contrastLess, p.contrastMore, p.saturationLess,
+                        p.saturationMore, p.cropLess, p.cropMore, p.ok, p.cancel}) {
         if (b) {
             b->Wire(_w.animationController, nullptr);
         }
+    }
+    if (p.cropFrame) {
+        p.cropFrame->onDrag = [this](Vec2 delta) { OnCropDrag(delta); };
+        p.cropFrame->onZoom = [this](float notches) { OnCropZoom(notches); };
     }
 }
 
@@ -279,6 +312,33 @@ void ImportDialog::OnActivated() {
     if (p.backgroundRow) {
         p.backgroundRow->onClick.Add<&ImportDialog::OnClickBackground>(this);
     }
+    if (p.tidyRow) {
+        p.tidyRow->onClick.Add<&ImportDialog::OnClickTidy>(this);
+    }
+    if (p.brightnessLess) {
+        p.brightnessLess->onClick.Add<&ImportDialog::OnClickBrightnessLess>(this);
+    }
+    if (p.brightnessMore) {
+        p.brightnessMore->onClick.Add<&ImportDialog::OnClickBrightnessMore>(this);
+    }
+    if (p.contrastLess) {
+        p.contrastLess->onClick.Add<&ImportDialog::OnClickContrastLess>(this);
+    }
+    if (p.contrastMore) {
+        p.contrastMore->onClick.Add<&ImportDialog::OnClickContrastMore>(this);
+    }
+    if (p.saturationLess) {
+        p.saturationLess->onClick.Add<&ImportDialog::OnClickSaturationLess>(this);
+    }
+    if (p.saturationMore) {
+        p.saturationMore->onClick.Add<&ImportDialog::OnClickSaturationMore>(this);
+    }
+    if (p.cropLess) {
+        p.cropLess->onClick.Add<&ImportDialog::OnClickCropLess>(this);
+    }
+    if (p.cropMore) {
+        p.cropMore->onClick.Add<&ImportDialog::OnClickCropMore>(this);
+    }
 }
 
 void ImportDialog::OnDeactivated() {
@@ -306,6 +366,33 @@ void ImportDialog::OnDeactivated() {
     }
     if (p.backgroundRow) {
         p.backgroundRow->onClick.Remove<&ImportDialog::OnClickBackground>(this);
+    }
+    if (p.tidyRow) {
+        p.tidyRow->onClick.Remove<&ImportDialog::OnClickTidy>(this);
+    }
+    if (p.brightnessLess) {
+        p.brightnessLess->onClick.Remove<&ImportDialog::OnClickBrightnessLess>(this);
+    }
+    if (p.brightnessMore) {
+        p.brightnessMore->onClick.Remove<&ImportDialog::OnClickBrightnessMore>(this);
+    }
+    if (p.contrastLess) {
+        p.contrastLess->onClick.Remove<&ImportDialog::OnClickContrastLess>(this);
+    }
+    if (p.contrastMore) {
+        p.contrastMore->onClick.Remove<&ImportDialog::OnClickContrastMore>(this);
+    }
+    if (p.saturationLess) {
+        p.saturationLess->onClick.Remove<&ImportDialog::OnClickSaturationLess>(this);
+    }
+    if (p.saturationMore) {
+        p.saturationMore->onClick.Remove<&ImportDialog::OnClickSaturationMore>(this);
+    }
+    if (p.cropLess) {
+        p.cropLess->onClick.Remove<&ImportDialog::OnClickCropLess>(this);
+    }
+    if (p.cropMore) {
+        p.cropMore->onClick.Remove<&ImportDialog::OnClickCropMore>(this);
     }
 }
 
@@ -351,8 +438,10 @@ void ImportDialog::ApplyDirection() {
         t->SetAlignment(rtl ? TextAlign::Right : TextAlign::Left, TextVerticalAlign::Middle);
     }
     // The switch's on side is on the left, right to left.
-    if (RectTransform* s = _w.parts.switchRect) {
-        s->SetLocalScale({rtl ? -1.0f : 1.0f, 1, 1});
+    for (RectTransform* s : {_w.parts.switchRect, _w.parts.tidySwitchRect}) {
+        if (s) {
+            s->SetLocalScale({rtl ? -1.0f : 1.0f, 1, 1});
+        }
     }
 }
 
@@ -443,6 +532,10 @@ void ImportDialog::OpenFile(const std::string& path) {
     const bool typed = _mode == Mode::Path;
     _source = path;
     _scaled.clear();
+    _subject = {};
+    _backgroundJob.reset();
+    _framed = {};
+    _framedReady = false;
     _job.reset();
     _preview.reset();
     ReleasePreview();
@@ -492,6 +585,15 @@ void ImportDialog::OpenFile(const std::string& path) {
         SetMessage(_message + "\n\n" + std::filesystem::path(path).filename().string());
         return;
     }
+    if (!_threadsRead) {
+        _threadsRead = true;
+        std::string threadsError;
+        _threads = ThreadCatalogue::Load(services.assetsPath + "/" + ThreadCatalogue::FILE_NAME,
+                                         threadsError);
+        if (!threadsError.empty()) {
+            Log::Warning(threadsError + "; the colours are no threads");
+        }
+    }
     SetMessage("");
     Show(Mode::Settings);
     ShowSettings();
@@ -506,6 +608,10 @@ void ImportDialog::Close() {
     _job.reset();
     _preview.reset();
     _scaled.clear();
+    _subject = {};
+    _backgroundJob.reset();
+    _framed = {};
+    _framedReady = false;
     _photo = {};
     ReleasePreview();
     Show(Mode::Closed);
@@ -532,6 +638,31 @@ void ImportDialog::ShowSettings() {
     if (p.backgroundSwitch) {
         p.backgroundSwitch->SetValueWithoutNotify(_settings.removeBackground ? 1.0f : 0.0f);
     }
+    if (p.tidySwitch) {
+        p.tidySwitch->SetValueWithoutNotify(_settings.tidy ? 1.0f : 0.0f);
+    }
+    auto percent = [](int v) {
+        return v > 0 ? "+" + std::to_string(v) : v < 0 ? "\xE2\x88\x92" + std::to_string(-v) : "0";
+    };
+    const PictureAdjuster::Adjustments& a = _settings.adjust;
+    if (p.brightnessValue) {
+        p.brightnessValue->SetText(percent(a.brightness));
+    }
+    if (p.contrastValue) {
+        p.contrastValue->SetText(percent(a.contrast));
+    }
+    if (p.saturationValue) {
+        p.saturationValue->SetText(percent(a.saturation));
+    }
+    if (p.cropValue) {
+        if (_w.localizationController) {
+            p.cropValue->SetLanguage(_w.localizationController->Code());
+        }
+        p.cropValue->SetText(
+            Text(a.crop == PictureAdjuster::Shape::Square   ? Texts::IMPORT_CROP_SQUARE
+                 : a.crop == PictureAdjuster::Shape::Circle ? Texts::IMPORT_CROP_CIRCLE
+                                                            : Texts::IMPORT_CROP_ORIGINAL));
+    }
 }
 
 void ImportDialog::SetCells(int cells) {
@@ -544,7 +675,7 @@ void ImportDialog::SetCells(int cells) {
 }
 
 void ImportDialog::SetColours(int colours) {
-    colours = std::clamp(colours, ColorReducer::MIN_COLOURS, ColorReducer::MAX_COLOURS);
+    colours = std::clamp(colours, PictureImporter::MIN_COLOURS, PictureImporter::MAX_COLOURS);
     if (colours == _settings.colours || _busy) {
         return;
     }
@@ -558,23 +689,154 @@ void ImportDialog::SetRemoveBackground(bool remove) {
         return;
     }
     _settings.removeBackground = remove;
+    _framedReady = false;
     ShowSettings();
     StartPreview();
+}
+
+void ImportDialog::SetTidy(bool tidy) {
+    if (tidy == _settings.tidy || _busy) {
+        return;
+    }
+    _settings.tidy = tidy;
+    ShowSettings();
+    StartPreview();
+}
+
+void ImportDialog::Adjusted(bool reframe) {
+    if (reframe) {
+        _framedReady = false;
+    }
+    ShowSettings();
+    StartPreview();
+}
+
+void ImportDialog::SetBrightness(int percent) {
+    percent = std::clamp(percent, PictureAdjuster::MIN_PERCENT, PictureAdjuster::MAX_PERCENT);
+    if (percent != _settings.adjust.brightness && !_busy) {
+        _settings.adjust.brightness = percent;
+        Adjusted(false);
+    }
+}
+
+void ImportDialog::SetContrast(int percent) {
+    percent = std::clamp(percent, PictureAdjuster::MIN_PERCENT, PictureAdjuster::MAX_PERCENT);
+    if (percent != _settings.adjust.contrast && !_busy) {
+        _settings.adjust.contrast = percent;
+        Adjusted(false);
+    }
+}
+
+void ImportDialog::SetSaturation(int percent) {
+    percent = std::clamp(percent, PictureAdjuster::MIN_PERCENT, PictureAdjuster::MAX_PERCENT);
+    if (percent != _settings.adjust.saturation && !_busy) {
+        _settings.adjust.saturation = percent;
+        Adjusted(false);
+    }
+}
+
+void ImportDialog::SetCropShape(PictureAdjuster::Shape shape) {
+    if (shape != _settings.adjust.crop && !_busy) {
+        _settings.adjust.crop = shape;
+        Adjusted(true);
+    }
+}
+
+void ImportDialog::MoveCrop(double dx, double dy) {
+    if (_busy || _photo.width <= 0 || !_settings.adjust.Crops()) {
+        return;  // the whole photo is framed: there is nothing to move
+    }
+    PictureAdjuster::Adjustments& a = _settings.adjust;
+    // The centre stays where the frame can go, so a drag back moves at once.
+    int left = 0, top = 0, w = 0, h = 0;
+    PictureAdjuster::Frame(_photo.width, _photo.height, a, left, top, w, h);
+    const double halfW = w * 0.5 / _photo.width;
+    const double halfH = h * 0.5 / _photo.height;
+    const double x = std::clamp(a.centreX + dx, halfW, 1 - halfW);
+    const double y = std::clamp(a.centreY + dy, halfH, 1 - halfH);
+    if (x != a.centreX || y != a.centreY) {
+        a.centreX = x;
+        a.centreY = y;
+        Adjusted(true);
+    }
+}
+
+void ImportDialog::ZoomCrop(double factor) {
+    PictureAdjuster::Adjustments& a = _settings.adjust;
+    const double zoom = std::clamp(a.zoom * factor, 1.0, PictureAdjuster::MAX_ZOOM);
+    if (zoom != a.zoom && !_busy) {
+        a.zoom = zoom;
+        MoveCrop(0, 0);  // keeps the centre inside the new frame
+        Adjusted(true);
+    }
+}
+
+void ImportDialog::OnCropDrag(Vec2 delta) {
+    // The picture follows the pointer: the frame moves the other way, by the share of the
+    // photo the preview shows per pixel (screen y is up, the photo's rows go down).
+    UiImage* image = _w.parts.preview;
+    RectTransform* r = image ? image->Rect() : nullptr;
+    if (!r || _photo.width <= 0) {
+        return;
+    }
+    const UiRect shown = r->ScreenRect();
+    if (shown.width <= 0 || shown.height <= 0) {
+        return;
+    }
+    int left = 0, top = 0, w = 0, h = 0;
+    PictureAdjuster::Frame(_photo.width, _photo.height, _settings.adjust, left, top, w, h);
+    MoveCrop(-delta.x / shown.width * w / _photo.width, delta.y / shown.height * h / _photo.height);
+}
+
+void ImportDialog::OnCropZoom(float notches) {
+    ZoomCrop(std::pow(ZOOM_STEP, notches));
 }
 
 void ImportDialog::StartPreview() {
     if (_mode != Mode::Settings || _photo.rgba.empty()) {
         return;
     }
-    // The scaling is the one costly step of a change of cells: it is done once per choice.
+    // The framing and the scaling are the costly steps: the background is cleared once, on the
+    // whole photo, the crop made once per frame, and the scaling once per choice of cells.
+    if (_settings.removeBackground && _subject.rgba.empty()) {
+        // Cleared a little each frame (OnFrame); the old preview stays, dimmed, meanwhile.
+        if (!_backgroundJob) {
+            _backgroundJob.emplace(_photo);
+        }
+        _job.reset();
+        if (_w.parts.preview) {
+            _w.parts.preview->SetColor({1, 1, 1, 0.55f});
+        }
+        GetScene().RequestFrame();
+        return;
+    }
+    const RgbaImage& whole = _settings.removeBackground ? _subject : _photo;
+    if (!_framedReady) {
+        _framed =
+            _settings.adjust.Crops() ? PictureAdjuster::Crop(whole, _settings.adjust) : RgbaImage{};
+        _framedReady = true;
+        _scaled.clear();
+    }
+    const RgbaImage& from = _framed.rgba.empty() ? whole : _framed;
     auto scaled = _scaled.find(_settings.cells);
     if (scaled == _scaled.end()) {
         scaled =
-            _scaled.emplace(_settings.cells, PictureScaler::Scale(_photo, _settings.cells)).first;
+            _scaled.emplace(_settings.cells, PictureScaler::Scale(from, _settings.cells)).first;
     }
     Texture picture = scaled->second;
-    if (_settings.removeBackground) {
-        BackgroundRemover::Remove(picture);
+    PictureAdjuster::Tone(picture, _settings.adjust);
+    // The finished size, as the size and crop stand.
+    if (UiText* size = _w.parts.finishedSize) {
+        auto cm = [](int stitches) {
+            return FormatShortNumber(
+                static_cast<float>(std::round(stitches / AIDA_COUNT * 2.54 * 10) / 10));
+        };
+        if (_w.localizationController) {
+            size->SetLanguage(_w.localizationController->Code());
+        }
+        size->SetText(FormatText(Text(Texts::IMPORT_FINISHED_SIZE),
+                                 {std::to_string(picture.width), std::to_string(picture.height),
+                                  cm(picture.width), cm(picture.height)}));
     }
     _jobEmpty = std::none_of(picture.pixels.begin(), picture.pixels.end(),
                              [](const Color& c) { return c.a > 0; });
@@ -583,7 +845,8 @@ void ImportDialog::StartPreview() {
         _w.parts.preview->SetColor({1, 1, 1, 0.55f});
     }
     SetMessage("");
-    _job.emplace(picture, _settings.colours);
+    _job.emplace(picture, _settings.colours, &_threads);
+    _jobSource = std::move(picture);
 }
 
 bool ImportDialog::InTutorial() const {
@@ -599,6 +862,16 @@ void ImportDialog::OnFrame() {
     if (_mode == Mode::Path) {
         TypeInto();
     }
+    if (_backgroundJob) {
+        if (_backgroundJob->Step()) {
+            _subject = _backgroundJob->TakeResult();
+            _backgroundJob.reset();
+            StartPreview();
+        } else {
+            GetScene().RequestFrame();
+        }
+        return;  // the frame's time went to the background
+    }
     if (_job) {
         if (_job->Step()) {
             TakePreview();
@@ -612,12 +885,12 @@ void ImportDialog::TakePreview() {
     ColorReducer::Result reduced = _job->TakeResult();
     _job.reset();
     PictureImporter::Result result;
-    for (const Color& c : reduced.picture.pixels) {
-        result.cellCount += c.a > 0 ? 1 : 0;
-    }
-    result.picture = std::move(reduced.picture);
+    PictureImporter::Finish(_jobSource, std::move(reduced), _settings, result);
     result.picture.name = "import-preview";
-    result.palette = std::move(reduced.palette);
+    if (result.tidied > 0) {
+        Log::Info(FormatText("Import preview: {0} stray stitches tidied",
+                             {std::to_string(result.tidied)}));
+    }
     _preview = std::move(result);
     ShowPreview();
 }
@@ -712,6 +985,12 @@ bool ImportDialog::Confirm() {
         return false;
     }
     // OK saves what the preview shows: a preview still being made is finished now.
+    if (_backgroundJob) {
+        _backgroundJob->Step(std::numeric_limits<long long>::max() / 2);
+        _subject = _backgroundJob->TakeResult();
+        _backgroundJob.reset();
+        StartPreview();
+    }
     if (_job) {
         _job->Step(std::numeric_limits<long long>::max());
         TakePreview();
@@ -776,4 +1055,35 @@ void ImportDialog::OnClickColoursMore() {
 }
 void ImportDialog::OnClickBackground() {
     SetRemoveBackground(!_settings.removeBackground);
+}
+void ImportDialog::OnClickTidy() {
+    SetTidy(!_settings.tidy);
+}
+void ImportDialog::OnClickBrightnessLess() {
+    SetBrightness(_settings.adjust.brightness - ADJUST_STEP);
+}
+void ImportDialog::OnClickBrightnessMore() {
+    SetBrightness(_settings.adjust.brightness + ADJUST_STEP);
+}
+void ImportDialog::OnClickContrastLess() {
+    SetContrast(_settings.adjust.contrast - ADJUST_STEP);
+}
+void ImportDialog::OnClickContrastMore() {
+    SetContrast(_settings.adjust.contrast + ADJUST_STEP);
+}
+void ImportDialog::OnClickSaturationLess() {
+    SetSaturation(_settings.adjust.saturation - ADJUST_STEP);
+}
+void ImportDialog::OnClickSaturationMore() {
+    SetSaturation(_settings.adjust.saturation + ADJUST_STEP);
+}
+void ImportDialog::OnClickCropLess() {
+    using Shape = PictureAdjuster::Shape;
+    const Shape c = _settings.adjust.crop;
+    SetCropShape(c == Shape::Circle ? Shape::Square : Shape::Original);
+}
+void ImportDialog::OnClickCropMore() {
+    using Shape = PictureAdjuster::Shape;
+    const Shape c = _settings.adjust.crop;
+    SetCropShape(c == Shape::Original ? Shape::Square : Shape::Circle);
 }

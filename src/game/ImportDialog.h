@@ -2,13 +2,13 @@
 // opens with a file (dropped on the window, or chosen from the menu's My pictures button in the
 // desktop's file chooser, or typed as a path where there is no chooser) and shows the picture as
 // it will be stitched, crisp, one pixel a cell, with its settings: the cells on its long side
-// (32 to 128), the number of colours (4 to 24) and "remove background". A change of setting
-// redoes the preview without holding up a frame: the photo is scaled once per choice of cells
-// and its colours are reduced a little each frame. OK saves the picture into My pictures, says
-// so and closes; a file that cannot become a picture gets the reason on the card (and in the
-// log) and nothing is written. Cancel, the tint and the back key close it. The component lives
-// on a holder over the other screens that is never switched off; the tint and card are its
-// child, shown and hidden.
+// (10 to 128), the number of colours (2 to 24, each a thread) and "remove background" and "tidy
+// stray stitches". A change of setting redoes the preview without holding up a frame: the photo is
+// scaled once per choice of cells and its colours are reduced a little each frame. OK saves the
+// picture into My pictures, says so and closes; a file that cannot become a picture gets the reason
+// on the card (and in the log) and nothing is written. Cancel, the tint and the back key close it.
+// The component lives on a holder over the other screens that is never switched off; the tint and
+// card are its child, shown and hidden.
 #pragma once
 
 #include <deque>
@@ -25,12 +25,15 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/FileChooser.h"
+#include "studio/BackgroundRemover.h"
 #include "studio/ColorReducer.h"
 #include "studio/PictureImporter.h"
 #include "studio/RgbaImage.h"
+#include "studio/ThreadCatalogue.h"
 
 class AnimationController;
 class CanvasController;
+class CropFrame;
 class Canvas;
 class LocalizationController;
 class MenuPanel;
@@ -48,8 +51,13 @@ class UiText;
 class ImportDialog final : public Component {
 public:
     static constexpr float CARD_WIDTH = 860;
-    static constexpr float CARD_HEIGHT = 1320;
-    static constexpr float PREVIEW_SIDE = 480;  // the preview's long side, in canvas units
+    static constexpr float CARD_HEIGHT = 1700;
+    static constexpr float PREVIEW_SIDE = 380;
+    // A step of brightness, contrast or saturation, in percent; a notch of the wheel's zoom.
+    static constexpr int ADJUST_STEP = 10;
+    static constexpr double ZOOM_STEP = 1.1;
+    // Stitches per inch of the fabric the finished size is given for (14-count Aida).
+    static constexpr double AIDA_COUNT = 14;  // the preview's long side, in canvas units
     // How long the card says the picture was saved before it closes.
     static constexpr float DONE_SECONDS = 1.2f;
     // A typed path longer than this is cut.
@@ -81,6 +89,22 @@ public:
         UiText* coloursValue = nullptr;
         UiButton* backgroundRow = nullptr;
         UiSlider* backgroundSwitch = nullptr;
+        MyButton* brightnessLess = nullptr;
+        MyButton* brightnessMore = nullptr;
+        UiText* brightnessValue = nullptr;
+        MyButton* contrastLess = nullptr;
+        MyButton* contrastMore = nullptr;
+        UiText* contrastValue = nullptr;
+        MyButton* saturationLess = nullptr;
+        MyButton* saturationMore = nullptr;
+        UiText* saturationValue = nullptr;
+        MyButton* cropLess = nullptr;
+        MyButton* cropMore = nullptr;
+        UiText* cropValue = nullptr;
+        CropFrame* cropFrame = nullptr;  // drag and wheel on the preview
+        UiText* finishedSize = nullptr;  // stitches and size on Aida, under the preview
+        UiButton* tidyRow = nullptr;
+        UiSlider* tidySwitch = nullptr;
         MyButton* ok = nullptr;
         RectTransform* okRect = nullptr;
         MyButton* cancel = nullptr;
@@ -92,6 +116,7 @@ public:
         std::vector<RectTransform*> mirrored;
         std::vector<UiText*> leftAligned;
         RectTransform* switchRect = nullptr;
+        RectTransform* tidySwitchRect = nullptr;
     };
 
     // Builds the holder, the tint and the card over the whole canvas.
@@ -124,10 +149,19 @@ public:
     void SetCells(int cells);
     void SetColours(int colours);
     void SetRemoveBackground(bool remove);
+    void SetTidy(bool tidy);
+    // Brightness, contrast and saturation in percent (clamped to -50..50), the crop's shape,
+    // and the framed part moved (by shares of the photo) or zoomed (by a factor).
+    void SetBrightness(int percent);
+    void SetContrast(int percent);
+    void SetSaturation(int percent);
+    void SetCropShape(PictureAdjuster::Shape shape);
+    void MoveCrop(double dx, double dy);
+    void ZoomCrop(double factor);
     const PictureImporter::Settings& GetSettings() const { return _settings; }
     // The picture as OK would save it, once the preview for the current settings is done.
     const std::optional<PictureImporter::Result>& Preview() const { return _preview; }
-    bool IsPreviewReady() const { return _preview.has_value() && !_job; }
+    bool IsPreviewReady() const { return _preview.has_value() && !_job && !_backgroundJob; }
     // What the card says now (empty when nothing is to be said).
     const std::string& Message() const { return _message; }
     const std::string& TypedPath() const { return _typed; }
@@ -145,6 +179,15 @@ public:
     void OnClickColoursLess();
     void OnClickColoursMore();
     void OnClickBackground();
+    void OnClickTidy();
+    void OnClickBrightnessLess();
+    void OnClickBrightnessMore();
+    void OnClickContrastLess();
+    void OnClickContrastMore();
+    void OnClickSaturationLess();
+    void OnClickSaturationMore();
+    void OnClickCropLess();
+    void OnClickCropMore();
 
 protected:
     void OnActivated() override;
@@ -162,6 +205,10 @@ private:
     void ApplyDirection();
     void ShowSettings();
     void StartPreview();
+    // A setting of the adjustments changed: the framed photo is made again and the preview.
+    void Adjusted(bool reframe);
+    void OnCropDrag(Vec2 delta);
+    void OnCropZoom(float notches);
     void ShowPreview();
     void TakePreview();
     void ReleasePreview();
@@ -175,14 +222,22 @@ private:
     bool _mirrored = false;
     std::string _message;
     std::string _typed;
-    std::string _source;  // the file shown
+    std::string _source;               // the file shown
     std::deque<std::string> _waiting;  // files dropped while open or during the tutorial
     FileChooser _chooser;
 
     RgbaImage _photo;
+    ThreadCatalogue _threads;  // read at the first picture
+    bool _threadsRead = false;
     PictureImporter::Settings _settings;
-    std::map<int, Texture> _scaled;  // the photo at each cell choice asked for so far
+    RgbaImage _subject;  // the photo without its background, once asked for
+    std::optional<BackgroundRemover::Job> _backgroundJob;  // making _subject
+    RgbaImage _framed;  // the photo as framed by the crop (empty: the photo or the subject)
+    bool _framedReady = false;
+    // The framed photo at each cell choice asked for since it was framed.
+    std::map<int, Texture> _scaled;
     std::optional<ColorReducer::Job> _job;
+    Texture _jobSource;      // what the job reduces: the tidying compares with it
     bool _jobEmpty = false;  // the job's picture has no opaque cell left
     std::optional<PictureImporter::Result> _preview;
 

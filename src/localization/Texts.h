@@ -78,6 +78,15 @@ inline constexpr std::string_view IMPORT_TITLE = "IMPORT_TITLE";
 inline constexpr std::string_view IMPORT_CELLS = "IMPORT_CELLS";
 inline constexpr std::string_view IMPORT_COLOURS = "IMPORT_COLOURS";
 inline constexpr std::string_view IMPORT_BACKGROUND = "IMPORT_BACKGROUND";
+inline constexpr std::string_view IMPORT_TIDY = "IMPORT_TIDY";
+inline constexpr std::string_view IMPORT_BRIGHTNESS = "IMPORT_BRIGHTNESS";
+inline constexpr std::string_view IMPORT_CONTRAST = "IMPORT_CONTRAST";
+inline constexpr std::string_view IMPORT_SATURATION = "IMPORT_SATURATION";
+inline constexpr std::string_view IMPORT_CROP = "IMPORT_CROP";
+inline constexpr std::string_view IMPORT_CROP_ORIGINAL = "IMPORT_CROP_ORIGINAL";
+inline constexpr std::string_view IMPORT_CROP_SQUARE = "IMPORT_CROP_SQUARE";
+inline constexpr std::string_view IMPORT_CROP_CIRCLE = "IMPORT_CROP_CIRCLE";
+inline constexpr std::string_view IMPORT_FINISHED_SIZE = "IMPORT_FINISHED_SIZE";
 inline constexpr std::string_view IMPORT_OK = "IMPORT_OK";
 inline constexpr std::string_view IMPORT_CANCEL = "IMPORT_CANCEL";
 inline constexpr std::string_view IMPORT_PATH = "IMPORT_PATH";
@@ -155,6 +164,15 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            IMPORT_CELLS,
                                            IMPORT_COLOURS,
                                            IMPORT_BACKGROUND,
+                                           IMPORT_TIDY,
+                                           IMPORT_BRIGHTNESS,
+                                           IMPORT_CONTRAST,
+                                           IMPORT_SATURATION,
+                                           IMPORT_CROP,
+                                           IMPORT_CROP_ORIGINAL,
+                                           IMPORT_CROP_SQUARE,
+                                           IMPORT_CROP_CIRCLE,
+                                           IMPORT_FINISHED_SIZE,
                                            IMPORT_OK,
                                            IMPORT_CANCEL,
                                            IMPORT_PATH,

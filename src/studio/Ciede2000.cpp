@@ -5,6 +5,14 @@
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
+constexpr double POW25_7 = 6103515625.0;  // 25 to the 7th
+
+// x to the 7th, by multiplication: the reducer takes millions of these.
+double Pow7(double x) {
+    const double x2 = x * x;
+    const double x3 = x2 * x;
+    return x3 * x3 * x;
+}
 
 double Radians(double degrees) {
     return degrees * PI / 180.0;
@@ -29,8 +37,8 @@ double Ciede2000::Difference(const CieLab& first, const CieLab& second) {
     const double c1 = std::hypot(first.a, first.b);
     const double c2 = std::hypot(second.a, second.b);
     const double cMean = (c1 + c2) * 0.5;
-    const double cMean7 = std::pow(cMean, 7.0);
-    const double g = 0.5 * (1.0 - std::sqrt(cMean7 / (cMean7 + std::pow(25.0, 7.0))));
+    const double cMean7 = Pow7(cMean);
+    const double g = 0.5 * (1.0 - std::sqrt(cMean7 / (cMean7 + POW25_7)));
     const double a1 = (1.0 + g) * first.a;
     const double a2 = (1.0 + g) * second.a;
     const double cp1 = std::hypot(a1, first.b);
@@ -67,9 +75,9 @@ double Ciede2000::Difference(const CieLab& first, const CieLab& second) {
                      0.24 * std::cos(Radians(2.0 * hpMean)) +
                      0.32 * std::cos(Radians(3.0 * hpMean + 6.0)) -
                      0.20 * std::cos(Radians(4.0 * hpMean - 63.0));
-    const double dTheta = 30.0 * std::exp(-std::pow((hpMean - 275.0) / 25.0, 2.0));
-    const double cpMean7 = std::pow(cpMean, 7.0);
-    const double rC = 2.0 * std::sqrt(cpMean7 / (cpMean7 + std::pow(25.0, 7.0)));
+    const double dTheta = 30.0 * std::exp(-((hpMean - 275.0) / 25.0) * ((hpMean - 275.0) / 25.0));
+    const double cpMean7 = Pow7(cpMean);
+    const double rC = 2.0 * std::sqrt(cpMean7 / (cpMean7 + POW25_7));
     const double l50 = (lMean - 50.0) * (lMean - 50.0);
     const double sL = 1.0 + 0.015 * l50 / std::sqrt(20.0 + l50);
     const double sC = 1.0 + 0.045 * cpMean;

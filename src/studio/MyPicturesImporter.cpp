@@ -12,6 +12,7 @@
 #include "studio/OxsReader.h"
 #include "studio/PictureFile.h"
 #include "studio/PictureScaler.h"
+#include "studio/ThreadCatalogue.h"
 
 void MyPicturesImporter::Wire(Wiring wiring) {
     _modelController = wiring.modelController;
@@ -53,8 +54,14 @@ bool MyPicturesImporter::Import(const std::string& path, const PictureImporter::
     if (!PictureFile::Read(path, *services.files, *services.images, photo, error)) {
         return refuse(error);
     }
+    std::string threadsError;
+    const ThreadCatalogue threads =
+        ThreadCatalogue::Load(services.assetsPath + "/" + ThreadCatalogue::FILE_NAME, threadsError);
+    if (!threadsError.empty()) {
+        Log::Warning(threadsError + "; the colours are no threads");
+    }
     PictureImporter::Result result;
-    if (!PictureImporter::Import(photo, settings, result, error)) {
+    if (!PictureImporter::Import(photo, settings, threads, result, error)) {
         return refuse(error);
     }
     if (result.cellCount > _modelController->MaxCellCount()) {

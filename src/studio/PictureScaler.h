@@ -9,8 +9,8 @@
 
 class PictureScaler {
 public:
-    // The long sides the player can choose from.
-    static constexpr int CELL_CHOICES[] = {32, 48, 64, 96, 128};
+    // The long sides the import dialog steps through (the import takes any from 10 to 128).
+    static constexpr int CELL_CHOICES[] = {10, 16, 24, 32, 48, 64, 96, 128};
 
     // True when `cells` is one of CELL_CHOICES.
     static bool IsCellChoice(int cells);

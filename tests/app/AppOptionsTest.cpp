@@ -138,6 +138,9 @@ TEST(AppOptions, EveryFlagOfTheTableIsReadWithItsValues) {
                       : flag.name == std::string("--strands") ? "2"
                                                               : "16"},
                 {"STYLE", "blocks"},
+                {"SHAPE", "square"},
+                {"Z", "2"},
+                {"X,Y", "0.5,0.25"},
                 {"PX", "8"},
                 {"S", "2"},
                 {"WxH", "800x600"},
@@ -169,6 +172,15 @@ TEST(AppOptions, EveryFlagOfTheTableIsReadWithItsValues) {
     EXPECT_EQ(o->importColours, 5);
     EXPECT_EQ(o->importCells, 96);
     EXPECT_TRUE(o->removeBackground);
+    o = Parse({"--import", "p.png", "--no-tidy", "--contrast", "-20", "--crop", "circle",
+               "--crop-zoom", "1.5", "--crop-center", "0.2,0.8"});
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->tidyStitches);
+    EXPECT_EQ(o->contrast, -20);
+    EXPECT_EQ(o->crop, "circle");
+    EXPECT_DOUBLE_EQ(o->cropZoom, 1.5);
+    EXPECT_DOUBLE_EQ(o->cropCentreX, 0.2);
+    EXPECT_DOUBLE_EQ(o->cropCentreY, 0.8);
     o = Parse({"--export-chart", "3:4", "c.pdf", "--paper", "letter"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->exportKind, AppOptions::Export::Chart);
@@ -186,7 +198,10 @@ TEST(AppOptions, FlagsThatNeedAnotherOrExcludeOneAreRefused) {
         {{"--export-png", "0:0", "a.png", "--export-chart", "0:1", "b.pdf"},
          "one export at a time"},
         {{"--import", "p.png", "--export-png", "0:0", "a.png"}, "--import and an export are"},
-        {{"--import", "p.png", "--cells", "80"}, "--cells needs 32, 48, 64, 96 or 128, not '80'"},
+        {{"--import", "p.png", "--cells", "200"}, "--cells needs a number from 10 to 128, not '200'"},
+        {{"--brightness", "10"}, "--brightness goes with --import"},
+        {{"--import", "p.png", "--crop", "oval"}, "--crop needs original, square or circle, not"},
+        {{"--import", "p.png", "--crop-centre", "0.5"}, "--crop-centre needs X,Y with each"},
         {{"--paper", "a3"}, "--paper needs a4 or letter, not 'a3'"},
     };
     for (const auto& [args, message] : cases) {

@@ -26,6 +26,7 @@
 #include "engine/services/FileStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "game/GameScene.h"
 #include "game/ImportDialog.h"
 #include "localization/LocalizationController.h"
@@ -37,8 +38,8 @@
 #include "screens/MyButton.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/PictureFile.h"
-#include "support/TempFolder.h"
 #include "support/FindNamed.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -261,8 +262,10 @@ TEST_F(ImportScene, import_dialog_OkSavesThePreviewIntoMyPicturesWhoseTabShowsWi
     std::string error;
     ASSERT_TRUE(PictureFile::Read(PHOTO, files, decoder, photo, error)) << error;
     PictureImporter::Result expected;
+    const ThreadCatalogue threads = ThreadCatalogue::Load(
+        std::string(STITCH_ASSETS_DIR) + "/" + ThreadCatalogue::FILE_NAME, error);
     ASSERT_TRUE(PictureImporter::Import(
-        photo, {.cells = 48, .colours = 16, .removeBackground = true}, expected, error))
+        photo, {.cells = 48, .colours = 16, .removeBackground = true}, threads, expected, error))
         << error;
     EXPECT_EQ(Bytes(saved), PictureFile::EncodePng(expected.picture));
 
@@ -287,6 +290,74 @@ TEST_F(ImportScene, import_dialog_OkSavesThePreviewIntoMyPicturesWhoseTabShowsWi
     ASSERT_EQ(Model().MyPicturesIndex(), MINE);
     ASSERT_EQ(Model().Images()[MINE].size(), 1u);
     EXPECT_TRUE(Model().IsPictureUsable(MINE, 0));
+}
+
+TEST_F(ImportScene, import_dialog_pattern_studio_AdjustmentsCropAndTidyGiveWhatTheImporterMakes) {
+    Drop(PHOTO);
+    ASSERT_EQ(Dialog().GetMode(), ImportDialog::Mode::Settings);
+    Tap("More", "Crop");
+    Tap("More", "Crop");
+    EXPECT_EQ(Dialog().GetSettings().adjust.crop, PictureAdjuster::Shape::Circle);
+    Tap("More", "Brightness");
+    Tap("Less", "Saturation");
+    Tap("Less", "Saturation");
+    Tap("More", "Contrast");
+    Tap("Tidy");
+    const PictureImporter::Settings& settings = Dialog().GetSettings();
+    EXPECT_EQ(settings.adjust.brightness, 10);
+    EXPECT_EQ(settings.adjust.saturation, -20);
+    EXPECT_EQ(settings.adjust.contrast, 10);
+    EXPECT_FALSE(settings.tidy);
+    // Zoomed in twice, then dragged: the framed part moves against the pointer, and stops at
+    // the photo's edge.
+    // The wheel over the preview zooms in; a drag on it moves the picture with the finger.
+    const UiRect shown = Dialog().GetParts().preview->Rect()->ScreenRect();
+    const Vec2 middle{shown.x + shown.width * 0.5f, shown.y + shown.height * 0.5f};
+    backend->MouseMove(middle);
+    backend->Step(DT);
+    backend->Wheel(2);
+    backend->Step(DT);
+    EXPECT_NEAR(settings.adjust.zoom, ImportDialog::ZOOM_STEP * ImportDialog::ZOOM_STEP, 1e-9);
+    backend->FingerDown(8, middle);
+    backend->Step(DT);
+    for (int i = 1; i <= 6; ++i) {
+        backend->FingerMove(8, {middle.x + 10.0f * static_cast<float>(i), middle.y});
+        backend->Step(DT);
+    }
+    backend->FingerUp(8, {middle.x + 60, middle.y});
+    backend->Steps(2, DT);
+    EXPECT_LT(settings.adjust.centreX, 0.5) << "the picture went right: the frame went left";
+    EXPECT_NEAR(settings.adjust.centreY, 0.5, 1e-9);
+    // Now exactly twice, and back to the middle, for the moves below.
+    Dialog().ZoomCrop(2.0 / settings.adjust.zoom);
+    EXPECT_DOUBLE_EQ(settings.adjust.zoom, 2.0);
+    Dialog().MoveCrop(0.5 - settings.adjust.centreX, 0);
+    Dialog().MoveCrop(-0.1, 0);
+    EXPECT_NEAR(settings.adjust.centreX, 0.4, 1e-9);
+    Dialog().MoveCrop(-5, 5);
+    EXPECT_LT(settings.adjust.centreX, 0.4);
+    EXPECT_GT(settings.adjust.centreX, 0.0) << "the frame stays inside the photo";
+    EXPECT_LT(settings.adjust.centreY, 1.0);
+    UntilPreview();
+    const Texture& preview = Dialog().Preview()->picture;
+    EXPECT_EQ(preview.width, preview.height) << "a circle is framed in a square";
+    EXPECT_EQ(preview.GetPixel(0, 0).a, 0.0f);
+    const std::string size = Dialog().GetParts().finishedSize->Text();
+    EXPECT_NE(size.find("64 \xC3\x97 64"), std::string::npos) << size;
+    EXPECT_NE(size.find("11.6"), std::string::npos) << size;  // 64 stitches on 14-count Aida
+
+    const PictureImporter::Settings asked = settings;
+    Tap("Ok");
+    ASSERT_EQ(Dialog().Message(), Text(Texts::IMPORT_DONE));
+    RgbaImage photo;
+    std::string error;
+    ASSERT_TRUE(PictureFile::Read(PHOTO, files, decoder, photo, error)) << error;
+    PictureImporter::Result expected;
+    const ThreadCatalogue threads = ThreadCatalogue::Load(
+        std::string(STITCH_ASSETS_DIR) + "/" + ThreadCatalogue::FILE_NAME, error);
+    ASSERT_TRUE(PictureImporter::Import(photo, asked, threads, expected, error)) << error;
+    EXPECT_EQ(Bytes(Mine() / "1.png"), PictureFile::EncodePng(expected.picture));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(ImportScene, import_dialog_CancelTheTintAndTheBackKeyCloseItAndWriteNothing) {

@@ -56,6 +56,15 @@ std::set<uint32_t> Colours(const Texture& t) {
     return out;
 }
 
+const ThreadCatalogue& Threads() {
+    static const ThreadCatalogue threads = [] {
+        std::string error;
+        return ThreadCatalogue::Load(
+            std::string(STITCH_ASSETS_DIR) + "/" + ThreadCatalogue::FILE_NAME, error);
+    }();
+    return threads;
+}
+
 Texture Cells(int w, int h, const std::function<Color(int, int)>& colour) {
     Texture t;
     t.width = w;
@@ -205,7 +214,7 @@ TEST(import_colours, TwoColoursStayExactlyTwo) {
     }
 }
 
-TEST(import_colours, NearDuplicatesMergeAndTheCountStaysWithinTheChoice) {
+TEST(import_colours, ColoursTheEyeCannotTellApartMergeAndTheCountStaysWithinTheChoice) {
     // Two reds a ΔE00 of about 2 apart are one colour; a blue stays apart.
     Texture picture = Cells(30, 1, [](int x, int) {
         return x < 10   ? Color::FromBytes(200, 30, 40, 255)
@@ -226,7 +235,7 @@ TEST(import_colours, NearDuplicatesMergeAndTheCountStaysWithinTheChoice) {
                 const Color& q = result.palette[j];
                 EXPECT_GE(Ciede2000::Difference(CieLab::FromSrgb(p.r, p.g, p.b),
                                                 CieLab::FromSrgb(q.r, q.g, q.b)),
-                          7.5);
+                          ColorReducer::DISTINCT_DELTA_E);
             }
         }
     }
@@ -260,8 +269,8 @@ TEST(import_colours, TheSamePhotoGivesTheSamePictureByteForByte) {
     PictureImporter::Settings settings{.cells = 96, .colours = 20, .removeBackground = false};
     PictureImporter::Result first, second;
     std::string error;
-    ASSERT_TRUE(PictureImporter::Import(photo, settings, first, error)) << error;
-    ASSERT_TRUE(PictureImporter::Import(photo, settings, second, error)) << error;
+    ASSERT_TRUE(PictureImporter::Import(photo, settings, Threads(), first, error)) << error;
+    ASSERT_TRUE(PictureImporter::Import(photo, settings, Threads(), second, error)) << error;
     const std::vector<uint8_t> a = PictureFile::EncodePng(first.picture);
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, PictureFile::EncodePng(second.picture));
@@ -280,25 +289,25 @@ TEST(import_background, AFlatBorderBecomesTransparentAndTheSubjectStays) {
         p[1] = static_cast<uint8_t>(base - (disc ? 20 : 4) + noise);
         p[2] = static_cast<uint8_t>(base - (disc ? 30 : 10) + noise);
     });
+    const long long cleared = BackgroundRemover::Remove(photo);
+    EXPECT_GT(cleared, 200 * 200 / 2);
     Texture cells = PictureScaler::Scale(photo, 32);
-    const int cleared = BackgroundRemover::Remove(cells);
-    EXPECT_GT(cleared, 32 * 32 / 2);
     EXPECT_EQ(cells.GetPixel(0, 0).a, 0.0f);
     EXPECT_EQ(cells.GetPixel(31, 31).a, 0.0f);
     EXPECT_EQ(cells.GetPixel(16, 16).a, 1.0f) << "the disc stays";
 
     // A border of many colours is no background: nothing changes.
-    Texture busy = PictureScaler::Scale(Landscape(200, 200), 32);
-    const Texture before = busy;
+    RgbaImage busy = Landscape(200, 200);
+    const RgbaImage before = busy;
     EXPECT_EQ(BackgroundRemover::Remove(busy), 0);
-    EXPECT_EQ(busy.pixels, before.pixels);
+    EXPECT_EQ(busy.rgba, before.rgba);
 
     // A background that is the whole picture leaves nothing, which the importer refuses.
     RgbaImage wall = Photo(50, 50, [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = 230; });
     PictureImporter::Result result;
     std::string error;
     EXPECT_FALSE(PictureImporter::Import(
-        wall, {.cells = 32, .colours = 8, .removeBackground = true}, result, error));
+        wall, {.cells = 32, .colours = 8, .removeBackground = true}, Threads(), result, error));
     EXPECT_NE(error.find("background"), std::string::npos) << error;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/services/FileStore.h"
 #include "studio/PictureFile.h"
 #include "studio/PictureImporter.h"
+#include "studio/ThreadCatalogue.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -86,14 +87,16 @@ TEST(import_refusal, PicturesWithNothingToStitchAndSettingsOutOfRangeAreRefused)
         {"fully transparent", Square(40, 0), {}, "transparent"},
         {"nearly transparent", Square(40, 1), {}, "transparent"},
         {"no pixels", RgbaImage{}, {}, "empty"},
-        {"50 cells", Square(40, 255), {.cells = 50}, "32, 48, 64, 96 or 128"},
-        {"3 colours", Square(40, 255), {.colours = 3}, "4 to 24"},
-        {"25 colours", Square(40, 255), {.colours = 25}, "4 to 24"},
+        {"9 cells", Square(40, 255), {.cells = 9}, "10 to 128"},
+        {"129 cells", Square(40, 255), {.cells = 129}, "10 to 128"},
+        {"1 colour", Square(40, 255), {.colours = 1}, "2 to 24"},
+        {"25 colours", Square(40, 255), {.colours = 25}, "2 to 24"},
     };
     for (const Case& c : cases) {
         PictureImporter::Result result;
         std::string error;
-        EXPECT_FALSE(PictureImporter::Import(c.photo, c.settings, result, error)) << c.what;
+        EXPECT_FALSE(PictureImporter::Import(c.photo, c.settings, ThreadCatalogue{}, result, error))
+            << c.what;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
     }
 }
