@@ -131,7 +131,8 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
             files.Read(options.importFile, OxsReader::MAX_BYTES + 1);
         OxsReader::Pattern pattern;
         if (!bytes) {
-            return Refuse(what, "the file cannot be read");
+            return Refuse(what, "the file cannot be read or is larger than " +
+                                    std::to_string(OxsReader::MAX_BYTES >> 20) + " MB");
         }
         if (!OxsReader::Read(*bytes, GameScene::MAX_POOL_SIDE, pattern, error)) {
             return Refuse(what, error);

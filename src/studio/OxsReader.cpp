@@ -10,6 +10,52 @@
 
 namespace {
 
+// Whether `text` is well-formed UTF-8 without NUL bytes: no stray continuation bytes, no
+// overlong forms, no surrogates, nothing past U+10FFFF (a UTF-16 file reads as NULs here).
+bool IsUtf8Text(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == 0) {
+            return false;
+        }
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uint32_t c = 0;
+        if ((b & 0xE0) == 0xC0) {
+            more = 1;
+            c = b & 0x1Fu;
+        } else if ((b & 0xF0) == 0xE0) {
+            more = 2;
+            c = b & 0x0Fu;
+        } else if ((b & 0xF8) == 0xF0) {
+            more = 3;
+            c = b & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + static_cast<size_t>(more) >= text.size()) {
+            return false;  // cut short
+        }
+        for (int k = 1; k <= more; ++k) {
+            const auto n = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((n & 0xC0) != 0x80) {
+                return false;
+            }
+            c = (c << 6) | (n & 0x3Fu);
+        }
+        static constexpr uint32_t LEAST[] = {0, 0x80, 0x800, 0x10000};
+        if (c < LEAST[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            return false;
+        }
+        i += static_cast<size_t>(more) + 1;
+    }
+    return true;
+}
+
 bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
     if (at + word.size() > text.size()) {
         return false;
@@ -165,7 +211,7 @@ bool OxsReader::Parse(const std::vector<uint8_t>& bytes, int maxSide, Pattern& p
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.remove_prefix(3);
     }
-    if (text.find('\0') != std::string_view::npos) {
+    if (!IsUtf8Text(text)) {
         error = "the file is not UTF-8 text";
         return false;
     }

@@ -188,6 +188,9 @@ TEST(oxs, HostileOrBrokenXmlIsRefusedWithAReason) {
         {"larger than", huge},
         {"empty", ""},
         {"not UTF-8", std::string("\xFF\xFE<\0c\0h\0a\0r\0t\0>\0", 16)},
+        {"not UTF-8", "<chart><properties charttitle=\"caf\xE9\"/></chart>"},  // Latin-1
+        {"not UTF-8", "<chart><properties charttitle=\"\xC0\xBC\"/></chart>"},  // overlong
+        {"not UTF-8", "<chart><properties charttitle=\"\xED\xA0\x80\"/></chart>"},  // surrogate
         {"not well-formed", "<chart><palette></chart>"},
         {"no <chart>", "<pattern/>"},
         {"no threads",
