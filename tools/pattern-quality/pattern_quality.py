@@ -7,7 +7,10 @@ cell by cell with the scaled (area-averaged) source: mean and 95th-percentile CI
 used, threads used, duplicate threads and isolated cells (a cell none of whose eight neighbours
 has its colour). Beside it, at the same settings: plain k-means in CIELAB (k-means++, best of 4)
 with each centre snapped to its nearest thread, and pngquant without dithering (its own colours,
-not threads).
+not threads). On icons and pixel art there is one more: the icon's own colours, each snapped to its
+nearest thread, every cell taking the thread of the own colour nearest to it (what a stitcher gets
+by stitching the icon as drawn); where the icon's colours fit the count asked, the game must be at
+or under it.
 
 The pictures are openly licensed sample photos that ship with Debian's python3-skimage (read from
 the installed package; nothing is downloaded or committed): see PICTURES below.
@@ -16,8 +19,9 @@ the installed package; nothing is downloaded or committed): see PICTURES below.
     pattern_quality.py --importer ... --short     # three small pictures, checks the game is at
                                                    # or under k-means with threads
 
-Exit status 1 when the game is worse than k-means with threads (mean CIEDE2000 above it at any
-colour count); the full form also says which of the aims (mean at most 0.9x, 95th percentile no
+Exit status 1 when the game is worse than k-means with threads on the photos (mean CIEDE2000
+above it at any colour count), or worse than an icon's own colours snapped to threads at a count
+that holds all of the icon's colours; the full form also says which of the aims (mean at most 0.9x, 95th percentile no
 worse) hold.
 """
 
@@ -46,8 +50,15 @@ PICTURES = {
     "motorcycle": "motorcycle_left.png",
     "ihc": "ihc.png",                # public domain
     "logo": "logo.png",              # the scikit-image logo: an icon
+    "phantom": "phantom.png",        # the Shepp-Logan phantom, six flat colours, public domain
+    "green_palette": "green_palette.png",  # eighteen flat colours, CC0
+    # vim's 32-pixel icon in eight colours (vim-common, vim licence), skipped when not installed.
+    "gvim": "/usr/share/icons/locolor/32x32/apps/gvim.png",
 }
-SHORT = ["chelsea", "coffee", "astronaut"]
+ICONS = {"logo", "phantom", "green_palette", "gvim"}
+OPTIONAL = {"gvim"}
+SHORT = ["chelsea", "coffee", "astronaut", "phantom"]
+OWN = "own colours, nearest threads"
 CELLS = [32, 64, 128]
 COLOURS = [8, 16, 24, 40]
 
@@ -73,7 +84,7 @@ def delta_e(lab1, lab2):
 
 
 def nearest_thread(lab, thread_lab):
-    """Index of the nearest thread (CIEDE2000) of each row of `lab`."""
+    """Index of the nearest thread (CIEDE2000) of each row of `lab`; any palette will do."""
     best = np.zeros(len(lab), dtype=np.int64)
     best_d = np.full(len(lab), np.inf)
     for t in range(len(thread_lab)):
@@ -142,6 +153,23 @@ def measure(source_rgb, mask, pattern_rgb, thread_rgb=None):
     return row
 
 
+def own_colours(image):
+    """The distinct colours of a picture's opaque pixels, at its full size."""
+    opaque = image[..., 3] >= 128
+    return np.unique(image[..., :3][opaque].reshape(-1, 3), axis=0)
+
+
+def own_colours_snapped(src_rgb, mask, own_rgb, thread_rgb, thread_lab):
+    """Each cell takes the thread nearest to the icon's own colour nearest to the cell."""
+    own_lab = lab_of(own_rgb)
+    own_thread = nearest_thread(own_lab, thread_lab)
+    cells, inverse = np.unique(src_rgb[mask].reshape(-1, 3), axis=0, return_inverse=True)
+    cell_own = nearest_thread(lab_of(cells), own_lab)
+    out = src_rgb.copy()
+    out[mask] = thread_rgb[own_thread[cell_own[inverse.reshape(-1)]]]
+    return out, thread_rgb[np.unique(own_thread)]
+
+
 def read_raw(path, w, h):
     return np.fromfile(path, dtype=np.uint8).reshape(h, w, 4)
 
@@ -158,6 +186,8 @@ def run_picture(name, path, importer, cells, colours, threads, work, rng):
     image.tofile(raw)
     out = os.path.join(work, name)
     os.makedirs(out, exist_ok=True)
+    own = own_colours(image) if name in ICONS else None
+    snapped_own = {}
     lines = subprocess.run(
         [importer, raw, str(image.shape[1]), str(image.shape[0]), THREADS, out,
          ",".join(map(str, cells)), ",".join(map(str, colours))],
@@ -172,6 +202,13 @@ def run_picture(name, path, importer, cells, colours, threads, work, rng):
         game = read_raw(os.path.join(out, f"pattern-{c}-{k}.rgba"), w, h)[..., :3]
         used = np.unique(game[mask].reshape(-1, 3), axis=0)
         rows.append((name, c, k, "this game", measure(src_rgb, mask, game, used)))
+        if own is not None:
+            if c not in snapped_own:
+                pattern, own_threads = own_colours_snapped(src_rgb, mask, own, thread_rgb,
+                                                           thread_lab)
+                snapped_own[c] = measure(src_rgb, mask, pattern, own_threads)
+                snapped_own[c]["own"] = len(own)
+            rows.append((name, c, k, OWN, dict(snapped_own[c])))
         tidy = read_raw(os.path.join(out, f"pattern-{c}-{k}-tidy.rgba"), w, h)[..., :3]
         rows.append((name, c, k, "this game, stray stitches tidied",
                      measure(src_rgb, mask, tidy, np.unique(tidy[mask].reshape(-1, 3), axis=0))))
@@ -222,6 +259,8 @@ def table(rows, colours, methods):
             if method != "pngquant, no dithering":
                 extra += f", {avg['threads']:.1f}, {avg['duplicates']:.2f}"
             extra += f", {avg['isolated']:.0f}"
+            if "own" in avg:
+                extra += f"; {avg['own']:.0f} own colours"
             cells.append(f"{avg['mean']:.2f} ({avg['p95']:.2f}) [{extra}]")
         lines.append(f"| {method} | " + " | ".join(cells) + " |")
     return "\n".join(lines), summary
@@ -252,6 +291,9 @@ def main():
     with tempfile.TemporaryDirectory(prefix="pattern-quality-") as work:
         for name in names:
             path = os.path.join(DATA, PICTURES[name]) if name in PICTURES else name
+            if not os.path.exists(path) and name in OPTIONAL:
+                print(f"({path} is not installed: {name} left out)")
+                continue
             if not os.path.exists(path):
                 print(f"SKIPPED: {path} is not installed (python3-skimage)")
                 return 0
@@ -260,14 +302,14 @@ def main():
 
     methods = ["this game", "this game, stray stitches tidied", "k-means in CIELAB, nearest threads",
                "pngquant, no dithering"]
-    photos = [r for r in rows if r[0] != "logo"]
-    icons = [r for r in rows if r[0] == "logo"]
+    photos = [r for r in rows if r[0] not in ICONS]
+    icons = [r for r in rows if r[0] in ICONS]
     text, summary = table(photos, colours, methods)
     print(f"Photos ({', '.join(sorted({r[0] for r in photos}))}) at {cells} stitches:\n")
     print(text)
-    if icons:
-        print("\nIcons (logo):\n")
-        print(table(icons, colours, methods)[0])
+    for icon in sorted({r[0] for r in icons}):
+        print(f"\nIcon {icon}:\n")
+        print(table([r for r in icons if r[0] == icon], colours, methods + [OWN])[0])
     if args.detail:
         print()
         for r in rows:
@@ -291,10 +333,21 @@ def main():
             worse.append(k)
         if any(r[4]["duplicates"] for r in rows if r[3] == "this game" and r[2] == k):
             worse.append(f"{k} (a thread twice)")
+    for r in icons:
+        if r[3] != OWN or r[4]["own"] > r[2]:
+            continue
+        game = next(g[4] for g in icons if g[:3] == r[:3] and g[3] == "this game")
+        verdict = "holds" if game["mean"] <= r[4]["mean"] + 1e-9 else "missed"
+        aims.append(f"icon {r[0]} at {r[1]} stitches, {r[2]} colours: mean {game['mean']:.3f}"
+                    f" against {r[4]['mean']:.3f} with its own {r[4]['own']} colours snapped to"
+                    f" threads ({verdict})")
+        if verdict == "missed":
+            worse.append(f"{r[2]} (icon {r[0]} at {r[1]} stitches, worse than its own colours"
+                         " snapped to threads)")
     print()
     print("\n".join(aims))
     if worse:
-        print(f"FAILED: the game is worse than k-means with threads at {worse} colours")
+        print(f"FAILED: the game is worse than its baseline at {worse} colours")
         return 1
     return 0
 
