@@ -6,6 +6,8 @@
 // - the same reduction spread over frames as the dialog runs it, one budgeted step a frame: the
 //   "slowest_step_ms" counter is what one frame gives to it at worst;
 // - scaling a phone photo (4000 x 3000 pixels) down to 128 cells;
+// - a change of the crop on such a photo as the dialog runs it, the framed part scaled a band of
+//   rows a frame: "slowest_step_ms" is the most one frame gives to it;
 // - the whole import of such a 12-megapixel photo to a 128-stitch pattern of 24 threads (scale,
 //   reduce among the threads, tidy), as the menu's import and the --import flag run it.
 // The reductions choose among the real threads of the assets, as the game does.
@@ -101,6 +103,31 @@ void BM_ImportPreviewScalePhoneShot(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportPreviewScalePhoneShot)->Unit(benchmark::kMillisecond);
+
+// The largest frame a crop gives on a phone photo: the 3000 x 3000 square, or its circle.
+void BM_ImportPreviewCropChangeInSteps(benchmark::State& state) {
+    const RgbaImage photo = NoisyPhoto(4000, 3000);
+    const PictureScaler::Region region{500, 0, 3000, 3000, state.range(0) != 0};
+    double slowest = 0;
+    double steps = 0;
+    for (auto _ : state) {
+        PictureScaler::Job job(photo, region, 128);
+        bool done = false;
+        while (!done) {
+            const auto start = std::chrono::steady_clock::now();
+            done = job.Step();
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            slowest = std::max(slowest, took.count());
+            steps += 1;
+        }
+        Texture scaled = job.TakeResult();
+        benchmark::DoNotOptimize(scaled.pixels.data());
+    }
+    state.counters["slowest_step_ms"] = slowest;
+    state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ImportPreviewCropChangeInSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ImportPhoneShotToPattern(benchmark::State& state) {
     const RgbaImage photo = NoisyPhoto(4000, 3000);

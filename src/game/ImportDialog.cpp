@@ -534,7 +534,7 @@ void ImportDialog::OpenFile(const std::string& path) {
     _scaled.clear();
     _subject = {};
     _backgroundJob.reset();
-    _framed = {};
+    _scaleJob.reset();
     _framedReady = false;
     _job.reset();
     _preview.reset();
@@ -610,7 +610,7 @@ void ImportDialog::Close() {
     _scaled.clear();
     _subject = {};
     _backgroundJob.reset();
-    _framed = {};
+    _scaleJob.reset();
     _framedReady = false;
     _photo = {};
     ReleasePreview();
@@ -812,16 +812,30 @@ void ImportDialog::StartPreview() {
     }
     const RgbaImage& whole = _settings.removeBackground ? _subject : _photo;
     if (!_framedReady) {
-        _framed =
-            _settings.adjust.Crops() ? PictureAdjuster::Crop(whole, _settings.adjust) : RgbaImage{};
-        _framedReady = true;
         _scaled.clear();
+        _scaleJob.reset();
+        _framedReady = true;
     }
-    const RgbaImage& from = _framed.rgba.empty() ? whole : _framed;
     auto scaled = _scaled.find(_settings.cells);
     if (scaled == _scaled.end()) {
-        scaled =
-            _scaled.emplace(_settings.cells, PictureScaler::Scale(from, _settings.cells)).first;
+        // Scaled a band of rows each frame (OnFrame), straight from the framed part of the
+        // photo; the old preview stays, dimmed, meanwhile.
+        if (!_scaleJob || _scaleCells != _settings.cells) {
+            PictureScaler::Region region{0, 0, whole.width, whole.height, false};
+            if (_settings.adjust.Crops()) {
+                PictureAdjuster::Frame(whole.width, whole.height, _settings.adjust, region.left,
+                                       region.top, region.width, region.height);
+                region.circle = _settings.adjust.crop == PictureAdjuster::Shape::Circle;
+            }
+            _scaleJob.emplace(whole, region, _settings.cells);
+            _scaleCells = _settings.cells;
+        }
+        _job.reset();
+        if (_w.parts.preview) {
+            _w.parts.preview->SetColor({1, 1, 1, 0.55f});
+        }
+        GetScene().RequestFrame();
+        return;
     }
     Texture picture = scaled->second;
     PictureAdjuster::Tone(picture, _settings.adjust);
@@ -866,11 +880,22 @@ void ImportDialog::OnFrame() {
         if (_backgroundJob->Step()) {
             _subject = _backgroundJob->TakeResult();
             _backgroundJob.reset();
+            _framedReady = false;
             StartPreview();
         } else {
             GetScene().RequestFrame();
         }
         return;  // the frame's time went to the background
+    }
+    if (_scaleJob) {
+        if (_scaleJob->Step()) {
+            _scaled.emplace(_scaleCells, _scaleJob->TakeResult());
+            _scaleJob.reset();
+            StartPreview();
+        } else {
+            GetScene().RequestFrame();
+        }
+        return;  // the frame's time went to the scaling
     }
     if (_job) {
         if (_job->Step()) {
@@ -989,6 +1014,13 @@ bool ImportDialog::Confirm() {
         _backgroundJob->Step(std::numeric_limits<long long>::max() / 2);
         _subject = _backgroundJob->TakeResult();
         _backgroundJob.reset();
+        _framedReady = false;
+        StartPreview();
+    }
+    if (_scaleJob) {
+        _scaleJob->Step(std::numeric_limits<long long>::max());
+        _scaled.emplace(_scaleCells, _scaleJob->TakeResult());
+        _scaleJob.reset();
         StartPreview();
     }
     if (_job) {

@@ -1,8 +1,11 @@
 // Scales a decoded photo down (or a tiny picture up) to the board's cells: the long side becomes
 // the number of cells the player chose and every cell is the area average of the photo pixels it
 // covers, on premultiplied alpha in linear light, so transparent pixels never darken an edge.
-// A cell is a stitch when at least half its area is opaque.
+// A cell is a stitch when at least half its area is opaque. A Job does the same a part at a time,
+// from a framed part of the photo, so a large photo never holds up a frame.
 #pragma once
+
+#include <memory>
 
 #include "engine/Texture.h"
 #include "studio/RgbaImage.h"
@@ -19,4 +22,38 @@ public:
     // The picture scaled to a long side of `cells`: opaque cells (alpha 1) in sRGB, the rest
     // fully transparent (all channels 0). Row 0 is the bottom row, as the game's textures are.
     static Texture Scale(const RgbaImage& image, int cells);
+
+    // The part of a photo that is scaled: a rectangle of its pixels, and when `circle` only the
+    // pixels whose centres lie in the disc inscribed in it (the rest count as transparent).
+    struct Region {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        bool circle = false;
+    };
+
+    // Scale of a region, a band of photo rows at each Step; the result equals Scale of that
+    // region copied out. The photo must outlive the job unchanged.
+    class Job {
+    public:
+        // About two milliseconds of a desktop machine; a photo pixel costs about this.
+        static constexpr long long FRAME_BUDGET = 2'000'000;
+        static constexpr long long PIXEL_COST = 4;
+
+        Job(const RgbaImage& image, const Region& region, int cells);
+        ~Job();
+        Job(Job&&) noexcept;
+        Job& operator=(Job&&) noexcept;
+
+        // Does the next part of the work; true once the result is ready.
+        bool Step(long long budget = FRAME_BUDGET);
+        bool Done() const;
+        // The scaled picture, once Done (moved out: call once).
+        Texture TakeResult();
+
+    private:
+        struct State;
+        std::unique_ptr<State> _state;
+    };
 };

@@ -468,6 +468,56 @@ TEST(pattern_studio_crop, ShapesFrameWhatTheySay) {
     EXPECT_NEAR(static_cast<double>(stitches), 3.14159 * 20 * 20, 40);
 }
 
+TEST(pattern_studio_crop, ScaledInStepsFromTheFrameIsTheCropScaled) {
+    // The preview scales the framed part of the photo a band of rows at a time, without copying
+    // it out: every shape and place gives the cells of the copied crop, scaled at once.
+    const RgbaImage photo = PhotoOf(301, 203, [](int x, int y, uint8_t* p) {
+        p[0] = static_cast<uint8_t>(x * 255 / 300);
+        p[1] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
+        p[2] = static_cast<uint8_t>(y);
+        p[3] = static_cast<uint8_t>((x + y) % 5 == 0 ? 0 : 255);
+    });
+    using Shape = PictureAdjuster::Shape;
+    const PictureAdjuster::Adjustments frames[] = {
+        {},
+        {.crop = Shape::Square, .centreX = 0.3},
+        {.crop = Shape::Original, .centreY = 1.0, .zoom = 2.5},
+        {.crop = Shape::Circle, .centreX = 1.0, .zoom = 1.7},
+    };
+    for (const PictureAdjuster::Adjustments& a : frames) {
+        for (int cells : {10, 48, 128}) {
+            PictureScaler::Region region{0, 0, photo.width, photo.height, false};
+            if (a.Crops()) {
+                PictureAdjuster::Frame(photo.width, photo.height, a, region.left, region.top,
+                                       region.width, region.height);
+                region.circle = a.crop == Shape::Circle;
+            }
+            PictureScaler::Job job(photo, region, cells);
+            int steps = 1;
+            while (!job.Step(PictureScaler::Job::PIXEL_COST * 150)) {
+                ++steps;
+            }
+            EXPECT_GT(steps, 1) << "a small budget takes several steps";
+            const Texture stepped = job.TakeResult();
+            const Texture atOnce =
+                PictureScaler::Scale(a.Crops() ? PictureAdjuster::Crop(photo, a) : photo, cells);
+            ASSERT_EQ(stepped.width, atOnce.width);
+            ASSERT_EQ(stepped.height, atOnce.height);
+            for (size_t i = 0; i < atOnce.pixels.size(); ++i) {
+                const Color& x = stepped.pixels[i];
+                const Color& y = atOnce.pixels[i];
+                ASSERT_TRUE(x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a)
+                    << "cell " << i << " at " << cells << " cells, shape "
+                    << static_cast<int>(a.crop) << ", zoom " << a.zoom;
+            }
+        }
+    }
+    // A region outside the photo scales to nothing, in one step.
+    PictureScaler::Job outside(photo, {200, 0, 200, 100, false}, 32);
+    EXPECT_TRUE(outside.Step(1));
+    EXPECT_EQ(outside.TakeResult().width, 0);
+}
+
 TEST(pattern_studio_adjust, BrightnessContrastAndSaturationMoveWhatTheySay) {
     // A dark muted red, a mid green and a muted blue, all with room to move on a screen.
     const Color colours[] = {Color::FromBytes(110, 60, 55, 255), Color::FromBytes(90, 150, 80, 255),
