@@ -143,7 +143,8 @@ void BM_ImportPhoneShotToPattern(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportPhoneShotToPattern)->Unit(benchmark::kMillisecond);
 
-// Background removal decides on the whole photo: a 12-megapixel shot of a disc on a pale wall.
+// Background removal decides on the whole photo: a 12-megapixel shot of a disc on a pale wall,
+// at once (0) and as the dialog steps it (1).
 void BM_ImportPhoneShotBackground(benchmark::State& state) {
     RgbaImage photo = NoisyPhoto(4000, 3000);
     for (int y = 0; y < photo.height; ++y) {
@@ -157,11 +158,32 @@ void BM_ImportPhoneShotBackground(benchmark::State& state) {
             }
         }
     }
+    double slowest = 0;
+    double steps = 0;
     for (auto _ : state) {
-        RgbaImage subject = photo;
-        benchmark::DoNotOptimize(BackgroundRemover::Remove(subject));
+        if (state.range(0) == 0) {
+            RgbaImage subject = photo;
+            benchmark::DoNotOptimize(BackgroundRemover::Remove(subject));
+            continue;
+        }
+        // As the dialog runs it: the copy of the photo and the flood, a part a frame.
+        BackgroundRemover::Job job(&photo);
+        bool done = false;
+        while (!done) {
+            const auto start = std::chrono::steady_clock::now();
+            done = job.Step();
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            slowest = std::max(slowest, took.count());
+            steps += 1;
+        }
+        benchmark::DoNotOptimize(job.TakeResult().rgba.data());
+    }
+    if (state.range(0) != 0) {
+        state.counters["slowest_step_ms"] = slowest;
+        state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
     }
 }
-BENCHMARK(BM_ImportPhoneShotBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPhoneShotBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -801,7 +801,7 @@ void ImportDialog::StartPreview() {
     if (_settings.removeBackground && _subject.rgba.empty()) {
         // Cleared a little each frame (OnFrame); the old preview stays, dimmed, meanwhile.
         if (!_backgroundJob) {
-            _backgroundJob.emplace(_photo);
+            _backgroundJob.emplace(&_photo);
         }
         _job.reset();
         if (_w.parts.preview) {

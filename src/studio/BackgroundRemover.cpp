@@ -36,6 +36,7 @@ CieLab LabOfBin(size_t bin) {
 
 struct BackgroundRemover::Job::State {
     RgbaImage photo;
+    const RgbaImage* source = nullptr;  // still being copied into `photo`, when not null
     CieLab background;
     std::vector<uint8_t> known;  // per colour bin: 0 not yet known, 1 the background's, 2 not
     std::vector<uint8_t> seen;
@@ -124,6 +125,9 @@ struct BackgroundRemover::Job::State {
             return;
         }
         seen.assign(count, 0);
+        // Room for the whole flood at once: growing a stack of millions in one step would
+        // hold up that frame. Untouched room costs nothing until the flood gets there.
+        stack.reserve(count);
         for (size_t i : border) {
             if (!seen[i] && Matches(i)) {
                 seen[i] = 1;
@@ -165,12 +169,36 @@ BackgroundRemover::Job::Job(RgbaImage photo) : _state(std::make_unique<State>())
     _state->photo = std::move(photo);
 }
 
+BackgroundRemover::Job::Job(const RgbaImage* photo) : _state(std::make_unique<State>()) {
+    if (photo) {
+        _state->source = photo;
+        _state->photo.width = photo->width;
+        _state->photo.height = photo->height;
+        // Room only: the bytes are copied in the steps.
+        _state->photo.rgba.reserve(photo->rgba.size());
+    }
+}
+
 BackgroundRemover::Job::~Job() = default;
 BackgroundRemover::Job::Job(Job&&) noexcept = default;
 BackgroundRemover::Job& BackgroundRemover::Job::operator=(Job&&) noexcept = default;
 
 bool BackgroundRemover::Job::Step(long long budget) {
     State& s = *_state;
+    if (s.source) {
+        const std::vector<uint8_t>& from = s.source->rgba;
+        const size_t copied = s.photo.rgba.size();
+        const size_t pixels = static_cast<size_t>(std::max<long long>(budget / COPY_COST, 1));
+        const size_t remaining = from.size() - copied;
+        const size_t bytes = pixels > remaining / 4 ? remaining : pixels * 4;
+        s.photo.rgba.insert(s.photo.rgba.end(), from.begin() + static_cast<std::ptrdiff_t>(copied),
+                            from.begin() + static_cast<std::ptrdiff_t>(copied + bytes));
+        budget -= static_cast<long long>(bytes / 4) * COPY_COST;
+        if (s.photo.rgba.size() < from.size()) {
+            return false;
+        }
+        s.source = nullptr;
+    }
     if (!s.started) {
         s.Start();
         budget -= static_cast<long long>(s.photo.width + s.photo.height) * 2 * PIXEL_COST;

@@ -24,14 +24,19 @@ public:
     static long long Remove(RgbaImage& photo);
 
     // The same done a little at a time, so the import dialog never holds up a frame: the
-    // result is exactly Remove's. Owns the photo it works on.
+    // result is exactly Remove's. Owns the photo it works on (or its copy).
     class Job {
     public:
         // About two milliseconds of a desktop machine; a pixel of the flood costs about this.
         static constexpr long long FRAME_BUDGET = 2'000'000;
         static constexpr long long PIXEL_COST = 15;
+        // Copying a pixel of a photo the job does not own costs about this.
+        static constexpr long long COPY_COST = 2;
 
         explicit Job(RgbaImage photo);
+        // Works on a copy of `*photo`, made a band at a time in the first steps so the copy of
+        // a large photo never holds up a frame either. `*photo` must outlive the job unchanged.
+        explicit Job(const RgbaImage* photo);
         ~Job();
         Job(Job&&) noexcept;
         Job& operator=(Job&&) noexcept;

@@ -386,6 +386,19 @@ TEST(pattern_studio_background, ClearedInStepsIsTheSameAsAtOnce) {
     EXPECT_GT(steps, 5) << "the flood is spread over frames";
     EXPECT_EQ(job.Cleared(), cleared);
     EXPECT_EQ(job.TakeResult().rgba, whole.rgba);
+
+    // Working on a copy it makes a band at a time: the same result, the copy itself spread
+    // over steps, and the dialog's photo left as it was.
+    const RgbaImage photo = SubjectOnWall(300);
+    BackgroundRemover::Job copying(&photo);
+    int copySteps = 0;
+    while (!copying.Step(BackgroundRemover::Job::COPY_COST * 10000)) {
+        ++copySteps;
+    }
+    EXPECT_GE(copySteps, 300 * 300 / 10000) << "the copy is spread over frames";
+    EXPECT_EQ(copying.Cleared(), cleared);
+    EXPECT_EQ(copying.TakeResult().rgba, whole.rgba);
+    EXPECT_EQ(photo.rgba, SubjectOnWall(300).rgba);
 }
 
 TEST(pattern_studio_background, NothingGoesWithoutAFlatBorder) {
