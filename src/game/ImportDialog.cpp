@@ -282,6 +282,7 @@ void ImportDialog::Wire(Wiring wiring) {
     if (p.cropFrame) {
         p.cropFrame->onDrag = [this](Vec2 delta) { OnCropDrag(delta); };
         p.cropFrame->onZoom = [this](float notches) { OnCropZoom(notches); };
+        p.cropFrame->onPinch = [this](double factor) { ZoomCrop(factor); };
     }
 }
 

@@ -26,9 +26,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/services/FileChooser.h"
 #include "studio/BackgroundRemover.h"
-#include "studio/PictureScaler.h"
 #include "studio/ColorReducer.h"
 #include "studio/PictureImporter.h"
+#include "studio/PictureScaler.h"
 #include "studio/RgbaImage.h"
 #include "studio/ThreadCatalogue.h"
 

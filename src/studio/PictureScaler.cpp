@@ -132,9 +132,10 @@ void PictureScaler::Job::State::Widen(int y) {
     for (int x = 0; x < across; ++x) {
         double sum[4] = {0, 0, 0, 0};
         for (size_t k = 0; k < span.weights.size(); ++k) {
-            const double* p = narrow.data() +
-                              (static_cast<size_t>(span.first) + k) * static_cast<size_t>(across) * 4 +
-                              static_cast<size_t>(x) * 4;
+            const double* p =
+                narrow.data() +
+                (static_cast<size_t>(span.first) + k) * static_cast<size_t>(across) * 4 +
+                static_cast<size_t>(x) * 4;
             for (int c = 0; c < 4; ++c) {
                 sum[c] += span.weights[k] * p[c];
             }

@@ -360,6 +360,53 @@ TEST_F(ImportScene, import_dialog_pattern_studio_AdjustmentsCropAndTidyGiveWhatT
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(ImportScene, import_dialog_pattern_studio_TwoFingersPinchTheCropToZoom) {
+    Drop(PHOTO);
+    ASSERT_EQ(Dialog().GetMode(), ImportDialog::Mode::Settings);
+    const PictureImporter::Settings& settings = Dialog().GetSettings();
+    const UiRect shown = Dialog().GetParts().preview->Rect()->ScreenRect();
+    const Vec2 middle{shown.x + shown.width * 0.5f, shown.y + shown.height * 0.5f};
+    // Both fingers step out, one then the other, each frame.
+    auto pinch = [&](float from, float to) {
+        backend->FingerDown(1, {middle.x - from, middle.y});
+        backend->FingerDown(2, {middle.x + from, middle.y});
+        backend->Step(DT);
+        for (int i = 1; i <= 8; ++i) {
+            const float half = from + (to - from) * static_cast<float>(i) / 8.0f;
+            backend->FingerMove(1, {middle.x - half, middle.y});
+            backend->FingerMove(2, {middle.x + half, middle.y});
+            backend->Step(DT);
+        }
+        backend->FingerUp(1, {middle.x - to, middle.y});
+        backend->FingerUp(2, {middle.x + to, middle.y});
+        backend->Steps(2, DT);
+    };
+    pinch(20, 60);
+    const double spread = settings.adjust.zoom;
+    EXPECT_GT(spread, 2.0) << "fingers three times as far apart zoom in about as much";
+    EXPECT_LE(spread, 3.0 + 1e-9);
+    EXPECT_NEAR(settings.adjust.centreX, 0.5, 0.05) << "the point between them barely moved";
+    EXPECT_NEAR(settings.adjust.centreY, 0.5, 1e-9);
+    pinch(60, 20);
+    EXPECT_LT(settings.adjust.zoom, spread / 2) << "fingers together zoom out";
+    pinch(10, 140);
+    EXPECT_DOUBLE_EQ(settings.adjust.zoom, PictureAdjuster::MAX_ZOOM) << "and no further";
+    // One finger still only moves the frame.
+    const double zoom = settings.adjust.zoom;
+    backend->FingerDown(3, middle);
+    backend->Step(DT);
+    for (int i = 1; i <= 4; ++i) {
+        backend->FingerMove(3, {middle.x, middle.y + 10.0f * static_cast<float>(i)});
+        backend->Step(DT);
+    }
+    backend->FingerUp(3, {middle.x, middle.y + 40});
+    backend->Steps(2, DT);
+    EXPECT_DOUBLE_EQ(settings.adjust.zoom, zoom);
+    EXPECT_GT(settings.adjust.centreY, 0.5) << "the picture went up: the frame went down";
+    UntilPreview();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(ImportScene, import_dialog_CancelTheTintAndTheBackKeyCloseItAndWriteNothing) {
     for (const char* closer : {"Cancel", "ImportPanel", "back key"}) {
         SCOPED_TRACE(closer);
