@@ -180,6 +180,7 @@ void MenuPanel::SetSafeArea() {
     const float c = opened ? _collectionHeight : 0;
 
     SetGridPadding(_bannerPaddingPx);
+    FitTiles();
 
     if (RectTransform* canvas = _tCanvas.Get()) {
         Vec2 top{}, bottom{};
@@ -213,6 +214,38 @@ void MenuPanel::SetSafeArea() {
         SetPosition(_tLevelScrollView.Get(), _posScrollDefault);
     }
     _layoutDone = true;
+}
+
+void MenuPanel::FitTiles() {
+    GridLayout* grid = _gridLayout.Get();
+    if (grid == nullptr) {
+        return;
+    }
+    ScrollView* scroll = _levelScroll.Get();
+    if (!_tileSizeRead) {
+        _tileCell = grid->CellSize();
+        _tileSpacing = grid->Spacing();
+        _tileWheelStep = scroll ? scroll->WheelStep() : 0;
+        _tileSizeRead = true;
+    }
+    const ScreenInfo& screen = GetScene().GetServices().screen;
+    float scale = 0;
+    if (RectTransform* canvas = _tCanvas.Get()) {
+        scale = std::fabs(canvas->ScreenTransform().scale.y);
+    }
+    // A phone keeps the grid as the scene made it; a wide window grows the tiles (the grid
+    // then fits as many columns as its width holds).
+    const bool wide = static_cast<float>(screen.width) >=
+                      CanvasController::NARROW_ASPECT * static_cast<float>(screen.height);
+    float grow = 1;
+    if (wide && scale > 0 && _tileCell.x > 0) {
+        grow = std::max(1.0f, WIDE_TILE_PX / (_tileCell.x * scale));
+    }
+    grid->SetCellSize({_tileCell.x * grow, _tileCell.y * grow});
+    grid->SetSpacing({_tileSpacing.x * grow, _tileSpacing.y * grow});
+    if (scroll) {
+        scroll->SetWheelStep(_tileWheelStep * grow);
+    }
 }
 
 void MenuPanel::OnScreenSizeChanged() {

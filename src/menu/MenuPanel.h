@@ -105,6 +105,9 @@ public:
     static constexpr float TINT_ALPHA = 0.75f;
     static constexpr float DRAWER_ANIM_DURATION = 0.25f;
     static constexpr float OPTIONS_ANIM_DURATION = 0.25f;
+    // On a window wider than a phone's, the tiles are at least this many pixels across, so the
+    // grid fills the window with pictures that read rather than a row of small cards.
+    static constexpr float WIDE_TILE_PX = 160;
 
     MenuPanel();
     ~MenuPanel() override;
@@ -207,6 +210,9 @@ private:
 
     Sequence LayoutAfterFrame();
     void SetSafeArea();
+    // The tiles' cell, spacing and wheel step for this window: as the scene made them, grown on
+    // a wide window to WIDE_TILE_PX.
+    void FitTiles();
     void OnSaveLoaded();
     void PopulateLevels();
     void SetMorePanelLocal();
@@ -309,6 +315,10 @@ private:
     float _topPadding = 0;
     float _levelsScaleY = 0;
     bool _layoutDone = false;
+    // The grid's cell, spacing and wheel step as the scene made them (read at the first layout).
+    Vec2 _tileCell{}, _tileSpacing{};
+    float _tileWheelStep = 0;
+    bool _tileSizeRead = false;
     std::vector<Ref<LevelPanel>> _panels;
     // Tiles [0, _thumbnailsShown) show their thumbnails; the rest get theirs from
     // _fillThumbnails, THUMBNAILS_PER_FRAME a frame.

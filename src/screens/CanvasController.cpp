@@ -382,6 +382,11 @@ void CanvasController::OnScreenSizeChanged() {
     // after a narrow window was widened, so a resize scales as a fresh start does.
     _canvasScaler->SetMatch(aspect < NARROW_ASPECT ? std::clamp(aspect + 0.1f, 0.0f, 1.0f)
                                                    : _defaultMatch);
+    // A short or small window makes the canvas taller in its own units rather than the controls
+    // smaller than a finger or a pointer can hit; the layout is anchored to the edges and gives
+    // way.
+    const bool touch = !GetScene().GetInput().mousePresent;
+    _canvasScaler->SetMinScale((touch ? MIN_TOUCH_PX : MIN_MOUSE_PX) / SMALLEST_CONTROL);
     _mainCamera->FitToScreen();
 }
 
