@@ -200,6 +200,7 @@ protected:
     void OnCreated() override;
     void OnActivated() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDeactivated() override;
 
 private:
@@ -211,8 +212,11 @@ private:
     Sequence LayoutAfterFrame();
     void SetSafeArea();
     // The tiles' cell, spacing and wheel step for this window: as the scene made them, grown on
-    // a wide window to WIDE_TILE_PX.
-    void FitTiles();
+    // a wide window to WIDE_TILE_PX. Whether the cell changed.
+    bool FitTiles();
+    // Screen pixels per canvas unit.
+    float CanvasScale() const;
+
     void OnSaveLoaded();
     void PopulateLevels();
     void SetMorePanelLocal();
@@ -319,6 +323,10 @@ private:
     Vec2 _tileCell{}, _tileSpacing{};
     float _tileWheelStep = 0;
     bool _tileSizeRead = false;
+    bool _tilesRefitted = false;  // the latest layout changed the tiles' cell
+    // The window size of the latest layout, and where the grid stood at it (1: top, 0: bottom).
+    int _laidOutWidth = 0, _laidOutHeight = 0;
+    float _keptScroll = 1;
     std::vector<Ref<LevelPanel>> _panels;
     // Tiles [0, _thumbnailsShown) show their thumbnails; the rest get theirs from
     // _fillThumbnails, THUMBNAILS_PER_FRAME a frame.

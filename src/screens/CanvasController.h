@@ -82,6 +82,8 @@ public:
     static constexpr float SMALLEST_CONTROL = 100;
     static constexpr float MIN_TOUCH_PX = 44;
     static constexpr float MIN_MOUSE_PX = 32;
+    // The canvas's smallest scale for the pointer the player has.
+    float MinCanvasScale() const;
 
     // The eight transitions, each a timed sequence of its own.
     enum class Transition {
