@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/LayoutPass.h"
@@ -180,6 +181,9 @@ void MenuPanel::SetSafeArea() {
     const float c = opened ? _collectionHeight : 0;
 
     SetGridPadding(_bannerPaddingPx);
+    _tilesRefitted = FitTiles() || _tilesRefitted;
+    _laidOutWidth = screen.width;
+    _laidOutHeight = screen.height;
 
     if (RectTransform* canvas = _tCanvas.Get()) {
         Vec2 top{}, bottom{};
@@ -215,6 +219,49 @@ void MenuPanel::SetSafeArea() {
     _layoutDone = true;
 }
 
+float MenuPanel::CanvasScale() const {
+    // The scale as it is now: a resize's new one, before this frame's layout has run.
+    if (RectTransform* rect = _tCanvas.Get()) {
+        if (const Canvas* canvas = rect->Object().GetComponent<Canvas>()) {
+            return canvas->ScaleFactor();
+        }
+        return std::fabs(rect->ScreenTransform().scale.y);
+    }
+    return 0;
+}
+
+bool MenuPanel::FitTiles() {
+    GridLayout* grid = _gridLayout.Get();
+    if (grid == nullptr) {
+        return false;
+    }
+    ScrollView* scroll = _levelScroll.Get();
+    if (!_tileSizeRead) {
+        _tileCell = grid->CellSize();
+        _tileSpacing = grid->Spacing();
+        _tileWheelStep = scroll ? scroll->WheelStep() : 0;
+        _tileSizeRead = true;
+    }
+    const ScreenInfo& screen = GetScene().GetServices().screen;
+    const float scale = CanvasScale();
+    // A phone keeps the grid as the scene made it; a wide window grows the tiles (the grid
+    // then fits as many columns as its width holds).
+    const bool wide = static_cast<float>(screen.width) >=
+                      CanvasController::NARROW_ASPECT * static_cast<float>(screen.height);
+    float grow = 1;
+    if (wide && scale > 0 && _tileCell.x > 0) {
+        grow = std::max(1.0f, WIDE_TILE_PX / (_tileCell.x * scale));
+    }
+    const Vec2 cell{_tileCell.x * grow, _tileCell.y * grow};
+    const bool changed = cell.x != grid->CellSize().x || cell.y != grid->CellSize().y;
+    grid->SetCellSize(cell);
+    grid->SetSpacing({_tileSpacing.x * grow, _tileSpacing.y * grow});
+    if (scroll) {
+        scroll->SetWheelStep(_tileWheelStep * grow);
+    }
+    return changed;
+}
+
 void MenuPanel::OnScreenSizeChanged() {
     if (!_layoutDone) {
         return;  // the first layout, after the first frame, sees the size already
@@ -222,7 +269,7 @@ void MenuPanel::OnScreenSizeChanged() {
     // Lay out as a fresh start at this size: the insets and the banner's height in canvas
     // units of the new scale, the grid's scroll position where it was between its top and its
     // bottom, the selected collection's tab in sight.
-    const float kept = _levelScroll ? _levelScroll->VerticalNormalizedPosition() : 1;
+    const float kept = _keptScroll;
     if (_bannerPaddingPx > 0) {
         _bannerPaddingPx = AdsController::GetBannerHeight(GetScene().GetServices().screen);
     }
@@ -237,10 +284,30 @@ void MenuPanel::OnScreenSizeChanged() {
     _keepScroll = StartSequence(KeepScrollAfterLayout(kept));
 }
 
+void MenuPanel::OnFrame() {
+    // Where the grid stands while the window keeps the size it was laid out for: a resize is
+    // seen by the screen watcher only a little later, after frames that already use the new
+    // size, and the grid keeps this position through it.
+    const ScreenInfo& screen = GetScene().GetServices().screen;
+    if (_layoutDone && screen.width == _laidOutWidth && screen.height == _laidOutHeight &&
+        !IsRunning(_keepScroll)) {
+        if (const ScrollView* scroll = _levelScroll.Get()) {
+            _keptScroll = scroll->VerticalNormalizedPosition();
+        }
+    }
+}
+
 Sequence MenuPanel::KeepScrollAfterLayout(float kept) {
     // The canvas takes its new size in this frame's layout; the grid and the strip are measured
     // after it.
     co_await NextFrame{};
+    // The padding and the tiles again, for the scale every handler of the resize has set by now;
+    // new tiles take the grid's layout one more frame.
+    SetGridPadding(_bannerPaddingPx);
+    if (FitTiles() || _tilesRefitted) {
+        co_await NextFrame{};
+    }
+    _tilesRefitted = false;
     if (ScrollView* scroll = _levelScroll.Get()) {
         scroll->StopMovement();
         scroll->SetVerticalNormalizedPosition(kept);
@@ -263,10 +330,7 @@ void MenuPanel::SetGridPadding(float bottomExtraPx) {
     }
     const ScreenInfo& screen = GetScene().GetServices().screen;
     // The bottom inset and the banner are pixels; the padding is in canvas units.
-    float scale = 1;
-    if (RectTransform* canvas = _tCanvas.Get()) {
-        scale = std::fabs(canvas->ScreenTransform().scale.y);
-    }
+    float scale = CanvasScale();
     if (scale <= 0) {
         scale = 1;
     }

@@ -105,6 +105,9 @@ public:
     static constexpr float TINT_ALPHA = 0.75f;
     static constexpr float DRAWER_ANIM_DURATION = 0.25f;
     static constexpr float OPTIONS_ANIM_DURATION = 0.25f;
+    // On a window wider than a phone's, the tiles are at least this many pixels across, so the
+    // grid fills the window with pictures that read rather than a row of small cards.
+    static constexpr float WIDE_TILE_PX = 160;
 
     MenuPanel();
     ~MenuPanel() override;
@@ -197,6 +200,7 @@ protected:
     void OnCreated() override;
     void OnActivated() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDeactivated() override;
 
 private:
@@ -207,6 +211,12 @@ private:
 
     Sequence LayoutAfterFrame();
     void SetSafeArea();
+    // The tiles' cell, spacing and wheel step for this window: as the scene made them, grown on
+    // a wide window to WIDE_TILE_PX. Whether the cell changed.
+    bool FitTiles();
+    // Screen pixels per canvas unit.
+    float CanvasScale() const;
+
     void OnSaveLoaded();
     void PopulateLevels();
     void SetMorePanelLocal();
@@ -309,6 +319,14 @@ private:
     float _topPadding = 0;
     float _levelsScaleY = 0;
     bool _layoutDone = false;
+    // The grid's cell, spacing and wheel step as the scene made them (read at the first layout).
+    Vec2 _tileCell{}, _tileSpacing{};
+    float _tileWheelStep = 0;
+    bool _tileSizeRead = false;
+    bool _tilesRefitted = false;  // the latest layout changed the tiles' cell
+    // The window size of the latest layout, and where the grid stood at it (1: top, 0: bottom).
+    int _laidOutWidth = 0, _laidOutHeight = 0;
+    float _keptScroll = 1;
     std::vector<Ref<LevelPanel>> _panels;
     // Tiles [0, _thumbnailsShown) show their thumbnails; the rest get theirs from
     // _fillThumbnails, THUMBNAILS_PER_FRAME a frame.

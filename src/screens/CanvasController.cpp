@@ -122,6 +122,7 @@ void CanvasController::FitBoardToView() {
 void CanvasController::OnCreated() {
     if (_canvasScaler) {
         _defaultMatch = _canvasScaler->Match();
+        _canvasScaler->SetMinScale(MinCanvasScale());
     }
     if (_gamePanel) {
         _gamePanel->EnablePanel();
@@ -373,6 +374,11 @@ void CanvasController::OnSaveLoaded() {
     }
 }
 
+float CanvasController::MinCanvasScale() const {
+    const bool touch = !GetScene().GetInput().mousePresent;
+    return (touch ? MIN_TOUCH_PX : MIN_MOUSE_PX) / SMALLEST_CONTROL;
+}
+
 void CanvasController::OnScreenSizeChanged() {
     if (!_mainCamera || !_canvasScaler) {
         return;
@@ -382,6 +388,10 @@ void CanvasController::OnScreenSizeChanged() {
     // after a narrow window was widened, so a resize scales as a fresh start does.
     _canvasScaler->SetMatch(aspect < NARROW_ASPECT ? std::clamp(aspect + 0.1f, 0.0f, 1.0f)
                                                    : _defaultMatch);
+    // A short or small window makes the canvas taller in its own units rather than the controls
+    // smaller than a finger or a pointer can hit; the layout is anchored to the edges and gives
+    // way.
+    _canvasScaler->SetMinScale(MinCanvasScale());
     _mainCamera->FitToScreen();
 }
 

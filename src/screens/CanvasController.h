@@ -77,6 +77,13 @@ public:
     static constexpr Vec3 DEFAULT_SCALE{1, 1, 1};
     // Below this board-camera aspect the UI scaling blends towards the screen's width.
     static constexpr float NARROW_ASPECT = 0.8f;
+    // The canvas never scales its smallest controls (buttons of this many canvas units) below
+    // these pixels: a finger needs more room than a mouse pointer.
+    static constexpr float SMALLEST_CONTROL = 100;
+    static constexpr float MIN_TOUCH_PX = 44;
+    static constexpr float MIN_MOUSE_PX = 32;
+    // The canvas's smallest scale for the pointer the player has.
+    float MinCanvasScale() const;
 
     // The eight transitions, each a timed sequence of its own.
     enum class Transition {

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/input/InputState.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
@@ -315,6 +316,32 @@ void GamePanel::OnScreenSizeChanged() {
     }
     // Whoever heard the new size first, the board is framed for the controls' final place.
     FitBoard();
+    KeepClearCardOnScreen();
+}
+
+void GamePanel::KeepClearCardOnScreen() {
+    RectTransform* card = _tPanelClear.Get();
+    RectTransform* panel = _tPanel.Get();
+    const Canvas* canvas = card ? card->RootCanvas() : nullptr;
+    const ScreenInfo& screen = GetScene().GetServices().screen;
+    if (card == nullptr || panel == nullptr || canvas == nullptr || screen.height <= 0) {
+        return;
+    }
+    if (!_clearCardPlaced) {
+        _clearCardY = card->AnchoredPosition().y;  // below the middle, as the scene put it
+        _clearCardPlaced = true;
+    }
+    // The dialog fills the screen's part above the banner; its height in canvas units at the
+    // scale the canvas has now (this frame's layout has not run yet).
+    const float scale = canvas->ScaleFactor();
+    const float height = (panel->AnchorMax().y - panel->AnchorMin().y) *
+                         static_cast<float>(screen.height) / (scale > 0 ? scale : 1);
+    const float side = card->SizeDelta().y;
+    // On a short window the card rises just far enough to stand whole above the bottom edge.
+    const float bottom = height * 0.5f + _clearCardY - side * 0.5f;
+    const float lift = std::clamp(CLEAR_CARD_MARGIN - bottom, 0.0f,
+                                  std::max(0.0f, height - side - 2 * CLEAR_CARD_MARGIN));
+    card->SetAnchoredPosition({card->AnchoredPosition().x, _clearCardY + lift});
 }
 
 void GamePanel::OnBannerLoaded() {
@@ -373,6 +400,7 @@ Sequence GamePanel::SelectToolAnim(Ref<UiImage> selectedTool, Ref<UiImage> previ
 }
 
 void GamePanel::OnClickClear() {
+    KeepClearCardOnScreen();
     SetActive(_panelClear.Get(), true);
     if (_tPanelClear) {
         _tPanelClear->SetLocalScale(_minScale);

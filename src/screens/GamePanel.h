@@ -140,6 +140,8 @@ private:
     void OnLevelSelected();
     void OnClickHelp();
     void OnScreenSizeChanged();
+    // Moves the clear dialog's card up on a window too short for it where the scene put it.
+    void KeepClearCardOnScreen();
     void OnBannerLoaded();
 
     Sequence SelectToolAnim(Ref<UiImage> selectedTool, Ref<UiImage> previousTool);
@@ -153,6 +155,9 @@ private:
     Ref<LocalizationController> _localizationController;
     Ref<RectTransform> _tPanel;
     Ref<RectTransform> _tPanelClear;
+    float _clearCardY = 0;  // the card's place as the scene made it
+    bool _clearCardPlaced = false;
+    static constexpr float CLEAR_CARD_MARGIN = 24;  // canvas units from the screen's bottom edge
     Ref<CanvasGroup> _canvasGroup;
     Ref<CanvasGroup> _canvasGroupClear;
     Ref<MyButton> _buttonMenu;

@@ -12,3 +12,11 @@ float CanvasScaler::Scale(Vec2 screen, Vec2 reference, float match) {
     float logHeight = std::log2(screen.y / reference.y);
     return std::exp2((1 - m) * logWidth + m * logHeight);
 }
+
+float CanvasScaler::ScaleFor(Vec2 screen) const {
+    const float scale = Scale(screen, _referenceResolution, _match);
+    if (screen.x <= 0 || screen.y <= 0) {
+        return scale;
+    }
+    return std::max(scale, _minScale);
+}
