@@ -18,8 +18,8 @@
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
 #include "menu/CollectionsIndex.h"
-#include "screens/MyButton.h"
 #include "studio/MyPicturesCollection.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

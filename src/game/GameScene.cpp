@@ -9,25 +9,27 @@
 #include <system_error>
 
 #include "ads/AdsController.h"
+#include "ads/BannerStrip.h"
+#include "ads/FullScreenAd.h"
+#include "ads/InAppReviewController.h"
+#include "ads/ReviewDialog.h"
 #include "aids/AidsController.h"
 #include "aids/AidsSettings.h"
 #include "aids/BoardAids.h"
 #include "aids/BoardViewMover.h"
 #include "aids/CellCursor.h"
+#include "aids/GamepadInputController.h"
 #include "aids/NextCellGuide.h"
 #include "aids/PlayAidsButtons.h"
 #include "aids/UndoController.h"
 #include "aids/ViewResume.h"
-#include "ads/BannerStrip.h"
-#include "ads/FullScreenAd.h"
-#include "ads/InAppReviewController.h"
-#include "ads/ReviewDialog.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
 #include "board/ColorsPanel.h"
 #include "board/GridMesh.h"
 #include "board/PixelsController.h"
 #include "board/ProgressBar.h"
+#include "core/CollectionIndex.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
@@ -47,16 +49,16 @@
 #include "game/BannerScreen.h"
 #include "game/ExitScreen.h"
 #include "game/ExportDialog.h"
-#include "game/PictureExport.h"
 #include "game/FullScreenAdScreen.h"
 #include "game/GameScreen.h"
 #include "game/GamepadHintScreen.h"
 #include "game/HelpScreen.h"
 #include "game/ImportDialog.h"
-#include "game/SettingsScreen.h"
 #include "game/LayoutReporter.h"
 #include "game/MenuScreen.h"
+#include "game/PictureExport.h"
 #include "game/ReviewScreen.h"
+#include "game/SettingsScreen.h"
 #include "game/UiKit.h"
 #include "input/BackgroundMover.h"
 #include "input/ButtonLoupe.h"
@@ -64,23 +66,22 @@
 #include "input/ButtonPlus.h"
 #include "input/CameraFitter.h"
 #include "input/GameManager.h"
-#include "aids/GamepadInputController.h"
 #include "input/InputController.h"
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
-#include "core/CollectionIndex.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
 #include "menu/MenuPanel.h"
 #include "menu/MorePanel.h"
-#include "screens/AnimationController.h"
 #include "screens/AudioController.h"
 #include "screens/CanvasController.h"
+#include "screens/Confetti.h"
 #include "screens/GamePanel.h"
-#include "screens/MyButton.h"
 #include "screens/SettingsPanel.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/MyPicturesImporter.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
 
 std::vector<std::string> GameScene::FindCollections(const std::string& assetsPath) {
     namespace fs = std::filesystem;
@@ -346,6 +347,7 @@ GameScene::GameScene(Scene& scene) {
     keyboardInputController = model->AddComponent<KeyboardInputController>();
     confetti = confettiObject->AddComponent<ParticleEffect>();
     animationController = model->AddComponent<AnimationController>();
+    confettiPlayer = model->AddComponent<Confetti>();
     audioController = model->AddComponent<AudioController>();
     bannerStrip = banner.holder->AddComponent<BannerStrip>();
     // The play aids come last: they hear "LEVEL_SELECTED" after the board, the palette bar and
@@ -646,9 +648,8 @@ GameScene::GameScene(Scene& scene) {
                                      .canvasController = canvasController});
 
     confetti->SetSortingOrder(CONFETTI_SORTING_ORDER);
+    confettiPlayer->Wire({.confettiPS = confetti, .mainCamera = mainCamera});
     AnimationController::Wiring animation;
-    animation.confettiPS = confetti;
-    animation.mainCamera = mainCamera;
     animation.easeIn = AnimationCurve::EaseIn();
     animation.easeOut = AnimationCurve::EaseOut();
     animation.easeInOut = AnimationCurve::EaseInOut();

@@ -26,6 +26,7 @@ class FullScreenAd;
 class ReviewDialog;
 class InAppReviewController;
 class AnimationController;
+class Confetti;
 class AudioController;
 class ParticleEffect;
 class EventManager;
@@ -112,6 +113,7 @@ public:
     AidsSettingsRows* aidsSettingsRows = nullptr;
     ParticleEffect* confetti = nullptr;
     AnimationController* animationController = nullptr;
+    Confetti* confettiPlayer = nullptr;
     AudioController* audioController = nullptr;
     UiSystem* uiSystem = nullptr;
     Camera* camera = nullptr;

@@ -24,8 +24,8 @@
 #include "menu/CollectionPanel.h"
 #include "menu/ItemMore.h"
 #include "menu/LevelPanel.h"
-#include "screens/MyButton.h"
 #include "screens/Tooltip.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "localization/LocalizationController.h"
-#include "screens/AnimationController.h"
-#include "screens/MyButton.h"
-#include "screens/ToggleSwitch.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
+#include "uikit/ToggleSwitch.h"
 
 namespace {
 

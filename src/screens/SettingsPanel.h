@@ -12,7 +12,7 @@
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/render/Sprite.h"
-#include "screens/ToggleSwitch.h"
+#include "uikit/ToggleSwitch.h"
 
 class AnimationController;
 class CanvasGroup;
