@@ -364,10 +364,8 @@ GameScene::GameScene(Scene& scene) {
 
     // Scene values.
     ModelController::Wiring wiring;
-    wiring.adsController = adsController;
+    wiring.onLaunchAfterFirst = [ads = adsController] { ads->ShowBanner(); };
     wiring.tutorialImage = Resources::LoadPicture(assets + "/tutorial.png");
-    wiring.progressBar = progressBar;
-    wiring.settingsPanel = settingsPanel;
     wiring.collections = collectionFolders;
     wiring.maxCellCount = MAX_POOL_SIDE * MAX_POOL_SIDE;
     wiring.myPicturesFolder = myPictures;
@@ -439,6 +437,7 @@ GameScene::GameScene(Scene& scene) {
     colorsPanel->Wire(screen.palette.wiring);
     screen.progress.wiring.localizationController = localizationController;
     screen.progress.wiring.pixelsController = pixelsController;
+    screen.progress.wiring.modelController = modelController;
     progressBar->Wire(screen.progress.wiring);
     progressBarRect = screen.progress.rect;
 

@@ -111,7 +111,9 @@ void SettingsPanel::ShowSoundIcon(bool on) {
 }
 
 void SettingsPanel::OnClickSettings() {
-    WasChangeSettings = false;
+    if (_modelController) {
+        _modelController->WasChangeSettings = false;
+    }
     const bool on = IsSoundOn();
     StopSequence(_animSound);
     if (_soundToggle) {
@@ -125,7 +127,7 @@ void SettingsPanel::OnClickSoundToggle() {
         Log::Warning("The sound switch has no save data to change");
         return;
     }
-    WasChangeSettings = true;
+    _modelController->WasChangeSettings = true;
     const bool nowOn = !IsSoundOn();
     StopSequence(_animSound);
     _animSound = StartSequence(ToggleSwitch::ToggleAnim(

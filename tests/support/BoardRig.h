@@ -92,6 +92,7 @@ struct BoardRig {
 
         bar.wiring.localizationController = localization;
         bar.wiring.pixelsController = board;
+        bar.wiring.modelController = model;
         progressBar->Wire(bar.wiring);
 
         PixelsController::Wiring wiring;
@@ -110,7 +111,6 @@ struct BoardRig {
 
         ModelController::Wiring modelWiring;
         modelWiring.tutorialImage = options.tutorial;
-        modelWiring.progressBar = progressBar;
         if (!options.collection.empty()) {
             modelWiring.collections = {options.collection};
         }
