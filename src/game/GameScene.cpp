@@ -375,7 +375,10 @@ GameScene::GameScene(Scene& scene) {
 
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
     LocalizationController::Wiring localization;
-    localization.colorsPanel = colorsPanel;
+    localization.setLabels = [palette = colorsPanel](std::vector<SpritePtr> labels,
+                                                     std::vector<std::string> keys) {
+        palette->SetNumbers(std::move(labels), std::move(keys));
+    };
     localization.backButtonGame = screen.backIcon;
     // The menu's title image shows the chosen language's title, drawn by tools/make-titles.
     titleAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Linear);
