@@ -448,7 +448,7 @@ GameScene::GameScene(Scene& scene) {
     board.dimension = POOL_SIDE;
     board.maxDimension = MAX_POOL_SIDE;
     board.modelController = modelController;
-    board.gamePanel = gamePanel;
+    board.showRestart = [panel = gamePanel](float progress) { panel->SetRestartButton(progress); };
     board.progressBar = progressBar;
     board.colorsPanel = colorsPanel;
     board.templatePixel = &BoardBuilder::MakePixelCross;

@@ -99,7 +99,9 @@ struct BoardRig {
         wiring.dimension = options.dimension;
         wiring.maxDimension = options.maxDimension;
         wiring.modelController = model;
-        wiring.gamePanel = gamePanel;
+        wiring.showRestart = [panel = gamePanel](float progress) {
+            panel->SetRestartButton(progress);
+        };
         wiring.progressBar = progressBar;
         wiring.colorsPanel = colorsPanel;
         wiring.templatePixel = &BoardBuilder::MakePixelCross;
