@@ -17,7 +17,7 @@
 #include "game/UiKit.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
-#include "menu/CollectionsIndex.h"
+#include "menu/CollectionCards.h"
 #include "studio/MyPicturesCollection.h"
 #include "uikit/MyButton.h"
 
@@ -320,7 +320,7 @@ PictureExport::Result ExportDialog::Export(PictureExport::Kind kind) {
     // The chart's title is the collection's name as the menu shows it, then the picture's.
     const std::string shown =
         c >= 0 && c < static_cast<int>(_w.collections.size())
-            ? text(CollectionsIndex::Read(services.assetsPath + "/collections/index.json")
+            ? text(CollectionCards::Read(services.assetsPath + "/collections/index.json")
                        .Find(collection)
                        .nameKey)
             : text(MyPicturesCollection::NAME_KEY);

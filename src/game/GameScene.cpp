@@ -276,7 +276,7 @@ GameScene::GameScene(Scene& scene) {
     MenuScreen::Content menuContent;
     menuContent.collections = MenuScreen::CollectionEntries(assets, collectionFolders);
     // The full-screen advertisements show the built-in collections only.
-    const std::vector<CollectionsIndex::Entry> adCollections = menuContent.collections;
+    const std::vector<CollectionCards::Entry> adCollections = menuContent.collections;
     // The player's own pictures come after the built-in collections: their tab shows once
     // there are any (the first import brings it).
     const std::string myPictures = MyPicturesCollection::Folder(services.dataPath);
