@@ -16,7 +16,7 @@
 #include "engine/ui/UiText.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/SceneObject.h"
 #include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 void ReviewDialog::Wire(const Wiring& wiring) {
     _dialog = wiring.dialog;

@@ -11,8 +11,8 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "localization/LocalizationController.h"
-#include "screens/AnimationController.h"
-#include "screens/ToggleSwitch.h"
+#include "uikit/AnimationController.h"
+#include "uikit/ToggleSwitch.h"
 
 void AidsSettingsRows::Wire(const Wiring& w) {
     _aidsController = w.aidsController;

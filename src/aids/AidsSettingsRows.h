@@ -12,7 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
-#include "screens/ToggleSwitch.h"
+#include "uikit/ToggleSwitch.h"
 
 class AidsController;
 class AnimationController;

@@ -14,7 +14,7 @@
 #include "engine/services/DataFolderLock.h"
 #include "engine/services/FileStore.h"
 #include "game/GameScene.h"
-#include "menu/CollectionsIndex.h"
+#include "menu/CollectionCards.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/OxsReader.h"
 #include "studio/OxsWriter.h"
@@ -249,10 +249,10 @@ int ExportPng(const AppOptions& options, const std::string& assetsDir, const std
 std::string ShownTitle(const std::string& assetsDir, int c, const Texture& picture) {
     const std::vector<std::string> folders = GameScene::FindCollections(assetsDir);
     return (c < static_cast<int>(folders.size())
-                ? CollectionsIndex::Read(assetsDir + "/collections/index.json")
+                ? CollectionCards::Read(assetsDir + "/collections/index.json")
                       .Find(folders[static_cast<size_t>(c)])
                       .name
-                : CollectionsIndex::NameOfKey(MyPicturesCollection::NAME_KEY)) +
+                : CollectionCards::NameOfKey(MyPicturesCollection::NAME_KEY)) +
            " " + picture.name;
 }
 

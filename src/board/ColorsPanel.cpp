@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "localization/LocalizationController.h"
-#include "screens/AnimationController.h"
+#include "uikit/AnimationController.h"
 
 void ColorsPanel::Wire(Wiring wiring) {
     _animationController = wiring.animationController;

@@ -19,13 +19,12 @@
 #include "engine/render/SpriteGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldSpace.h"
-#include "screens/GamePanel.h"
 
 void PixelsController::Wire(Wiring wiring) {
     _dimension = std::max(0, wiring.dimension);
     _maxDimension = std::max(0, wiring.maxDimension);
     _modelController = wiring.modelController;
-    _gamePanel = wiring.gamePanel;
+    _showRestart = std::move(wiring.showRestart);
     _progressBar = wiring.progressBar;
     _colorsPanel = wiring.colorsPanel;
     _templatePixel = std::move(wiring.templatePixel);
@@ -324,8 +323,8 @@ void PixelsController::LayOut() {
     if (_progressBar) {
         _progressBar->OnPixelsLeftChanged();
     }
-    if (_gamePanel) {
-        _gamePanel->SetRestartButton(Progress());
+    if (_showRestart) {
+        _showRestart(Progress());
     }
 }
 
@@ -369,8 +368,8 @@ void PixelsController::UnstitchPixel(int x, int y) {
     // unstitched look it had (a highlighted cell stays highlighted).
     cell->SetErased();
     EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
-    if (wasComplete && _gamePanel) {
-        _gamePanel->SetRestartButton(Progress());
+    if (wasComplete && _showRestart) {
+        _showRestart(Progress());
     }
 }
 
@@ -464,8 +463,8 @@ void PixelsController::SetPixel(int index) {
         _modelController->Data().SetPixelInCurrentLevel(index, true, Progress());
     }
     if (_pixelCount <= static_cast<float>(_pixelsReady)) {
-        if (_gamePanel) {
-            _gamePanel->SetRestartButton(1);
+        if (_showRestart) {
+            _showRestart(1);
         }
         EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
     }

@@ -28,7 +28,6 @@
 #include "engine/render/WorldSpace.h"
 
 class ColorsPanel;
-class GamePanel;
 class GridMesh;
 class ModelController;
 class PixelCross;
@@ -60,7 +59,9 @@ public:
         // side, until the largest picture of the catalogue fits (width x height cells).
         int maxDimension = 0;
         ModelController* modelController = nullptr;
-        GamePanel* gamePanel = nullptr;
+        // Shows the restart button for the board's progress (0 .. 1: only a finished picture
+        // offers it); empty: nothing shows it.
+        std::function<void(float)> showRestart;
         ProgressBar* progressBar = nullptr;
         ColorsPanel* colorsPanel = nullptr;
         CellTemplate templatePixel;
@@ -169,7 +170,7 @@ private:
     SpriteGroup* _imageGroup = nullptr;
     SpriteGroup* _labelGroup = nullptr;
     ModelController* _modelController = nullptr;
-    GamePanel* _gamePanel = nullptr;
+    std::function<void(float)> _showRestart;
     ProgressBar* _progressBar = nullptr;
     ColorsPanel* _colorsPanel = nullptr;
     CellTemplate _templatePixel;

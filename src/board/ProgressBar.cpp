@@ -5,6 +5,7 @@
 
 #include "board/PixelsController.h"
 #include "core/EventManager.h"
+#include "core/ModelController.h"
 #include "core/Events.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/NumberFormat.h"
@@ -16,6 +17,7 @@
 void ProgressBar::Wire(Wiring wiring) {
     _localizationController = wiring.localizationController;
     _pixelsController = wiring.pixelsController;
+    _modelController = wiring.modelController;
     _progressFill = wiring.progressFill;
     _imageStar = wiring.imageStar;
     _textDark = wiring.textDark;
@@ -28,11 +30,17 @@ void ProgressBar::OnCreated() {
 }
 
 void ProgressBar::OnActivated() {
+    if (_modelController) {
+        _modelController->SetProgressShown(true);
+    }
     EventManager::AddListener(Events::PIXELS_LEFT_CHANGED,
                               Callback::Of<&ProgressBar::OnPixelsLeftChanged>(this));
 }
 
 void ProgressBar::OnDeactivated() {
+    if (_modelController) {
+        _modelController->SetProgressShown(false);
+    }
     EventManager::RemoveListener(Events::PIXELS_LEFT_CHANGED,
                                  Callback::Of<&ProgressBar::OnPixelsLeftChanged>(this));
 }

@@ -2,17 +2,20 @@
 // that fills from one side with a star at its start, and the percentage as text (a dark and a
 // light copy layered by the scene) that pops each time it changes. It reads the board's counts on
 // every "PIXELS_LEFT_CHANGED" and once directly at every layout. Its scene object is shown for
-// levels and hidden during the tutorial, which the catalogue reads to tell the two apart. One per
+// levels and hidden during the tutorial; it tells the catalogue as it appears and goes, so that
+// the catalogue can tell the two apart. One per
 // scene, in the game screen's top bar; the scene owns it and gives it its parts.
 #pragma once
 
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/Vec.h"
 
 class LocalizationController;
+class ModelController;
 class PixelsController;
 class RectTransform;
 class UiImage;
@@ -28,6 +31,7 @@ public:
     struct Wiring {
         LocalizationController* localizationController = nullptr;  // the text direction
         PixelsController* pixelsController = nullptr;              // PixelsReady and PixelCount
+        ModelController* modelController = nullptr;  // told whether the progress is on show
         UiImage* progressFill = nullptr;  // filled horizontally; its fill is the progress
         RectTransform* imageStar = nullptr;
         UiText* textDark = nullptr;
@@ -62,6 +66,7 @@ private:
 
     LocalizationController* _localizationController = nullptr;
     PixelsController* _pixelsController = nullptr;
+    Ref<ModelController> _modelController;
     UiImage* _progressFill = nullptr;
     RectTransform* _imageStar = nullptr;
     UiText* _textDark = nullptr;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "ads/AdsController.h"
-#include "board/ProgressBar.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/PictureRecordNames.h"
@@ -15,13 +13,10 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "screens/SettingsPanel.h"
 
 void ModelController::Wire(Wiring wiring) {
-    _adsController = wiring.adsController;
+    _onLaunchAfterFirst = std::move(wiring.onLaunchAfterFirst);
     _tutorialImage = std::move(wiring.tutorialImage);
-    _progressBar = wiring.progressBar;
-    _settingsPanel = wiring.settingsPanel;
     _collections = std::move(wiring.collections);
     _maxCellCount = wiring.maxCellCount;
     _myPicturesFolder = std::move(wiring.myPicturesFolder);
@@ -209,8 +204,8 @@ void ModelController::OnCreated() {
         }
     }
     _data.IncLaunchCount();
-    if (!_data.IsFirstStart && _adsController) {
-        _adsController->ShowBanner();
+    if (!_data.IsFirstStart && _onLaunchAfterFirst) {
+        _onLaunchAfterFirst();
     }
 }
 
@@ -427,14 +422,14 @@ void ModelController::OnClickMenu() {
 }
 
 void ModelController::OnClickBackSettings() {
-    if (_settingsPanel && _settingsPanel->WasChangeSettings) {
+    if (WasChangeSettings) {
         _data.SaveCurrentCollection();
     }
 }
 
 void ModelController::OnLevelCompleted() {
-    // The progress bar is hidden during the tutorial, whose picture has no save record.
-    if (_progressBar && _progressBar->Object().ActiveSelf()) {
+    // The progress is hidden during the tutorial, whose picture has no save record.
+    if (_progressShown) {
         _data.SaveCurrentCollection();
     }
 }

@@ -4,6 +4,7 @@
 // settings, the end of the first tutorial). One per scene; the menu and the board read it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,10 +24,6 @@
 #define STITCH_PRIVACY_URL "privacy.html"
 #endif
 
-class AdsController;
-class ProgressBar;
-class SettingsPanel;
-
 class ModelController : public Component {
 public:
     using Picture = std::shared_ptr<const Texture>;
@@ -38,10 +35,10 @@ public:
 
     // What the scene gives the catalogue.
     struct Wiring {
-        AdsController* adsController = nullptr;
+        // Called at start-up from the second launch on (the ads show their banner); empty:
+        // nothing is called.
+        std::function<void()> onLaunchAfterFirst;
         Picture tutorialImage;
-        ProgressBar* progressBar = nullptr;
-        SettingsPanel* settingsPanel = nullptr;
         std::vector<std::string> collections;  // resource folders, in collection order
         int maxCellCount = 4096;                // the board's pool: larger pictures are refused
         // The player's own pictures (a folder of the data folder), shown after the built-in
@@ -65,6 +62,13 @@ public:
     LevelImage* GetCurrentLevel();
 
     bool IsTutorial = false;
+    // The settings dialog changed a setting since it was opened: leaving it writes the save.
+    bool WasChangeSettings = false;
+    // Whether the open picture's progress is on show (the progress bar says so as it appears
+    // and goes; it is hidden during the tutorial, whose picture has no save record): only then
+    // does a completion write the save.
+    void SetProgressShown(bool shown) { _progressShown = shown; }
+    bool IsProgressShown() const { return _progressShown; }
     SaveData& Data() { return _data; }
     const SaveData& Data() const { return _data; }
     // Images()[c]: the pictures of collection c in level order, as counted at start-up (names,
@@ -136,10 +140,9 @@ private:
     void OnClickHelpSkip();
     void OnQuit();
 
-    AdsController* _adsController = nullptr;
+    std::function<void()> _onLaunchAfterFirst;
     Picture _tutorialImage;
-    ProgressBar* _progressBar = nullptr;
-    SettingsPanel* _settingsPanel = nullptr;
+    bool _progressShown = false;
     std::vector<std::string> _collections;
     int _maxCellCount = 4096;
     std::string _myPicturesFolder;

@@ -17,9 +17,9 @@
 #include "game/UiKit.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
-#include "menu/CollectionsIndex.h"
-#include "screens/MyButton.h"
+#include "menu/CollectionCards.h"
 #include "studio/MyPicturesCollection.h"
+#include "uikit/MyButton.h"
 
 namespace {
 
@@ -320,7 +320,7 @@ PictureExport::Result ExportDialog::Export(PictureExport::Kind kind) {
     // The chart's title is the collection's name as the menu shows it, then the picture's.
     const std::string shown =
         c >= 0 && c < static_cast<int>(_w.collections.size())
-            ? text(CollectionsIndex::Read(services.assetsPath + "/collections/index.json")
+            ? text(CollectionCards::Read(services.assetsPath + "/collections/index.json")
                        .Find(collection)
                        .nameKey)
             : text(MyPicturesCollection::NAME_KEY);

@@ -18,7 +18,7 @@
 #include "game/UiKit.h"
 #include "game/WidthLimit.h"
 #include "localization/Texts.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ Texture Blocky(const Texture& picture, float pixels, const std::string& name) {
 
 // Reads `entry`'s cover and first pictures into `atlas` for its card.
 void LoadCard(FullScreenAd::Card& card, SpriteAtlas& atlas, const std::string& assetsPath,
-              const CollectionsIndex::Entry& entry, float scale) {
+              const CollectionCards::Entry& entry, float scale) {
     std::error_code ec;
     if (!entry.cover.empty() &&
         std::filesystem::is_regular_file(assetsPath + "/" + entry.cover, ec)) {
@@ -88,7 +88,7 @@ void LoadCard(FullScreenAd::Card& card, SpriteAtlas& atlas, const std::string& a
 
 FullScreenAdScreen::Parts FullScreenAdScreen::Build(
     Canvas& canvas, SpriteAtlas& atlas, const std::string& assetsPath,
-    const std::vector<CollectionsIndex::Entry>& collections) {
+    const std::vector<CollectionCards::Entry>& collections) {
     UiKit kit(atlas, assetsPath + "/ui/icons",
               UiKit::Sizes{DialogLook::ICON * canvas.ScaleFactor(), DISC * canvas.ScaleFactor(),
                            32 * canvas.ScaleFactor()});
@@ -99,7 +99,7 @@ FullScreenAdScreen::Parts FullScreenAdScreen::Build(
     // The newest collections' covers and first pictures, read when their card first shows.
     const size_t first = collections.size() > CARDS ? collections.size() - CARDS : 0;
     for (size_t i = first; i < collections.size(); ++i) {
-        const CollectionsIndex::Entry& entry = collections[i];
+        const CollectionCards::Entry& entry = collections[i];
         FullScreenAd::Card card;
         card.nameKey = entry.nameKey;
         card.collection = static_cast<int>(i);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ads/FullScreenAd.h"
-#include "menu/CollectionsIndex.h"
+#include "menu/CollectionCards.h"
 
 class Canvas;
 class SceneObject;
@@ -29,5 +29,5 @@ public:
     static constexpr size_t CARDS = 3;
 
     static Parts Build(Canvas& canvas, SpriteAtlas& atlas, const std::string& assetsPath,
-                       const std::vector<CollectionsIndex::Entry>& collections);
+                       const std::vector<CollectionCards::Entry>& collections);
 };

@@ -29,9 +29,10 @@
 #include "game/GalleryScreen.h"
 #include "game/UiKit.h"
 #include "input/MainCamera.h"
-#include "screens/AnimationController.h"
 #include "screens/AudioController.h"
-#include "screens/MyButton.h"
+#include "screens/Confetti.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
 
 const std::array<GalleryScene::Sample, 16> GalleryScene::SAMPLES{{
     {"en", "English", "Every little stitch counts."},
@@ -176,6 +177,7 @@ GalleryScene::GalleryScene(Scene& scene) {
     mainCamera = cameraObject->AddComponent<MainCamera>();
     confetti = confettiObject->AddComponent<ParticleEffect>();
     animationController = system->AddComponent<AnimationController>();
+    confettiPlayer = system->AddComponent<Confetti>();
     audioController = system->AddComponent<AudioController>();
     screen = system->AddComponent<GalleryScreen>();
     // Then the page's own components, as they are built below.
@@ -485,10 +487,7 @@ GalleryScene::GalleryScene(Scene& scene) {
     confetti->SetSortingOrder(10);
     confetti->SetSeed(7);
     w.confetti = confetti;
-    AnimationController::Wiring animation;
-    animation.confettiPS = confetti;
-    animation.mainCamera = mainCamera;
-    animationController->Wire(std::move(animation));
+    confettiPlayer->Wire({.confettiPS = confetti, .mainCamera = mainCamera});
 
     AudioController::Wiring audio;
     audio.audioSource = services.audio;

@@ -16,6 +16,7 @@
 #include "game/UiKit.h"
 
 class AnimationController;
+class Confetti;
 class AudioController;
 class Camera;
 class EventManager;
@@ -62,6 +63,7 @@ public:
     MainCamera* mainCamera = nullptr;
     ParticleEffect* confetti = nullptr;
     AnimationController* animationController = nullptr;
+    Confetti* confettiPlayer = nullptr;
     AudioController* audioController = nullptr;
     GalleryScreen* screen = nullptr;
     bool rightToLeft = false;

@@ -24,7 +24,7 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

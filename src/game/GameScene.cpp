@@ -9,25 +9,27 @@
 #include <system_error>
 
 #include "ads/AdsController.h"
+#include "ads/BannerStrip.h"
+#include "ads/FullScreenAd.h"
+#include "ads/InAppReviewController.h"
+#include "ads/ReviewDialog.h"
 #include "aids/AidsController.h"
 #include "aids/AidsSettings.h"
 #include "aids/BoardAids.h"
 #include "aids/BoardViewMover.h"
 #include "aids/CellCursor.h"
+#include "aids/GamepadInputController.h"
 #include "aids/NextCellGuide.h"
 #include "aids/PlayAidsButtons.h"
 #include "aids/UndoController.h"
 #include "aids/ViewResume.h"
-#include "ads/BannerStrip.h"
-#include "ads/FullScreenAd.h"
-#include "ads/InAppReviewController.h"
-#include "ads/ReviewDialog.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
 #include "board/ColorsPanel.h"
 #include "board/GridMesh.h"
 #include "board/PixelsController.h"
 #include "board/ProgressBar.h"
+#include "core/CollectionIndex.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
@@ -47,16 +49,16 @@
 #include "game/BannerScreen.h"
 #include "game/ExitScreen.h"
 #include "game/ExportDialog.h"
-#include "game/PictureExport.h"
 #include "game/FullScreenAdScreen.h"
 #include "game/GameScreen.h"
 #include "game/GamepadHintScreen.h"
 #include "game/HelpScreen.h"
 #include "game/ImportDialog.h"
-#include "game/SettingsScreen.h"
 #include "game/LayoutReporter.h"
 #include "game/MenuScreen.h"
+#include "game/PictureExport.h"
 #include "game/ReviewScreen.h"
+#include "game/SettingsScreen.h"
 #include "game/UiKit.h"
 #include "input/BackgroundMover.h"
 #include "input/ButtonLoupe.h"
@@ -64,23 +66,22 @@
 #include "input/ButtonPlus.h"
 #include "input/CameraFitter.h"
 #include "input/GameManager.h"
-#include "aids/GamepadInputController.h"
 #include "input/InputController.h"
 #include "input/KeyboardInputController.h"
 #include "input/MainCamera.h"
-#include "core/CollectionIndex.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
 #include "menu/MenuPanel.h"
 #include "menu/MorePanel.h"
-#include "screens/AnimationController.h"
 #include "screens/AudioController.h"
 #include "screens/CanvasController.h"
+#include "screens/Confetti.h"
 #include "screens/GamePanel.h"
-#include "screens/MyButton.h"
 #include "screens/SettingsPanel.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/MyPicturesImporter.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
 
 std::vector<std::string> GameScene::FindCollections(const std::string& assetsPath) {
     namespace fs = std::filesystem;
@@ -275,7 +276,7 @@ GameScene::GameScene(Scene& scene) {
     MenuScreen::Content menuContent;
     menuContent.collections = MenuScreen::CollectionEntries(assets, collectionFolders);
     // The full-screen advertisements show the built-in collections only.
-    const std::vector<CollectionsIndex::Entry> adCollections = menuContent.collections;
+    const std::vector<CollectionCards::Entry> adCollections = menuContent.collections;
     // The player's own pictures come after the built-in collections: their tab shows once
     // there are any (the first import brings it).
     const std::string myPictures = MyPicturesCollection::Folder(services.dataPath);
@@ -346,6 +347,7 @@ GameScene::GameScene(Scene& scene) {
     keyboardInputController = model->AddComponent<KeyboardInputController>();
     confetti = confettiObject->AddComponent<ParticleEffect>();
     animationController = model->AddComponent<AnimationController>();
+    confettiPlayer = model->AddComponent<Confetti>();
     audioController = model->AddComponent<AudioController>();
     bannerStrip = banner.holder->AddComponent<BannerStrip>();
     // The play aids come last: they hear "LEVEL_SELECTED" after the board, the palette bar and
@@ -362,10 +364,8 @@ GameScene::GameScene(Scene& scene) {
 
     // Scene values.
     ModelController::Wiring wiring;
-    wiring.adsController = adsController;
+    wiring.onLaunchAfterFirst = [ads = adsController] { ads->ShowBanner(); };
     wiring.tutorialImage = Resources::LoadPicture(assets + "/tutorial.png");
-    wiring.progressBar = progressBar;
-    wiring.settingsPanel = settingsPanel;
     wiring.collections = collectionFolders;
     wiring.maxCellCount = MAX_POOL_SIDE * MAX_POOL_SIDE;
     wiring.myPicturesFolder = myPictures;
@@ -375,7 +375,10 @@ GameScene::GameScene(Scene& scene) {
 
     localizationController->SetNumberSprites(art->NumbersEN(), art->NumbersRU());
     LocalizationController::Wiring localization;
-    localization.colorsPanel = colorsPanel;
+    localization.setLabels = [palette = colorsPanel](std::vector<SpritePtr> labels,
+                                                     std::vector<std::string> keys) {
+        palette->SetNumbers(std::move(labels), std::move(keys));
+    };
     localization.backButtonGame = screen.backIcon;
     // The menu's title image shows the chosen language's title, drawn by tools/make-titles.
     titleAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Linear);
@@ -437,6 +440,7 @@ GameScene::GameScene(Scene& scene) {
     colorsPanel->Wire(screen.palette.wiring);
     screen.progress.wiring.localizationController = localizationController;
     screen.progress.wiring.pixelsController = pixelsController;
+    screen.progress.wiring.modelController = modelController;
     progressBar->Wire(screen.progress.wiring);
     progressBarRect = screen.progress.rect;
 
@@ -444,7 +448,7 @@ GameScene::GameScene(Scene& scene) {
     board.dimension = POOL_SIDE;
     board.maxDimension = MAX_POOL_SIDE;
     board.modelController = modelController;
-    board.gamePanel = gamePanel;
+    board.showRestart = [panel = gamePanel](float progress) { panel->SetRestartButton(progress); };
     board.progressBar = progressBar;
     board.colorsPanel = colorsPanel;
     board.templatePixel = &BoardBuilder::MakePixelCross;
@@ -646,9 +650,8 @@ GameScene::GameScene(Scene& scene) {
                                      .canvasController = canvasController});
 
     confetti->SetSortingOrder(CONFETTI_SORTING_ORDER);
+    confettiPlayer->Wire({.confettiPS = confetti, .mainCamera = mainCamera});
     AnimationController::Wiring animation;
-    animation.confettiPS = confetti;
-    animation.mainCamera = mainCamera;
     animation.easeIn = AnimationCurve::EaseIn();
     animation.easeOut = AnimationCurve::EaseOut();
     animation.easeInOut = AnimationCurve::EaseInOut();

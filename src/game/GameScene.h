@@ -1,3 +1,5 @@
+// In the game's folders an XScreen (here in game/) builds one screen's objects and wires them,
+// and an XPanel (in screens/ and menu/) is the component that behaves on that screen.
 // Builds the whole game scene: every object and component, their references and the scene
 // values (resource folders, the tutorial picture, the board's pool size). The order in which
 // components are added here is the order in which they are created at start-up, and so the
@@ -26,6 +28,7 @@ class FullScreenAd;
 class ReviewDialog;
 class InAppReviewController;
 class AnimationController;
+class Confetti;
 class AudioController;
 class ParticleEffect;
 class EventManager;
@@ -112,6 +115,7 @@ public:
     AidsSettingsRows* aidsSettingsRows = nullptr;
     ParticleEffect* confetti = nullptr;
     AnimationController* animationController = nullptr;
+    Confetti* confettiPlayer = nullptr;
     AudioController* audioController = nullptr;
     UiSystem* uiSystem = nullptr;
     Camera* camera = nullptr;

@@ -13,7 +13,7 @@
 #include "game/DialogLook.h"
 #include "input/ButtonMinus.h"
 #include "input/ButtonPlus.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

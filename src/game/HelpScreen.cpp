@@ -14,7 +14,7 @@
 #include "game/WidthLimit.h"
 #include "localization/LocalizationController.h"
 #include "screens/HelpPanel.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include "localization/Texts.h"
 #include "menu/MenuPanel.h"
 #include "screens/CanvasController.h"
-#include "screens/MyButton.h"
 #include "studio/BackgroundRemover.h"
 #include "studio/MyPicturesImporter.h"
 #include "studio/OxsReader.h"
 #include "studio/PictureFile.h"
 #include "studio/PictureScaler.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

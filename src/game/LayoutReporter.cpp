@@ -14,7 +14,6 @@
 #include "board/ColorsPanel.h"
 #include "board/PixelCross.h"
 #include "board/PixelsController.h"
-#include "game/ExportDialog.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
+#include "game/ExportDialog.h"
 #include "input/ButtonMinus.h"
 #include "input/ButtonPlus.h"
 #include "menu/ButtonMore.h"
@@ -31,8 +31,8 @@
 #include "screens/CanvasController.h"
 #include "screens/GamePanel.h"
 #include "screens/HelpPanel.h"
-#include "screens/MyButton.h"
 #include "screens/SettingsPanel.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

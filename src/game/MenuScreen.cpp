@@ -24,8 +24,8 @@
 #include "menu/CollectionPanel.h"
 #include "menu/ItemMore.h"
 #include "menu/LevelPanel.h"
-#include "screens/MyButton.h"
 #include "screens/Tooltip.h"
+#include "uikit/MyButton.h"
 
 namespace {
 
@@ -183,10 +183,10 @@ RectTransform* MoreGroup(const UiKit& kit, RectTransform* card, const std::strin
 
 }  // namespace
 
-std::vector<CollectionsIndex::Entry> MenuScreen::CollectionEntries(
+std::vector<CollectionCards::Entry> MenuScreen::CollectionEntries(
     const std::string& assetsPath, const std::vector<std::string>& folders) {
-    const CollectionsIndex index = CollectionsIndex::Read(assetsPath + "/collections/index.json");
-    std::vector<CollectionsIndex::Entry> entries;
+    const CollectionCards index = CollectionCards::Read(assetsPath + "/collections/index.json");
+    std::vector<CollectionCards::Entry> entries;
     entries.reserve(folders.size());
     for (const std::string& folder : folders) {
         entries.push_back(index.Find(folder));
@@ -203,7 +203,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     kit->AddIcon("more_games", 128 * scale, "more_games_large");
     // The covers and the games' icons, resampled to about the size they are drawn at.
     std::vector<SpritePtr> covers;
-    for (const CollectionsIndex::Entry& entry : content.collections) {
+    for (const CollectionCards::Entry& entry : content.collections) {
         SpritePtr cover;
         if (!entry.cover.empty()) {
             if (auto picture = Resources::LoadPicture(assetsPath + "/" + entry.cover)) {
@@ -308,7 +308,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.collectionsScroll = strip;
     w.collectionsContent = tabs;
     for (size_t i = 0; i < content.collections.size(); ++i) {
-        const CollectionsIndex::Entry& entry = content.collections[i];
+        const CollectionCards::Entry& entry = content.collections[i];
         RectTransform* tab =
             k.Place(tabs, "Tab" + std::to_string(i), {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, TAB);
         HitTarget(k, tab);

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "menu/CollectionCards.h"
 #include "menu/CollectionPanel.h"
-#include "menu/CollectionsIndex.h"
 #include "menu/MenuPanel.h"
 #include "menu/MoreGamesFile.h"
 #include "menu/MorePanel.h"
@@ -36,7 +36,7 @@ public:
     // What the menu shows besides the catalogue: one entry per collection folder, in collection
     // order, and the more-games lists.
     struct Content {
-        std::vector<CollectionsIndex::Entry> collections;
+        std::vector<CollectionCards::Entry> collections;
         MoreGamesFile games;
     };
 
@@ -84,6 +84,6 @@ public:
     // Hands the parts and controllers to the menu, the more-games panel, the tabs and buttons.
     static void Connect(Parts& parts, const Controllers& controllers);
     // The collection entries for the catalogue's folders, from the collections index.
-    static std::vector<CollectionsIndex::Entry> CollectionEntries(
+    static std::vector<CollectionCards::Entry> CollectionEntries(
         const std::string& assetsPath, const std::vector<std::string>& folders);
 };

@@ -14,7 +14,7 @@
 #include "game/UiKit.h"
 #include "game/WidthLimit.h"
 #include "localization/Texts.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiMeshBuilder.h"
 #include "engine/ui/UiText.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

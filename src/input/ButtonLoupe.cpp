@@ -7,7 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "screens/AnimationController.h"
+#include "uikit/AnimationController.h"
 
 bool ButtonLoupe::CanTakeFocus() const {
     return IsActive() && CanvasGroup::AllowsInteraction(Object());

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <iterator>
 
-#include "board/ColorsPanel.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -73,7 +72,7 @@ std::string LocalizationController::TitlePath(Langugaes lang) {
 }
 
 void LocalizationController::Wire(const Wiring& wiring) {
-    _colorsPanel = wiring.colorsPanel;
+    _setLabels = std::move(wiring.setLabels);
     _titleImage = wiring.titleImage;
     _loadTitle = wiring.loadTitle;
     _backButtonGame = wiring.backButtonGame;
@@ -142,8 +141,8 @@ void LocalizationController::OnCreated() {
     // already said so at its own creation.
     const bool russian = _lang == Langugaes::ru;
     const std::vector<SpritePtr>& sprites = russian ? _numbersRU : _numbersEN;
-    if (_colorsPanel && !sprites.empty()) {
-        _colorsPanel->SetNumbers(sprites, russian ? NumbersCharRU() : NumbersCharEN());
+    if (_setLabels && !sprites.empty()) {
+        _setLabels(sprites, russian ? NumbersCharRU() : NumbersCharEN());
     }
     if (_titleImage && _loadTitle) {
         _title = _loadTitle(_lang);

@@ -23,7 +23,6 @@
 #include "localization/Langugaes.h"
 #include "localization/TextTable.h"
 
-class ColorsPanel;
 class RectTransform;
 class UiImage;
 class UiText;
@@ -39,8 +38,9 @@ public:
 
     // What the scene gives the component; every element may be missing.
     struct Wiring {
-        ColorsPanel* colorsPanel = nullptr;  // gets the label set
-        UiImage* titleImage = nullptr;       // shows the title of the language
+        // Gets the label set (the palette bar's labels and the characters that select them).
+        std::function<void(std::vector<SpritePtr>, std::vector<std::string>)> setLabels;
+        UiImage* titleImage = nullptr;  // shows the title of the language
         // Makes the title sprite of a language (null when it has none: English's is shown);
         // asked at creation for the chosen language only, so one title is loaded.
         std::function<SpritePtr(Langugaes)> loadTitle;
@@ -137,7 +137,7 @@ private:
     void SetLTR();
     void SetRTL();
 
-    ColorsPanel* _colorsPanel = nullptr;
+    std::function<void(std::vector<SpritePtr>, std::vector<std::string>)> _setLabels;
     UiImage* _titleImage = nullptr;
     std::function<SpritePtr(Langugaes)> _loadTitle;
     SpritePtr _title;

@@ -6,7 +6,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "menu/MenuPanel.h"
-#include "screens/AnimationController.h"
+#include "uikit/AnimationController.h"
 
 void ButtonMore::Wire(const Wiring& w) {
     _tPanel = Ref<RectTransform>(w.tPanel);

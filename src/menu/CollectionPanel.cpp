@@ -4,7 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "menu/MenuPanel.h"
-#include "screens/AnimationController.h"
+#include "uikit/AnimationController.h"
 
 void CollectionPanel::Wire(const Wiring& w) {
     _index = w.index;

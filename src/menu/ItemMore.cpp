@@ -5,7 +5,7 @@
 #include "engine/services/Platform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
-#include "screens/AnimationController.h"
+#include "uikit/AnimationController.h"
 
 void ItemMore::Wire(const Wiring& w) {
     _image = Ref<UiImage>(w.image);

@@ -11,7 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "menu/MenuPanel.h"
-#include "screens/AnimationController.h"
+#include "uikit/AnimationController.h"
 
 void LevelPanel::Wire(const Wiring& w) {
     _tPanel = Ref<RectTransform>(w.tPanel);

@@ -28,9 +28,9 @@
 #include "menu/LevelPanel.h"
 #include "menu/LevelThumbnails.h"
 #include "menu/MorePanel.h"
-#include "screens/AnimationController.h"
 #include "screens/CanvasController.h"
-#include "screens/MyButton.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+// In the game's folders an XPanel (here in menu/, and in screens/) is the component that behaves
+// on a screen, and an XScreen (in game/) builds that screen's objects and wires them.
 // The main menu: the title bar, the scrolling grid of level tiles of the current collection (and
 // a more-games tile after them when there are games to list), the collections drawer with one tab
 // per collection, the options panel behind a dimming tint, and the message that pops up when a

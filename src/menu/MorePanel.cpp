@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "localization/LocalizationController.h"
 #include "menu/ItemMore.h"
-#include "screens/AnimationController.h"
-#include "screens/MyButton.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
 
 void MorePanel::Wire(const Wiring& wiring) {
     _tPanel = Ref<RectTransform>(wiring.tPanel);

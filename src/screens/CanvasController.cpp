@@ -20,11 +20,11 @@
 #include "localization/LocalizationController.h"
 #include "menu/MenuPanel.h"
 #include "menu/MorePanel.h"
-#include "screens/AnimationController.h"
 #include "screens/GamePanel.h"
 #include "screens/HelpPanel.h"
-#include "screens/MyButton.h"
 #include "screens/SettingsPanel.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "input/ButtonMinus.h"
 #include "input/ButtonPlus.h"
 #include "localization/LocalizationController.h"
-#include "screens/AnimationController.h"
 #include "screens/CanvasController.h"
-#include "screens/MyButton.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+// In the game's folders an XPanel (here in screens/, and in menu/) is the component that behaves
+// on a screen, and an XScreen (in game/) builds that screen's objects and wires them.
 // The game screen: the interface over the board while a picture is stitched. It holds the top
 // bar (menu button, clear button, progress bar), the pen and hand tools, the zoom buttons, the
 // palette bar's content and the clear dialog. It shows which tool is selected and raises the

@@ -16,10 +16,10 @@
 #include "input/ButtonPlus.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
-#include "screens/AnimationController.h"
 #include "screens/CanvasController.h"
 #include "screens/GamePanel.h"
-#include "screens/MyButton.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "localization/LocalizationController.h"
-#include "screens/AnimationController.h"
-#include "screens/MyButton.h"
-#include "screens/ToggleSwitch.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
+#include "uikit/ToggleSwitch.h"
 
 namespace {
 
@@ -111,7 +111,9 @@ void SettingsPanel::ShowSoundIcon(bool on) {
 }
 
 void SettingsPanel::OnClickSettings() {
-    WasChangeSettings = false;
+    if (_modelController) {
+        _modelController->WasChangeSettings = false;
+    }
     const bool on = IsSoundOn();
     StopSequence(_animSound);
     if (_soundToggle) {
@@ -125,7 +127,7 @@ void SettingsPanel::OnClickSoundToggle() {
         Log::Warning("The sound switch has no save data to change");
         return;
     }
-    WasChangeSettings = true;
+    _modelController->WasChangeSettings = true;
     const bool nowOn = !IsSoundOn();
     StopSequence(_animSound);
     _animSound = StartSequence(ToggleSwitch::ToggleAnim(

@@ -1,7 +1,7 @@
 // The settings dialog over the menu: the sound switch, which turns every game sound on or off
 // and changes the saved setting at once, a button that opens the privacy page, and a back
-// button. It tells the catalogue through WasChangeSettings that the save data is to be written
-// when the dialog closes. The screen state machine grows and fades it in and out and switches
+// button. It marks the change in the catalogue (WasChangeSettings), which then writes the save
+// data when the dialog closes. The screen state machine grows and fades it in and out and switches
 // its root; the component sits on an object that is never switched off, so it hears every
 // "CLICK_SETTINGS". The scene owns it.
 #pragma once
@@ -12,7 +12,7 @@
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/render/Sprite.h"
-#include "screens/ToggleSwitch.h"
+#include "uikit/ToggleSwitch.h"
 
 class AnimationController;
 class CanvasGroup;
@@ -49,10 +49,6 @@ public:
     // Each half of the speaker icon's squeeze takes this long, down to this scale.
     static constexpr float ICON_PHASE = 0.1f;
     static constexpr float ICON_SQUEEZE = 0.85f;
-
-    // True when the sound was switched since the dialog was last opened (read by the catalogue,
-    // which then writes the save data when the dialog closes).
-    bool WasChangeSettings = false;
 
     // Called by game/ before start-up.
     void Wire(const Wiring& wiring);

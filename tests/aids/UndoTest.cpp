@@ -5,10 +5,10 @@
 // clearing forget the history; the keys do what the buttons do.
 #include <gtest/gtest.h>
 
-#include "aids/UndoController.h"
 #include "aids/AidsGame.h"
+#include "aids/UndoController.h"
 #include "screens/GamePanel.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 using namespace aids_test;
 

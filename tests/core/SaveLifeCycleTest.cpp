@@ -538,7 +538,7 @@ TEST_F(SaveLifeCycleTest, LeavingSettingsSavesOnlyWhenSomethingChanged) {
     g.Raise(Events::CLICK_BACK_SETTINGS);
     EXPECT_EQ(files.TotalWrites(), 0);
     g.Data().IsSoundOn = !g.Data().IsSoundOn;
-    g.game.settingsPanel->WasChangeSettings = true;
+    g.game.modelController->WasChangeSettings = true;
     g.Raise(Events::CLICK_BACK_SETTINGS);
     EXPECT_EQ(Writes("save.dat"), 1);
     EXPECT_EQ(Writes("save_collection_0.dat"), 0) << "its bytes did not change";

@@ -19,10 +19,10 @@
 #include "game/GameScene.h"
 #include "screens/CanvasController.h"
 #include "screens/GamePanel.h"
-#include "screens/MyButton.h"
 #include "support/EventRecorder.h"
-#include "support/TempFolder.h"
 #include "support/FindNamed.h"
+#include "support/TempFolder.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

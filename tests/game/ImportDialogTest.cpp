@@ -35,11 +35,11 @@
 #include "menu/LevelPanel.h"
 #include "menu/MenuPanel.h"
 #include "screens/CanvasController.h"
-#include "screens/MyButton.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/PictureFile.h"
 #include "support/FindNamed.h"
 #include "support/TempFolder.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

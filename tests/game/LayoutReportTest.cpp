@@ -19,8 +19,8 @@
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameScene.h"
-#include "screens/MyButton.h"
 #include "support/TempFolder.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -26,10 +26,10 @@
 #include "game/GameScene.h"
 #include "menu/MenuPanel.h"
 #include "screens/GamePanel.h"
-#include "screens/MyButton.h"
 #include "support/LayoutBlock.h"
 #include "support/ReportedGame.h"
 #include "support/TempFolder.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

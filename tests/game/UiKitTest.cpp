@@ -16,7 +16,7 @@
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/UiMeshBuilder.h"
 #include "engine/ui/UiText.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

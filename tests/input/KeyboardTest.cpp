@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "input/InputFixture.h"
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

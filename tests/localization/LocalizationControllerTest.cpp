@@ -139,7 +139,9 @@ struct Localized {
             titles[static_cast<size_t>(i)] = std::make_shared<Sprite>();
         }
         LocalizationController::Wiring w;
-        w.colorsPanel = palette;
+        w.setLabels = [this](std::vector<SpritePtr> labels, std::vector<std::string> keys) {
+            palette->SetNumbers(std::move(labels), std::move(keys));
+        };
         w.titleImage = title;
         w.loadTitle = [this](Langugaes lang) { return titles[static_cast<size_t>(lang)]; };
         w.backButtonGame = backGame;

@@ -19,8 +19,8 @@
 #include "game/GameScene.h"
 #include "screens/CanvasController.h"
 #include "screens/HelpPanel.h"
-#include "screens/MyButton.h"
 #include "support/TempFolder.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

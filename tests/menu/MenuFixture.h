@@ -23,9 +23,9 @@
 #include "menu/LevelPanel.h"
 #include "menu/MenuPanel.h"
 #include "screens/CanvasController.h"
-#include "screens/MyButton.h"
 #include "support/EventRecorder.h"
 #include "support/TempFolder.h"
+#include "uikit/MyButton.h"
 
 struct MenuLaunch {
     Scene scene;

@@ -9,17 +9,17 @@
 #include "ads/AdsController.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
-#include "menu/LevelThumbnails.h"
-#include "menu/MenuFixture.h"
-#include "screens/CanvasController.h"
-#include "screens/MyButton.h"
-#include "screens/Tooltip.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
+#include "menu/LevelThumbnails.h"
+#include "menu/MenuFixture.h"
+#include "screens/CanvasController.h"
+#include "screens/Tooltip.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFixture.h"
 #include "localization/LocalizationController.h"
-#include "screens/AnimationController.h"
 #include "screens/CanvasController.h"
 #include "screens/EventLog.h"
-#include "screens/MyButton.h"
+#include "uikit/AnimationController.h"
+#include "uikit/MyButton.h"
 
 namespace {
 

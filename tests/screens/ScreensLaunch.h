@@ -16,12 +16,12 @@
 #include "engine/ui/RectTransform.h"
 #include "screens/CanvasController.h"
 #include "screens/HelpPanel.h"
-#include "screens/MyButton.h"
 #include "support/CountingFileStore.h"
 #include "support/EventRecorder.h"
 #include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
+#include "uikit/MyButton.h"
 
 class ScreensLaunch {
 public:

@@ -50,9 +50,9 @@ TEST_F(SettingsPanelTest, OpeningShowsTheSavedSoundAtOnceAndForgetsEarlierChange
         Launch(false);
         Settle();
         G().Data().IsSoundOn = on;
-        P().WasChangeSettings = true;
+        G().game.modelController->WasChangeSettings = true;
         Raise(Events::CLICK_SETTINGS);
-        EXPECT_FALSE(P().WasChangeSettings);
+        EXPECT_FALSE(G().game.modelController->WasChangeSettings);
         EXPECT_EQ(P().SoundToggle()->Value(), on ? 1.0f : 0.0f) << "no animation on opening";
         EXPECT_EQ(State(), S::Settings);
     }
@@ -63,7 +63,7 @@ TEST_F(SettingsPanelTest, TheSwitchChangesTheSettingAtOnceAndSlidesItsKnob) {
     ASSERT_TRUE(G().Data().IsSoundOn);
     TapSwitch();
     EXPECT_FALSE(G().Data().IsSoundOn);
-    EXPECT_TRUE(P().WasChangeSettings);
+    EXPECT_TRUE(G().game.modelController->WasChangeSettings);
     EXPECT_EQ(screenEvents->raised, (std::vector<std::string>{"TOGGLE_OFF", "SETTINGS_CHANGE"}));
     const float moving = P().SoundToggle()->Value();
     EXPECT_GT(moving, 0);
@@ -88,7 +88,7 @@ TEST_F(SettingsPanelTest, TwoQuickSwitchesRunFromTheFixedEndOfTheSecondDirection
     G().backend.RunFor(0.25, DT);
     EXPECT_EQ(P().SoundToggle()->Value(), 1);
     EXPECT_TRUE(G().Data().IsSoundOn) << "the setting ends where it started";
-    EXPECT_TRUE(P().WasChangeSettings);
+    EXPECT_TRUE(G().game.modelController->WasChangeSettings);
     Tap(P().BackButton());
     EXPECT_EQ(Writes("save.dat"), 1) << "a changed-and-back setting is still written";
 }

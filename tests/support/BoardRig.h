@@ -92,13 +92,16 @@ struct BoardRig {
 
         bar.wiring.localizationController = localization;
         bar.wiring.pixelsController = board;
+        bar.wiring.modelController = model;
         progressBar->Wire(bar.wiring);
 
         PixelsController::Wiring wiring;
         wiring.dimension = options.dimension;
         wiring.maxDimension = options.maxDimension;
         wiring.modelController = model;
-        wiring.gamePanel = gamePanel;
+        wiring.showRestart = [panel = gamePanel](float progress) {
+            panel->SetRestartButton(progress);
+        };
         wiring.progressBar = progressBar;
         wiring.colorsPanel = colorsPanel;
         wiring.templatePixel = &BoardBuilder::MakePixelCross;
@@ -110,7 +113,6 @@ struct BoardRig {
 
         ModelController::Wiring modelWiring;
         modelWiring.tutorialImage = options.tutorial;
-        modelWiring.progressBar = progressBar;
         if (!options.collection.empty()) {
             modelWiring.collections = {options.collection};
         }

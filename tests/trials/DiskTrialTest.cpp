@@ -89,7 +89,7 @@ public:
         g.Raise(Events::CLICK_MENU);
         g.backend.Steps(10, 0.1f);
         g.Data().IsSoundOn = !g.Data().IsSoundOn;
-        g.game.settingsPanel->WasChangeSettings = true;
+        g.game.modelController->WasChangeSettings = true;
         g.Raise(Events::CLICK_BACK_SETTINGS);
         g.Data().SetImageUnlocked(1);
         g.backend.Steps(10, 0.1f);

@@ -134,8 +134,8 @@ void PlaySession(const std::string& data, const std::string& assets, FileStore* 
         }
         // Change a setting and leave the settings screen.
         g.Data().IsSoundOn = !g.Data().IsSoundOn;
-        if (g.game.settingsPanel) {
-            g.game.settingsPanel->WasChangeSettings = true;
+        if (g.game.modelController) {
+            g.game.modelController->WasChangeSettings = true;
         }
         EventManager::TriggerEvent(Events::CLICK_BACK_SETTINGS);
         g.backend.Steps(5, 0.1f);

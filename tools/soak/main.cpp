@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
                 backend.RunFor(2, FRAME);
             }
             model.Data().IsSoundOn = !model.Data().IsSoundOn;
-            game.settingsPanel->WasChangeSettings = true;
+            model.WasChangeSettings = true;
             EventManager::TriggerEvent(Events::CLICK_BACK_SETTINGS);
             // The rest of the minute idles in the menu.
             while (scene.Time().realtimeSinceStartup + 1e-9 < minuteEnd) {

@@ -1,4 +1,4 @@
-#include "menu/CollectionsIndex.h"
+#include "menu/CollectionCards.h"
 
 #include <cctype>
 #include <filesystem>
@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 
-CollectionsIndex CollectionsIndex::Read(const std::string& path) {
+CollectionCards CollectionCards::Read(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         Log::Info(FormatText("No collections index at '{0}': tabs show folder names", {path}));
@@ -16,15 +16,15 @@ CollectionsIndex CollectionsIndex::Read(const std::string& path) {
     return Of(CollectionIndex::Read(path, error), path, error);
 }
 
-CollectionsIndex CollectionsIndex::Parse(const std::string& text, const std::string& source) {
+CollectionCards CollectionCards::Parse(const std::string& text, const std::string& source) {
     std::string error;
     return Of(CollectionIndex::Parse(text, error), source, error);
 }
 
-CollectionsIndex CollectionsIndex::Of(
+CollectionCards CollectionCards::Of(
     const std::optional<std::vector<CollectionIndex::Entry>>& listed, const std::string& source,
     const std::string& error) {
-    CollectionsIndex index;
+    CollectionCards index;
     if (!listed) {
         // The catalogue, which reads the same list first, has told the player why.
         Log::Info(FormatText("The tabs show folder names: no collections list in '{0}' ({1})",
@@ -42,7 +42,7 @@ CollectionsIndex CollectionsIndex::Of(
     return index;
 }
 
-std::string CollectionsIndex::NameOfKey(const std::string& nameKey) {
+std::string CollectionCards::NameOfKey(const std::string& nameKey) {
     std::string words = nameKey;
     const std::string prefix = "COLLECTION_";
     if (words.starts_with(prefix)) {
@@ -58,7 +58,7 @@ std::string CollectionsIndex::NameOfKey(const std::string& nameKey) {
     return name;
 }
 
-CollectionsIndex::Entry CollectionsIndex::Find(const std::string& folder) const {
+CollectionCards::Entry CollectionCards::Find(const std::string& folder) const {
     const size_t slash = folder.find_last_of('/');
     const std::string last = slash == std::string::npos ? folder : folder.substr(slash + 1);
     for (const Entry& entry : entries) {

@@ -11,7 +11,7 @@
 
 #include "core/CollectionIndex.h"
 
-class CollectionsIndex {
+class CollectionCards {
 public:
     struct Entry {
         std::string folder;   // "03-animals"
@@ -20,8 +20,8 @@ public:
         std::string name;     // "Animals"
     };
 
-    static CollectionsIndex Read(const std::string& path);
-    static CollectionsIndex Parse(const std::string& text, const std::string& source);
+    static CollectionCards Read(const std::string& path);
+    static CollectionCards Parse(const std::string& text, const std::string& source);
     // The English name a name key stands for.
     static std::string NameOfKey(const std::string& nameKey);
     // The entry of `folder` (its last path part is compared), or one made from the folder name.
@@ -30,6 +30,6 @@ public:
     std::vector<Entry> entries;
 
 private:
-    static CollectionsIndex Of(const std::optional<std::vector<CollectionIndex::Entry>>& listed,
+    static CollectionCards Of(const std::optional<std::vector<CollectionIndex::Entry>>& listed,
                                const std::string& source, const std::string& error);
 };

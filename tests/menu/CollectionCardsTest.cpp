@@ -7,11 +7,11 @@
 #include "engine/headless/LogCapture.h"
 #include "game/GameScene.h"
 #include "game/MenuScreen.h"
-#include "menu/CollectionsIndex.h"
+#include "menu/CollectionCards.h"
 
 namespace {
 
-TEST(CollectionsIndex, EveryShippedCollectionHasAnEnglishNameAndACover) {
+TEST(CollectionCards, EveryShippedCollectionHasAnEnglishNameAndACover) {
     LogCapture log;
     const std::string assets = STITCH_ASSETS_DIR;
     const auto folders = GameScene::FindCollections(assets);
@@ -25,23 +25,23 @@ TEST(CollectionsIndex, EveryShippedCollectionHasAnEnglishNameAndACover) {
     EXPECT_EQ(entries[3].name, "Sea life");
 }
 
-TEST(CollectionsIndex, NamesFromKeysAndFromUnlistedFolders) {
+TEST(CollectionCards, NamesFromKeysAndFromUnlistedFolders) {
     LogCapture log;
-    EXPECT_EQ(CollectionsIndex::NameOfKey("COLLECTION_BIRDS_AND_BUGS"), "Birds and bugs");
-    const CollectionsIndex index = CollectionsIndex::Parse(
+    EXPECT_EQ(CollectionCards::NameOfKey("COLLECTION_BIRDS_AND_BUGS"), "Birds and bugs");
+    const CollectionCards index = CollectionCards::Parse(
         R"([{"folder": "01-a", "nameKey": "COLLECTION_A", "cover": "ui/covers/01-a.png"}])", "test");
     ASSERT_EQ(index.entries.size(), 1u);
     EXPECT_EQ(index.entries[0].name, "A");
     EXPECT_EQ(index.entries[0].cover, "ui/covers/01-a.png");
     // Covers come from the assets only: a list that points outside is refused as a whole.
-    EXPECT_TRUE(CollectionsIndex::Parse(
+    EXPECT_TRUE(CollectionCards::Parse(
                     R"([{"folder": "01-a", "nameKey": "COLLECTION_A", "cover": "../../etc/passwd"}])",
                     "test")
                     .entries.empty());
     const auto unlisted = index.Find("collections/15-my-pictures");
     EXPECT_EQ(unlisted.name, "My pictures");
     EXPECT_TRUE(unlisted.cover.empty());
-    EXPECT_TRUE(CollectionsIndex::Parse("{broken", "test").entries.empty());
+    EXPECT_TRUE(CollectionCards::Parse("{broken", "test").entries.empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "screens/AnimationController.h"
+#include "uikit/AnimationController.h"
 
 void MyButton::Init(AnimationController* animationController) {
     _animationController = Ref<AnimationController>(animationController);

@@ -1,6 +1,6 @@
 // The confetti on a finished picture: placed anew from the board camera's widest zoom before
-// every burst, and only while the controller listens.
-#include "screens/AnimationController.h"
+// every burst, and only while it listens.
+#include "screens/Confetti.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,7 @@ struct ConfettiFixture {
     Camera* camera = cameraObject->AddComponent<Camera>();
     MainCamera* mainCamera = cameraObject->AddComponent<MainCamera>();
     ParticleEffect* confetti = scene.CreateObject("Confetti")->AddComponent<ParticleEffect>();
-    AnimationController* controller =
-        scene.CreateObject("Animation")->AddComponent<AnimationController>();
+    Confetti* controller = scene.CreateObject("Animation")->AddComponent<Confetti>();
 
     ConfettiFixture() {
         ModelController::Wiring modelWiring;
@@ -45,7 +44,7 @@ struct ConfettiFixture {
         cameraWiring.camera = camera;
         cameraWiring.modelController = model;
         mainCamera->Wire(cameraWiring);
-        AnimationController::Wiring wiring;
+        Confetti::Wiring wiring;
         wiring.confettiPS = confetti;
         wiring.mainCamera = mainCamera;
         controller->Wire(std::move(wiring));
@@ -62,7 +61,7 @@ struct ConfettiFixture {
 
 }  // namespace
 
-TEST(AnimationController, EachCompletionPlacesTheConfettiFromThePicturesMaxZoomAndPlaysIt) {
+TEST(Confetti, EachCompletionPlacesTheConfettiFromThePicturesMaxZoomAndPlaysIt) {
     ConfettiFixture f;
     ASSERT_TRUE(f.picturesWritten);
     float lastY = 0, lastScale = 0;
@@ -83,7 +82,7 @@ TEST(AnimationController, EachCompletionPlacesTheConfettiFromThePicturesMaxZoomA
     }
 }
 
-TEST(AnimationController, AnInactiveControllerDoesNotCelebrate) {
+TEST(Confetti, AnInactiveControllerDoesNotCelebrate) {
     ConfettiFixture f;
     f.controller->SetEnabled(false);
     EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
@@ -93,27 +92,18 @@ TEST(AnimationController, AnInactiveControllerDoesNotCelebrate) {
     EXPECT_TRUE(f.confetti->IsPlaying());
 }
 
-TEST(AnimationController, WithoutCameraItPlaysInPlaceAndWithoutConfettiItOnlyWarns) {
+TEST(Confetti, WithoutCameraItPlaysInPlaceAndWithoutConfettiItOnlyWarns) {
     LogCapture log;
     ConfettiFixture f;
     f.confetti->Object().GetTransform().localPosition = {1, 2, 3};
-    AnimationController::Wiring noCamera;
+    Confetti::Wiring noCamera;
     noCamera.confettiPS = f.confetti;
     f.controller->Wire(std::move(noCamera));
     EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
     EXPECT_EQ(f.Place().localPosition, (Vec3{1, 2, 3}));
     EXPECT_TRUE(f.confetti->IsPlaying());
 
-    f.controller->Wire(AnimationController::Wiring{});
+    f.controller->Wire(Confetti::Wiring{});
     EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
-}
-
-TEST(AnimationController, TheCurvesAreTheSceneValuesItWasGiven) {
-    ConfettiFixture f;
-    EXPECT_FLOAT_EQ(f.controller->EaseIn().Evaluate(0.5f), 0.25f) << "the preset by default";
-    AnimationController::Wiring wiring;
-    wiring.easeInOut = AnimationCurve::Linear();
-    f.controller->Wire(std::move(wiring));
-    EXPECT_FLOAT_EQ(f.controller->EaseInOut().Evaluate(0.3f), 0.3f);
 }

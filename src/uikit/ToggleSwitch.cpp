@@ -1,4 +1,4 @@
-#include "screens/ToggleSwitch.h"
+#include "uikit/ToggleSwitch.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The animated button driven through the real pointer dispatch: the looks it settles at for
 // touches and the mouse, which releases click, the press and release events, and the timing of
 // its scale animation.
-#include "screens/MyButton.h"
+#include "uikit/MyButton.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "engine/headless/LogCapture.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiFixture.h"
-#include "screens/AnimationController.h"
 #include "screens/EventLog.h"
+#include "uikit/AnimationController.h"
 
 namespace {
 
