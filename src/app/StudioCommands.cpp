@@ -38,6 +38,18 @@ int Refuse(const std::string& what, const std::string& why) {
     return 1;
 }
 
+// The thread list of the assets; a list that cannot be read is said on stderr with what the
+// command does without it (`without`), and comes back empty.
+ThreadCatalogue LoadThreads(const std::string& assetsDir, const char* without) {
+    std::string error;
+    ThreadCatalogue threads =
+        ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "stitchbook: %s; %s\n", error.c_str(), without);
+    }
+    return threads;
+}
+
 // The pictures of collection `c` in level order, as the game loads them; the last collection
 // after the built-in ones is "My pictures".
 bool LoadCollection(const std::string& assetsDir, const std::string& dataDir, int c,
@@ -161,13 +173,7 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
         settings.adjust.zoom = options.cropZoom;
         settings.adjust.centreX = options.cropCentreX;
         settings.adjust.centreY = options.cropCentreY;
-        std::string threadsError;
-        const ThreadCatalogue threads =
-            ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError);
-        if (!threadsError.empty()) {
-            std::fprintf(stderr, "stitchbook: %s; the colours are no threads\n",
-                         threadsError.c_str());
-        }
+        const ThreadCatalogue threads = LoadThreads(assetsDir, "the colours are no threads");
         if (!PictureImporter::Import(photo, settings, threads, result, error)) {
             return Refuse(what, error);
         }
@@ -216,15 +222,9 @@ int ExportPng(const AppOptions& options, const std::string& assetsDir, const std
     }
     const int cellPixels =
         StitchedLook::FitCellPixels(picture->width, picture->height, options.cellPixels);
-    std::string threadsError;
     const ThreadCatalogue threads =
-        options.finished
-            ? ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError)
-            : ThreadCatalogue();
-    if (!threadsError.empty()) {
-        std::fprintf(stderr, "stitchbook: %s; the picture keeps its own colours\n",
-                     threadsError.c_str());
-    }
+        options.finished ? LoadThreads(assetsDir, "the picture keeps its own colours")
+                         : ThreadCatalogue();
     const std::vector<uint8_t> png = PictureFile::EncodePng(
         options.finished ? StitchedLook::DrawFinished(*picture, threads, cellPixels)
                          : StitchedLook::Draw(*picture, stitched, cellPixels));
@@ -267,13 +267,7 @@ int ExportPattern(const AppOptions& options, const std::string& assetsDir,
                    picture, stitched, error)) {
         return Refuse(what, error);
     }
-    std::string threadsError;
-    const ThreadCatalogue threads =
-        ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError);
-    if (!threadsError.empty()) {
-        std::fprintf(stderr, "stitchbook: %s; the pattern names no threads\n",
-                     threadsError.c_str());
-    }
+    const ThreadCatalogue threads = LoadThreads(assetsDir, "the pattern names no threads");
     const std::string xml = OxsWriter::Write(
         *picture, threads, ShownTitle(assetsDir, options.exportCollection, *picture),
         Utils::PaletteOrder(*picture), options.strands);
@@ -303,12 +297,7 @@ int ExportChart(const AppOptions& options, const std::string& assetsDir,
                    picture, stitched, error)) {
         return Refuse(what, error);
     }
-    std::string threadsError;
-    const ThreadCatalogue threads =
-        ThreadCatalogue::Load(assetsDir + "/" + ThreadCatalogue::FILE_NAME, threadsError);
-    if (!threadsError.empty()) {
-        std::fprintf(stderr, "stitchbook: %s; the chart names no threads\n", threadsError.c_str());
-    }
+    const ThreadCatalogue threads = LoadThreads(assetsDir, "the chart names no threads");
     ChartPdf::Options chart;
     chart.paper = options.paper == "letter" ? ChartPdf::Paper::Letter : ChartPdf::Paper::A4;
     chart.palette = Utils::PaletteOrder(*picture);

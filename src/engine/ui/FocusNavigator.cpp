@@ -7,33 +7,12 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasSnapshot.h"
 #include "engine/ui/Focusable.h"
+#include "engine/ui/PointerDelivery.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {
-
-// Calls `method` on every active component of `object` taking I; the takers are gathered first
-// and checked again before each call, as a handler may switch its neighbours off.
-template <class I>
-void Deliver(SceneObject* object, void (I::*method)(const PointerEvent&), const PointerEvent& e) {
-    if (!object) {
-        return;
-    }
-    std::vector<Ref<Component>> takers;
-    for (size_t i = 0, n = object->ComponentCount(); i < n; ++i) {
-        Component* c = object->GetComponentAt(i);
-        if (c->IsActive() && dynamic_cast<I*>(c)) {
-            takers.emplace_back(c);
-        }
-    }
-    for (const Ref<Component>& ref : takers) {
-        Component* c = ref.Get();
-        if (c && c->IsActive()) {
-            (dynamic_cast<I*>(c)->*method)(e);
-        }
-    }
-}
 
 bool TakesFocus(const SceneObject& object) {
     for (size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
@@ -114,7 +93,7 @@ void FocusNavigator::Enter() {
     }
     Exit();
     _entered = Ref<RectTransform>(r);
-    Deliver<IPointerEnter>(&r->Object(), &IPointerEnter::OnPointerEnter,
+    DeliverPointer<IPointerEnter>(&r->Object(), &IPointerEnter::OnPointerEnter,
                            FocusEvent(&r->Object(), r->ScreenRect()));
 }
 
@@ -122,7 +101,7 @@ void FocusNavigator::Exit() {
     RectTransform* r = _entered.Get();
     _entered.Reset();
     if (r && r->Object().ActiveInHierarchy()) {
-        Deliver<IPointerExit>(&r->Object(), &IPointerExit::OnPointerExit,
+        DeliverPointer<IPointerExit>(&r->Object(), &IPointerExit::OnPointerExit,
                               FocusEvent(nullptr, r->ScreenRect()));
     }
 }
@@ -286,9 +265,9 @@ void FocusNavigator::Press() {
     }
     SceneObject* object = &r->Object();
     const PointerEvent e = FocusEvent(object, r->ScreenRect());
-    Deliver<IPointerDown>(object, &IPointerDown::OnPointerDown, e);
-    Deliver<IPointerUp>(object, &IPointerUp::OnPointerUp, e);
-    Deliver<IPointerClick>(object, &IPointerClick::OnPointerClick, e);
+    DeliverPointer<IPointerDown>(object, &IPointerDown::OnPointerDown, e);
+    DeliverPointer<IPointerUp>(object, &IPointerUp::OnPointerUp, e);
+    DeliverPointer<IPointerClick>(object, &IPointerClick::OnPointerClick, e);
 }
 
 void FocusNavigator::KeepInView(RectTransform* rect) {

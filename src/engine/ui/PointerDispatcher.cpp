@@ -5,6 +5,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasSnapshot.h"
+#include "engine/ui/PointerDelivery.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
@@ -30,29 +31,6 @@ SceneObject* NearestTaker(SceneObject* start) {
         }
     }
     return nullptr;
-}
-
-// Calls `method` on every active component of `object` taking I. The takers are gathered first
-// and checked again before each call, since a handler may switch its neighbours off.
-template <class I>
-void Deliver(SceneObject* object, void (I::*method)(const PointerEvent&),
-             const PointerEvent& event) {
-    if (!object) {
-        return;
-    }
-    std::vector<Ref<Component>> takers;
-    for (size_t i = 0, n = object->ComponentCount(); i < n; ++i) {
-        Component* c = object->GetComponentAt(i);
-        if (c->IsActive() && dynamic_cast<I*>(c)) {
-            takers.emplace_back(c);
-        }
-    }
-    for (const Ref<Component>& ref : takers) {
-        Component* c = ref.Get();
-        if (c && c->IsActive()) {
-            (dynamic_cast<I*>(c)->*method)(event);
-        }
-    }
 }
 
 float Distance(Vec2 a, Vec2 b) {
@@ -123,14 +101,14 @@ void PointerDispatcher::UpdateHover(Pointer& p) {
     // inactive since it was entered gets no exit: it was gone, and it enters afresh.
     for (const Target& old : p.hovered) {
         if (std::find(now.begin(), now.end(), old) == now.end()) {
-            Deliver<IPointerExit>(old.Get(), &IPointerExit::OnPointerExit, e);
+            DeliverPointer<IPointerExit>(old.Get(), &IPointerExit::OnPointerExit, e);
         }
     }
     std::vector<Target> before = std::move(p.hovered);
     p.hovered = now;
     for (const Target& t : now) {
         if (std::find(before.begin(), before.end(), t) == before.end()) {
-            Deliver<IPointerEnter>(t.Get(), &IPointerEnter::OnPointerEnter, e);
+            DeliverPointer<IPointerEnter>(t.Get(), &IPointerEnter::OnPointerEnter, e);
         }
     }
 }
@@ -140,7 +118,7 @@ void PointerDispatcher::ExitAll(Pointer& p) {
     std::vector<Target> before = std::move(p.hovered);
     p.hovered.clear();
     for (const Target& old : before) {
-        Deliver<IPointerExit>(old.Get(), &IPointerExit::OnPointerExit, e);
+        DeliverPointer<IPointerExit>(old.Get(), &IPointerExit::OnPointerExit, e);
     }
 }
 
@@ -157,8 +135,8 @@ void PointerDispatcher::Press(Pointer& p) {
     p.click = Target::Of(click);
     p.drag = Target::Of(drag);
     PointerEvent e = MakeEvent(p);
-    Deliver<IPointerDrag>(drag, &IPointerDrag::OnPointerDragArmed, e);
-    Deliver<IPointerDown>(p.press.Get(), &IPointerDown::OnPointerDown, e);
+    DeliverPointer<IPointerDrag>(drag, &IPointerDrag::OnPointerDragArmed, e);
+    DeliverPointer<IPointerDown>(p.press.Get(), &IPointerDown::OnPointerDown, e);
 }
 
 void PointerDispatcher::Drag(Pointer& p, float thresholdPx) {
@@ -184,17 +162,17 @@ void PointerDispatcher::Drag(Pointer& p, float thresholdPx) {
             up.pressObject = pressed;
             up.hitObject = nullptr;
             up.dragging = true;
-            Deliver<IPointerUp>(pressed, &IPointerUp::OnPointerUp, up);
+            DeliverPointer<IPointerUp>(pressed, &IPointerUp::OnPointerUp, up);
         }
-        Deliver<IPointerDrag>(drag, &IPointerDrag::OnPointerBeginDrag, MakeEvent(p));
+        DeliverPointer<IPointerDrag>(drag, &IPointerDrag::OnPointerBeginDrag, MakeEvent(p));
         // The movement up to the threshold counts as the drag's first step.
         PointerEvent first = MakeEvent(p);
         first.delta = p.position - p.pressPosition;
-        Deliver<IPointerDrag>(drag, &IPointerDrag::OnPointerDrag, first);
+        DeliverPointer<IPointerDrag>(drag, &IPointerDrag::OnPointerDrag, first);
         return;
     }
     if (p.delta.x != 0 || p.delta.y != 0) {
-        Deliver<IPointerDrag>(drag, &IPointerDrag::OnPointerDrag, MakeEvent(p));
+        DeliverPointer<IPointerDrag>(drag, &IPointerDrag::OnPointerDrag, MakeEvent(p));
     }
 }
 
@@ -204,13 +182,13 @@ void PointerDispatcher::Release(Pointer& p, bool allowClick) {
     }
     PointerEvent e = MakeEvent(p);
     SceneObject* pressed = p.press.Get();
-    Deliver<IPointerUp>(pressed, &IPointerUp::OnPointerUp, e);
+    DeliverPointer<IPointerUp>(pressed, &IPointerUp::OnPointerUp, e);
     SceneObject* click = p.click.Get();
     if (allowClick && p.clickable && click && click == NearestTaker<IPointerClick>(e.hitObject)) {
-        Deliver<IPointerClick>(click, &IPointerClick::OnPointerClick, e);
+        DeliverPointer<IPointerClick>(click, &IPointerClick::OnPointerClick, e);
     }
     if (p.dragging) {
-        Deliver<IPointerDrag>(p.drag.Get(), &IPointerDrag::OnPointerEndDrag, e);
+        DeliverPointer<IPointerDrag>(p.drag.Get(), &IPointerDrag::OnPointerEndDrag, e);
     }
     p.pressed = false;
     p.dragging = false;
@@ -222,7 +200,7 @@ void PointerDispatcher::Scroll(Pointer& p, float wheel) {
     if (SceneObject* target = NearestTaker<IPointerScroll>(p.hit)) {
         PointerEvent e = MakeEvent(p);
         e.wheel = wheel;
-        Deliver<IPointerScroll>(target, &IPointerScroll::OnPointerScroll, e);
+        DeliverPointer<IPointerScroll>(target, &IPointerScroll::OnPointerScroll, e);
     }
 }
 
