@@ -18,6 +18,7 @@
 #include "game/GameScene.h"
 #include "support/EventRecorder.h"
 #include "support/GameLaunch.h"
+#include "support/StripBoardGame.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 
@@ -28,35 +29,8 @@ constexpr int W = 48;  // one red row after another
 constexpr int H = 8;
 constexpr int ROW = 3;
 
-struct FastStroke : ::testing::Test {
-    LogCapture log;
-    TempFolder assets;
-    TempFolder data;
-    Scene scene;
-    std::optional<HeadlessBackend> backend;
-    EventRecorder* events = nullptr;
-    std::optional<GameScene> game;
-
-    void SetUp() override {
-        TestPictures::WritePng(assets / "collections/01-test/1.png", W, H, W * H);
-        GameLaunch::LinkInterfaceAssets(assets.Path());
-        backend.emplace(scene, data.Path(), assets.Path());
-        backend->SetScreenSize(540, 960);
-        events =
-            scene.CreateObject("Recorder")
-                ->AddComponent<EventRecorder>(std::vector<std::string_view>{Events::FILL_CROSS});
-        game.emplace(scene);
-        game->OpenOnStart(0, 0);
-        backend->RunFor(1.5);  // opened, faded in, board input on
-        ASSERT_EQ(game->pixelsController->PixelCount(), W * H);
-        events->raised.clear();
-    }
-    // The screen point over the centre of cell (x, ROW).
-    Vec2 Cell(float x) const {
-        const Vec3 s = game->camera->WorldToScreen(
-            {x - (W - 1) * 0.5f, static_cast<float>(ROW) - (H - 1) * 0.5f, 0});
-        return {s.x, s.y};
-    }
+struct FastStroke : StripBoardGame {
+    FastStroke() : StripBoardGame(W, H, ROW) {}
     std::vector<int> StitchedColumns() const {
         std::vector<int> columns;
         for (int y = 0; y < H; ++y) {
