@@ -1,10 +1,12 @@
+// The menu's tweens: its launch, show and hide moves, the collections drawer and the options
+// panel that slide over the tile grid.
+
 #include "menu/MenuPanel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "ads/AdsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"

@@ -1,3 +1,6 @@
+// The menu's collection choice and level tiles: filling the grid for a collection, picking a
+// level (locked levels wait for a rewarded ad first) and the messages shown over a tile.
+
 #include "menu/MenuPanel.h"
 
 #include <algorithm>
