@@ -25,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/FileChooser.h"
+#include "game/ImportPreviewWork.h"
 #include "studio/BackgroundRemover.h"
 #include "studio/ColorReducer.h"
 #include "studio/PictureImporter.h"
@@ -162,9 +163,7 @@ public:
     const PictureImporter::Settings& GetSettings() const { return _settings; }
     // The picture as OK would save it, once the preview for the current settings is done.
     const std::optional<PictureImporter::Result>& Preview() const { return _preview; }
-    bool IsPreviewReady() const {
-        return _preview.has_value() && !_job && !_backgroundJob && !_scaleJob;
-    }
+    bool IsPreviewReady() const { return _preview.has_value() && _work.IsIdle(); }
     // What the card says now (empty when nothing is to be said).
     const std::string& Message() const { return _message; }
     const std::string& TypedPath() const { return _typed; }
@@ -233,16 +232,7 @@ private:
     ThreadCatalogue _threads;  // read at the first picture
     bool _threadsRead = false;
     PictureImporter::Settings _settings;
-    RgbaImage _subject;  // the photo without its background, once asked for
-    std::optional<BackgroundRemover::Job> _backgroundJob;  // making _subject
-    bool _framedReady = false;  // _scaled holds the photo as the crop frames it now
-    // The framed photo at each cell choice asked for since it was framed.
-    std::map<int, Texture> _scaled;
-    std::optional<PictureScaler::Job> _scaleJob;  // scaling the framed photo to _scaleCells
-    int _scaleCells = 0;
-    std::optional<ColorReducer::Job> _job;
-    Texture _jobSource;      // what the job reduces: the tidying compares with it
-    bool _jobEmpty = false;  // the job's picture has no opaque cell left
+    ImportPreviewWork _work;
     std::optional<PictureImporter::Result> _preview;
 
     Ref<Renderer> _renderer;

@@ -1,0 +1,27 @@
+// How the import dialog looks: the holder over the other screens, the tint, and the card with its
+// preview, its rows of steppers and switches, the typed-path field, the message and the two pills.
+// It builds the parts the dialog then drives, and knows where the message and the cancel pill go
+// and how a part is mirrored for a right-to-left language.
+#pragma once
+
+#include <string>
+
+#include "game/ImportDialog.h"
+
+class Canvas;
+class RectTransform;
+class SpriteAtlas;
+
+class ImportDialogLayout final {
+public:
+    static constexpr Vec2 PILL{340, 120};
+    static constexpr float PILL_X = PILL.x * 0.5f + 20;  // from the card's centre
+    static constexpr Vec2 MESSAGE_AT{0, 165};            // above the buttons
+    static constexpr Vec2 MESSAGE_SIZE{-80, 80};
+
+    // Builds the holder, the tint and the card over the whole canvas.
+    static ImportDialog::Parts Build(Canvas& canvas, SpriteAtlas& atlas,
+                                     const std::string& assetsPath);
+    // `r` flipped left for right.
+    static void Mirror(RectTransform* r);
+};
