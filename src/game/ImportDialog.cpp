@@ -71,115 +71,46 @@ void ImportDialog::Wire(Wiring wiring) {
     }
 }
 
-void ImportDialog::OnActivated() {
-    _renderer = Ref<Renderer>(GetScene().GetServices().renderer);
-    Parts& p = _w.parts;
-    if (p.ok) {
-        p.ok->onClick.Add<&ImportDialog::OnClickOk>(this);
+template <void (ImportDialog::*Handler)()>
+void ImportDialog::Listen(auto* button, bool on) {
+    if (!button) {
+        return;
     }
-    if (p.cancel) {
-        p.cancel->onClick.Add<&ImportDialog::OnClickCancel>(this);
-    }
-    if (p.tint) {
-        p.tint->onClick.Add<&ImportDialog::OnClickCancel>(this);
-    }
-    if (p.cellsLess) {
-        p.cellsLess->onClick.Add<&ImportDialog::OnClickCellsLess>(this);
-    }
-    if (p.cellsMore) {
-        p.cellsMore->onClick.Add<&ImportDialog::OnClickCellsMore>(this);
-    }
-    if (p.coloursLess) {
-        p.coloursLess->onClick.Add<&ImportDialog::OnClickColoursLess>(this);
-    }
-    if (p.coloursMore) {
-        p.coloursMore->onClick.Add<&ImportDialog::OnClickColoursMore>(this);
-    }
-    if (p.backgroundRow) {
-        p.backgroundRow->onClick.Add<&ImportDialog::OnClickBackground>(this);
-    }
-    if (p.tidyRow) {
-        p.tidyRow->onClick.Add<&ImportDialog::OnClickTidy>(this);
-    }
-    if (p.brightnessLess) {
-        p.brightnessLess->onClick.Add<&ImportDialog::OnClickBrightnessLess>(this);
-    }
-    if (p.brightnessMore) {
-        p.brightnessMore->onClick.Add<&ImportDialog::OnClickBrightnessMore>(this);
-    }
-    if (p.contrastLess) {
-        p.contrastLess->onClick.Add<&ImportDialog::OnClickContrastLess>(this);
-    }
-    if (p.contrastMore) {
-        p.contrastMore->onClick.Add<&ImportDialog::OnClickContrastMore>(this);
-    }
-    if (p.saturationLess) {
-        p.saturationLess->onClick.Add<&ImportDialog::OnClickSaturationLess>(this);
-    }
-    if (p.saturationMore) {
-        p.saturationMore->onClick.Add<&ImportDialog::OnClickSaturationMore>(this);
-    }
-    if (p.cropLess) {
-        p.cropLess->onClick.Add<&ImportDialog::OnClickCropLess>(this);
-    }
-    if (p.cropMore) {
-        p.cropMore->onClick.Add<&ImportDialog::OnClickCropMore>(this);
+    if (on) {
+        button->onClick.template Add<Handler>(this);
+    } else {
+        button->onClick.template Remove<Handler>(this);
     }
 }
 
-void ImportDialog::OnDeactivated() {
+void ImportDialog::ListenToButtons(bool on) {
     Parts& p = _w.parts;
-    if (p.ok) {
-        p.ok->onClick.Remove<&ImportDialog::OnClickOk>(this);
-    }
-    if (p.cancel) {
-        p.cancel->onClick.Remove<&ImportDialog::OnClickCancel>(this);
-    }
-    if (p.tint) {
-        p.tint->onClick.Remove<&ImportDialog::OnClickCancel>(this);
-    }
-    if (p.cellsLess) {
-        p.cellsLess->onClick.Remove<&ImportDialog::OnClickCellsLess>(this);
-    }
-    if (p.cellsMore) {
-        p.cellsMore->onClick.Remove<&ImportDialog::OnClickCellsMore>(this);
-    }
-    if (p.coloursLess) {
-        p.coloursLess->onClick.Remove<&ImportDialog::OnClickColoursLess>(this);
-    }
-    if (p.coloursMore) {
-        p.coloursMore->onClick.Remove<&ImportDialog::OnClickColoursMore>(this);
-    }
-    if (p.backgroundRow) {
-        p.backgroundRow->onClick.Remove<&ImportDialog::OnClickBackground>(this);
-    }
-    if (p.tidyRow) {
-        p.tidyRow->onClick.Remove<&ImportDialog::OnClickTidy>(this);
-    }
-    if (p.brightnessLess) {
-        p.brightnessLess->onClick.Remove<&ImportDialog::OnClickBrightnessLess>(this);
-    }
-    if (p.brightnessMore) {
-        p.brightnessMore->onClick.Remove<&ImportDialog::OnClickBrightnessMore>(this);
-    }
-    if (p.contrastLess) {
-        p.contrastLess->onClick.Remove<&ImportDialog::OnClickContrastLess>(this);
-    }
-    if (p.contrastMore) {
-        p.contrastMore->onClick.Remove<&ImportDialog::OnClickContrastMore>(this);
-    }
-    if (p.saturationLess) {
-        p.saturationLess->onClick.Remove<&ImportDialog::OnClickSaturationLess>(this);
-    }
-    if (p.saturationMore) {
-        p.saturationMore->onClick.Remove<&ImportDialog::OnClickSaturationMore>(this);
-    }
-    if (p.cropLess) {
-        p.cropLess->onClick.Remove<&ImportDialog::OnClickCropLess>(this);
-    }
-    if (p.cropMore) {
-        p.cropMore->onClick.Remove<&ImportDialog::OnClickCropMore>(this);
-    }
+    Listen<&ImportDialog::OnClickOk>(p.ok, on);
+    Listen<&ImportDialog::OnClickCancel>(p.cancel, on);
+    Listen<&ImportDialog::OnClickCancel>(p.tint, on);
+    Listen<&ImportDialog::OnClickCellsLess>(p.cellsLess, on);
+    Listen<&ImportDialog::OnClickCellsMore>(p.cellsMore, on);
+    Listen<&ImportDialog::OnClickColoursLess>(p.coloursLess, on);
+    Listen<&ImportDialog::OnClickColoursMore>(p.coloursMore, on);
+    Listen<&ImportDialog::OnClickBackground>(p.backgroundRow, on);
+    Listen<&ImportDialog::OnClickTidy>(p.tidyRow, on);
+    Listen<&ImportDialog::OnClickBrightnessLess>(p.brightnessLess, on);
+    Listen<&ImportDialog::OnClickBrightnessMore>(p.brightnessMore, on);
+    Listen<&ImportDialog::OnClickContrastLess>(p.contrastLess, on);
+    Listen<&ImportDialog::OnClickContrastMore>(p.contrastMore, on);
+    Listen<&ImportDialog::OnClickSaturationLess>(p.saturationLess, on);
+    Listen<&ImportDialog::OnClickSaturationMore>(p.saturationMore, on);
+    Listen<&ImportDialog::OnClickCropLess>(p.cropLess, on);
+    Listen<&ImportDialog::OnClickCropMore>(p.cropMore, on);
+}
+
+void ImportDialog::OnActivated() {
+    _renderer = Ref<Renderer>(GetScene().GetServices().renderer);
+    ListenToButtons(true);
+}
+
+void ImportDialog::OnDeactivated() {
+    ListenToButtons(false);
 }
 
 void ImportDialog::OnDestroyed() {
@@ -217,18 +148,7 @@ void ImportDialog::ApplyDirection() {
         return;
     }
     _mirrored = rtl;
-    for (RectTransform* r : _w.parts.mirrored) {
-        ImportDialogLayout::Mirror(r);
-    }
-    for (UiText* t : _w.parts.leftAligned) {
-        t->SetAlignment(rtl ? TextAlign::Right : TextAlign::Left, TextVerticalAlign::Middle);
-    }
-    // The switch's on side is on the left, right to left.
-    for (RectTransform* s : {_w.parts.switchRect, _w.parts.tidySwitchRect}) {
-        if (s) {
-            s->SetLocalScale({rtl ? -1.0f : 1.0f, 1, 1});
-        }
-    }
+    ImportDialogLayout::ApplyDirection(_w.parts, rtl);
 }
 
 void ImportDialog::Show(Mode mode) {
@@ -241,34 +161,7 @@ void ImportDialog::Show(Mode mode) {
         return;
     }
     ApplyDirection();
-    if (p.previewBox) {
-        p.previewBox->Object().SetActive(mode == Mode::Settings);
-    }
-    if (p.settings) {
-        p.settings->Object().SetActive(mode == Mode::Settings);
-    }
-    if (p.pathBox) {
-        p.pathBox->Object().SetActive(mode == Mode::Path);
-    }
-    if (p.okRect) {
-        p.okRect->Object().SetActive(mode != Mode::Failed);
-    }
-    // A refusal has the card to itself: the reason in the middle, cancel alone below it.
-    const bool failed = mode == Mode::Failed;
-    if (p.cancelRect) {
-        const float x =
-            failed ? 0 : (_mirrored ? ImportDialogLayout::PILL_X : -ImportDialogLayout::PILL_X);
-        p.cancelRect->SetAnchoredPosition({x, p.cancelRect->AnchoredPosition().y});
-    }
-    if (RectTransform* m = p.message ? p.message->Rect() : nullptr) {
-        m->SetAnchoredPosition(failed ? Vec2{0, CARD_HEIGHT * 0.5f - 100}
-                                      : ImportDialogLayout::MESSAGE_AT);
-        m->SetSizeDelta(failed ? Vec2{ImportDialogLayout::MESSAGE_SIZE.x, 360}
-                               : ImportDialogLayout::MESSAGE_SIZE);
-    }
-    if (p.message) {
-        p.message->SetFontSize(failed ? DialogLook::BODY_SIZE : DialogLook::NOTE_SIZE);
-    }
+    ImportDialogLayout::Show(p, mode, _mirrored);
 }
 
 void ImportDialog::Choose() {

@@ -200,6 +200,10 @@ protected:
 private:
     // The first start's tutorial runs: a dropped picture waits for its end.
     bool InTutorial() const;
+    // The buttons' clicks come here while `on`.
+    template <void (ImportDialog::*Handler)()>
+    void Listen(auto* button, bool on);
+    void ListenToButtons(bool on);
     void Show(Mode mode);
     void Refuse(const std::string& reason, std::string_view key);
     void SetMessage(const std::string& text);

@@ -209,3 +209,49 @@ void ImportDialogLayout::Mirror(RectTransform* r) {
     r->SetPivot({1 - r->Pivot().x, r->Pivot().y});
     r->SetAnchoredPosition({-r->AnchoredPosition().x, r->AnchoredPosition().y});
 }
+
+void ImportDialogLayout::ApplyDirection(const ImportDialog::Parts& parts, bool rtl) {
+    for (RectTransform* r : parts.mirrored) {
+        Mirror(r);
+    }
+    for (UiText* t : parts.leftAligned) {
+        t->SetAlignment(rtl ? TextAlign::Right : TextAlign::Left, TextVerticalAlign::Middle);
+    }
+    // The switch's on side is on the left, right to left.
+    for (RectTransform* s : {parts.switchRect, parts.tidySwitchRect}) {
+        if (s) {
+            s->SetLocalScale({rtl ? -1.0f : 1.0f, 1, 1});
+        }
+    }
+}
+
+void ImportDialogLayout::Show(const ImportDialog::Parts& parts, ImportDialog::Mode mode,
+                              bool mirrored) {
+    const ImportDialog::Parts& p = parts;
+    if (p.previewBox) {
+        p.previewBox->Object().SetActive(mode == ImportDialog::Mode::Settings);
+    }
+    if (p.settings) {
+        p.settings->Object().SetActive(mode == ImportDialog::Mode::Settings);
+    }
+    if (p.pathBox) {
+        p.pathBox->Object().SetActive(mode == ImportDialog::Mode::Path);
+    }
+    if (p.okRect) {
+        p.okRect->Object().SetActive(mode != ImportDialog::Mode::Failed);
+    }
+    // A refusal has the card to itself: the reason in the middle, cancel alone below it.
+    const bool failed = mode == ImportDialog::Mode::Failed;
+    if (p.cancelRect) {
+        const float x = failed ? 0 : (mirrored ? PILL_X : -PILL_X);
+        p.cancelRect->SetAnchoredPosition({x, p.cancelRect->AnchoredPosition().y});
+    }
+    if (RectTransform* m = p.message ? p.message->Rect() : nullptr) {
+        m->SetAnchoredPosition(failed ? Vec2{0, ImportDialog::CARD_HEIGHT * 0.5f - 100}
+                                      : MESSAGE_AT);
+        m->SetSizeDelta(failed ? Vec2{MESSAGE_SIZE.x, 360} : MESSAGE_SIZE);
+    }
+    if (p.message) {
+        p.message->SetFontSize(failed ? DialogLook::BODY_SIZE : DialogLook::NOTE_SIZE);
+    }
+}

@@ -22,6 +22,10 @@ public:
     // Builds the holder, the tint and the card over the whole canvas.
     static ImportDialog::Parts Build(Canvas& canvas, SpriteAtlas& atlas,
                                      const std::string& assetsPath);
+    // The card laid out right to left when `rtl`, else left to right.
+    static void ApplyDirection(const ImportDialog::Parts& parts, bool rtl);
+    // The card's parts for `mode` (not Closed): a refusal has the card to itself.
+    static void Show(const ImportDialog::Parts& parts, ImportDialog::Mode mode, bool mirrored);
     // `r` flipped left for right.
     static void Mirror(RectTransform* r);
 };
