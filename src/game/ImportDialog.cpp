@@ -20,6 +20,7 @@
 #include "game/CropFrame.h"
 #include "game/DialogLook.h"
 #include "game/ImportDialogLayout.h"
+#include "game/ImportPreviewImage.h"
 #include "game/ImportPreviewWork.h"
 #include "game/TypedPath.h"
 #include "game/UiKit.h"
@@ -105,7 +106,7 @@ void ImportDialog::ListenToButtons(bool on) {
 }
 
 void ImportDialog::OnActivated() {
-    _renderer = Ref<Renderer>(GetScene().GetServices().renderer);
+    _image.SetRenderer(GetScene().GetServices().renderer);
     ListenToButtons(true);
 }
 
@@ -116,12 +117,7 @@ void ImportDialog::OnDeactivated() {
 void ImportDialog::OnDestroyed() {
     _chooser.Stop();
     // The card's objects may already be gone at shutdown: only the texture is let go.
-    if (_texture != 0) {
-        if (Renderer* renderer = _renderer.Get()) {
-            renderer->DestroyTexture(_texture);
-        }
-        _texture = 0;
-    }
+    _image.Destroy();
 }
 
 bool ImportDialog::IsOpen() const {
@@ -301,31 +297,8 @@ void ImportDialog::Refuse(const std::string& reason, std::string_view key) {
 
 void ImportDialog::ShowSettings() {
     Parts& p = _w.parts;
-    if (p.cellsValue) {
-        p.cellsValue->SetText(std::to_string(_settings.cells));
-    }
-    if (p.coloursValue) {
-        p.coloursValue->SetText(std::to_string(_settings.colours));
-    }
-    if (p.backgroundSwitch) {
-        p.backgroundSwitch->SetValueWithoutNotify(_settings.removeBackground ? 1.0f : 0.0f);
-    }
-    if (p.tidySwitch) {
-        p.tidySwitch->SetValueWithoutNotify(_settings.tidy ? 1.0f : 0.0f);
-    }
-    auto percent = [](int v) {
-        return v > 0 ? "+" + std::to_string(v) : v < 0 ? "\xE2\x88\x92" + std::to_string(-v) : "0";
-    };
+    ImportDialogLayout::ShowSettings(p, _settings);
     const PictureAdjuster::Adjustments& a = _settings.adjust;
-    if (p.brightnessValue) {
-        p.brightnessValue->SetText(percent(a.brightness));
-    }
-    if (p.contrastValue) {
-        p.contrastValue->SetText(percent(a.contrast));
-    }
-    if (p.saturationValue) {
-        p.saturationValue->SetText(percent(a.saturation));
-    }
     if (p.cropValue) {
         if (_w.localizationController) {
             p.cropValue->SetLanguage(_w.localizationController->Code());
@@ -578,40 +551,11 @@ void ImportDialog::ShowPreview() {
     if (_w.modelController && _preview->cellCount > _w.modelController->MaxCellCount()) {
         SetMessage(Text(Texts::IMPORT_TOO_LARGE));
     }
-    if (Renderer* renderer = _renderer.Get()) {
-        if (_texture != 0 && _sprite &&
-            (_sprite->width != picture.width || _sprite->height != picture.height)) {
-            renderer->DestroyTexture(_texture);
-            _texture = 0;
-        }
-        if (_texture == 0) {
-            _texture = renderer->CreateTexture(picture, TextureFilter::Nearest);
-        } else {
-            renderer->UpdateTexture(_texture, picture);
-        }
-    }
-    _sprite = std::make_shared<const Sprite>(
-        Sprite::Whole(_texture, picture.width, picture.height, 100, {0.5f, 0.5f}, picture.name));
-    image->SetSprite(_sprite);
-    // The long side fills the box; each cell a crisp square.
-    const float side = static_cast<float>(std::max(picture.width, picture.height));
-    if (RectTransform* r = image->Rect(); r && side > 0) {
-        r->SetSizeDelta({PREVIEW_SIDE * static_cast<float>(picture.width) / side,
-                         PREVIEW_SIDE * static_cast<float>(picture.height) / side});
-    }
+    _image.Show(*image, picture);
 }
 
 void ImportDialog::ReleasePreview() {
-    if (UiImage* image = _w.parts.preview) {
-        image->SetSprite(nullptr);
-    }
-    _sprite.reset();
-    if (_texture != 0) {
-        if (Renderer* renderer = _renderer.Get()) {
-            renderer->DestroyTexture(_texture);
-        }
-        _texture = 0;
-    }
+    _image.Release(_w.parts.preview);
 }
 
 bool ImportDialog::Confirm() {

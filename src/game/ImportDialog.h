@@ -25,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/FileChooser.h"
+#include "game/ImportPreviewImage.h"
 #include "game/ImportPreviewWork.h"
 #include "studio/BackgroundRemover.h"
 #include "studio/ColorReducer.h"
@@ -239,9 +240,7 @@ private:
     ImportPreviewWork _work;
     std::optional<PictureImporter::Result> _preview;
 
-    Ref<Renderer> _renderer;
-    TextureId _texture = 0;
-    SpritePtr _sprite;
+    ImportPreviewImage _image;
     SequenceHandle _closing;
     SequenceHandle _watching;
 };

@@ -255,3 +255,31 @@ void ImportDialogLayout::Show(const ImportDialog::Parts& parts, ImportDialog::Mo
         p.message->SetFontSize(failed ? DialogLook::BODY_SIZE : DialogLook::NOTE_SIZE);
     }
 }
+
+void ImportDialogLayout::ShowSettings(const ImportDialog::Parts& p,
+                                      const PictureImporter::Settings& settings) {
+    if (p.cellsValue) {
+        p.cellsValue->SetText(std::to_string(settings.cells));
+    }
+    if (p.coloursValue) {
+        p.coloursValue->SetText(std::to_string(settings.colours));
+    }
+    if (p.backgroundSwitch) {
+        p.backgroundSwitch->SetValueWithoutNotify(settings.removeBackground ? 1.0f : 0.0f);
+    }
+    if (p.tidySwitch) {
+        p.tidySwitch->SetValueWithoutNotify(settings.tidy ? 1.0f : 0.0f);
+    }
+    auto percent = [](int v) {
+        return v > 0 ? "+" + std::to_string(v) : v < 0 ? "\xE2\x88\x92" + std::to_string(-v) : "0";
+    };
+    if (p.brightnessValue) {
+        p.brightnessValue->SetText(percent(settings.adjust.brightness));
+    }
+    if (p.contrastValue) {
+        p.contrastValue->SetText(percent(settings.adjust.contrast));
+    }
+    if (p.saturationValue) {
+        p.saturationValue->SetText(percent(settings.adjust.saturation));
+    }
+}

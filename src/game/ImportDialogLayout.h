@@ -26,6 +26,9 @@ public:
     static void ApplyDirection(const ImportDialog::Parts& parts, bool rtl);
     // The card's parts for `mode` (not Closed): a refusal has the card to itself.
     static void Show(const ImportDialog::Parts& parts, ImportDialog::Mode mode, bool mirrored);
+    // The rows' values and switches as `settings` stand (all but the crop's shape, a text's).
+    static void ShowSettings(const ImportDialog::Parts& p,
+                             const PictureImporter::Settings& settings);
     // `r` flipped left for right.
     static void Mirror(RectTransform* r);
 };
