@@ -19,6 +19,7 @@
 #include "engine/ui/UiTextGroup.h"
 #include "game/CropFrame.h"
 #include "game/DialogLook.h"
+#include "game/ImportCrop.h"
 #include "game/ImportDialogLayout.h"
 #include "game/ImportPreviewImage.h"
 #include "game/ImportPreviewWork.h"
@@ -388,20 +389,7 @@ void ImportDialog::SetCropShape(PictureAdjuster::Shape shape) {
 }
 
 void ImportDialog::MoveCrop(double dx, double dy) {
-    if (_busy || _photo.width <= 0 || !_settings.adjust.Crops()) {
-        return;  // the whole photo is framed: there is nothing to move
-    }
-    PictureAdjuster::Adjustments& a = _settings.adjust;
-    // The centre stays where the frame can go, so a drag back moves at once.
-    int left = 0, top = 0, w = 0, h = 0;
-    PictureAdjuster::Frame(_photo.width, _photo.height, a, left, top, w, h);
-    const double halfW = w * 0.5 / _photo.width;
-    const double halfH = h * 0.5 / _photo.height;
-    const double x = std::clamp(a.centreX + dx, halfW, 1 - halfW);
-    const double y = std::clamp(a.centreY + dy, halfH, 1 - halfH);
-    if (x != a.centreX || y != a.centreY) {
-        a.centreX = x;
-        a.centreY = y;
+    if (!_busy && ImportCrop::Move(_photo, _settings.adjust, dx, dy)) {
         Adjusted(true);
     }
 }
@@ -417,20 +405,10 @@ void ImportDialog::ZoomCrop(double factor) {
 }
 
 void ImportDialog::OnCropDrag(Vec2 delta) {
-    // The picture follows the pointer: the frame moves the other way, by the share of the
-    // photo the preview shows per pixel (screen y is up, the photo's rows go down).
-    UiImage* image = _w.parts.preview;
-    RectTransform* r = image ? image->Rect() : nullptr;
-    if (!r || _photo.width <= 0) {
-        return;
+    if (const auto share =
+            ImportCrop::DragShare(_w.parts.preview, _photo, _settings.adjust, delta)) {
+        MoveCrop(share->first, share->second);
     }
-    const UiRect shown = r->ScreenRect();
-    if (shown.width <= 0 || shown.height <= 0) {
-        return;
-    }
-    int left = 0, top = 0, w = 0, h = 0;
-    PictureAdjuster::Frame(_photo.width, _photo.height, _settings.adjust, left, top, w, h);
-    MoveCrop(-delta.x / shown.width * w / _photo.width, delta.y / shown.height * h / _photo.height);
 }
 
 void ImportDialog::OnCropZoom(float notches) {
@@ -516,17 +494,7 @@ void ImportDialog::TakePreview() {
 void ImportDialog::TypeInto() {
     const InputState& input = GetScene().GetInput();
     bool changed = _w.parts.pathText && _w.parts.pathText->Text().empty();
-    for (char c : input.typedText) {
-        // Control characters never belong in a path.
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && _typed.size() < MAX_PATH_BYTES) {
-            _typed.push_back(c);
-            changed = true;
-        }
-    }
-    if (input.IsKeyDownOrRepeat(Key::Backspace) && !_typed.empty()) {
-        TypedPath::EraseLastCharacter(_typed);
-        changed = true;
-    }
+    changed = TypedPath::Type(input, _typed, MAX_PATH_BYTES) || changed;
     if (changed && _w.parts.pathText) {
         _w.parts.pathText->SetText(_typed + "|");
     }

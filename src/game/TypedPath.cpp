@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/input/InputState.h"
+
 namespace {
 
 std::string WithHome(std::string path) {
@@ -49,4 +51,20 @@ std::string TypedPath::Clean(std::string path) {
         path = path.substr(7);
     }
     return WithHome(path);
+}
+
+bool TypedPath::Type(const InputState& input, std::string& text, size_t maxBytes) {
+    bool changed = false;
+    for (char c : input.typedText) {
+        // Control characters never belong in a path.
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && text.size() < maxBytes) {
+            text.push_back(c);
+            changed = true;
+        }
+    }
+    if (input.IsKeyDownOrRepeat(Key::Backspace) && !text.empty()) {
+        EraseLastCharacter(text);
+        changed = true;
+    }
+    return changed;
 }

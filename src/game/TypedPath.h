@@ -3,10 +3,16 @@
 // "file://" in front, spaces around it) with "~" as home.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+struct InputState;
 
 class TypedPath final {
 public:
+    // The frame's typed characters added to `text` (no control characters, at most `maxBytes`)
+    // and backspace taken; true when `text` changed.
+    static bool Type(const InputState& input, std::string& text, size_t maxBytes);
     // `text` without its last character (UTF-8).
     static void EraseLastCharacter(std::string& text);
     // The path as typed, without the quotes a file manager's copy adds and with "~" as home;
