@@ -231,20 +231,7 @@ void ImportDialog::OpenFile(const std::string& path) {
         return;
     }
     const Services& services = GetScene().GetServices();
-    std::string error;
-    if (!services.images || !services.files) {
-        error = "this build cannot read picture files";
-    } else if (!PictureFile::Read(path, *services.files, *services.images, _photo, error)) {
-        _photo = {};
-    } else {
-        bool anyOpaque = false;
-        for (size_t i = 3; i < _photo.rgba.size() && !anyOpaque; i += 4) {
-            anyOpaque = _photo.rgba[i] != 0;
-        }
-        if (!anyOpaque) {
-            error = "the picture is fully transparent: there is nothing to stitch";
-        }
-    }
+    std::string error = ImportPreviewWork::ReadPhoto(path, services, _photo);
     if (!error.empty()) {
         _photo = {};
         if (typed) {
@@ -259,15 +246,7 @@ void ImportDialog::OpenFile(const std::string& path) {
         SetMessage(_message + "\n\n" + std::filesystem::path(path).filename().string());
         return;
     }
-    if (!_threadsRead) {
-        _threadsRead = true;
-        std::string threadsError;
-        _threads = ThreadCatalogue::Load(services.assetsPath + "/" + ThreadCatalogue::FILE_NAME,
-                                         threadsError);
-        if (!threadsError.empty()) {
-            Log::Warning(threadsError + "; the colours are no threads");
-        }
-    }
+    _work.ReadThreads(services.assetsPath);
     SetMessage("");
     Show(Mode::Settings);
     ShowSettings();
@@ -449,7 +428,7 @@ void ImportDialog::StartPreview() {
         _w.parts.preview->SetColor({1, 1, 1, 0.55f});
     }
     SetMessage("");
-    _work.Reduce(std::move(picture), _settings.colours, &_threads);
+    _work.Reduce(std::move(picture), _settings.colours);
 }
 
 bool ImportDialog::InTutorial() const {

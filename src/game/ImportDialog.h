@@ -234,8 +234,6 @@ private:
     FileChooser _chooser;
 
     RgbaImage _photo;
-    ThreadCatalogue _threads;  // read at the first picture
-    bool _threadsRead = false;
     PictureImporter::Settings _settings;
     ImportPreviewWork _work;
     std::optional<PictureImporter::Result> _preview;

@@ -3,7 +3,41 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/Log.h"
+#include "engine/Scene.h"
 #include "studio/PictureAdjuster.h"
+#include "studio/PictureFile.h"
+
+std::string ImportPreviewWork::ReadPhoto(const std::string& path, const Services& services,
+                                         RgbaImage& photo) {
+    std::string error;
+    if (!services.images || !services.files) {
+        error = "this build cannot read picture files";
+    } else if (!PictureFile::Read(path, *services.files, *services.images, photo, error)) {
+        photo = {};
+    } else {
+        bool anyOpaque = false;
+        for (size_t i = 3; i < photo.rgba.size() && !anyOpaque; i += 4) {
+            anyOpaque = photo.rgba[i] != 0;
+        }
+        if (!anyOpaque) {
+            error = "the picture is fully transparent: there is nothing to stitch";
+        }
+    }
+    return error;
+}
+
+void ImportPreviewWork::ReadThreads(const std::string& assetsPath) {
+    if (!_threadsRead) {
+        _threadsRead = true;
+        std::string threadsError;
+        _threads =
+            ThreadCatalogue::Load(assetsPath + "/" + ThreadCatalogue::FILE_NAME, threadsError);
+        if (!threadsError.empty()) {
+            Log::Warning(threadsError + "; the colours are no threads");
+        }
+    }
+}
 
 void ImportPreviewWork::Reset() {
     _scaled.clear();
@@ -50,10 +84,10 @@ std::optional<Texture> ImportPreviewWork::Scaled(const RgbaImage& photo,
     return scaled->second;
 }
 
-void ImportPreviewWork::Reduce(Texture picture, int colours, const ThreadCatalogue* threads) {
+void ImportPreviewWork::Reduce(Texture picture, int colours) {
     _jobEmpty = std::none_of(picture.pixels.begin(), picture.pixels.end(),
                              [](const Color& c) { return c.a > 0; });
-    _job.emplace(picture, colours, threads);
+    _job.emplace(picture, colours, &_threads);
     _jobSource = std::move(picture);
 }
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 
 #include "engine/Texture.h"
 #include "studio/BackgroundRemover.h"
@@ -15,6 +16,8 @@
 #include "studio/PictureScaler.h"
 #include "studio/RgbaImage.h"
 #include "studio/ThreadCatalogue.h"
+
+struct Services;
 
 class ImportPreviewWork final {
 public:
@@ -26,6 +29,11 @@ public:
         Reduced   // the colours are reduced: the preview can be taken
     };
 
+    // Reads the photo at `path` into `photo`; the reason it cannot become a picture, or empty.
+    static std::string ReadPhoto(const std::string& path, const Services& services,
+                                 RgbaImage& photo);
+    // The threads the colours become, read at the first picture.
+    void ReadThreads(const std::string& assetsPath);
     // Drops everything made for the photo before.
     void Reset();
     // The crop changed: the framed photo is scaled again.
@@ -35,7 +43,7 @@ public:
     std::optional<Texture> Scaled(const RgbaImage& photo,
                                   const PictureImporter::Settings& settings);
     // Starts reducing `picture` to `colours`.
-    void Reduce(Texture picture, int colours, const ThreadCatalogue* threads);
+    void Reduce(Texture picture, int colours);
     Progress Step();
     // Each finishes its step at once; true when there was one.
     bool FinishBackground();
@@ -48,6 +56,8 @@ public:
     bool IsIdle() const { return !_job && !_backgroundJob && !_scaleJob; }
 
 private:
+    ThreadCatalogue _threads;  // read at the first picture
+    bool _threadsRead = false;
     RgbaImage _subject;  // the photo without its background, once asked for
     std::optional<BackgroundRemover::Job> _backgroundJob;  // making _subject
     bool _framedReady = false;  // _scaled holds the photo as the crop frames it now
