@@ -1,9 +1,7 @@
 #include "game/ImportDialog.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <limits>
 
 #include "core/ModelController.h"
 #include "engine/Log.h"
@@ -14,9 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
-#include "engine/ui/UiTextGroup.h"
 #include "game/CropFrame.h"
 #include "game/DialogLook.h"
 #include "game/ImportCrop.h"
@@ -29,27 +25,9 @@
 #include "localization/Texts.h"
 #include "menu/MenuPanel.h"
 #include "screens/CanvasController.h"
-#include "studio/BackgroundRemover.h"
 #include "studio/MyPicturesImporter.h"
 #include "studio/OxsReader.h"
-#include "studio/PictureFile.h"
-#include "studio/PictureScaler.h"
 #include "uikit/MyButton.h"
-
-namespace {
-
-// The next choice of cells from `cells`, `direction` steps along.
-int NextCells(int cells, int direction) {
-    const int* first = std::begin(PictureScaler::CELL_CHOICES);
-    const int* last = std::end(PictureScaler::CELL_CHOICES);
-    const int* at = std::find(first, last, cells);
-    const long fallback = std::find(first, last, PictureImporter::DEFAULT_CELLS) - first;
-    const long index = std::clamp<long>((at == last ? fallback : at - first) + direction, 0,
-                                        static_cast<long>(last - first) - 1);
-    return first[index];
-}
-
-}  // namespace
 
 ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
                                         const std::string& assetsPath) {
@@ -336,28 +314,24 @@ void ImportDialog::Adjusted(bool reframe) {
     StartPreview();
 }
 
-void ImportDialog::SetBrightness(int percent) {
+void ImportDialog::SetAdjustment(int PictureAdjuster::Adjustments::*field, int percent) {
     percent = std::clamp(percent, PictureAdjuster::MIN_PERCENT, PictureAdjuster::MAX_PERCENT);
-    if (percent != _settings.adjust.brightness && !_busy) {
-        _settings.adjust.brightness = percent;
+    if (percent != _settings.adjust.*field && !_busy) {
+        _settings.adjust.*field = percent;
         Adjusted(false);
     }
+}
+
+void ImportDialog::SetBrightness(int percent) {
+    SetAdjustment(&PictureAdjuster::Adjustments::brightness, percent);
 }
 
 void ImportDialog::SetContrast(int percent) {
-    percent = std::clamp(percent, PictureAdjuster::MIN_PERCENT, PictureAdjuster::MAX_PERCENT);
-    if (percent != _settings.adjust.contrast && !_busy) {
-        _settings.adjust.contrast = percent;
-        Adjusted(false);
-    }
+    SetAdjustment(&PictureAdjuster::Adjustments::contrast, percent);
 }
 
 void ImportDialog::SetSaturation(int percent) {
-    percent = std::clamp(percent, PictureAdjuster::MIN_PERCENT, PictureAdjuster::MAX_PERCENT);
-    if (percent != _settings.adjust.saturation && !_busy) {
-        _settings.adjust.saturation = percent;
-        Adjusted(false);
-    }
+    SetAdjustment(&PictureAdjuster::Adjustments::saturation, percent);
 }
 
 void ImportDialog::SetCropShape(PictureAdjuster::Shape shape) {
@@ -577,10 +551,10 @@ void ImportDialog::OnClickCancel() {
     }
 }
 void ImportDialog::OnClickCellsLess() {
-    SetCells(NextCells(_settings.cells, -1));
+    SetCells(ImportDialogLayout::NextCells(_settings.cells, -1));
 }
 void ImportDialog::OnClickCellsMore() {
-    SetCells(NextCells(_settings.cells, 1));
+    SetCells(ImportDialogLayout::NextCells(_settings.cells, 1));
 }
 void ImportDialog::OnClickColoursLess() {
     SetColours(_settings.colours - 1);

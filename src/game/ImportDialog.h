@@ -212,6 +212,8 @@ private:
     void ApplyDirection();
     void ShowSettings();
     void StartPreview();
+    // Brightness, contrast or saturation, the one `field` names, to `percent` (clamped).
+    void SetAdjustment(int PictureAdjuster::Adjustments::*field, int percent);
     // A setting of the adjustments changed: the framed photo is made again and the preview.
     void Adjusted(bool reframe);
     void OnCropDrag(Vec2 delta);

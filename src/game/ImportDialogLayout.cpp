@@ -283,3 +283,13 @@ void ImportDialogLayout::ShowSettings(const ImportDialog::Parts& p,
         p.saturationValue->SetText(percent(settings.adjust.saturation));
     }
 }
+
+int ImportDialogLayout::NextCells(int cells, int direction) {
+    const int* first = std::begin(PictureScaler::CELL_CHOICES);
+    const int* last = std::end(PictureScaler::CELL_CHOICES);
+    const int* at = std::find(first, last, cells);
+    const long fallback = std::find(first, last, PictureImporter::DEFAULT_CELLS) - first;
+    const long index = std::clamp<long>((at == last ? fallback : at - first) + direction, 0,
+                                        static_cast<long>(last - first) - 1);
+    return first[index];
+}

@@ -29,6 +29,8 @@ public:
     // The rows' values and switches as `settings` stand (all but the crop's shape, a text's).
     static void ShowSettings(const ImportDialog::Parts& p,
                              const PictureImporter::Settings& settings);
+    // The cells stepper's next choice from `cells`, `direction` steps along.
+    static int NextCells(int cells, int direction);
     // `r` flipped left for right.
     static void Mirror(RectTransform* r);
 };
