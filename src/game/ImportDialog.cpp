@@ -1,9 +1,7 @@
 #include "game/ImportDialog.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <limits>
 
 #include "core/ModelController.h"
 #include "engine/Log.h"
@@ -14,259 +12,26 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
-#include "engine/ui/UiTextGroup.h"
 #include "game/CropFrame.h"
 #include "game/DialogLook.h"
+#include "game/ImportCrop.h"
+#include "game/ImportDialogLayout.h"
+#include "game/ImportPreviewImage.h"
+#include "game/ImportPreviewWork.h"
+#include "game/TypedPath.h"
 #include "game/UiKit.h"
 #include "localization/LocalizationController.h"
 #include "localization/Texts.h"
 #include "menu/MenuPanel.h"
 #include "screens/CanvasController.h"
-#include "studio/BackgroundRemover.h"
 #include "studio/MyPicturesImporter.h"
 #include "studio/OxsReader.h"
-#include "studio/PictureFile.h"
-#include "studio/PictureScaler.h"
 #include "uikit/MyButton.h"
-
-namespace {
-
-constexpr float ROW_HEIGHT = 92;
-constexpr float ROW_INSET = 20;
-constexpr float STEP_BUTTON = 96;
-constexpr Vec2 SWITCH{150, 76};
-constexpr float KNOB = 62;
-constexpr Vec2 PILL{340, 120};
-constexpr float PILL_X = PILL.x * 0.5f + 20;  // from the card's centre
-constexpr Vec2 MESSAGE_AT{0, 165};            // above the buttons
-constexpr Vec2 MESSAGE_SIZE{-80, 80};
-constexpr float ROWS_TOP = -690;  // the first row's centre, below the card's top
-constexpr float ROW_STEP = 104;
-
-// The next choice of cells from `cells`, `direction` steps along.
-int NextCells(int cells, int direction) {
-    const int* first = std::begin(PictureScaler::CELL_CHOICES);
-    const int* last = std::end(PictureScaler::CELL_CHOICES);
-    const int* at = std::find(first, last, cells);
-    const long fallback = std::find(first, last, PictureImporter::DEFAULT_CELLS) - first;
-    const long index = std::clamp<long>((at == last ? fallback : at - first) + direction, 0,
-                                        static_cast<long>(last - first) - 1);
-    return first[index];
-}
-
-// `text` without its last character (UTF-8).
-void EraseLastCharacter(std::string& text) {
-    while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text.back());
-        text.pop_back();
-        if ((byte & 0xC0) != 0x80) {
-            return;
-        }
-    }
-}
-
-std::string WithHome(std::string path) {
-    if (path.rfind("~/", 0) == 0) {
-        if (const char* home = std::getenv("HOME"); home && *home) {
-            path = std::string(home) + path.substr(1);
-        }
-    }
-    return path;
-}
-
-// The path as typed, without the quotes a file manager's copy adds and with "~" as home; spaces
-// around it go, unless a file's name really has them.
-std::string CleanPath(std::string path) {
-    std::error_code ec;
-    if (const std::string asTyped = WithHome(path);
-        !asTyped.empty() && std::filesystem::is_regular_file(asTyped, ec)) {
-        return asTyped;
-    }
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!path.empty() && space(path.back())) {
-        path.pop_back();
-    }
-    size_t start = 0;
-    while (start < path.size() && space(path[start])) {
-        ++start;
-    }
-    path = path.substr(start);
-    if (path.size() >= 2 && (path.front() == '\'' || path.front() == '"') &&
-        path.back() == path.front()) {
-        path = path.substr(1, path.size() - 2);
-    }
-    if (path.rfind("file://", 0) == 0) {
-        path = path.substr(7);
-    }
-    return WithHome(path);
-}
-
-void Mirror(RectTransform* r) {
-    const Vec2 min = r->AnchorMin();
-    const Vec2 max = r->AnchorMax();
-    r->SetAnchors({1 - max.x, min.y}, {1 - min.x, max.y});
-    r->SetPivot({1 - r->Pivot().x, r->Pivot().y});
-    r->SetAnchoredPosition({-r->AnchoredPosition().x, r->AnchoredPosition().y});
-}
-
-}  // namespace
 
 ImportDialog::Parts ImportDialog::Build(Canvas& canvas, SpriteAtlas& atlas,
                                         const std::string& assetsPath) {
-    UiKit kit = DialogLook::Kit(canvas, atlas, assetsPath);
-    Parts parts;
-    RectTransform* holder = RectTransform::Create(&canvas.Object(), "Import");
-    holder->StretchToParent();
-    parts.holder = &holder->Object();
-    RectTransform* root = kit.Fill(holder, "ImportPanel");
-    parts.dialog = &root->Object();
-    kit.Image(root, DialogLook::TINT, nullptr, 0, true);
-    parts.tint = root->Object().AddComponent<UiButton>();
-    RectTransform* card = DialogLook::MakeCard(kit, root, {CARD_WIDTH, CARD_HEIGHT});
-
-    UiText* title = kit.Text(
-        kit.Place(card, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-80, 90}), "Make a picture",
-        DialogLook::TITLE_SIZE * 0.8f, UiKit::INK, TextAlign::Center, "en", true);
-    title->SetBestFit(DialogLook::TITLE_SIZE * 0.4f);
-    parts.texts.emplace_back(title, std::string(Texts::IMPORT_TITLE));
-
-    // The preview on a pale inset, one crisp square per cell.
-    RectTransform* box =
-        kit.Place(card, "PreviewBox", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
-                  {0, -150 - (PREVIEW_SIDE + 40) * 0.5f}, {PREVIEW_SIDE + 40, PREVIEW_SIDE + 40});
-    kit.Card(box, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
-    RectTransform* picture = kit.Place(box, "Preview", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                       {0, 0}, {PREVIEW_SIDE, PREVIEW_SIDE});
-    parts.preview = kit.Image(picture, UiKit::WHITE, nullptr, 0, true);
-    parts.cropFrame = picture->Object().AddComponent<CropFrame>();
-    parts.previewBox = box;
-    parts.finishedSize =
-        kit.Text(kit.Place(box, "FinishedSize", {0, 0}, {1, 0}, {0.5f, 1}, {0, -8}, {60, 56}), "",
-                 DialogLook::NOTE_SIZE * 0.8f, UiKit::INK, TextAlign::Center);
-    parts.finishedSize->SetBestFit(DialogLook::NOTE_SIZE * 0.4f);
-
-    // The typed path: what to do, and the field.
-    RectTransform* pathBox =
-        kit.Place(card, "PathBox", {0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-100, PREVIEW_SIDE + 40});
-    UiText* prompt =
-        kit.Text(kit.Place(pathBox, "Prompt", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 200}),
-                 "Type the path of a PNG or JPEG picture, then press Enter", DialogLook::BODY_SIZE,
-                 UiKit::INK, TextAlign::Center);
-    prompt->SetWrap(true);
-    prompt->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
-    parts.texts.emplace_back(prompt, std::string(Texts::IMPORT_PATH));
-    RectTransform* field =
-        kit.Place(pathBox, "Field", {0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {0, 120});
-    kit.Card(field, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
-    RectTransform* typed = kit.Fill(field, "Typed", 24);
-    // A path reads left to right in every language.
-    parts.pathText = kit.Text(typed, "|", DialogLook::NOTE_SIZE, UiKit::INK, TextAlign::Left);
-    parts.pathText->SetBestFit(DialogLook::NOTE_SIZE * 0.4f);
-    parts.pathBox = pathBox;
-
-    // The three settings, a row each: the label on one side, its control on the other.
-    RectTransform* rows = kit.Place(card, "Settings", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    parts.settings = rows;
-    auto row = [&](const char* name, int index, const char* label, std::string_view key) {
-        RectTransform* r =
-            kit.Place(rows, name, {0, 1}, {1, 1}, {0.5f, 0.5f},
-                      {0, ROWS_TOP - ROW_STEP * static_cast<float>(index)}, {-100, ROW_HEIGHT});
-        kit.Card(r, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
-        RectTransform* inner = kit.Fill(r, "Inner", ROW_INSET);
-        RectTransform* labelRect =
-            kit.Place(inner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {400, 100});
-        UiText* text =
-            kit.Text(labelRect, label, DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Left);
-        text->SetBestFit(DialogLook::ROW_TEXT * 0.5f);
-        parts.texts.emplace_back(text, std::string(key));
-        parts.mirrored.push_back(labelRect);
-        parts.leftAligned.push_back(text);
-        return std::make_pair(r, inner);
-    };
-    auto stepper = [&](RectTransform* inner, MyButton** less, UiText** value, MyButton** more) {
-        auto button = [&](const char* name, float x, const char* sign) {
-            RectTransform* r = kit.Place(inner, name, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {x, 0},
-                                         {STEP_BUTTON, STEP_BUTTON - 10});
-            MyButton* b = kit.IconButton(r, "", DialogLook::Round(UiKit::SAGE)).button;
-            kit.Text(kit.Fill(r, "Sign"), sign, DialogLook::TITLE_SIZE, UiKit::WHITE,
-                     TextAlign::Center, "en", true);
-            parts.mirrored.push_back(r);
-            return b;
-        };
-        *less = button("Less", -STEP_BUTTON * 2.5f - 60, "\xE2\x88\x92");
-        RectTransform* v = kit.Place(inner, "Value", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
-                                     {-STEP_BUTTON * 1.5f - 30, 0}, {130, 90});
-        *value = kit.Text(v, "", DialogLook::ROW_TEXT, UiKit::INK, TextAlign::Center, "en", true);
-        parts.mirrored.push_back(v);
-        *more = button("More", -STEP_BUTTON * 0.5f, "+");
-    };
-    stepper(row("Cells", 0, "Size", Texts::IMPORT_CELLS).second, &parts.cellsLess,
-            &parts.cellsValue, &parts.cellsMore);
-    stepper(row("Colours", 1, "Colours", Texts::IMPORT_COLOURS).second, &parts.coloursLess,
-            &parts.coloursValue, &parts.coloursMore);
-    stepper(row("Brightness", 2, "Brightness", Texts::IMPORT_BRIGHTNESS).second,
-            &parts.brightnessLess, &parts.brightnessValue, &parts.brightnessMore);
-    stepper(row("Contrast", 3, "Contrast", Texts::IMPORT_CONTRAST).second, &parts.contrastLess,
-            &parts.contrastValue, &parts.contrastMore);
-    stepper(row("Saturation", 4, "Saturation", Texts::IMPORT_SATURATION).second,
-            &parts.saturationLess, &parts.saturationValue, &parts.saturationMore);
-    stepper(row("Crop", 5, "Crop", Texts::IMPORT_CROP).second, &parts.cropLess, &parts.cropValue,
-            &parts.cropMore);
-    // The shape's name is a word, not a number: smaller, to fit between the buttons.
-    parts.cropValue->SetFontSize(DialogLook::ROW_TEXT * 0.6f);
-    parts.cropValue->SetBestFit(DialogLook::ROW_TEXT * 0.3f);
-    // "Remove background": the whole row is the switch's target, as in the settings.
-    auto [backgroundRow, backgroundInner] =
-        row("Background", 6, "Remove background", Texts::IMPORT_BACKGROUND);
-    kit.Image(backgroundRow, {1, 1, 1, 0}, nullptr, 0, true);
-    parts.backgroundRow = backgroundRow->Object().AddComponent<UiButton>();
-    const DialogLook::Switch toggle = DialogLook::MakeSwitch(kit, backgroundInner, SWITCH, KNOB);
-    parts.backgroundSwitch = toggle.slider;
-    parts.mirrored.push_back(toggle.rect);
-    parts.switchRect = toggle.rect;
-    // "Tidy stray stitches", the same kind of row.
-    auto [tidyRow, tidyInner] = row("Tidy", 7, "Tidy stray stitches", Texts::IMPORT_TIDY);
-    kit.Image(tidyRow, {1, 1, 1, 0}, nullptr, 0, true);
-    parts.tidyRow = tidyRow->Object().AddComponent<UiButton>();
-    const DialogLook::Switch tidyToggle = DialogLook::MakeSwitch(kit, tidyInner, SWITCH, KNOB);
-    parts.tidySwitch = tidyToggle.slider;
-    parts.mirrored.push_back(tidyToggle.rect);
-    parts.tidySwitchRect = tidyToggle.rect;
-
-    // What happened, or why not: above the buttons.
-    parts.message =
-        kit.Text(kit.Place(card, "Message", {0, 0}, {1, 0}, {0.5f, 0}, MESSAGE_AT, MESSAGE_SIZE),
-                 "", DialogLook::NOTE_SIZE, UiKit::INK, TextAlign::Center);
-    parts.message->SetWrap(true);
-    parts.message->SetBestFit(DialogLook::NOTE_SIZE * 0.5f);
-
-    // Cancel and OK side by side at the foot; OK on the side the eye ends on.
-    const auto answers = UiTextGroup::Make(DialogLook::READABLE_BODY);
-    auto pill = [&](const char* name, float x, const char* icon, std::string_view key,
-                    const char* label, Color face, RectTransform** out) {
-        RectTransform* r = kit.Place(card, name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 40}, PILL);
-        UiText* text = nullptr;
-        MyButton* b = DialogLook::Pill(kit, r, icon, label, face, &text).button;
-        if (text) {
-            text->SetBestFit(DialogLook::BODY_SIZE * 0.5f);
-            answers->Add(text);
-            parts.texts.emplace_back(text, std::string(key));
-        }
-        parts.mirrored.push_back(r);
-        if (out) {
-            *out = r;
-        }
-        return b;
-    };
-    parts.cancel = pill("Cancel", -PILL_X, "back", Texts::IMPORT_CANCEL, "Cancel", UiKit::INK,
-                        &parts.cancelRect);
-    parts.ok =
-        pill("Ok", PILL_X, "my_pictures", Texts::IMPORT_OK, "Make it", UiKit::ROSE, &parts.okRect);
-
-    root->Object().SetActive(false);
-    return parts;
+    return ImportDialogLayout::Build(canvas, atlas, assetsPath);
 }
 
 void ImportDialog::Wire(Wiring wiring) {
@@ -286,126 +51,52 @@ void ImportDialog::Wire(Wiring wiring) {
     }
 }
 
-void ImportDialog::OnActivated() {
-    _renderer = Ref<Renderer>(GetScene().GetServices().renderer);
-    Parts& p = _w.parts;
-    if (p.ok) {
-        p.ok->onClick.Add<&ImportDialog::OnClickOk>(this);
+template <void (ImportDialog::*Handler)()>
+void ImportDialog::Listen(auto* button, bool on) {
+    if (!button) {
+        return;
     }
-    if (p.cancel) {
-        p.cancel->onClick.Add<&ImportDialog::OnClickCancel>(this);
-    }
-    if (p.tint) {
-        p.tint->onClick.Add<&ImportDialog::OnClickCancel>(this);
-    }
-    if (p.cellsLess) {
-        p.cellsLess->onClick.Add<&ImportDialog::OnClickCellsLess>(this);
-    }
-    if (p.cellsMore) {
-        p.cellsMore->onClick.Add<&ImportDialog::OnClickCellsMore>(this);
-    }
-    if (p.coloursLess) {
-        p.coloursLess->onClick.Add<&ImportDialog::OnClickColoursLess>(this);
-    }
-    if (p.coloursMore) {
-        p.coloursMore->onClick.Add<&ImportDialog::OnClickColoursMore>(this);
-    }
-    if (p.backgroundRow) {
-        p.backgroundRow->onClick.Add<&ImportDialog::OnClickBackground>(this);
-    }
-    if (p.tidyRow) {
-        p.tidyRow->onClick.Add<&ImportDialog::OnClickTidy>(this);
-    }
-    if (p.brightnessLess) {
-        p.brightnessLess->onClick.Add<&ImportDialog::OnClickBrightnessLess>(this);
-    }
-    if (p.brightnessMore) {
-        p.brightnessMore->onClick.Add<&ImportDialog::OnClickBrightnessMore>(this);
-    }
-    if (p.contrastLess) {
-        p.contrastLess->onClick.Add<&ImportDialog::OnClickContrastLess>(this);
-    }
-    if (p.contrastMore) {
-        p.contrastMore->onClick.Add<&ImportDialog::OnClickContrastMore>(this);
-    }
-    if (p.saturationLess) {
-        p.saturationLess->onClick.Add<&ImportDialog::OnClickSaturationLess>(this);
-    }
-    if (p.saturationMore) {
-        p.saturationMore->onClick.Add<&ImportDialog::OnClickSaturationMore>(this);
-    }
-    if (p.cropLess) {
-        p.cropLess->onClick.Add<&ImportDialog::OnClickCropLess>(this);
-    }
-    if (p.cropMore) {
-        p.cropMore->onClick.Add<&ImportDialog::OnClickCropMore>(this);
+    if (on) {
+        button->onClick.template Add<Handler>(this);
+    } else {
+        button->onClick.template Remove<Handler>(this);
     }
 }
 
-void ImportDialog::OnDeactivated() {
+void ImportDialog::ListenToButtons(bool on) {
     Parts& p = _w.parts;
-    if (p.ok) {
-        p.ok->onClick.Remove<&ImportDialog::OnClickOk>(this);
-    }
-    if (p.cancel) {
-        p.cancel->onClick.Remove<&ImportDialog::OnClickCancel>(this);
-    }
-    if (p.tint) {
-        p.tint->onClick.Remove<&ImportDialog::OnClickCancel>(this);
-    }
-    if (p.cellsLess) {
-        p.cellsLess->onClick.Remove<&ImportDialog::OnClickCellsLess>(this);
-    }
-    if (p.cellsMore) {
-        p.cellsMore->onClick.Remove<&ImportDialog::OnClickCellsMore>(this);
-    }
-    if (p.coloursLess) {
-        p.coloursLess->onClick.Remove<&ImportDialog::OnClickColoursLess>(this);
-    }
-    if (p.coloursMore) {
-        p.coloursMore->onClick.Remove<&ImportDialog::OnClickColoursMore>(this);
-    }
-    if (p.backgroundRow) {
-        p.backgroundRow->onClick.Remove<&ImportDialog::OnClickBackground>(this);
-    }
-    if (p.tidyRow) {
-        p.tidyRow->onClick.Remove<&ImportDialog::OnClickTidy>(this);
-    }
-    if (p.brightnessLess) {
-        p.brightnessLess->onClick.Remove<&ImportDialog::OnClickBrightnessLess>(this);
-    }
-    if (p.brightnessMore) {
-        p.brightnessMore->onClick.Remove<&ImportDialog::OnClickBrightnessMore>(this);
-    }
-    if (p.contrastLess) {
-        p.contrastLess->onClick.Remove<&ImportDialog::OnClickContrastLess>(this);
-    }
-    if (p.contrastMore) {
-        p.contrastMore->onClick.Remove<&ImportDialog::OnClickContrastMore>(this);
-    }
-    if (p.saturationLess) {
-        p.saturationLess->onClick.Remove<&ImportDialog::OnClickSaturationLess>(this);
-    }
-    if (p.saturationMore) {
-        p.saturationMore->onClick.Remove<&ImportDialog::OnClickSaturationMore>(this);
-    }
-    if (p.cropLess) {
-        p.cropLess->onClick.Remove<&ImportDialog::OnClickCropLess>(this);
-    }
-    if (p.cropMore) {
-        p.cropMore->onClick.Remove<&ImportDialog::OnClickCropMore>(this);
-    }
+    Listen<&ImportDialog::OnClickOk>(p.ok, on);
+    Listen<&ImportDialog::OnClickCancel>(p.cancel, on);
+    Listen<&ImportDialog::OnClickCancel>(p.tint, on);
+    Listen<&ImportDialog::OnClickCellsLess>(p.cellsLess, on);
+    Listen<&ImportDialog::OnClickCellsMore>(p.cellsMore, on);
+    Listen<&ImportDialog::OnClickColoursLess>(p.coloursLess, on);
+    Listen<&ImportDialog::OnClickColoursMore>(p.coloursMore, on);
+    Listen<&ImportDialog::OnClickBackground>(p.backgroundRow, on);
+    Listen<&ImportDialog::OnClickTidy>(p.tidyRow, on);
+    Listen<&ImportDialog::OnClickBrightnessLess>(p.brightnessLess, on);
+    Listen<&ImportDialog::OnClickBrightnessMore>(p.brightnessMore, on);
+    Listen<&ImportDialog::OnClickContrastLess>(p.contrastLess, on);
+    Listen<&ImportDialog::OnClickContrastMore>(p.contrastMore, on);
+    Listen<&ImportDialog::OnClickSaturationLess>(p.saturationLess, on);
+    Listen<&ImportDialog::OnClickSaturationMore>(p.saturationMore, on);
+    Listen<&ImportDialog::OnClickCropLess>(p.cropLess, on);
+    Listen<&ImportDialog::OnClickCropMore>(p.cropMore, on);
+}
+
+void ImportDialog::OnActivated() {
+    _image.SetRenderer(GetScene().GetServices().renderer);
+    ListenToButtons(true);
+}
+
+void ImportDialog::OnDeactivated() {
+    ListenToButtons(false);
 }
 
 void ImportDialog::OnDestroyed() {
     _chooser.Stop();
     // The card's objects may already be gone at shutdown: only the texture is let go.
-    if (_texture != 0) {
-        if (Renderer* renderer = _renderer.Get()) {
-            renderer->DestroyTexture(_texture);
-        }
-        _texture = 0;
-    }
+    _image.Destroy();
 }
 
 bool ImportDialog::IsOpen() const {
@@ -432,18 +123,7 @@ void ImportDialog::ApplyDirection() {
         return;
     }
     _mirrored = rtl;
-    for (RectTransform* r : _w.parts.mirrored) {
-        Mirror(r);
-    }
-    for (UiText* t : _w.parts.leftAligned) {
-        t->SetAlignment(rtl ? TextAlign::Right : TextAlign::Left, TextVerticalAlign::Middle);
-    }
-    // The switch's on side is on the left, right to left.
-    for (RectTransform* s : {_w.parts.switchRect, _w.parts.tidySwitchRect}) {
-        if (s) {
-            s->SetLocalScale({rtl ? -1.0f : 1.0f, 1, 1});
-        }
-    }
+    ImportDialogLayout::ApplyDirection(_w.parts, rtl);
 }
 
 void ImportDialog::Show(Mode mode) {
@@ -456,31 +136,7 @@ void ImportDialog::Show(Mode mode) {
         return;
     }
     ApplyDirection();
-    if (p.previewBox) {
-        p.previewBox->Object().SetActive(mode == Mode::Settings);
-    }
-    if (p.settings) {
-        p.settings->Object().SetActive(mode == Mode::Settings);
-    }
-    if (p.pathBox) {
-        p.pathBox->Object().SetActive(mode == Mode::Path);
-    }
-    if (p.okRect) {
-        p.okRect->Object().SetActive(mode != Mode::Failed);
-    }
-    // A refusal has the card to itself: the reason in the middle, cancel alone below it.
-    const bool failed = mode == Mode::Failed;
-    if (p.cancelRect) {
-        const float x = failed ? 0 : (_mirrored ? PILL_X : -PILL_X);
-        p.cancelRect->SetAnchoredPosition({x, p.cancelRect->AnchoredPosition().y});
-    }
-    if (RectTransform* m = p.message ? p.message->Rect() : nullptr) {
-        m->SetAnchoredPosition(failed ? Vec2{0, CARD_HEIGHT * 0.5f - 100} : MESSAGE_AT);
-        m->SetSizeDelta(failed ? Vec2{MESSAGE_SIZE.x, 360} : MESSAGE_SIZE);
-    }
-    if (p.message) {
-        p.message->SetFontSize(failed ? DialogLook::BODY_SIZE : DialogLook::NOTE_SIZE);
-    }
+    ImportDialogLayout::Show(p, mode, _mirrored);
 }
 
 void ImportDialog::Choose() {
@@ -532,12 +188,7 @@ void ImportDialog::OpenFile(const std::string& path) {
     }
     const bool typed = _mode == Mode::Path;
     _source = path;
-    _scaled.clear();
-    _subject = {};
-    _backgroundJob.reset();
-    _scaleJob.reset();
-    _framedReady = false;
-    _job.reset();
+    _work.Reset();
     _preview.reset();
     ReleasePreview();
     _settings = {};
@@ -558,20 +209,7 @@ void ImportDialog::OpenFile(const std::string& path) {
         return;
     }
     const Services& services = GetScene().GetServices();
-    std::string error;
-    if (!services.images || !services.files) {
-        error = "this build cannot read picture files";
-    } else if (!PictureFile::Read(path, *services.files, *services.images, _photo, error)) {
-        _photo = {};
-    } else {
-        bool anyOpaque = false;
-        for (size_t i = 3; i < _photo.rgba.size() && !anyOpaque; i += 4) {
-            anyOpaque = _photo.rgba[i] != 0;
-        }
-        if (!anyOpaque) {
-            error = "the picture is fully transparent: there is nothing to stitch";
-        }
-    }
+    std::string error = ImportPreviewWork::ReadPhoto(path, services, _photo);
     if (!error.empty()) {
         _photo = {};
         if (typed) {
@@ -586,15 +224,7 @@ void ImportDialog::OpenFile(const std::string& path) {
         SetMessage(_message + "\n\n" + std::filesystem::path(path).filename().string());
         return;
     }
-    if (!_threadsRead) {
-        _threadsRead = true;
-        std::string threadsError;
-        _threads = ThreadCatalogue::Load(services.assetsPath + "/" + ThreadCatalogue::FILE_NAME,
-                                         threadsError);
-        if (!threadsError.empty()) {
-            Log::Warning(threadsError + "; the colours are no threads");
-        }
-    }
+    _work.ReadThreads(services.assetsPath);
     SetMessage("");
     Show(Mode::Settings);
     ShowSettings();
@@ -606,13 +236,8 @@ void ImportDialog::Close() {
     StopSequence(_watching);
     StopSequence(_closing);
     _busy = false;
-    _job.reset();
+    _work.Reset();
     _preview.reset();
-    _scaled.clear();
-    _subject = {};
-    _backgroundJob.reset();
-    _scaleJob.reset();
-    _framedReady = false;
     _photo = {};
     ReleasePreview();
     Show(Mode::Closed);
@@ -630,31 +255,8 @@ void ImportDialog::Refuse(const std::string& reason, std::string_view key) {
 
 void ImportDialog::ShowSettings() {
     Parts& p = _w.parts;
-    if (p.cellsValue) {
-        p.cellsValue->SetText(std::to_string(_settings.cells));
-    }
-    if (p.coloursValue) {
-        p.coloursValue->SetText(std::to_string(_settings.colours));
-    }
-    if (p.backgroundSwitch) {
-        p.backgroundSwitch->SetValueWithoutNotify(_settings.removeBackground ? 1.0f : 0.0f);
-    }
-    if (p.tidySwitch) {
-        p.tidySwitch->SetValueWithoutNotify(_settings.tidy ? 1.0f : 0.0f);
-    }
-    auto percent = [](int v) {
-        return v > 0 ? "+" + std::to_string(v) : v < 0 ? "\xE2\x88\x92" + std::to_string(-v) : "0";
-    };
+    ImportDialogLayout::ShowSettings(p, _settings);
     const PictureAdjuster::Adjustments& a = _settings.adjust;
-    if (p.brightnessValue) {
-        p.brightnessValue->SetText(percent(a.brightness));
-    }
-    if (p.contrastValue) {
-        p.contrastValue->SetText(percent(a.contrast));
-    }
-    if (p.saturationValue) {
-        p.saturationValue->SetText(percent(a.saturation));
-    }
     if (p.cropValue) {
         if (_w.localizationController) {
             p.cropValue->SetLanguage(_w.localizationController->Code());
@@ -690,7 +292,7 @@ void ImportDialog::SetRemoveBackground(bool remove) {
         return;
     }
     _settings.removeBackground = remove;
-    _framedReady = false;
+    _work.Reframe();
     ShowSettings();
     StartPreview();
 }
@@ -706,34 +308,30 @@ void ImportDialog::SetTidy(bool tidy) {
 
 void ImportDialog::Adjusted(bool reframe) {
     if (reframe) {
-        _framedReady = false;
+        _work.Reframe();
     }
     ShowSettings();
     StartPreview();
 }
 
-void ImportDialog::SetBrightness(int percent) {
+void ImportDialog::SetAdjustment(int PictureAdjuster::Adjustments::*field, int percent) {
     percent = std::clamp(percent, PictureAdjuster::MIN_PERCENT, PictureAdjuster::MAX_PERCENT);
-    if (percent != _settings.adjust.brightness && !_busy) {
-        _settings.adjust.brightness = percent;
+    if (percent != _settings.adjust.*field && !_busy) {
+        _settings.adjust.*field = percent;
         Adjusted(false);
     }
+}
+
+void ImportDialog::SetBrightness(int percent) {
+    SetAdjustment(&PictureAdjuster::Adjustments::brightness, percent);
 }
 
 void ImportDialog::SetContrast(int percent) {
-    percent = std::clamp(percent, PictureAdjuster::MIN_PERCENT, PictureAdjuster::MAX_PERCENT);
-    if (percent != _settings.adjust.contrast && !_busy) {
-        _settings.adjust.contrast = percent;
-        Adjusted(false);
-    }
+    SetAdjustment(&PictureAdjuster::Adjustments::contrast, percent);
 }
 
 void ImportDialog::SetSaturation(int percent) {
-    percent = std::clamp(percent, PictureAdjuster::MIN_PERCENT, PictureAdjuster::MAX_PERCENT);
-    if (percent != _settings.adjust.saturation && !_busy) {
-        _settings.adjust.saturation = percent;
-        Adjusted(false);
-    }
+    SetAdjustment(&PictureAdjuster::Adjustments::saturation, percent);
 }
 
 void ImportDialog::SetCropShape(PictureAdjuster::Shape shape) {
@@ -744,20 +342,7 @@ void ImportDialog::SetCropShape(PictureAdjuster::Shape shape) {
 }
 
 void ImportDialog::MoveCrop(double dx, double dy) {
-    if (_busy || _photo.width <= 0 || !_settings.adjust.Crops()) {
-        return;  // the whole photo is framed: there is nothing to move
-    }
-    PictureAdjuster::Adjustments& a = _settings.adjust;
-    // The centre stays where the frame can go, so a drag back moves at once.
-    int left = 0, top = 0, w = 0, h = 0;
-    PictureAdjuster::Frame(_photo.width, _photo.height, a, left, top, w, h);
-    const double halfW = w * 0.5 / _photo.width;
-    const double halfH = h * 0.5 / _photo.height;
-    const double x = std::clamp(a.centreX + dx, halfW, 1 - halfW);
-    const double y = std::clamp(a.centreY + dy, halfH, 1 - halfH);
-    if (x != a.centreX || y != a.centreY) {
-        a.centreX = x;
-        a.centreY = y;
+    if (!_busy && ImportCrop::Move(_photo, _settings.adjust, dx, dy)) {
         Adjusted(true);
     }
 }
@@ -773,20 +358,10 @@ void ImportDialog::ZoomCrop(double factor) {
 }
 
 void ImportDialog::OnCropDrag(Vec2 delta) {
-    // The picture follows the pointer: the frame moves the other way, by the share of the
-    // photo the preview shows per pixel (screen y is up, the photo's rows go down).
-    UiImage* image = _w.parts.preview;
-    RectTransform* r = image ? image->Rect() : nullptr;
-    if (!r || _photo.width <= 0) {
-        return;
+    if (const auto share =
+            ImportCrop::DragShare(_w.parts.preview, _photo, _settings.adjust, delta)) {
+        MoveCrop(share->first, share->second);
     }
-    const UiRect shown = r->ScreenRect();
-    if (shown.width <= 0 || shown.height <= 0) {
-        return;
-    }
-    int left = 0, top = 0, w = 0, h = 0;
-    PictureAdjuster::Frame(_photo.width, _photo.height, _settings.adjust, left, top, w, h);
-    MoveCrop(-delta.x / shown.width * w / _photo.width, delta.y / shown.height * h / _photo.height);
 }
 
 void ImportDialog::OnCropZoom(float notches) {
@@ -797,48 +372,17 @@ void ImportDialog::StartPreview() {
     if (_mode != Mode::Settings || _photo.rgba.empty()) {
         return;
     }
-    // The framing and the scaling are the costly steps: the background is cleared once, on the
-    // whole photo, the crop made once per frame, and the scaling once per choice of cells.
-    if (_settings.removeBackground && _subject.rgba.empty()) {
-        // Cleared a little each frame (OnFrame); the old preview stays, dimmed, meanwhile.
-        if (!_backgroundJob) {
-            _backgroundJob.emplace(&_photo);
-        }
-        _job.reset();
+    std::optional<Texture> scaled = _work.Scaled(_photo, _settings);
+    if (!scaled) {
+        // Cleared or scaled a little each frame (OnFrame); the old preview stays, dimmed,
+        // meanwhile.
         if (_w.parts.preview) {
             _w.parts.preview->SetColor({1, 1, 1, 0.55f});
         }
         GetScene().RequestFrame();
         return;
     }
-    const RgbaImage& whole = _settings.removeBackground ? _subject : _photo;
-    if (!_framedReady) {
-        _scaled.clear();
-        _scaleJob.reset();
-        _framedReady = true;
-    }
-    auto scaled = _scaled.find(_settings.cells);
-    if (scaled == _scaled.end()) {
-        // Scaled a band of rows each frame (OnFrame), straight from the framed part of the
-        // photo; the old preview stays, dimmed, meanwhile.
-        if (!_scaleJob || _scaleCells != _settings.cells) {
-            PictureScaler::Region region{0, 0, whole.width, whole.height, false};
-            if (_settings.adjust.Crops()) {
-                PictureAdjuster::Frame(whole.width, whole.height, _settings.adjust, region.left,
-                                       region.top, region.width, region.height);
-                region.circle = _settings.adjust.crop == PictureAdjuster::Shape::Circle;
-            }
-            _scaleJob.emplace(whole, region, _settings.cells);
-            _scaleCells = _settings.cells;
-        }
-        _job.reset();
-        if (_w.parts.preview) {
-            _w.parts.preview->SetColor({1, 1, 1, 0.55f});
-        }
-        GetScene().RequestFrame();
-        return;
-    }
-    Texture picture = scaled->second;
+    Texture picture = std::move(*scaled);
     PictureAdjuster::Tone(picture, _settings.adjust);
     // The finished size, as the size and crop stand.
     if (UiText* size = _w.parts.finishedSize) {
@@ -853,15 +397,12 @@ void ImportDialog::StartPreview() {
                                  {std::to_string(picture.width), std::to_string(picture.height),
                                   cm(picture.width), cm(picture.height)}));
     }
-    _jobEmpty = std::none_of(picture.pixels.begin(), picture.pixels.end(),
-                             [](const Color& c) { return c.a > 0; });
     // The old preview stays, dimmed, until the new one is ready.
     if (_w.parts.preview) {
         _w.parts.preview->SetColor({1, 1, 1, 0.55f});
     }
     SetMessage("");
-    _job.emplace(picture, _settings.colours, &_threads);
-    _jobSource = std::move(picture);
+    _work.Reduce(std::move(picture), _settings.colours);
 }
 
 bool ImportDialog::InTutorial() const {
@@ -877,41 +418,23 @@ void ImportDialog::OnFrame() {
     if (_mode == Mode::Path) {
         TypeInto();
     }
-    if (_backgroundJob) {
-        if (_backgroundJob->Step()) {
-            _subject = _backgroundJob->TakeResult();
-            _backgroundJob.reset();
-            _framedReady = false;
+    switch (_work.Step()) {
+        case ImportPreviewWork::Progress::Stepped:
             StartPreview();
-        } else {
-            GetScene().RequestFrame();
-        }
-        return;  // the frame's time went to the background
-    }
-    if (_scaleJob) {
-        if (_scaleJob->Step()) {
-            _scaled.emplace(_scaleCells, _scaleJob->TakeResult());
-            _scaleJob.reset();
-            StartPreview();
-        } else {
-            GetScene().RequestFrame();
-        }
-        return;  // the frame's time went to the scaling
-    }
-    if (_job) {
-        if (_job->Step()) {
-            TakePreview();
-        } else {
+            break;
+        case ImportPreviewWork::Progress::Working:
             GetScene().RequestFrame();  // the preview goes on in the next frame
-        }
+            break;
+        case ImportPreviewWork::Progress::Reduced:
+            TakePreview();
+            break;
+        case ImportPreviewWork::Progress::Idle:
+            break;
     }
 }
 
 void ImportDialog::TakePreview() {
-    ColorReducer::Result reduced = _job->TakeResult();
-    _job.reset();
-    PictureImporter::Result result;
-    PictureImporter::Finish(_jobSource, std::move(reduced), _settings, result);
+    PictureImporter::Result result = _work.TakeResult(_settings);
     result.picture.name = "import-preview";
     if (result.tidied > 0) {
         Log::Info(FormatText("Import preview: {0} stray stitches tidied",
@@ -924,17 +447,7 @@ void ImportDialog::TakePreview() {
 void ImportDialog::TypeInto() {
     const InputState& input = GetScene().GetInput();
     bool changed = _w.parts.pathText && _w.parts.pathText->Text().empty();
-    for (char c : input.typedText) {
-        // Control characters never belong in a path.
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && _typed.size() < MAX_PATH_BYTES) {
-            _typed.push_back(c);
-            changed = true;
-        }
-    }
-    if (input.IsKeyDownOrRepeat(Key::Backspace) && !_typed.empty()) {
-        EraseLastCharacter(_typed);
-        changed = true;
-    }
+    changed = TypedPath::Type(input, _typed, MAX_PATH_BYTES) || changed;
     if (changed && _w.parts.pathText) {
         _w.parts.pathText->SetText(_typed + "|");
     }
@@ -950,7 +463,7 @@ void ImportDialog::ShowPreview() {
     }
     const Texture& picture = _preview->picture;
     image->SetColor(UiKit::WHITE);
-    if (_jobEmpty || _preview->cellCount == 0) {
+    if (_work.IsEmpty() || _preview->cellCount == 0) {
         image->SetSprite(nullptr);
         image->SetColor({1, 1, 1, 0});
         SetMessage(Text(Texts::IMPORT_FAILED));
@@ -959,40 +472,11 @@ void ImportDialog::ShowPreview() {
     if (_w.modelController && _preview->cellCount > _w.modelController->MaxCellCount()) {
         SetMessage(Text(Texts::IMPORT_TOO_LARGE));
     }
-    if (Renderer* renderer = _renderer.Get()) {
-        if (_texture != 0 && _sprite &&
-            (_sprite->width != picture.width || _sprite->height != picture.height)) {
-            renderer->DestroyTexture(_texture);
-            _texture = 0;
-        }
-        if (_texture == 0) {
-            _texture = renderer->CreateTexture(picture, TextureFilter::Nearest);
-        } else {
-            renderer->UpdateTexture(_texture, picture);
-        }
-    }
-    _sprite = std::make_shared<const Sprite>(
-        Sprite::Whole(_texture, picture.width, picture.height, 100, {0.5f, 0.5f}, picture.name));
-    image->SetSprite(_sprite);
-    // The long side fills the box; each cell a crisp square.
-    const float side = static_cast<float>(std::max(picture.width, picture.height));
-    if (RectTransform* r = image->Rect(); r && side > 0) {
-        r->SetSizeDelta({PREVIEW_SIDE * static_cast<float>(picture.width) / side,
-                         PREVIEW_SIDE * static_cast<float>(picture.height) / side});
-    }
+    _image.Show(*image, picture);
 }
 
 void ImportDialog::ReleasePreview() {
-    if (UiImage* image = _w.parts.preview) {
-        image->SetSprite(nullptr);
-    }
-    _sprite.reset();
-    if (_texture != 0) {
-        if (Renderer* renderer = _renderer.Get()) {
-            renderer->DestroyTexture(_texture);
-        }
-        _texture = 0;
-    }
+    _image.Release(_w.parts.preview);
 }
 
 bool ImportDialog::Confirm() {
@@ -1000,7 +484,7 @@ bool ImportDialog::Confirm() {
         return false;
     }
     if (_mode == Mode::Path) {
-        const std::string path = CleanPath(_typed);
+        const std::string path = TypedPath::Clean(_typed);
         if (path.empty()) {
             return false;
         }
@@ -1011,21 +495,13 @@ bool ImportDialog::Confirm() {
         return false;
     }
     // OK saves what the preview shows: a preview still being made is finished now.
-    if (_backgroundJob) {
-        _backgroundJob->Step(std::numeric_limits<long long>::max() / 2);
-        _subject = _backgroundJob->TakeResult();
-        _backgroundJob.reset();
-        _framedReady = false;
+    if (_work.FinishBackground()) {
         StartPreview();
     }
-    if (_scaleJob) {
-        _scaleJob->Step(std::numeric_limits<long long>::max());
-        _scaled.emplace(_scaleCells, _scaleJob->TakeResult());
-        _scaleJob.reset();
+    if (_work.FinishScaling()) {
         StartPreview();
     }
-    if (_job) {
-        _job->Step(std::numeric_limits<long long>::max());
+    if (_work.FinishReduction()) {
         TakePreview();
     }
     if (!_preview || _preview->cellCount == 0) {
@@ -1075,10 +551,10 @@ void ImportDialog::OnClickCancel() {
     }
 }
 void ImportDialog::OnClickCellsLess() {
-    SetCells(NextCells(_settings.cells, -1));
+    SetCells(ImportDialogLayout::NextCells(_settings.cells, -1));
 }
 void ImportDialog::OnClickCellsMore() {
-    SetCells(NextCells(_settings.cells, 1));
+    SetCells(ImportDialogLayout::NextCells(_settings.cells, 1));
 }
 void ImportDialog::OnClickColoursLess() {
     SetColours(_settings.colours - 1);

@@ -25,6 +25,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/FileChooser.h"
+#include "game/ImportPreviewImage.h"
+#include "game/ImportPreviewWork.h"
 #include "studio/BackgroundRemover.h"
 #include "studio/ColorReducer.h"
 #include "studio/PictureImporter.h"
@@ -162,9 +164,7 @@ public:
     const PictureImporter::Settings& GetSettings() const { return _settings; }
     // The picture as OK would save it, once the preview for the current settings is done.
     const std::optional<PictureImporter::Result>& Preview() const { return _preview; }
-    bool IsPreviewReady() const {
-        return _preview.has_value() && !_job && !_backgroundJob && !_scaleJob;
-    }
+    bool IsPreviewReady() const { return _preview.has_value() && _work.IsIdle(); }
     // What the card says now (empty when nothing is to be said).
     const std::string& Message() const { return _message; }
     const std::string& TypedPath() const { return _typed; }
@@ -201,6 +201,10 @@ protected:
 private:
     // The first start's tutorial runs: a dropped picture waits for its end.
     bool InTutorial() const;
+    // The buttons' clicks come here while `on`.
+    template <void (ImportDialog::*Handler)()>
+    void Listen(auto* button, bool on);
+    void ListenToButtons(bool on);
     void Show(Mode mode);
     void Refuse(const std::string& reason, std::string_view key);
     void SetMessage(const std::string& text);
@@ -208,6 +212,8 @@ private:
     void ApplyDirection();
     void ShowSettings();
     void StartPreview();
+    // Brightness, contrast or saturation, the one `field` names, to `percent` (clamped).
+    void SetAdjustment(int PictureAdjuster::Adjustments::*field, int percent);
     // A setting of the adjustments changed: the framed photo is made again and the preview.
     void Adjusted(bool reframe);
     void OnCropDrag(Vec2 delta);
@@ -230,24 +236,11 @@ private:
     FileChooser _chooser;
 
     RgbaImage _photo;
-    ThreadCatalogue _threads;  // read at the first picture
-    bool _threadsRead = false;
     PictureImporter::Settings _settings;
-    RgbaImage _subject;  // the photo without its background, once asked for
-    std::optional<BackgroundRemover::Job> _backgroundJob;  // making _subject
-    bool _framedReady = false;  // _scaled holds the photo as the crop frames it now
-    // The framed photo at each cell choice asked for since it was framed.
-    std::map<int, Texture> _scaled;
-    std::optional<PictureScaler::Job> _scaleJob;  // scaling the framed photo to _scaleCells
-    int _scaleCells = 0;
-    std::optional<ColorReducer::Job> _job;
-    Texture _jobSource;      // what the job reduces: the tidying compares with it
-    bool _jobEmpty = false;  // the job's picture has no opaque cell left
+    ImportPreviewWork _work;
     std::optional<PictureImporter::Result> _preview;
 
-    Ref<Renderer> _renderer;
-    TextureId _texture = 0;
-    SpritePtr _sprite;
+    ImportPreviewImage _image;
     SequenceHandle _closing;
     SequenceHandle _watching;
 };
