@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "ads/AdsController.h"
 #include "board/ColorsPanel.h"
 #include "board/PixelsController.h"
 #include "core/EventManager.h"
