@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "board/Board.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Sequence.h"
@@ -17,13 +18,6 @@
 
 class PixelsController;
 class SpriteRenderer;
-
-// The state of a cell (saved and compared as a 32-bit value).
-enum class PixelStatus : int32_t {
-    Empty = 0,    // not stitched
-    Warning = 1,  // stitched with a colour that is not its own
-    Filled = 2,   // stitched with its own colour
-};
 
 class PixelCross final : public Component {
 public:
