@@ -25,8 +25,8 @@ Board Board::FromPixels(int width, int height, const std::vector<Color>& pixels,
     int32_t previousIndex = -1;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) +
-                              static_cast<size_t>(x);
+            const size_t at =
+                static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
             const Color& c = pixels[at];
             if (c.a == 0) {
                 continue;
@@ -184,7 +184,8 @@ Board::Stroke Board::Fill(int cell, Color colour, float grayscale) {
         }
         const int x = _cells[Index(at)].x;
         const int y = _cells[Index(at)].y;
-        for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        for (auto [dx, dy] :
+             {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
             const int neighbour = CellAt(x + dx, y + dy);
             if (neighbour != NO_CELL && !seen[Index(neighbour)] &&
                 _cells[Index(neighbour)].colour == own) {
