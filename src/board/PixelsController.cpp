@@ -60,7 +60,6 @@ int PixelsController::PoolSideForCatalogue() const {
 }
 
 void PixelsController::OnCreated() {
-    _rawPaletteColors.clear();
     if (!_templatePixel) {
         Log::Error("The board has no cell template; no picture can be laid out");
         return;
@@ -116,7 +115,7 @@ void PixelsController::OnDeactivated() {
 
 float PixelsController::Progress() const {
     // A picture without cells has nothing left to stitch and nothing stitched: 0, not 0 / 0.
-    return _pixelCount > 0 ? static_cast<float>(_pixelsReady) / _pixelCount : 0.0f;
+    return _board.Progress();
 }
 
 WorldPlacement PixelsController::PoolPlacement() const {
@@ -127,11 +126,66 @@ WorldPlacement PixelsController::PoolPlacement() const {
 }
 
 PixelCross* PixelsController::CellAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= _widthImage || y >= _heightImage) {
+    return View(_board.CellAt(x, y));
+}
+
+PixelCross* PixelsController::View(int cell) const {
+    if (cell < 0 || cell >= _board.CellCount() || static_cast<size_t>(cell) >= _pixels.size()) {
         return nullptr;
     }
-    return _imagePixels[static_cast<size_t>(x) * static_cast<size_t>(_heightImage) +
-                        static_cast<size_t>(y)];
+    return _pixels[static_cast<size_t>(cell)];
+}
+
+Vec3 PixelsController::CellWorldPosition(int cell) const {
+    if (cell < 0 || cell >= _board.CellCount()) {
+        return {};
+    }
+    // The layout places the cells one world unit apart around the world's origin.
+    return {static_cast<float>(_board.CellX(cell)) - static_cast<float>(_widthImage - 1) * 0.5f,
+            static_cast<float>(_board.CellY(cell)) - static_cast<float>(_heightImage - 1) * 0.5f,
+            0};
+}
+
+void PixelsController::SetUnstitchedLook(int cell, Color image, float labelFade) {
+    if (PixelCross* view = View(cell)) {
+        view->SetUnstitchedLook(image, labelFade);
+    }
+}
+
+void PixelsController::ResetUnstitchedLook(int cell) {
+    if (PixelCross* view = View(cell)) {
+        view->ResetUnstitchedLook();
+    }
+}
+
+Color PixelsController::UnstitchedColor(int cell) const {
+    const PixelCross* view = View(cell);
+    return view ? view->UnstitchedColor() : Color{0, 0, 0, 1};
+}
+
+float PixelsController::LabelFade(int cell) const {
+    const PixelCross* view = View(cell);
+    return view ? view->LabelFade() : 1.0f;
+}
+
+Color PixelsController::CellGrey(int cell) const {
+    if (cell < 0 || cell >= _board.CellCount()) {
+        return {0, 0, 0, 1};
+    }
+    const float v = PixelCross::GrayValue(_board.ColorOf(cell));
+    return {v, v, v, 1};
+}
+
+void PixelsController::SetCellLabel(int cell, const SpritePtr& sprite) {
+    if (PixelCross* view = View(cell)) {
+        view->SetNumber(sprite);
+    }
+}
+
+const SpritePtr& PixelsController::CellLabel(int cell) const {
+    static const SpritePtr none;
+    const PixelCross* view = View(cell);
+    return view && view->Number() ? view->Number()->GetSprite() : none;
 }
 
 void PixelsController::DisablePixels() {
@@ -205,24 +259,34 @@ void PixelsController::LayOut() {
         _parentPool->SetActive(true);
     }
 
+    // The state first: the cells, the hue-sorted palette and the saved stitches.
+    if (w > 0 && h > 0) {
+        std::vector<bool> stitched;
+        if (level) {
+            stitched.resize(static_cast<size_t>(cellCount));
+            for (int i = 0; i < cellCount; ++i) {
+                stitched[static_cast<size_t>(i)] = level->GetPixel(i);
+            }
+        }
+        _board = Board::FromPixels(w, h, picture->pixels, level ? &stitched : nullptr);
+    } else {
+        _board = Board{};
+    }
+    _countAnnounced = true;
+
     std::vector<Run> horizontals;
     std::vector<Run> verticals;
     std::vector<char> verticalOpen(static_cast<size_t>(w), 0);
     std::vector<size_t> verticalAt(static_cast<size_t>(w), 0);
-    _imagePixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), nullptr);
 
-    _rawPaletteColors.clear();
-    std::vector<Color> firstMet;
     if (_colorsPanel) {
         _colorsPanel->ResetColorsList();
     }
-    _pixelsReady = 0;
     int index = 0;
 
     // Cells take world positions under the pool parent; its placement is read once, not per cell.
     _poolPlacement = _parentPool ? WorldSpace::Of(*_parentPool) : WorldPlacement{};
     _inLayout = true;
-    Color previousColor;
     const float halfW = static_cast<float>(w - 1) * 0.5f;
     const float halfH = static_cast<float>(h - 1) * 0.5f;
     for (int y = 0; y < h; ++y) {
@@ -258,19 +322,9 @@ void PixelsController::LayOut() {
                 if (_colorsPanel) {
                     _colorsPanel->AddToColorList(cell);
                 }
-                if (level && level->GetPixel(index)) {
-                    _pixelsReady += 1;
-                    cell->PreFillPixel(c);
+                if (_board.IsStitched(index)) {
+                    cell->ShowLook(_board.LookOf(index), false);
                 }
-                // Neighbouring pixels mostly share their colour; only a change needs the set.
-                if (index == 0 || !(c == previousColor)) {
-                    if (_rawPaletteColors.insert(c).second) {
-                        firstMet.push_back(c);
-                    }
-                    previousColor = c;
-                }
-                _imagePixels[static_cast<size_t>(x) * static_cast<size_t>(h) +
-                             static_cast<size_t>(y)] = cell;
                 index += 1;
             } else {
                 if (horizontalOpen) {
@@ -286,7 +340,6 @@ void PixelsController::LayOut() {
     }
     _inLayout = false;
     _enabledCount = std::max(_enabledCount, index);
-    _pixelCount = static_cast<float>(index);
 
     std::stable_sort(verticals.begin(), verticals.end(),
                      [](const Run& a, const Run& b) { return a[2] < b[2]; });
@@ -313,12 +366,10 @@ void PixelsController::LayOut() {
         _gridMesh->SetGrid(_horizontals, _verticals, static_cast<float>(w), static_cast<float>(h));
     }
 
-    // Hue alone is the key; colours of equal hue (every grey with pure red, shades of one hue)
-    // keep the order in which the picture first shows them.
-    _paletteColors = std::move(firstMet);
-    std::stable_sort(_paletteColors.begin(), _paletteColors.end(), Utils::ColorHComparer{});
+    // The board's palette is in hue order (colours of equal hue keep the order in which the
+    // picture first shows them).
     if (_colorsPanel) {
-        _colorsPanel->SetColors(_paletteColors);
+        _colorsPanel->SetColors(_board.Palette());
     }
     if (_progressBar) {
         _progressBar->OnPixelsLeftChanged();
@@ -328,48 +379,184 @@ void PixelsController::LayOut() {
     }
 }
 
-PixelCross* PixelsController::GetPixel(Vec3 point) const {
+int PixelsController::CellIndexAt(Vec3 point) const {
     // Cell centres lie on whole numbers after this shift; a point exactly halfway between two
     // goes to the even one.
     float column = std::nearbyint(point.x + static_cast<float>(_widthImage - 1) * 0.5f);
     float row = std::nearbyint(point.y + static_cast<float>(_heightImage - 1) * 0.5f);
     if (!(column >= 0 && column < static_cast<float>(_widthImage)) ||
         !(row >= 0 && row < static_cast<float>(_heightImage))) {
-        return nullptr;  // also NaN and points far outside
+        return Board::NO_CELL;  // also NaN and points far outside
     }
-    return CellAt(static_cast<int>(column), static_cast<int>(row));
+    return _board.CellAt(static_cast<int>(column), static_cast<int>(row));
 }
 
 void PixelsController::DrawPixel(Vec3 point) {
+    DrawCell(CellIndexAt(point));
+}
+
+void PixelsController::DrawCell(int cell) {
     if (_colorsPanel == nullptr || _colorsPanel->CurrentColorPalette() == nullptr) {
         return;
     }
-    if (PixelCross* cell = GetPixel(point)) {
-        Stitch(*cell, _colorsPanel->SelectedColor(), _colorsPanel->SelectedColorGrayscale());
+    if (cell >= 0 && cell < _board.CellCount()) {
+        Stitch(cell, _colorsPanel->SelectedColor(), _colorsPanel->SelectedColorGrayscale());
     }
 }
 
-void PixelsController::Stitch(PixelCross& cell, Color color, float grayscale) {
-    const PixelStatus before = cell.Status();
-    cell.FillPixel(color, grayscale);
-    if (_stitchWatcher && before != PixelStatus::Filled) {
-        _stitchWatcher(cell, before, color, grayscale);
+void PixelsController::StitchCell(int cell, Color colour, float grayscale) {
+    if (cell >= 0 && cell < _board.CellCount()) {
+        Stitch(cell, colour, grayscale);
     }
+}
+
+void PixelsController::SetPixel(int index) {
+    if (index >= 0 && index < _board.CellCount()) {
+        const Color own = _board.ColorOf(index);
+        Stitch(index, own, own.r * 0.299f + own.g * 0.587f + own.b * 0.114f);
+    }
+}
+
+void PixelsController::Stitch(int cell, Color color, float grayscale) {
+    const Board::Change change = _board.Stitch(cell, color, grayscale);
+    if (!change.Changed()) {
+        return;  // a right stitch stays, the same wrong colour again shows nothing new
+    }
+    Follow(change, true);
+    if (_stitchWatcher) {
+        _stitchWatcher(cell, change);
+    }
+}
+
+void PixelsController::FillAt(Vec3 point) {
+    if (_colorsPanel == nullptr || _colorsPanel->CurrentColorPalette() == nullptr) {
+        return;
+    }
+    const int cell = CellIndexAt(point);
+    if (cell == Board::NO_CELL) {
+        return;
+    }
+    const bool wasComplete = _board.IsComplete();
+    const Board::Stroke stroke =
+        _board.Fill(cell, _colorsPanel->SelectedColor(), _colorsPanel->SelectedColorGrayscale());
+    if (stroke.empty()) {
+        return;
+    }
+    for (const Board::Change& change : stroke) {
+        Follow(change, false);
+    }
+    FinishStroke(stroke, wasComplete);
+    if (_strokeWatcher) {
+        _strokeWatcher(stroke);
+    }
+}
+
+void PixelsController::ApplyStroke(const Board::Stroke& stroke, bool undo) {
+    const bool wasComplete = _board.IsComplete();
+    Board::Stroke applied;
+    applied.reserve(stroke.size());
+    auto apply = [&](const Board::Change& recorded) {
+        const Board::Change change =
+            _board.SetLook(recorded.cell, undo ? recorded.before : recorded.after);
+        if (change.Changed()) {
+            Follow(change, false);
+            applied.push_back(change);
+        }
+    };
+    if (undo) {
+        for (auto it = stroke.rbegin(); it != stroke.rend(); ++it) {
+            apply(*it);
+        }
+    } else {
+        for (const Board::Change& change : stroke) {
+            apply(change);
+        }
+    }
+    FinishStroke(applied, wasComplete);
 }
 
 void PixelsController::UnstitchPixel(int x, int y) {
-    PixelCross* cell = CellAt(x, y);
-    if (cell == nullptr || cell->Status() != PixelStatus::Filled) {
+    const int cell = _board.CellAt(x, y);
+    if (cell == Board::NO_CELL || !_board.IsStitched(cell)) {
         return;
     }
-    const bool wasComplete = _pixelCount <= static_cast<float>(_pixelsReady);
-    _pixelsReady -= 1;
-    // Records the cell as unstitched, with the lower progress, and gives it back the
-    // unstitched look it had (a highlighted cell stays highlighted).
-    cell->SetErased();
-    EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
-    if (wasComplete && _showRestart) {
+    UnstitchCell(cell);
+}
+
+void PixelsController::UnstitchCell(int cell) {
+    if (cell < 0 || cell >= _board.CellCount()) {
+        return;
+    }
+    const bool wasComplete = _board.IsComplete();
+    const Board::Change change = _board.Unstitch(cell);
+    if (!change.Changed()) {
+        return;
+    }
+    Follow(change, false);
+    FinishStroke({change}, wasComplete);
+}
+
+void PixelsController::Follow(const Board::Change& change, bool single) {
+    const bool was = change.before.status == PixelStatus::Filled;
+    const bool is = change.after.status == PixelStatus::Filled;
+    if (!was && is) {
+        // The board counts first: for the last cell the completion handlers run while the cell
+        // still shows its previous look, and the cross follows them.
+        if (onCellChanged) {
+            onCellChanged(change.cell, true);
+        }
+        if (single || _board.IsComplete()) {
+            EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
+            _countAnnounced = true;
+        } else {
+            _countAnnounced = false;
+        }
+        Record(change.cell, true);
+        if (_board.IsComplete()) {
+            if (_showRestart) {
+                _showRestart(1);
+            }
+            EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
+        }
+    } else if (was && !is) {
+        if (onCellChanged) {
+            onCellChanged(change.cell, false);
+        }
+        Record(change.cell, false);
+        _countAnnounced = false;
+    }
+    if (PixelCross* view = View(change.cell)) {
+        view->ShowLook(change.after, true);
+    }
+    if (single && !was && is) {
+        EventManager::TriggerEvent(Events::FILL_CROSS);
+    }
+}
+
+void PixelsController::FinishStroke(const Board::Stroke& stroke, bool wasComplete) {
+    bool stitched = false;
+    for (const Board::Change& change : stroke) {
+        if (change.after.status == PixelStatus::Filled &&
+            change.before.status != PixelStatus::Filled) {
+            stitched = true;
+            break;
+        }
+    }
+    if (stitched) {
+        EventManager::TriggerEvent(Events::FILL_CROSS);
+    }
+    if (!_countAnnounced) {
+        _countAnnounced = true;
+        EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
+    }
+    if (wasComplete && !_board.IsComplete() && _showRestart) {
         _showRestart(Progress());
+    }
+}
+
+void PixelsController::Record(int cell, bool stitched) {
+    if (_hasLevel && _modelController) {
+        _modelController->Data().SetPixelInCurrentLevel(cell, stitched, Progress());
     }
 }
 
@@ -434,9 +621,10 @@ void PixelsController::DrawLine(Vec3 from, Vec3 to) {
     const float grayscale = _colorsPanel->SelectedColorGrayscale();
     const int steps = std::abs(lastColumn - column) + std::abs(lastRow - row);
     for (int i = 0; i <= steps; ++i) {
-        if (PixelCross* cell = CellAt(column, row)) {
-            Stitch(*cell, color, grayscale);
-            if (_pixelCount <= static_cast<float>(_pixelsReady)) {
+        const int cell = _board.CellAt(column, row);
+        if (cell != Board::NO_CELL) {
+            Stitch(cell, color, grayscale);
+            if (_board.IsComplete()) {
                 break;  // the picture is complete: its handlers have taken over
             }
         }
@@ -450,32 +638,6 @@ void PixelsController::DrawLine(Vec3 from, Vec3 to) {
         if (column < 0 || column >= _widthImage || row < 0 || row >= _heightImage) {
             break;
         }
-    }
-}
-
-void PixelsController::SetPixel(int index) {
-    _pixelsReady += 1;
-    if (onCellChanged) {
-        onCellChanged(index, true);
-    }
-    EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
-    if (_hasLevel && _modelController) {
-        _modelController->Data().SetPixelInCurrentLevel(index, true, Progress());
-    }
-    if (_pixelCount <= static_cast<float>(_pixelsReady)) {
-        if (_showRestart) {
-            _showRestart(1);
-        }
-        EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
-    }
-}
-
-void PixelsController::ErasePixel(int index) {
-    if (onCellChanged) {
-        onCellChanged(index, false);
-    }
-    if (_hasLevel && _modelController) {
-        _modelController->Data().SetPixelInCurrentLevel(index, false, Progress());
     }
 }
 
@@ -522,21 +684,23 @@ void PixelsController::SetPixelsAlpha(float alpha) {
         return;  // every label already carries this alpha
     }
     _numberAlpha = alpha;
-    for (PixelCross* cell : _imagePixels) {
-        if (cell && cell->Object().ActiveSelf()) {
+    const size_t cells = std::min(_pixels.size(), static_cast<size_t>(_board.CellCount()));
+    for (size_t i = 0; i < cells; ++i) {
+        PixelCross* cell = _pixels[i];
+        if (cell->Object().ActiveSelf()) {
             cell->UpdateAlpha();
         }
     }
 }
 
 void PixelsController::OnClickClearYes() {
-    _pixelsReady = 0;
-    // Column by column, each column bottom to top.
-    for (PixelCross* cell : _imagePixels) {
-        if (cell) {
-            cell->SetErased();
+    for (int cell = 0; cell < _board.CellCount(); ++cell) {
+        const Board::Change change = _board.Unstitch(cell);
+        if (change.Changed()) {
+            Follow(change, false);
         }
     }
+    _countAnnounced = true;
     EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
 }
 
