@@ -499,31 +499,21 @@ void PixelsController::UnstitchCell(int cell) {
 void PixelsController::Follow(const Board::Change& change, bool single) {
     const bool was = change.before.status == PixelStatus::Filled;
     const bool is = change.after.status == PixelStatus::Filled;
-    if (!was && is) {
-        // The board counts first: for the last cell the completion handlers run while the cell
-        // still shows its previous look, and the cross follows them.
+    if (was != is) {
         if (onCellChanged) {
-            onCellChanged(change.cell, true);
+            onCellChanged(change.cell, is);
         }
-        if (single || _board.IsComplete()) {
+        if (single && is) {
             EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
-            _countAnnounced = true;
         } else {
             _countAnnounced = false;
         }
-        Record(change.cell, true);
-        if (_board.IsComplete()) {
-            if (_showRestart) {
-                _showRestart(1);
-            }
-            EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
+        Record(change.cell, is);
+        if (single && is && _board.IsComplete()) {
+            // The board counts first: for the last cell the completion handlers run while the
+            // cell still shows its previous look, and the cross follows them.
+            Complete();
         }
-    } else if (was && !is) {
-        if (onCellChanged) {
-            onCellChanged(change.cell, false);
-        }
-        Record(change.cell, false);
-        _countAnnounced = false;
     }
     if (PixelCross* view = View(change.cell)) {
         view->ShowLook(change.after, true);
@@ -533,24 +523,29 @@ void PixelsController::Follow(const Board::Change& change, bool single) {
     }
 }
 
+void PixelsController::Complete() {
+    if (_showRestart) {
+        _showRestart(1);
+    }
+    EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
+}
+
 void PixelsController::FinishStroke(const Board::Stroke& stroke, bool wasComplete) {
-    bool stitched = false;
-    for (const Board::Change& change : stroke) {
-        if (change.after.status == PixelStatus::Filled &&
-            change.before.status != PixelStatus::Filled) {
-            stitched = true;
-            break;
-        }
-    }
-    if (stitched) {
-        EventManager::TriggerEvent(Events::FILL_CROSS);
-    }
     if (!_countAnnounced) {
         _countAnnounced = true;
         EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
     }
-    if (wasComplete && !_board.IsComplete() && _showRestart) {
+    if (!wasComplete && _board.IsComplete()) {
+        Complete();
+    } else if (wasComplete && !_board.IsComplete() && _showRestart) {
         _showRestart(Progress());
+    }
+    for (const Board::Change& change : stroke) {
+        if (change.after.status == PixelStatus::Filled &&
+            change.before.status != PixelStatus::Filled) {
+            EventManager::TriggerEvent(Events::FILL_CROSS);
+            break;
+        }
     }
 }
 

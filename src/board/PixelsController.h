@@ -202,9 +202,12 @@ private:
     // completion, then the cell's view. `single`: a change of its own (the pen), whose count
     // and sound are announced at once; in a stroke FinishStroke announces them.
     void Follow(const Board::Change& change, bool single);
-    // After the changes of a stroke were followed: the count announced once, the stitch sound
-    // once, and the restart button told when the stroke took the picture out of completion.
+    // After the changes of a stroke were followed: the count announced once, the completion
+    // when the stroke finished the picture or the restart button told when it took the picture
+    // out of completion, and the stitch sound once.
     void FinishStroke(const Board::Stroke& stroke, bool wasComplete);
+    // The picture was just finished: the restart button and LEVEL_COMPLETED.
+    void Complete();
     // The cell is recorded in the save data (levels only).
     void Record(int cell, bool stitched);
     // Makes cells [count, end of the enabled prefix) inactive.
