@@ -55,9 +55,9 @@ struct board_state_Play : ::testing::Test {
 TEST_F(board_state_Play, ThePlaysSaveIsTheStandardFileOfTheExpectedRecord) {
     game.Drag(0, 3, 1);  // cells 4 and 5 right, 6 and 7 wrong
     game.Select(BLUE);
-    game.Tap(3, 1);  // 7 put right
-    game.Tap(0, 0);  // blue on red: wrong
-    game.Tap(2, 0);  // 2 right
+    game.Tap(3, 1);                    // 7 put right
+    game.Tap(0, 0);                    // blue on red: wrong
+    game.Tap(2, 0);                    // 2 right
     game.Board().FillAt(World(3, 0));  // 3 right and the wrong 6 put right (2 and 7 stay)
     ASSERT_EQ(Undo().History().StepCount(), 5u);
     ASSERT_EQ(game.Board().PixelsReady(), 6);

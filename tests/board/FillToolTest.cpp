@@ -46,7 +46,7 @@ struct fill_tool_Board : ::testing::Test {
 }  // namespace
 
 TEST_F(fill_tool_Board, ARegionOfTheSelectedColourIsOneStrokeWithOneSound) {
-    f.StitchRight(1, 1);   // already stitched: joins the region, is not changed again
+    f.StitchRight(1, 1);    // already stitched: joins the region, is not changed again
     f.StitchWith(1, 0, 2);  // blue on red: put right by the fill
     ASSERT_EQ(f.board->CellAt(0, 2)->Status(), PixelStatus::Warning);
     Fill(0, 0, 0);
