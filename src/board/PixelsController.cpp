@@ -279,8 +279,12 @@ void PixelsController::LayOut() {
     std::vector<char> verticalOpen(static_cast<size_t>(w), 0);
     std::vector<size_t> verticalAt(static_cast<size_t>(w), 0);
 
+    // Each palette position's label sprite, given to the cells as they are laid out.
+    std::vector<SpritePtr> labels(_board.Palette().size());
     if (_colorsPanel) {
-        _colorsPanel->ResetColorsList();
+        for (size_t k = 0; k < labels.size(); ++k) {
+            labels[k] = _colorsPanel->LabelSprite(k);
+        }
     }
     int index = 0;
 
@@ -319,9 +323,7 @@ void PixelsController::LayOut() {
                 cell->EnablePixel();
                 cell->SetPixelXY(x, y);
                 cell->SetPixelIndex(index);
-                if (_colorsPanel) {
-                    _colorsPanel->AddToColorList(cell);
-                }
+                cell->SetNumber(labels[static_cast<size_t>(_board.PaletteIndexOf(index))]);
                 if (_board.IsStitched(index)) {
                     cell->ShowLook(_board.LookOf(index), false);
                 }

@@ -180,8 +180,8 @@ TEST(BoardLayoutTest, TwoAlphasOfOneColourAreTwoPaletteColours) {
     EXPECT_EQ(f.board->PaletteColors(), (std::vector<Color>{RED, halfRed}));
     EXPECT_EQ(Utils::PaletteOrder(*picture), (std::vector<Color>{RED, halfRed}));
     EXPECT_EQ(f.board->PixelCount(), 2);  // a half-clear pixel is still a cell
-    EXPECT_EQ(f.colorsPanel->CellsOf(RED).size(), 1u);
-    EXPECT_EQ(f.colorsPanel->CellsOf(halfRed).size(), 1u);
+    EXPECT_EQ(f.board->GetBoard().CellListOf(0), (std::vector<int32_t>{0}));
+    EXPECT_EQ(f.board->GetBoard().CellListOf(1), (std::vector<int32_t>{1}));
     f.StitchWith(0, 1, 0);  // the opaque red on the half-clear cell
     EXPECT_EQ(f.board->CellAt(1, 0)->Status(), PixelStatus::Warning);
     EXPECT_EQ(f.board->PixelsReady(), 0);
