@@ -144,16 +144,13 @@ void BoardAids::MarkCells(size_t position, bool selected, bool plain) {
     if (entry == nullptr) {
         return;
     }
-    PixelsController& board = *_pixelsController;
-    for (const int32_t cell : CellsOf(position)) {
-        if (plain) {
-            board.ResetUnstitchedLook(cell);
-        } else if (selected) {
-            board.SetUnstitchedLook(cell, HighlightLook::Selected(board.CellGrey(cell)), 1);
-        } else {
-            board.SetUnstitchedLook(cell, HighlightLook::Dimmed(board.CellGrey(cell)),
-                                    HighlightLook::DIM_LABEL);
-        }
+    if (plain) {
+        _pixelsController->SetUnstitchedLooks(CellsOf(position), nullptr, 1);
+    } else if (selected) {
+        _pixelsController->SetUnstitchedLooks(CellsOf(position), &HighlightLook::Selected, 1);
+    } else {
+        _pixelsController->SetUnstitchedLooks(CellsOf(position), &HighlightLook::Dimmed,
+                                              HighlightLook::DIM_LABEL);
     }
 }
 

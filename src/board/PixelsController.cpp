@@ -158,6 +158,26 @@ void PixelsController::ResetUnstitchedLook(int cell) {
     }
 }
 
+void PixelsController::SetUnstitchedLooks(const std::vector<int32_t>& cells,
+                                          UnstitchedLookOf look, float labelFade) {
+    const size_t count = cells.size();
+    for (size_t i = 0; i < count; ++i) {
+        PixelCross* view = View(cells[i]);
+        if (view == nullptr) {
+            continue;
+        }
+        if (i + 8 < count && cells[i + 8] >= 0 &&
+            static_cast<size_t>(cells[i + 8]) < _pixels.size()) {
+            __builtin_prefetch(_pixels[static_cast<size_t>(cells[i + 8])]);
+        }
+        if (look) {
+            view->SetUnstitchedLook(look(view->Grayscale()), labelFade);
+        } else {
+            view->ResetUnstitchedLook();
+        }
+    }
+}
+
 Color PixelsController::UnstitchedColor(int cell) const {
     const PixelCross* view = View(cell);
     return view ? view->UnstitchedColor() : Color{0, 0, 0, 1};
@@ -169,10 +189,13 @@ float PixelsController::LabelFade(int cell) const {
 }
 
 Color PixelsController::CellGrey(int cell) const {
+    if (const PixelCross* view = View(cell)) {
+        return view->Grayscale();  // kept by the cell since the layout
+    }
     if (cell < 0 || cell >= _board.CellCount()) {
         return {0, 0, 0, 1};
     }
-    const float v = PixelCross::GrayValue(_board.ColorOf(cell));
+    const float v = Board::GreyOf(_board.ColorOf(cell));
     return {v, v, v, 1};
 }
 

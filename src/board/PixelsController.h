@@ -165,6 +165,12 @@ public:
     // nothing for an index outside the board.
     void SetUnstitchedLook(int cell, Color image, float labelFade);
     void ResetUnstitchedLook(int cell);
+    // The same for many cells at once (a colour's cells): each shows `look` of its grey with its
+    // label at `labelFade`, or with no `look` its plain grey again. Indices outside the board
+    // are skipped.
+    using UnstitchedLookOf = Color (*)(Color grey);
+    void SetUnstitchedLooks(const std::vector<int32_t>& cells, UnstitchedLookOf look,
+                            float labelFade);
     // The unstitched look a cell shows and its label's share of the label alpha.
     Color UnstitchedColor(int cell) const;
     float LabelFade(int cell) const;
