@@ -1,11 +1,14 @@
 // The board: the pool of stitch cells, the layout of the current picture, painting and
 // completion. At creation it makes a fixed pool of cells from its cell template; every time a
 // level is opened ("LEVEL_SELECTED") or the tutorial starts ("CLICK_HELP") it lays out one cell
-// per opaque pixel of the current picture, restores the saved stitches, hands the runs of cells
-// to the grid lines and the hue-sorted palette to the palette bar. While a picture is on the
-// board it turns world points from pointer input into stitches, counts right stitches, records
-// them in the save data, announces every change of the count and detects completion; it clears
-// the picture on request, fades the labels with the zoom and hides itself when the menu is
+// per opaque pixel of the current picture, builds the picture's state as a Board value (its
+// cells, hue-sorted palette and the saved stitches), hands the runs of cells to the grid lines and
+// the palette to the palette bar. The Board is the one place the picture's progress lives: every
+// stitch, wrong stitch, fill, undo step and clear is one of its operations, and what follows a
+// change (the count, the save record, the aids, the announcement, completion) is read from it;
+// the cells only show the looks it hands them, so other views can show the same Board. While a
+// picture is on the board it turns world points from pointer input into stitches; it clears the
+// picture on request, fades the labels with the zoom and hides itself when the menu is
 // reached. The pool is as large as the scene asks for, or larger when the catalogue holds a
 // larger picture (up to the scene's limit); its cells and their labels are drawn by two sprite
 // groups on the pool parent, each in a draw call or so. One per scene; the scene owns it and gives
@@ -155,6 +158,8 @@ public:
     // The groups that draw the cells' images and labels (null without cells).
     SpriteGroup* ImageGroup() const { return _imageGroup; }
     SpriteGroup* LabelGroup() const { return _labelGroup; }
+    // The sprite views of the cells, by cell index; for the board's own parts and tests (the
+    // rest of the game speaks cell indices and reads GetBoard()).
     const std::vector<PixelCross*>& Pixels() const { return _pixels; }
     // The cell index under the world point `point`, or Board::NO_CELL.
     int CellIndexAt(Vec3 point) const;
@@ -182,7 +187,8 @@ public:
     // Size of the picture on the board, in pixels.
     int WidthImage() const { return _widthImage; }
     int HeightImage() const { return _heightImage; }
-    // The cell of column x, row y (row 0 = bottom); null over a transparent pixel or outside.
+    // The sprite view of column x, row y (row 0 = bottom); null over a transparent pixel or
+    // outside. As Pixels(): GetBoard().CellAt gives the cell index.
     PixelCross* CellAt(int x, int y) const;
     // The palette of the picture on the board, in hue order.
     const std::vector<Color>& PaletteColors() const { return _board.Palette(); }
