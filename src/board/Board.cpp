@@ -66,6 +66,14 @@ Board Board::FromPixels(int width, int height, const std::vector<Color>& pixels,
         cell.colour = placeOf[static_cast<size_t>(cell.colour)];
         board._cellsOf[static_cast<size_t>(cell.colour)] += 1;
     }
+    board._cellListOf.resize(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        board._cellListOf[k].reserve(static_cast<size_t>(board._cellsOf[k]));
+    }
+    for (size_t i = 0; i < board._cells.size(); ++i) {
+        board._cellListOf[static_cast<size_t>(board._cells[i].colour)].push_back(
+            static_cast<int32_t>(i));
+    }
 
     board._looks.assign(board._cells.size(), Look{});
     if (stitched) {
@@ -77,6 +85,21 @@ Board Board::FromPixels(int width, int height, const std::vector<Color>& pixels,
         }
     }
     return board;
+}
+
+float Board::GreyOf(const Color& c) {
+    float s = c.r * 0.299f + c.g * 0.587f;
+    s = s + c.b * 0.114f;
+    float v = s * 0.8f + 0.1f;
+    return std::clamp(v, 0.1f, 0.9f);
+}
+
+const std::vector<int32_t>& Board::CellListOf(int paletteIndex) const {
+    static const std::vector<int32_t> none;
+    if (paletteIndex < 0 || paletteIndex >= static_cast<int>(_cellListOf.size())) {
+        return none;
+    }
+    return _cellListOf[static_cast<size_t>(paletteIndex)];
 }
 
 int Board::CellAt(int x, int y) const {
