@@ -26,7 +26,6 @@
 #include "uikit/AnimationController.h"
 #include "uikit/MyButton.h"
 
-
 void CanvasController::Wire(Wiring w) {
     _animationController = w.animationController;
     _localizationController = w.localizationController;
@@ -78,6 +77,42 @@ bool CanvasController::SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const {
     anchorMax = {static_cast<float>(safe.x + safe.width) / w,
                  static_cast<float>(safe.y + safe.height) / h};
     return true;
+}
+
+float CanvasController::FitCardToSafeArea(RectTransform* card) const {
+    Vec2 min, max;
+    RectTransform* parent = card ? card->ParentRect() : nullptr;
+    if (parent == nullptr || !SafeAreaAnchors(min, max)) {
+        return 1;
+    }
+    const Vec2 middle = (min + max) * 0.5f;
+    card->SetAnchorMin(middle);
+    card->SetAnchorMax(middle);
+    const Vec2 canvas = parent->Size();
+    const Vec2 room{canvas.x * (max.x - min.x) - 2 * CARD_SAFE_MARGIN,
+                    canvas.y * (max.y - min.y) - 2 * CARD_SAFE_MARGIN};
+    const Vec2 size = card->Size();
+    float scale = 1;
+    if (size.x > 0 && room.x < size.x) {
+        scale = std::min(scale, std::max(0.0f, room.x / size.x));
+    }
+    if (size.y > 0 && room.y < size.y) {
+        scale = std::min(scale, std::max(0.0f, room.y / size.y));
+    }
+    return scale;
+}
+
+void CanvasController::RefitOpenCards() {
+    if (IsRunning(_panelAnimation)) {
+        return;  // the running transition fits its card in its next step
+    }
+    for (RectTransform* card :
+         {_tSettingsList.Get(), _morePanel ? _morePanel->InsidePanel() : nullptr,
+          _tExitPanel.Get()}) {
+        if (card && card->Object().ActiveInHierarchy()) {
+            card->SetLocalScale(_defaultScale * FitCardToSafeArea(card));
+        }
+    }
 }
 
 void CanvasController::FitBoardToView() {
@@ -133,6 +168,8 @@ void CanvasController::OnActivated() {
                               Callback::Of<&CanvasController::OnLevelSelected>(this));
     EventManager::AddListener(Events::SAVE_LOADED,
                               Callback::Of<&CanvasController::OnSaveLoaded>(this));
+    EventManager::AddListener(Events::BANNER_LOADED,
+                              Callback::Of<&CanvasController::RefitOpenCards>(this));
     if (_settingsTint) {
         _settingsTint->onClick.Add<&CanvasController::OnClickSettingsTint>(this);
     }
@@ -173,6 +210,8 @@ void CanvasController::OnDeactivated() {
                                  Callback::Of<&CanvasController::OnLevelSelected>(this));
     EventManager::RemoveListener(Events::SAVE_LOADED,
                                  Callback::Of<&CanvasController::OnSaveLoaded>(this));
+    EventManager::RemoveListener(Events::BANNER_LOADED,
+                                 Callback::Of<&CanvasController::RefitOpenCards>(this));
     if (_settingsTint) {
         _settingsTint->onClick.Remove<&CanvasController::OnClickSettingsTint>(this);
     }
@@ -362,4 +401,5 @@ void CanvasController::OnScreenSizeChanged() {
     // way.
     _canvasScaler->SetMinScale(MinCanvasScale());
     _mainCamera->FitToScreen();
+    RefitOpenCards();
 }
