@@ -53,7 +53,7 @@ target_link_options(stitchbook PRIVATE
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
   # The page's script calls back when a fetched font is written.
-  "-sEXPORTED_FUNCTIONS=_main,_stitch_font_fetched"
+  "-sEXPORTED_FUNCTIONS=_main,_stitch_font_fetched,_stitch_font_failed"
   "-sEXPORTED_RUNTIME_METHODS=ccall"
   -sMAX_WEBGL_VERSION=2
   -sEXIT_RUNTIME=0
