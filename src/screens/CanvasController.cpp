@@ -126,6 +126,7 @@ void CanvasController::FitBoardToView() {
 void CanvasController::OnCreated() {
     if (_canvasScaler) {
         _defaultMatch = _canvasScaler->Match();
+        _touchTargets = WantsTouchTargets();
         _canvasScaler->SetMinScale(MinCanvasScale());
     }
     if (_gamePanel) {
@@ -382,9 +383,34 @@ void CanvasController::OnSaveLoaded() {
     }
 }
 
+bool CanvasController::WantsTouchTargets() const {
+    const InputState& input = GetScene().GetInput();
+    return !input.mousePresent || input.touchLast;
+}
+
 float CanvasController::MinCanvasScale() const {
-    const bool touch = !GetScene().GetInput().mousePresent;
-    return (touch ? MIN_TOUCH_PX : MIN_MOUSE_PX) / SMALLEST_CONTROL;
+    return (_touchTargets ? MIN_TOUCH_PX : MIN_MOUSE_PX) / SMALLEST_CONTROL;
+}
+
+void CanvasController::OnFrame() {
+    // A finger on a screen that had a mouse, or a mouse after fingers: the controls take the
+    // other size as soon as the hand is off the screen and the buttons are up, so the tap that
+    // brought the change ends on the control it began on.
+    const bool touch = WantsTouchTargets();
+    if (touch == _touchTargets || !_canvasScaler) {
+        return;
+    }
+    const InputState& input = GetScene().GetInput();
+    if (!input.touches.empty() ||
+        std::any_of(input.mouseHeld.begin(), input.mouseHeld.end(), [](bool b) { return b; })) {
+        return;
+    }
+    _touchTargets = touch;
+    Log::Info(touch ? "Input: a finger is used; the controls are sized for it"
+                    : "Input: a mouse is used; the controls are sized for its pointer");
+    _canvasScaler->SetMinScale(MinCanvasScale());
+    // Everything laid out for the screen's size is laid out again for the canvas's new scale.
+    EventManager::TriggerEvent(Events::SCREEN_SIZE_CHANGED);
 }
 
 void CanvasController::OnScreenSizeChanged() {

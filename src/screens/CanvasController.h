@@ -84,8 +84,11 @@ public:
     static constexpr float SMALLEST_CONTROL = 100;
     static constexpr float MIN_TOUCH_PX = 44;
     static constexpr float MIN_MOUSE_PX = 32;
-    // The canvas's smallest scale for the pointer the player has.
+    // The canvas's smallest scale for the pointer the player has: a finger's on a touch-only
+    // device or once a finger was used last, else a mouse pointer's.
     float MinCanvasScale() const;
+    // Whether the controls are sized for a finger now.
+    bool HasTouchTargets() const { return _touchTargets; }
 
     // The eight transitions, each a timed sequence of its own.
     enum class Transition {
@@ -140,6 +143,7 @@ protected:
     void OnCreated() override;
     void OnActivated() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDeactivated() override;
 
 private:
@@ -148,6 +152,8 @@ private:
     void CreateHelpPanel();
 
     void OnScreenSizeChanged();
+    // Whether the input asks for finger-sized controls.
+    bool WantsTouchTargets() const;
     // Refits the open dialog's card (the screen or the banner changed); a running transition
     // refits its card in every step.
     void RefitOpenCards();
@@ -205,7 +211,8 @@ private:
     Ref<MyButton> _noButtonExit;
     float _durationPanel = DURATION_PANEL;
     float _durationPanel2 = DURATION_PANEL2;
-    float _defaultMatch = 1;  // the canvas scaler's match as the scene set it
+    float _defaultMatch = 1;     // the canvas scaler's match as the scene set it
+    bool _touchTargets = false;  // the smallest scale is set for a finger
     float _elapsedTimePanel = 0;
     float _timePanel = 0;
     Vec3 _minScale = MIN_SCALE;

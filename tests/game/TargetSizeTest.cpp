@@ -3,7 +3,9 @@
 // the menu its buttons, drawer tabs and tiles. Each is on the screen (tabs and tiles scroll, so
 // only across their strip), and no two of them cover each other. On a wide window the menu's
 // tiles are at least 160 px across and a row holds as many of them as the window fits. The
-// menu's dialogs stand whole between the banner and the top, at full size wherever they fit.
+// menu's dialogs stand whole between the banner and the top, at full size wherever they fit. A
+// finger used on a screen with a mouse (or the mouse after fingers) resizes the controls for
+// it once the tap is over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/SceneObject.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/MorePanel.h"
@@ -260,3 +263,49 @@ TEST_P(target_size, MenuDialogsStandWholeAboveTheBanner) {
 
 INSTANTIATE_TEST_SUITE_P(windows, target_size, ::testing::ValuesIn(SHAPES),
                          [](const auto& tpi) { return std::string(tpi.param.name); });
+
+namespace {
+
+// A game started with a mouse takes finger-sized controls after the first tap, and the
+// mouse-sized ones again once the mouse moves.
+void ExpectPointerSwitch(const Shape& shape) {
+    ShapedGame game(shape, true);
+    HeadlessBackend& backend = *game.run.backend;
+    CanvasController* canvas = game.run.game->canvasController;
+    const Block mouse = game.run.Last();
+    ASSERT_FALSE(canvas->HasTouchTargets());
+    // A finger on the title bar's empty middle: nothing there takes the tap.
+    const Vec2 where{shape.width * 0.5f, shape.height - 4.0f};
+    backend.GetInput().FingerDown(1, where);
+    backend.Step();
+    EXPECT_FALSE(canvas->HasTouchTargets()) << "the tap ends with the controls it began on";
+    backend.GetInput().FingerUp(1, where);
+    backend.RunFor(1.0);
+    EXPECT_TRUE(canvas->HasTouchTargets());
+    const Block touch = game.run.Last();
+    ExpectTargetsHittable(touch, {shape.name, shape.width, shape.height, true});
+    EXPECT_EQ(game.run.log.Count(LogLevel::Info,
+                                 "Input: a finger is used; the controls are sized for it"),
+              1);
+
+    backend.GetInput().MouseMove({10, 10});
+    backend.RunFor(1.0);
+    EXPECT_FALSE(canvas->HasTouchTargets());
+    const Block back = game.run.Last();
+    for (const std::string& key : mouse.Keys("button")) {
+        ASSERT_TRUE(back.Has(key)) << key;
+        EXPECT_EQ(back.lines.at(key), mouse.lines.at(key)) << key << " as the mouse had it";
+    }
+}
+
+}  // namespace
+
+// The pointer in use sets the controls' size, on every window shape.
+TEST(target_size_switch, TheLastPointerUsedSizesTheControls) {
+    for (const Shape& shape : SHAPES) {
+        if (!shape.touch) {
+            SCOPED_TRACE(shape.name);
+            ExpectPointerSwitch(shape);
+        }
+    }
+}
