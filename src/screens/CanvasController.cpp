@@ -408,9 +408,15 @@ void CanvasController::OnFrame() {
     _touchTargets = touch;
     Log::Info(touch ? "Input: a finger is used; the controls are sized for it"
                     : "Input: a mouse is used; the controls are sized for its pointer");
+    const ScreenInfo& screen = GetScene().GetServices().screen;
+    const Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    const float before = _canvasScaler->ScaleFor(size);
     _canvasScaler->SetMinScale(MinCanvasScale());
-    // Everything laid out for the screen's size is laid out again for the canvas's new scale.
-    EventManager::TriggerEvent(Events::SCREEN_SIZE_CHANGED);
+    // Where the floor changes the canvas's scale (a short or small window), everything laid out
+    // for the screen's size is laid out again for the new scale.
+    if (_canvasScaler->ScaleFor(size) != before) {
+        EventManager::TriggerEvent(Events::SCREEN_SIZE_CHANGED);
+    }
 }
 
 void CanvasController::OnScreenSizeChanged() {
