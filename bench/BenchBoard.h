@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "aids/SymbolArt.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
 #include "board/ColorsPanel.h"
@@ -84,9 +85,9 @@ struct BenchBoard : BoardRig {
                          error);
         PngWriter::Write(assets / "collections/01-bench/2.png", Opaque(pictureSide, colours, 1),
                          error);
-        art = std::make_unique<BoardArt>(&backend.GetRenderer(), nullptr,
-                                         LocalizationController::NumbersCharEN(),
-                                         LocalizationController::NumbersCharRU());
+        art = std::make_unique<BoardArt>(
+            &backend.GetRenderer(), nullptr, LocalizationController::NumbersCharEN(),
+            LocalizationController::NumbersCharRU(), SymbolArt::Painter());
         BoardRigOptions rig;
         rig.collection = "collections/01-bench";
         rig.dimension = poolSide;

@@ -21,6 +21,7 @@
 #include "aids/GamepadInputController.h"
 #include "aids/NextCellGuide.h"
 #include "aids/PlayAidsButtons.h"
+#include "aids/SymbolArt.h"
 #include "aids/UndoController.h"
 #include "aids/ViewResume.h"
 #include "board/BoardArt.h"
@@ -118,7 +119,7 @@ GameScene::GameScene(Scene& scene) {
     const std::string& assets = services.assetsPath;
     art = std::make_unique<BoardArt>(services.renderer, services.text,
                                      LocalizationController::NumbersCharEN(),
-                                     LocalizationController::NumbersCharRU());
+                                     LocalizationController::NumbersCharRU(), SymbolArt::Painter());
     uiAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Linear);
 
     // Objects.
@@ -282,7 +283,15 @@ GameScene::GameScene(Scene& scene) {
 
     myPicturesImporter->Wire(
         {.modelController = modelController,
-         .menuPanel = menuPanel,
+         .showMyPicture =
+             [menu = Ref<MenuPanel>(menuPanel)](int mine, bool selected) {
+                 if (MenuPanel* m = menu.Get()) {
+                     m->ShowTabs();  // the first picture brings the collection's tab
+                     if (selected) {
+                         m->SelectCollection(mine);  // shows the new tile at once
+                     }
+                 }
+             },
          .openDropped = [dialog = importDialog](const std::string& path) {
              dialog->OpenFile(path);
          }});
@@ -407,7 +416,7 @@ GameScene::GameScene(Scene& scene) {
                                   ad->IsShowing();
                        }});
     keyboardInputController->Wire(
-        {.canvasController = canvasController,
+        {.screenState = canvasController,
          .noButtonExit = KeyButton::Of(exitDialog.no),
          .buttonClearNo = KeyButton::Of(screen.panelWiring.buttonClearNo),
          .dialogBack = [dialog = exportDialog, import = importDialog] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdsController.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -24,6 +25,7 @@
 #include "menu/CollectionPanel.h"
 #include "menu/ItemMore.h"
 #include "menu/LevelPanel.h"
+#include "screens/CanvasController.h"
 #include "screens/Tooltip.h"
 #include "uikit/MyButton.h"
 

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "ads/AdsController.h"
+#include "core/AdBreaks.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
+#include "core/ScreenState.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -29,7 +30,6 @@
 #include "menu/LevelThumbnails.h"
 #include "menu/MenuRects.h"
 #include "menu/MorePanel.h"
-#include "screens/CanvasController.h"
 #include "uikit/AnimationController.h"
 #include "uikit/MyButton.h"
 
@@ -41,10 +41,10 @@ MenuPanel::~MenuPanel() = default;
 void MenuPanel::Wire(const Wiring& w) {
     _scrollViewTBPadding = w.scrollViewTBPadding;
     _modelController = Ref<ModelController>(w.modelController);
-    _adsController = Ref<AdsController>(w.adsController);
+    _adsController = Ref<AdBreaks>(w.adsController);
     _localizationController = Ref<LocalizationController>(w.localizationController);
     _animationController = Ref<AnimationController>(w.animationController);
-    _canvasController = Ref<CanvasController>(w.canvasController);
+    _canvasController = Ref<ScreenState>(w.canvasController);
     _tPanel = Ref<RectTransform>(w.tPanel);
     _imageMenu = Ref<UiImage>(w.imageMenu);
     _tintOptions = Ref<UiImage>(w.tintOptions);
@@ -214,7 +214,7 @@ bool MenuPanel::FitTiles() {
     // A phone keeps the grid as the scene made it; a wide window grows the tiles (the grid
     // then fits as many columns as its width holds).
     const bool wide = static_cast<float>(screen.width) >=
-                      CanvasController::NARROW_ASPECT * static_cast<float>(screen.height);
+                      ScreenState::NARROW_ASPECT * static_cast<float>(screen.height);
     float grow = 1;
     if (wide && scale > 0 && _tileCell.x > 0) {
         grow = std::max(1.0f, WIDE_TILE_PX / (_tileCell.x * scale));
@@ -238,7 +238,7 @@ void MenuPanel::OnScreenSizeChanged() {
     // bottom, the selected collection's tab in sight.
     const float kept = _keptScroll;
     if (_bannerPaddingPx > 0) {
-        _bannerPaddingPx = AdsController::GetBannerHeight(GetScene().GetServices().screen);
+        _bannerPaddingPx = AdBreaks::GetBannerHeight(GetScene().GetServices().screen);
     }
     StopSequence(_collectionAnim);
     SetSafeArea();

@@ -18,16 +18,15 @@
 #include <vector>
 
 #include "engine/Color.h"
-#include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/Vec.h"
 #include "engine/render/Sprite.h"
+#include "uikit/ScreenPanel.h"
 
-class AdsController;
+class AdBreaks;
 class AnimationController;
 class ButtonMore;
-class CanvasController;
 class CanvasGroup;
 class CollectionPanel;
 class GridLayout;
@@ -38,12 +37,13 @@ class ModelController;
 class MorePanel;
 class MyButton;
 class RectTransform;
+class ScreenState;
 class ScrollView;
 class UiButton;
 class UiImage;
 class UiText;
 
-class MenuPanel : public Component {
+class MenuPanel : public ScreenPanel {
 public:
     using LevelTemplate = std::function<LevelPanel*(RectTransform* parent)>;
     using MoreTemplate = std::function<ButtonMore*(RectTransform* parent)>;
@@ -51,10 +51,10 @@ public:
     struct Wiring {
         int scrollViewTBPadding = DEFAULT_TB_PADDING;
         ModelController* modelController = nullptr;
-        AdsController* adsController = nullptr;
+        AdBreaks* adsController = nullptr;
         LocalizationController* localizationController = nullptr;
         AnimationController* animationController = nullptr;
-        CanvasController* canvasController = nullptr;
+        ScreenState* canvasController = nullptr;  // the screen state machine
         RectTransform* tPanel = nullptr;  // the menu's visible root, switched on and off
         UiImage* imageMenu = nullptr;     // cover until the layout is computed
         UiImage* tintOptions = nullptr;
@@ -118,21 +118,21 @@ public:
     void Wire(const Wiring& wiring);
 
     // The menu's group: its alpha and whether it takes pointer input.
-    CanvasGroup* Group() const { return _canvasGroup.Get(); }
+    CanvasGroup* Group() const override { return _canvasGroup.Get(); }
     AnimationController* GetAnimationController() const { return _animationController.Get(); }
     Color ColorEnabledPanel() const { return _colorEnabledPanel; }
     Color ColorDisabledPanel() const { return _colorDisabledPanel; }
 
     // Switch the menu's root on and off (the screen state machine).
-    void EnablePanel();
-    void DisablePanel();
+    void EnablePanel() override;
+    void DisablePanel() override;
     // Places the menu in its launch layout (the screen state machine's first frame).
-    void SetStartPositions();
+    void SetStartPositions() override;
     // The menu's launch animation, on a start that is not the first.
-    void PlayLaunchAnim();
+    void PlayLaunchAnim() override;
     // The menu slides in (back from a game) and out (a picture opens).
-    void PlayShowAnim();
-    void PlayHideAnim();
+    void PlayShowAnim() override;
+    void PlayHideAnim() override;
 
     // Shows the collection at `index`: selects its tab, rebuilds the grid, back to its top.
     void SelectCollection(int index);
@@ -283,10 +283,10 @@ private:
 
     int _scrollViewTBPadding = DEFAULT_TB_PADDING;
     Ref<ModelController> _modelController;
-    Ref<AdsController> _adsController;
+    Ref<AdBreaks> _adsController;
     Ref<LocalizationController> _localizationController;
     Ref<AnimationController> _animationController;
-    Ref<CanvasController> _canvasController;
+    Ref<ScreenState> _canvasController;
     Ref<RectTransform> _tPanel;
     Ref<UiImage> _imageMenu;
     Ref<UiImage> _tintOptions;

@@ -10,6 +10,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
+#include "core/ScreenState.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -31,7 +32,6 @@
 #include "menu/LevelThumbnails.h"
 #include "menu/MenuRects.h"
 #include "menu/MorePanel.h"
-#include "screens/CanvasController.h"
 #include "uikit/AnimationController.h"
 #include "uikit/MyButton.h"
 
@@ -288,7 +288,7 @@ bool MenuPanel::IsOptionsOpen() const {
 }
 
 void MenuPanel::OnClickOptonsButton() {
-    CanvasController* screens = _canvasController.Get();
+    ScreenState* screens = _canvasController.Get();
     if (IsOptionsOpen()) {
         if (screens) {
             screens->SetPanelState(PanelStates::Menu);
@@ -371,7 +371,7 @@ void MenuPanel::TryCloseOptionsPanel() {
 
 void MenuPanel::OnClickTintOptions() {
     HideOptionsPanel();
-    if (CanvasController* screens = _canvasController.Get()) {
+    if (ScreenState* screens = _canvasController.Get()) {
         screens->SetPanelState(PanelStates::Menu);
     }
 }

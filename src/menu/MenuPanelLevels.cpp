@@ -7,10 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "ads/AdsController.h"
+#include "core/AdBreaks.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
+#include "core/ScreenState.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -32,7 +33,6 @@
 #include "menu/LevelThumbnails.h"
 #include "menu/MenuRects.h"
 #include "menu/MorePanel.h"
-#include "screens/CanvasController.h"
 #include "uikit/AnimationController.h"
 #include "uikit/MyButton.h"
 
@@ -235,9 +235,9 @@ void MenuPanel::SelectLevel(int index, bool isLocked) {
         }
     }
     Ref<MenuPanel> self(this);
-    AdsController* ads = _adsController.Get();
+    AdBreaks* ads = _adsController.Get();
     if (isLocked) {
-        AdsController::Action reward = [self, collection, index]() {
+        AdBreaks::Action reward = [self, collection, index]() {
             if (MenuPanel* menu = self.Get()) {
                 menu->RunLevelAction(collection, index, true);
             }
@@ -248,7 +248,7 @@ void MenuPanel::SelectLevel(int index, bool isLocked) {
             reward();
         }
     } else {
-        AdsController::Action select = [self, collection, index]() {
+        AdBreaks::Action select = [self, collection, index]() {
             if (MenuPanel* menu = self.Get()) {
                 menu->RunLevelAction(collection, index, false);
             }
@@ -472,7 +472,7 @@ void MenuPanel::PlaceMessageOver(int tile) {
 }
 
 void MenuPanel::OnBannerLoaded() {
-    _bannerPaddingPx = AdsController::GetBannerHeight(GetScene().GetServices().screen);
+    _bannerPaddingPx = AdBreaks::GetBannerHeight(GetScene().GetServices().screen);
     SetGridPadding(_bannerPaddingPx);
     if (RectTransform* content = _tContent.Get()) {
         LayoutPass::Run(*content);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ads/AdsController.h"
 #include "board/ColorsPanel.h"
 #include "board/PixelsController.h"
+#include "core/AdBreaks.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
@@ -18,14 +18,12 @@
 #include "input/GameManager.h"
 #include "input/MainCamera.h"
 #include "localization/LocalizationController.h"
-#include "menu/MenuPanel.h"
-#include "menu/MorePanel.h"
 #include "screens/GamePanel.h"
 #include "screens/HelpPanel.h"
 #include "screens/SettingsPanel.h"
 #include "uikit/AnimationController.h"
 #include "uikit/MyButton.h"
-
+#include "uikit/ScreenPanel.h"
 
 void CanvasController::Wire(Wiring w) {
     _animationController = w.animationController;
@@ -72,12 +70,18 @@ bool CanvasController::SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const {
     const ScreenRect& safe = screen.safeArea;
     float bottom = static_cast<float>(safe.y);
     if (_adsController && _adsController->IsBannerShow()) {
-        bottom += AdsController::GetBannerHeight(screen);
+        bottom += AdBreaks::GetBannerHeight(screen);
     }
     anchorMin = {static_cast<float>(safe.x) / w, bottom / h};
     anchorMax = {static_cast<float>(safe.x + safe.width) / w,
                  static_cast<float>(safe.y + safe.height) / h};
     return true;
+}
+
+void CanvasController::SkipShownTutorial() {
+    if (HelpPanel* help = _helpPanel.Get()) {
+        help->OnClickSkipButton();
+    }
 }
 
 void CanvasController::FitBoardToView() {
