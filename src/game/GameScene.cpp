@@ -114,71 +114,126 @@ std::shared_ptr<Texture> AidaTile() {
 
 }  // namespace
 
+// What building the objects gives the wiring that follows: the objects the components go on,
+// the screens' parts, and the catalogue's folders.
+struct GameScene::Built {
+    explicit Built(Services& s) : services(s), assets(s.assetsPath) {}
+
+    Services& services;
+    const std::string& assets;
+    SceneObject* model = nullptr;
+    SceneObject* cameraObject = nullptr;
+    SceneObject* backgroundObject = nullptr;
+    SceneObject* pool = nullptr;
+    SceneObject* confettiObject = nullptr;
+    Canvas* canvas = nullptr;
+    GameScreen::Parts screen;
+    ExportDialog::Parts share;
+    std::vector<std::string> collectionFolders;
+    std::string myPictures;
+    MenuScreen::Parts menuScreen;
+    SettingsScreen::Parts settings;
+    ExitScreen::Parts exitDialog;
+    ImportDialog::Parts importParts;
+    CanvasController::HelpPanelTemplate helpTemplate;
+    BannerScreen::Parts banner;
+    ReviewScreen::Parts review;
+    FullScreenAdScreen::Parts fullAd;
+    GamepadHintScreen::Parts padHints;
+};
+
 GameScene::GameScene(Scene& scene) {
-    Services& services = scene.GetServices();
-    const std::string& assets = services.assetsPath;
+    Built built(scene.GetServices());
+    BuildObjects(scene, built);
+    AddComponents(scene, built);
+    WireModel(built);
+    WireAdsAndReview(built);
+    WireBoard(built);
+    WireCamera(built);
+    WireInput(built);
+    WireKeysAndFocus(built);
+    WireScreens(built);
+    WireEffects(built);
+    WirePlayAids(scene, built);
+}
+
+// The objects: the board's camera and its cloth, the cells' pool, the confetti's place, and
+// the canvas with every screen built on it, in drawing order.
+void GameScene::BuildObjects(Scene& scene, Built& built) {
+    Services& services = built.services;
+    const std::string& assets = built.assets;
     art = std::make_unique<BoardArt>(services.renderer, services.text,
                                      LocalizationController::NumbersCharEN(),
                                      LocalizationController::NumbersCharRU(), SymbolArt::Painter());
     uiAtlas = std::make_unique<SpriteAtlas>(services.renderer, TextureFilter::Linear);
 
     // Objects.
-    SceneObject* model = scene.CreateObject("Model");
-    SceneObject* cameraObject = scene.CreateObject("BoardCamera");
-    cameraObject->GetTransform().localPosition = {0, 0, -10};
-    SceneObject* backgroundObject = scene.CreateObject("Background", cameraObject);
-    backgroundObject->GetTransform().localPosition = {0, 0, 20};
-    SceneObject* pool = scene.CreateObject("Pool");
+    built.model = scene.CreateObject("Model");
+    built.cameraObject = scene.CreateObject("BoardCamera");
+    built.cameraObject->GetTransform().localPosition = {0, 0, -10};
+    built.backgroundObject = scene.CreateObject("Background", built.cameraObject);
+    built.backgroundObject->GetTransform().localPosition = {0, 0, 20};
+    built.pool = scene.CreateObject("Pool");
     // At the board's origin: the confetti is placed relative to the picture.
-    SceneObject* confettiObject = scene.CreateObject("Confetti");
-    Canvas* canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, CANVAS_MATCH);
-    GameScreen::Parts screen = GameScreen::Build(scene, *canvas, *uiAtlas, assets);
+    built.confettiObject = scene.CreateObject("Confetti");
+    built.canvas = Canvas::Create(scene, "Canvas", {1080, 1920}, CANVAS_MATCH);
+    built.screen = GameScreen::Build(scene, *built.canvas, *uiAtlas, assets);
     // The share button over the find button, and its dialog over the game screen.
-    ExportDialog::Parts share = ExportDialog::Build(
-        screen.panelWiring.tPanel, *canvas, *uiAtlas, assets,
-        screen.find.rect->AnchoredPosition() + Vec2{0, GameScreen::STEP}, GameScreen::BUTTON);
+    built.share = ExportDialog::Build(
+        built.screen.panelWiring.tPanel, *built.canvas, *uiAtlas, assets,
+        built.screen.find.rect->AnchoredPosition() + Vec2{0, GameScreen::STEP}, GameScreen::BUTTON);
     // The clear dialog stands over every control of the game screen, the share button too, so
     // its tint takes the taps aimed at them.
-    if (SceneObject* clear = screen.panelWiring.panelClear; clear && clear->Parent()) {
+    if (SceneObject* clear = built.screen.panelWiring.panelClear; clear && clear->Parent()) {
         clear->SetSiblingIndex(clear->Parent()->ChildCount() - 1);
     }
     // The menu over the game screen, the more-games panel over the menu.
-    const std::vector<std::string> collectionFolders = FindCollections(assets);
+    built.collectionFolders = FindCollections(assets);
     MenuScreen::Content menuContent;
-    menuContent.collections = MenuScreen::CollectionEntries(assets, collectionFolders);
+    menuContent.collections = MenuScreen::CollectionEntries(assets, built.collectionFolders);
     // The full-screen advertisements show the built-in collections only.
     const std::vector<CollectionCards::Entry> adCollections = menuContent.collections;
     // The player's own pictures come after the built-in collections: their tab shows once
     // there are any (the first import brings it).
-    const std::string myPictures = MyPicturesCollection::Folder(services.dataPath);
+    built.myPictures = MyPicturesCollection::Folder(services.dataPath);
     menuContent.collections.push_back({.folder = MyPicturesCollection::FOLDER,
                                        .nameKey = MyPicturesCollection::NAME_KEY,
                                        .cover = "",
                                        .name = "My pictures"});
     menuContent.games = MoreGamesFile::Read(assets + "/" + MORE_GAMES_FILE);
-    MenuScreen::Parts menuScreen =
-        MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
+    built.menuScreen = MenuScreen::Build(scene, *built.canvas, *uiAtlas, assets, menuContent);
 
     // --- Screens over the menu: the settings and exit dialogs, and the tutorial's template.
     // Drawn in this order over the game screen and the menu. Every panel component sits on an
     // object that is never switched off and shows and hides a child; every dialog card absorbs
     // the taps that miss its buttons.
-    SettingsScreen::Parts settings = SettingsScreen::Build(*canvas, *uiAtlas, assets);
-    ExitScreen::Parts exitDialog = ExitScreen::Build(*canvas, *uiAtlas, assets);
-    ImportDialog::Parts importParts = ImportDialog::Build(*canvas, *uiAtlas, assets);
-    CanvasController::HelpPanelTemplate helpTemplate =
-        HelpScreen::Template(*canvas, *uiAtlas, assets);
+    built.settings = SettingsScreen::Build(*built.canvas, *uiAtlas, assets);
+    built.exitDialog = ExitScreen::Build(*built.canvas, *uiAtlas, assets);
+    built.importParts = ImportDialog::Build(*built.canvas, *uiAtlas, assets);
+    built.helpTemplate = HelpScreen::Template(*built.canvas, *uiAtlas, assets);
     // --- end of the screens over the menu
     // The local banner stands over every screen, as a real banner does.
-    BannerScreen::Parts banner = BannerScreen::Build(*canvas, *uiAtlas, assets);
+    built.banner = BannerScreen::Build(*built.canvas, *uiAtlas, assets);
     // The game's own review prompt, over the screens and the banner.
-    ReviewScreen::Parts review = ReviewScreen::Build(*canvas, *uiAtlas, assets);
+    built.review = ReviewScreen::Build(*built.canvas, *uiAtlas, assets);
     // The local service's full-screen advertisements stand over the banner too.
-    FullScreenAdScreen::Parts fullAd =
-        FullScreenAdScreen::Build(*canvas, *uiAtlas, assets, adCollections);
+    built.fullAd = FullScreenAdScreen::Build(*built.canvas, *uiAtlas, assets, adCollections);
     // The controller's hints stand over everything, as they tell what its buttons do there.
-    GamepadHintScreen::Parts padHints = GamepadHintScreen::Build(*canvas, *uiAtlas, assets);
+    built.padHints = GamepadHintScreen::Build(*built.canvas, *uiAtlas, assets);
+}
 
+void GameScene::AddComponents(Scene& scene, Built& built) {
+    SceneObject* model = built.model;
+    SceneObject* cameraObject = built.cameraObject;
+    SceneObject* backgroundObject = built.backgroundObject;
+    SceneObject* confettiObject = built.confettiObject;
+    GameScreen::Parts& screen = built.screen;
+    MenuScreen::Parts& menuScreen = built.menuScreen;
+    SettingsScreen::Parts& settings = built.settings;
+    ImportDialog::Parts& importParts = built.importParts;
+    BannerScreen::Parts& banner = built.banner;
+    ReviewScreen::Parts& review = built.review;
+    FullScreenAdScreen::Parts& fullAd = built.fullAd;
     // Creation order: who hears an event raised during another component's creation depends
     // on it, so it is one list.
     eventManager = model->AddComponent<EventManager>();
@@ -232,7 +287,23 @@ GameScene::GameScene(Scene& scene) {
     // Pictures dropped on the window, or chosen with the menu's button, go into My pictures.
     myPicturesImporter = model->AddComponent<MyPicturesImporter>();
     importDialog = importParts.holder->AddComponent<ImportDialog>();
+}
 
+// The model's scene values and the localization of every text the screens show.
+void GameScene::WireModel(Built& built) {
+    Services& services = built.services;
+    const std::string& assets = built.assets;
+    GameScreen::Parts& screen = built.screen;
+    ExportDialog::Parts& share = built.share;
+    std::vector<std::string>& collectionFolders = built.collectionFolders;
+    std::string& myPictures = built.myPictures;
+    MenuScreen::Parts& menuScreen = built.menuScreen;
+    SettingsScreen::Parts& settings = built.settings;
+    ExitScreen::Parts& exitDialog = built.exitDialog;
+    ImportDialog::Parts& importParts = built.importParts;
+    BannerScreen::Parts& banner = built.banner;
+    ReviewScreen::Parts& review = built.review;
+    FullScreenAdScreen::Parts& fullAd = built.fullAd;
     // Scene values.
     ModelController::Wiring wiring;
     wiring.onLaunchAfterFirst = [ads = adsController] { ads->ShowBanner(); };
@@ -280,7 +351,15 @@ GameScene::GameScene(Scene& scene) {
             }
         }
     }
+}
 
+// The pictures of the player's own, the banner strip, the full-screen advertisements and the
+// review prompt.
+void GameScene::WireAdsAndReview(Built& built) {
+    Canvas* canvas = built.canvas;
+    BannerScreen::Parts& banner = built.banner;
+    ReviewScreen::Parts& review = built.review;
+    FullScreenAdScreen::Parts& fullAd = built.fullAd;
     myPicturesImporter->Wire(
         {.modelController = modelController,
          .showMyPicture =
@@ -309,7 +388,13 @@ GameScene::GameScene(Scene& scene) {
     review.wiring.rate->Wire(animationController, nullptr);
     review.wiring.later->Wire(animationController, nullptr);
     reviewDialog->Wire(review.wiring);
+}
 
+// The cloth, the palette bar, the progress bar, the board and its aids.
+void GameScene::WireBoard(Built& built) {
+    SceneObject* pool = built.pool;
+    Canvas* canvas = built.canvas;
+    GameScreen::Parts& screen = built.screen;
     background->SetTexture(AidaTile(), TextureFilter::Nearest);
     backgroundMover->Wire({.camera = camera, .background = background});
 
@@ -341,7 +426,12 @@ GameScene::GameScene(Scene& scene) {
                      .colorsPanel = colorsPanel,
                      .gridMesh = gridMesh,
                      .art = art.get()});
+}
 
+// The board's camera and the part of the screen the board shows in.
+void GameScene::WireCamera(Built& built) {
+    Services& services = built.services;
+    GameScreen::Parts& screen = built.screen;
     mainCamera->Wire({.camera = camera,
                       .modelController = modelController,
                       .inputController = inputController,
@@ -398,6 +488,11 @@ GameScene::GameScene(Scene& scene) {
             }
             return box;
         });
+}
+
+// The board's pointer input and the game's play state.
+void GameScene::WireInput(Built& built) {
+    GameScreen::Parts& screen = built.screen;
     InputController::Wiring input;
     input.mainCamera = mainCamera;
     input.pixelsController = pixelsController;
@@ -415,6 +510,14 @@ GameScene::GameScene(Scene& scene) {
                            return share->IsOpen() || import->IsOpen() || review->IsShown() ||
                                   ad->IsShowing();
                        }});
+}
+
+// The back key, the keyboard's and the controller's focus, and the share dialog.
+void GameScene::WireKeysAndFocus(Built& built) {
+    GameScreen::Parts& screen = built.screen;
+    ExportDialog::Parts& share = built.share;
+    std::vector<std::string>& collectionFolders = built.collectionFolders;
+    ExitScreen::Parts& exitDialog = built.exitDialog;
     keyboardInputController->Wire(
         {.screenState = canvasController,
          .noButtonExit = KeyButton::Of(exitDialog.no),
@@ -447,7 +550,18 @@ GameScene::GameScene(Scene& scene) {
                         .localizationController = localizationController,
                         .animationController = animationController,
                         .collections = collectionFolders});
+}
 
+// The game screen, the screen state machine with the screens over the menu, the import dialog
+// and the menu.
+void GameScene::WireScreens(Built& built) {
+    Canvas* canvas = built.canvas;
+    GameScreen::Parts& screen = built.screen;
+    MenuScreen::Parts& menuScreen = built.menuScreen;
+    SettingsScreen::Parts& settings = built.settings;
+    ExitScreen::Parts& exitDialog = built.exitDialog;
+    ImportDialog::Parts& importParts = built.importParts;
+    CanvasController::HelpPanelTemplate& helpTemplate = built.helpTemplate;
     GamePanel::Wiring panel = screen.panelWiring;
     panel.canvasController = canvasController;
     panel.modelController = modelController;
@@ -527,7 +641,12 @@ GameScene::GameScene(Scene& scene) {
                                      .localizationController = localizationController,
                                      .animationController = animationController,
                                      .canvasController = canvasController});
+}
 
+// The confetti, the easing curves and the sounds.
+void GameScene::WireEffects(Built& built) {
+    Services& services = built.services;
+    const std::string& assets = built.assets;
     confetti->SetSortingOrder(CONFETTI_SORTING_ORDER);
     confettiPlayer->Wire({.confettiPS = confetti, .mainCamera = mainCamera});
     AnimationController::Wiring animation;
@@ -545,7 +664,12 @@ GameScene::GameScene(Scene& scene) {
         Log::Warning("No sound source: the game stays silent");
     }
     audioController->Wire(std::move(audio));
+}
 
+void GameScene::WirePlayAids(Scene& scene, Built& built) {
+    GameScreen::Parts& screen = built.screen;
+    std::vector<std::string>& collectionFolders = built.collectionFolders;
+    GamepadHintScreen::Parts& padHints = built.padHints;
     // The play aids. Their marks on the board (the cursor, the flash) have an object of their
     // own beside the cells' pool.
     SceneObject* aidMarks = scene.CreateObject("AidMarks");
