@@ -608,17 +608,12 @@ void GameScene::WireScreens(Built& built) {
     exitYes = exitDialog.yes;
     exitNo = exitDialog.no;
 
-    settings.wiring.modelController = modelController;
-    settings.wiring.animationController = animationController;
-    settings.wiring.localizationController = localizationController;
-    settingsPanel->Wire(settings.wiring);
-    settings.aidsWiring.aidsController = aidsController;
-    settings.aidsWiring.animationController = animationController;
-    settings.aidsWiring.localizationController = localizationController;
-    settings.aidsRows->Wire(settings.aidsWiring);
+    SettingsScreen::Connect(settings, {.modelController = modelController,
+                                       .animationController = animationController,
+                                       .localizationController = localizationController,
+                                       .aidsController = aidsController});
     aidsSettingsRows = settings.aidsRows;
-    for (MyButton* button : {settings.wiring.backButton, settings.wiring.privacyButton,
-                             exitDialog.yes, exitDialog.no}) {
+    for (MyButton* button : {exitDialog.yes, exitDialog.no}) {
         button->Wire(animationController, nullptr);
     }
     // --- end of the screen state machine

@@ -1,3 +1,5 @@
+// In the game's folders an XPanel (in menu/ and screens/) is the component that behaves on a
+// screen, and an XScreen (in game/) builds that screen's objects and wires them.
 // A panel the screen state machine shows and hides over the others: it switches the panel's
 // root on and off, fades its group and grows its inner box. The menu and the more-games panel
 // are the ones the game has; the state machine (screens/) holds them by this base so that it
