@@ -9,8 +9,8 @@
 
 class ScreenState : public Component {
 public:
-    // Below this aspect (width / height) a screen counts as narrow: the UI scaling blends
-    // towards its width and the menu keeps its tiles as the scene made them.
+    // Below this aspect (width / height, the board camera's) a screen counts as narrow: the UI
+    // scaling blends towards its width, and the menu keeps its tiles as the scene made them.
     static constexpr float NARROW_ASPECT = 0.8f;
 
     // The current screen state.
