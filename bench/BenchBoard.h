@@ -85,9 +85,10 @@ struct BenchBoard : BoardRig {
                          error);
         PngWriter::Write(assets / "collections/01-bench/2.png", Opaque(pictureSide, colours, 1),
                          error);
-        art = std::make_unique<BoardArt>(
-            &backend.GetRenderer(), nullptr, LocalizationController::NumbersCharEN(),
-            LocalizationController::NumbersCharRU(), SymbolArt::Painter());
+        art = std::make_unique<BoardArt>(&backend.GetRenderer(), nullptr,
+                                         LocalizationController::NumbersCharEN(),
+                                         LocalizationController::NumbersCharRU(),
+                                         SymbolArt::Painter());
         BoardRigOptions rig;
         rig.collection = "collections/01-bench";
         rig.dimension = poolSide;
