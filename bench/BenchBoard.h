@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "aids/SymbolArt.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
 #include "board/ColorsPanel.h"
@@ -92,7 +93,8 @@ struct BenchBoard : BoardRig {
         }
         art = std::make_unique<BoardArt>(&backend.GetRenderer(), nullptr,
                                          LocalizationController::NumbersCharEN(),
-                                         LocalizationController::NumbersCharRU());
+                                         LocalizationController::NumbersCharRU(),
+                                         SymbolArt::Painter());
         BoardRigOptions rig;
         rig.collection = "collections/01-bench";
         rig.dimension = poolSide;

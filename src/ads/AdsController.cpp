@@ -123,7 +123,3 @@ bool AdsController::IsBannerShow() const {
 float AdsController::BannerHeight() const {
     return IsBannerShow() ? GetBannerHeight(GetScene().GetServices().screen) : 0.0f;
 }
-
-float AdsController::GetBannerHeight(const ScreenInfo& screen) {
-    return BannerAd::GetBannerHeight(screen);
-}

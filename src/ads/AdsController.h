@@ -1,23 +1,19 @@
 // Paces the game's advertisements: the banner (every launch but the first, and two minutes after
 // the first launch's tutorial), an interstitial before a picture opens at most once in 45
 // seconds, and the rewarded advertisement that opens a locked picture whenever one is chosen.
-// The advertising itself goes through AdsSdk.
+// The advertising itself goes through AdsSdk. The screens know it by its base, AdBreaks.
 #pragma once
 
 #include <functional>
 
-#include "engine/Component.h"
+#include "core/AdBreaks.h"
 #include "engine/Sequence.h"
 
 class AdsSdk;
 class LocalAdService;
-struct ScreenInfo;
 
-class AdsController : public Component {
+class AdsController : public AdBreaks {
 public:
-    // What a request runs exactly once: at once, or when its advertisement has closed.
-    using Action = std::function<void()>;
-
     static constexpr float INTERSTITIAL_PAUSE_SECONDS = 45;
     static constexpr float BANNER_AFTER_FIRST_START_SECONDS = 120;
 
@@ -33,10 +29,10 @@ public:
     // How many times the banner was asked for (for the game's log and tests).
     int BannerRequests() const { return _bannerRequests; }
     // Attempts an interstitial before a picture opens, then runs `actionAfter`.
-    void ShowInterstitial(Action actionAfter);
+    void ShowInterstitial(Action actionAfter) override;
     // Asks for a rewarded advertisement; `actionReward` is the reward. When none can be shown,
     // "ERROR_REWARDED" is raised and the reward does not run.
-    void ShowRewarded(Action actionReward);
+    void ShowRewarded(Action actionReward) override;
     // Ends the interstitial pause: the next level choice attempts an interstitial.
     void ResetWaitInterstitial();
     bool IsWaitInterstitial() const { return _isWaitInterstitial; }
@@ -53,11 +49,9 @@ public:
     LocalAdService* Local() const;
 
     // Whether a banner is on screen; the screens keep their panels above it then.
-    bool IsBannerShow() const;
+    bool IsBannerShow() const override;
     // The banner's height on this screen, in screen pixels (0 while no banner shows).
     float BannerHeight() const;
-    // The banner's height on `screen`, in screen pixels (see BannerAd::GetBannerHeight).
-    static float GetBannerHeight(const ScreenInfo& screen);
     // Forces the banner's shown state as the screens see it (tests of the layout).
     void SetBannerShow(bool shown) { _bannerShowOverride = shown; }
 

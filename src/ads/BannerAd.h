@@ -24,10 +24,7 @@ public:
     // Starts a load; a loaded banner is shown at once.
     void LoadAndShowAd();
     bool IsBannerShow() const { return _isBannerShow; }
-    // The banner's height on `screen` in screen pixels: 50 density-independent pixels, 90 on a
-    // tablet (a diagonal above 6.5 inches, sides less than twice as long as each other). With an
-    // unknown density the height is estimated on the large side, so the banner never covers the
-    // controls; 0 only on a zero-sized screen.
+    // The banner's height on `screen` in screen pixels (see AdBreaks::GetBannerHeight).
     static float GetBannerHeight(const ScreenInfo& screen);
     // The service's answers to a load.
     void OnBannerLoaded();

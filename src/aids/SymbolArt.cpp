@@ -145,3 +145,7 @@ Texture SymbolArt::MakeCheck(int px) {
     });
     return t;
 }
+
+BoardArt::SymbolPainter SymbolArt::Painter() {
+    return {.shapeCount = SHAPE_COUNT, .symbol = &MakeSymbol, .check = &MakeCheck};
+}

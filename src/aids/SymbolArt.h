@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "board/BoardArt.h"
 #include "engine/Texture.h"
 #include "studio/SymbolTable.h"
 
@@ -29,4 +30,6 @@ public:
     static Texture MakeSymbol(int position, int px);
     // A check mark, `px` pixels square.
     static Texture MakeCheck(int px);
+    // These pictures as the board's art draws them into its atlas.
+    static BoardArt::SymbolPainter Painter();
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aids/SymbolArt.h"
 #include "board/BitmapFont.h"
 #include "engine/Log.h"
 #include "engine/render/Renderer.h"
@@ -264,8 +263,9 @@ SpritePtr BoardArt::LabelSprite(const std::string& label, TextEngine* text) {
 
 BoardArt::BoardArt(Renderer* renderer, TextEngine* text,
                    const std::vector<std::string>& latinLabels,
-                   const std::vector<std::string>& cyrillicLabels)
-    : _atlas(std::make_unique<SpriteAtlas>(renderer, TextureFilter::Linear)) {
+                   const std::vector<std::string>& cyrillicLabels, SymbolPainter symbols)
+    : _painter(std::move(symbols)),
+      _atlas(std::make_unique<SpriteAtlas>(renderer, TextureFilter::Linear)) {
     _square = _atlas->Add(MakeSquare(CELL_PX), static_cast<float>(CELL_PX));
     _cross = _atlas->Add(MakeCross(CELL_PX), static_cast<float>(CELL_PX));
     for (const std::string& label : latinLabels) {
@@ -274,22 +274,35 @@ BoardArt::BoardArt(Renderer* renderer, TextEngine* text,
     for (const std::string& label : cyrillicLabels) {
         _numbersRU.push_back(LabelSprite(label, text));
     }
-    for (int k = 0; k < SymbolArt::SHAPE_COUNT; ++k) {
-        _symbols[static_cast<size_t>(k)] =
-            _atlas->Add(SymbolArt::MakeSymbol(k, LABEL_PX), static_cast<float>(LABEL_PX));
+    if (_painter.symbol) {
+        for (int k = 0; k < _painter.shapeCount; ++k) {
+            _symbols[static_cast<size_t>(k)] =
+                _atlas->Add(_painter.symbol(k, LABEL_PX), static_cast<float>(LABEL_PX));
+        }
     }
-    _check = _atlas->Add(SymbolArt::MakeCheck(LABEL_PX), static_cast<float>(LABEL_PX));
+    if (_painter.check) {
+        _check = _atlas->Add(_painter.check(LABEL_PX), static_cast<float>(LABEL_PX));
+    }
     _atlas->Build();
 }
 
+BoardArt::BoardArt(Renderer* renderer, TextEngine* text,
+                   const std::vector<std::string>& latinLabels,
+                   const std::vector<std::string>& cyrillicLabels)
+    : BoardArt(renderer, text, latinLabels, cyrillicLabels, SymbolPainter{}) {}
+
 std::vector<SpritePtr> BoardArt::SymbolsFor(size_t count) {
     std::vector<SpritePtr> sprites;
+    if (!_painter.symbol) {
+        sprites.resize(count);
+        return sprites;
+    }
     sprites.reserve(count);
     bool added = false;
     for (size_t k = 0; k < count; ++k) {
         SpritePtr& sprite = _symbols[k];
         if (!sprite) {
-            sprite = _atlas->Add(SymbolArt::MakeSymbol(static_cast<int>(k), LABEL_PX),
+            sprite = _atlas->Add(_painter.symbol(static_cast<int>(k), LABEL_PX),
                                  static_cast<float>(LABEL_PX));
             added = true;
         }

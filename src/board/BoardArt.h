@@ -5,10 +5,13 @@
 // colour), and one label sprite for every label of the Latin and Cyrillic sets. Labels come from
 // the interface font through the text engine when there is one, centred on their ink; without
 // one (tests, model-only runs), or for a character the engine cannot draw, from a small built-in
-// bitmap font, so labels are always there and crisp. The scene builder owns it for as long as
-// the board draws; its sprites are shared with the cells and the localization.
+// bitmap font, so labels are always there and crisp. The symbols of symbol mode and the check
+// mark of a finished colour are drawn by the painter the scene gives (the play aids' art) into
+// the same atlas. The scene builder owns it for as long as the board draws; its sprites are
+// shared with the cells, the localization and the play aids.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +27,15 @@ class TextEngine;
 
 class BoardArt {
 public:
+    // Draws the pictures of symbol mode (white, to be tinted): the symbol of a palette position
+    // and the check mark, `px` pixels square. The first `shapeCount` symbols go into the atlas
+    // at start-up, later ones when a palette first needs them. Empty: no symbols, no check.
+    struct SymbolPainter {
+        int shapeCount = 0;
+        std::function<Texture(int position, int px)> symbol;
+        std::function<Texture(int px)> check;
+    };
+
     // Pixels per cell side: the cell sprites are one world unit.
     static constexpr int CELL_PX = 96;
     // Label pictures are this many pixels square, also one world unit.
@@ -33,6 +45,9 @@ public:
 
     // Draws everything and builds the atlas. `renderer` may be null (model-only runs: sprites
     // keep their sizes but no texture); `text` may be null (labels from the bitmap font).
+    BoardArt(Renderer* renderer, TextEngine* text, const std::vector<std::string>& latinLabels,
+             const std::vector<std::string>& cyrillicLabels, SymbolPainter symbols);
+    // The same without symbols (the board's own tests).
     BoardArt(Renderer* renderer, TextEngine* text, const std::vector<std::string>& latinLabels,
              const std::vector<std::string>& cyrillicLabels);
     BoardArt(const BoardArt&) = delete;
@@ -46,9 +61,9 @@ public:
     const SpriteAtlas& Atlas() const { return *_atlas; }
     // The symbol-mode sprites of the first `count` palette positions (one distinct symbol each);
     // the first shapes are drawn at start-up, symbols with numbers when a palette first needs
-    // them.
+    // them. Null sprites without a painter.
     std::vector<SpritePtr> SymbolsFor(size_t count);
-    // The check mark of a finished colour.
+    // The check mark of a finished colour (null without a painter).
     const SpritePtr& Check() const { return _check; }
     // How many labels came from the text engine, and how many from the bitmap font.
     int LabelsFromFont() const { return _labelsFromFont; }
@@ -66,6 +81,7 @@ public:
 private:
     SpritePtr LabelSprite(const std::string& label, TextEngine* text);
 
+    SymbolPainter _painter;
     std::unique_ptr<SpriteAtlas> _atlas;
     SpritePtr _square;
     SpritePtr _cross;

@@ -150,6 +150,306 @@ RectTransform* ButtonCell(const Kit& kit, RectTransform* row, const std::string&
     return kit.At(cell, "Button", 0.5f, 4, {BUTTON, BUTTON});
 }
 
+// The gallery's palette and samples, as its builders below use them.
+constexpr Color LINEN = GalleryScene::LINEN;
+constexpr Color PANEL = GalleryScene::PANEL;
+constexpr Color SHADOW = GalleryScene::SHADOW;
+constexpr Color INSET = GalleryScene::INSET;
+constexpr Color INK = GalleryScene::INK;
+constexpr Color MUTED = GalleryScene::MUTED;
+constexpr Color ROSE = GalleryScene::ROSE;
+constexpr Color SAGE = GalleryScene::SAGE;
+constexpr Color MUSTARD = GalleryScene::MUSTARD;
+constexpr Color ROSE_PALE = GalleryScene::ROSE_PALE;
+constexpr Color WHITE = GalleryScene::WHITE;
+using Sample = GalleryScene::Sample;
+const auto& SAMPLES = GalleryScene::SAMPLES;
+
+// A picture of the tile grid, in the tiles' atlas, with its size in pixels.
+struct TilePicture {
+    SpritePtr sprite;
+    Vec2 size;
+};
+
+// The tile grid's pictures, from the shipped collections, into `atlas`.
+std::vector<TilePicture> LoadTilePictures(SpriteAtlas& atlas, const std::string& assets) {
+    std::vector<TilePicture> pictures;
+    for (const TilePick& pick : TILE_PICKS) {
+        for (int n = pick.first; n < pick.first + pick.count; ++n) {
+            std::string path = FormatText("{0}/collections/{1}/{2}.png",
+                                          {assets, pick.collection, std::to_string(n)});
+            if (auto picture = Resources::LoadPicture(path)) {
+                pictures.push_back(
+                    {atlas.Add(*picture),
+                     {static_cast<float>(picture->width), static_cast<float>(picture->height)}});
+            }
+        }
+    }
+    return pictures;
+}
+
+// The page: linen behind everything, then the scrolling content.
+void BuildPage(Kit& kit, GalleryScreen::Wiring& w, Canvas* canvas, bool rightToLeft) {
+    RectTransform* root = canvas->Rect();
+    RectTransform* linenRect = RectTransform::Create(&root->Object(), "Linen");
+    linenRect->StretchToParent();
+    w.linen = kit.Image(linenRect, LINEN);
+    w.linenColor = LINEN;
+    RectTransform* pageRect = RectTransform::Create(&root->Object(), "Page");
+    pageRect->StretchToParent();
+    kit.Image(pageRect, {1, 1, 1, 0}, nullptr, 0, true);  // takes the drags between the panels
+    w.page = pageRect->Object().AddComponent<ScrollView>();
+    w.content = RectTransform::Create(&pageRect->Object(), "Content");
+    w.page->SetContent(w.content);
+    w.canvas = canvas;
+    w.rightToLeft = rightToLeft;
+    kit.Probe("page", pageRect);
+}
+
+// The page's header: the game's badge, the title and the language shown.
+void BuildHeader(Kit& kit, GalleryScreen::Wiring& w, const std::string& language) {
+    RectTransform* header = RectTransform::Create(&w.content->Object(), "Header");
+    kit.Card(header, PANEL, 0.75f, 4);
+    RectTransform* badge =
+        kit.Place(header, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {PAD, 0}, {60, 60});
+    kit.Image(badge, ROSE, kit.Icon("circle"));
+    kit.Image(kit.Fill(badge, "Icon", 12), WHITE, kit.Icon("pen"));
+    RectTransform* titles = kit.Place(header, "Titles", {0, 0}, {1, 1}, {0, 0.5f},
+                                      {PAD + 60 + 16, 0}, {-(PAD + 60 + 16) - 100, 0});
+    kit.Text(kit.Place(titles, "Title", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 0}, {0, 36}),
+             "Stitchbook gallery", 27, INK, TextAlign::Left, "en", true);
+    kit.Text(kit.Place(titles, "Subtitle", {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {0, -2}, {0, 22}),
+             "Every widget of the interface toolkit", 15, MUTED, TextAlign::Left);
+    RectTransform* chip =
+        kit.Place(header, "Language", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-PAD, 0}, {64, 30});
+    kit.Image(chip, ROSE_PALE, kit.Rounded(), 0.7f);
+    std::string code = language;
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    kit.Text(kit.Fill(chip, "Code"), code, 15, ROSE, TextAlign::Center, "en", true);
+    w.header = {"top", header, 100, 0};
+}
+
+// Buttons: the four looks, then live ones.
+void BuildButtons(Kit& kit, GalleryScreen::Wiring& w) {
+    RectTransform* panel = kit.Panel(w.content, "Buttons", "Buttons",
+                                     "They grow under the pointer and give way when pressed");
+    RectTransform* samples = kit.Band(panel, "Samples", SECTION_TOP, 112);
+    // The samples only show their looks: no pointer reaches them.
+    auto* frozen = samples->Object().AddComponent<CanvasGroup>();
+    frozen->SetBlocksRaycasts(false);
+    const char* looks[4][2] = {{"rest", "Rest"},
+                               {"highlighted", "Highlighted"},
+                               {"pressed", "Pressed"},
+                               {"disabled", "Disabled"}};
+    const char* icons[4] = {"pen", "hand", "zoom_in", "settings"};
+    for (int i = 0; i < 4; ++i) {
+        RectTransform* button = ButtonCell(kit, samples, std::string("Sample-") + looks[i][0],
+                                           (static_cast<float>(i) + 0.5f) / 4, looks[i][1]);
+        // The disabled one is see-through: flat, so no shadow shows through it.
+        kit.PageButton(button, icons[i], ROSE, WHITE, nullptr, nullptr, i == 3 ? 0.0f : 3.0f);
+        kit.Probe(std::string("sample-") + looks[i][0], button);
+        if (i == 1) {
+            w.highlightedSample = button;
+        } else if (i == 2) {
+            w.pressedSample = button;
+        } else if (i == 3) {
+            auto* off = button->Object().AddComponent<CanvasGroup>();
+            off->SetAlpha(0.4f);
+            off->SetInteractable(false);
+            off->SetBlocksRaycasts(false);
+        }
+    }
+    kit.Image(kit.Band(panel, "Rule", SECTION_TOP + 124, 2), INSET);
+    kit.Text(kit.Band(panel, "TryThem", SECTION_TOP + 134, 22), "Try them", 15, MUTED,
+             TextAlign::Left, "en", true);
+    RectTransform* live = kit.Band(panel, "Live", SECTION_TOP + 162, 112);
+    RectTransform* pen = ButtonCell(kit, live, "Pen", 0.125f, "Pen");
+    w.pen = kit.PageButton(pen, "pen", ROSE, WHITE, &w.penFace, &w.penIcon);
+    RectTransform* hand = ButtonCell(kit, live, "Hand", 0.375f, "Hand");
+    w.hand = kit.PageButton(hand, "hand", ROSE, WHITE, &w.handFace, &w.handIcon);
+    w.selectedFace = ROSE;
+    w.selectedIcon = WHITE;
+    w.idleFace = ROSE_PALE;
+    w.idleIcon = ROSE;
+    RectTransform* sound = ButtonCell(kit, live, "Sound", 0.625f, "Sound");
+    w.sound = kit.PageButton(sound, "sound_on", SAGE, WHITE, nullptr, &w.soundIcon);
+    w.soundOn = kit.Icon("sound_on");
+    w.soundOff = kit.Icon("sound_off");
+    RectTransform* counter = ButtonCell(kit, live, "Counter", 0.875f, "Tap count");
+    w.counter = kit.PageButton(counter, "", MUSTARD, WHITE);
+    w.counterText =
+        kit.Text(kit.Fill(counter, "Count"), "0", 30, WHITE, TextAlign::Center, "en", true);
+    kit.Probe("pen", pen);
+    kit.Probe("hand", hand);
+    kit.Probe("sound", sound);
+    kit.Probe("counter", counter);
+    w.sections.push_back({"buttons", panel, SECTION_TOP + 162 + 112 + 16, 0});
+}
+
+// Texts in every language.
+void BuildTexts(Kit& kit, GalleryScreen::Wiring& w, const std::string& language, bool rightToLeft) {
+    RectTransform* panel = kit.Panel(w.content, "Texts", "Sixteen languages",
+                                     "One sentence in each; Arabic reads from right to left");
+    float top = SECTION_TOP;
+    for (const Sample& s : SAMPLES) {
+        RectTransform* row = kit.Band(panel, std::string("Row-") + s.code, top, ROW_HEIGHT);
+        if (s.code == language) {
+            kit.Image(kit.Place(row, "Current", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {12, 2}),
+                      ROSE_PALE, kit.Rounded(), 0.5f);
+        }
+        RectTransform* chip =
+            kit.Place(row, "Code", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {40, 24});
+        kit.Image(chip, s.code == language ? ROSE : ROSE_PALE, kit.Rounded(), 0.55f);
+        std::string code = s.code;
+        std::transform(code.begin(), code.end(), code.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        kit.Text(kit.Fill(chip, "Text"), code, 12, s.code == language ? WHITE : ROSE,
+                 TextAlign::Center, "en", true);
+        RectTransform* sentence =
+            kit.Place(row, "Sentence", {0, 0}, {1, 1}, {0, 0.5f}, {52, 0}, {-52 - 118, 0});
+        UiText* text = kit.Text(sentence, s.sentence, 19, INK, TextAlign::Left, s.code);
+        if (!rightToLeft) {
+            // Each sentence starts on its own reading side: Arabic hugs the right edge. On
+            // a mirrored page every row hugs the right edge anyway.
+            TextStyle style = text->Style();
+            style.rtlAware = true;
+            text->SetStyle(style);
+        }
+        kit.Text(kit.Place(row, "Name", {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {110, 0}), s.name, 13,
+                 MUTED, TextAlign::Right, s.code);
+        kit.Probe(std::string("text-") + s.code, sentence);
+        top += ROW_HEIGHT;
+    }
+    w.sections.push_back({"texts", panel, top + 14, 0});
+}
+
+// Tiles in a scroll view.
+void BuildTiles(Kit& kit, GalleryScreen::Wiring& w, const std::vector<TilePicture>& pictures,
+                bool rightToLeft) {
+    RectTransform* panel = kit.Panel(w.content, "Tiles", "Picture tiles",
+                                     "A grid in a scroll view; the pixels stay crisp");
+    RectTransform* view = kit.Band(panel, "View", SECTION_TOP, TILES_VIEW);
+    kit.Image(view, INSET, kit.Rounded(), 0.6f, true);
+    auto* scroll = view->Object().AddComponent<ScrollView>();
+    RectTransform* grid = kit.Place(view, "Grid", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto* layout = grid->Object().AddComponent<GridLayout>();
+    layout->SetCellSize({TILE, TILE});
+    layout->SetSpacing({12, 12});
+    layout->SetPadding({12, 12, 12, 12});
+    layout->SetChildAlignment({0.5f, 1});
+    layout->SetStartCorner(rightToLeft ? GridLayout::Corner::UpperRight
+                                       : GridLayout::Corner::UpperLeft);
+    grid->Object().AddComponent<ContentSizeFitter>(ContentSizeFitter::Fit::Unconstrained,
+                                                   ContentSizeFitter::Fit::PreferredSize);
+    scroll->SetContent(grid);
+    w.tileGrid = layout;
+    w.tileSize = TILE;
+    w.tileSpacing = 12;
+    w.pictureShare = TILE_PICTURE / TILE;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        RectTransform* tile =
+            RectTransform::Create(&grid->Object(), "Tile" + std::to_string(i + 1));
+        GalleryScreen::Tile t;
+        // Flat on the view's inset, so the grid stays light to draw.
+        t.button = kit.PageButton(tile, "", WHITE, WHITE, nullptr, nullptr, 0);
+        RectTransform* frame = kit.At(tile, "Frame", 0.5f, 8, {TILE_PICTURE, TILE_PICTURE});
+        RectTransform* picture = kit.Place(frame, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           {0.5f, 0.5f}, {0, 0}, {TILE_PICTURE, TILE_PICTURE});
+        kit.Image(picture, WHITE, pictures[i].sprite);
+        t.frame = frame;
+        t.picture = picture;
+        t.pictureSize = pictures[i].size;
+        // A little progress bar, as the menu's tiles have.
+        RectTransform* bar =
+            kit.Place(tile, "Progress", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-28, 5});
+        kit.Image(bar, INSET);
+        UiImage* done = kit.Image(kit.Fill(bar, "Done"), ROSE);
+        done->SetType(UiImage::Type::Filled);
+        done->SetFillAmount(static_cast<float>((i * 37) % 101) / 100.0f);
+        done->SetFillOrigin(rightToLeft ? UiImage::FillOrigin::Right : UiImage::FillOrigin::Left);
+        if (i % 5 == 4) {
+            RectTransform* lock =
+                kit.Place(tile, "Lock", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, -14}, {26, 26});
+            kit.Image(lock, INK, kit.Icon("circle_small"));
+            kit.Image(kit.Fill(lock, "Icon", 5), WHITE, kit.Icon("lock"));
+        }
+        RectTransform* star =
+            kit.Place(tile, "Favourite", {0, 1}, {0, 1}, {0.5f, 0.5f}, {14, -14}, {26, 26}, false);
+        t.favourite = kit.Image(star, MUSTARD, kit.Icon("star"));
+        w.tiles.push_back(t);
+        if (i == 0) {
+            kit.Probe("tile-1", tile);
+        }
+    }
+    kit.Probe("tiles", view);
+    w.sections.push_back({"tiles", panel, SECTION_TOP + TILES_VIEW + PAD, 1});
+}
+
+// A slider and two fills.
+void BuildFills(Kit& kit, GalleryScreen::Wiring& w, const SpritePtr& floss, bool rightToLeft) {
+    RectTransform* panel = kit.Panel(w.content, "Fills", "Slider and fills",
+                                     "Drag the slider; both threads follow it");
+    RectTransform* band = kit.Band(panel, "SliderBand", SECTION_TOP, 40);
+    RectTransform* sliderRect =
+        kit.Place(band, "Slider", {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-74, 0});
+    kit.Image(sliderRect, {1, 1, 1, 0}, nullptr, 0, true);
+    w.slider = sliderRect->Object().AddComponent<UiSlider>();
+    kit.Image(kit.Place(sliderRect, "Track", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 10}),
+              INSET, kit.Rounded(), 0.3f);
+    RectTransform* sliderFill =
+        kit.Place(sliderRect, "Fill", {0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 10});
+    kit.Image(sliderFill, ROSE, kit.Rounded(), 0.3f);
+    RectTransform* handle =
+        kit.Place(sliderRect, "Handle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 30});
+    kit.Image(kit.Place(handle, "Shadow", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -2}, {2, 2}), SHADOW,
+              kit.Icon("circle_small"));
+    kit.Image(kit.Fill(handle, "Knob"), WHITE, kit.Icon("circle_small"));
+    kit.Image(kit.Fill(handle, "Dot", 9), ROSE, kit.Icon("circle_small"));
+    w.slider->SetReversed(rightToLeft);
+    w.slider->SetFillRect(sliderFill);
+    w.slider->SetHandleRect(handle);
+    w.slider->SetValueWithoutNotify(0.6f);
+    w.sliderValue = kit.Text(kit.Place(band, "Value", {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {64, 0}),
+                             "", 19, INK, TextAlign::Right, "en", true);
+    auto thread = [&](const std::string& name, float top, const std::string& label, Color color,
+                      UiImage::FillOrigin origin) {
+        kit.Text(kit.Band(panel, name + "Label", top, 22), label, 15, MUTED, TextAlign::Left);
+        RectTransform* bar = kit.Band(panel, name, top + 26, 20);
+        kit.Image(bar, INSET, kit.Rounded(), 0.3f);
+        UiImage* fill = kit.Image(kit.Fill(bar, "Thread", 3), color, floss);
+        fill->SetType(UiImage::Type::Filled);
+        fill->SetFillOrigin(origin);
+        kit.Probe(name == "FillLeft" ? "fill-left" : "fill-right", bar);
+        return fill;
+    };
+    // Mirrored, the bars keep their meaning: the first grows from the reading start.
+    UiImage::FillOrigin start =
+        rightToLeft ? UiImage::FillOrigin::Right : UiImage::FillOrigin::Left;
+    UiImage::FillOrigin end = rightToLeft ? UiImage::FillOrigin::Left : UiImage::FillOrigin::Right;
+    w.fillLeft = thread("FillLeft", SECTION_TOP + 54,
+                        rightToLeft ? "Fills from the right" : "Fills from the left", ROSE, start);
+    w.fillRight = thread("FillRight", SECTION_TOP + 112,
+                         rightToLeft ? "Fills from the left" : "Fills from the right", SAGE, end);
+    kit.Probe("slider", sliderRect);
+    w.sections.push_back({"fills", panel, SECTION_TOP + 112 + 26 + 20 + PAD, 1});
+}
+
+// The confetti's panel and its button.
+void BuildConfettiPanel(Kit& kit, GalleryScreen::Wiring& w) {
+    RectTransform* panel =
+        kit.Panel(w.content, "Confetti", "Confetti", "What every finished picture gets");
+    RectTransform* button = kit.Place(panel, "Celebrate", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                                      {0, -SECTION_TOP}, {230, 58});
+    w.celebrate = kit.PageButton(button, "", MUSTARD, WHITE);
+    kit.Image(kit.Place(button, "Star", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {34, 34}), WHITE,
+              kit.Icon("star"));
+    kit.Text(kit.Place(button, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {22, 0}, {-70, 0}),
+             "Celebrate", 21, WHITE, TextAlign::Center, "en", true);
+    kit.Probe("celebrate", button);
+    w.sections.push_back({"confetti", panel, SECTION_TOP + 58 + PAD + 4, 1});
+}
+
 }  // namespace
 
 GalleryScene::GalleryScene(Scene& scene) {
@@ -195,289 +495,17 @@ GalleryScene::GalleryScene(Scene& scene) {
     Kit kit(*w.uiAtlas, assets + "/ui/icons", UiKit::Sizes{ICON, 64, 32}, rightToLeft,
             animationController);
     SpritePtr floss = kit.Add(FlossTexture());
-    struct TilePicture {
-        SpritePtr sprite;
-        Vec2 size;
-    };
-    std::vector<TilePicture> pictures;
-    for (const TilePick& pick : TILE_PICKS) {
-        for (int n = pick.first; n < pick.first + pick.count; ++n) {
-            std::string path = FormatText("{0}/collections/{1}/{2}.png",
-                                          {assets, pick.collection, std::to_string(n)});
-            if (auto picture = Resources::LoadPicture(path)) {
-                pictures.push_back(
-                    {w.tileAtlas->Add(*picture),
-                     {static_cast<float>(picture->width), static_cast<float>(picture->height)}});
-            }
-        }
-    }
+    const std::vector<TilePicture> pictures = LoadTilePictures(*w.tileAtlas, assets);
     kit.Build();
     w.tileAtlas->Build();
 
-    // The page: linen behind everything, then the scrolling content.
-    RectTransform* root = canvas->Rect();
-    RectTransform* linenRect = RectTransform::Create(&root->Object(), "Linen");
-    linenRect->StretchToParent();
-    w.linen = kit.Image(linenRect, LINEN);
-    w.linenColor = LINEN;
-    RectTransform* pageRect = RectTransform::Create(&root->Object(), "Page");
-    pageRect->StretchToParent();
-    kit.Image(pageRect, {1, 1, 1, 0}, nullptr, 0, true);  // takes the drags between the panels
-    w.page = pageRect->Object().AddComponent<ScrollView>();
-    w.content = RectTransform::Create(&pageRect->Object(), "Content");
-    w.page->SetContent(w.content);
-    w.canvas = canvas;
-    w.rightToLeft = rightToLeft;
-    kit.Probe("page", pageRect);
-
-    // Header.
-    {
-        RectTransform* header = RectTransform::Create(&w.content->Object(), "Header");
-        kit.Card(header, PANEL, 0.75f, 4);
-        RectTransform* badge =
-            kit.Place(header, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {PAD, 0}, {60, 60});
-        kit.Image(badge, ROSE, kit.Icon("circle"));
-        kit.Image(kit.Fill(badge, "Icon", 12), WHITE, kit.Icon("pen"));
-        RectTransform* titles = kit.Place(header, "Titles", {0, 0}, {1, 1}, {0, 0.5f},
-                                          {PAD + 60 + 16, 0}, {-(PAD + 60 + 16) - 100, 0});
-        kit.Text(kit.Place(titles, "Title", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 0}, {0, 36}),
-                 "Stitchbook gallery", 27, INK, TextAlign::Left, "en", true);
-        kit.Text(kit.Place(titles, "Subtitle", {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {0, -2}, {0, 22}),
-                 "Every widget of the interface toolkit", 15, MUTED, TextAlign::Left);
-        RectTransform* chip =
-            kit.Place(header, "Language", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-PAD, 0}, {64, 30});
-        kit.Image(chip, ROSE_PALE, kit.Rounded(), 0.7f);
-        std::string code = language;
-        std::transform(code.begin(), code.end(), code.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        kit.Text(kit.Fill(chip, "Code"), code, 15, ROSE, TextAlign::Center, "en", true);
-        w.header = {"top", header, 100, 0};
-    }
-
-    // Buttons: the four looks, then live ones.
-    {
-        RectTransform* panel = kit.Panel(w.content, "Buttons", "Buttons",
-                                         "They grow under the pointer and give way when pressed");
-        RectTransform* samples = kit.Band(panel, "Samples", SECTION_TOP, 112);
-        // The samples only show their looks: no pointer reaches them.
-        auto* frozen = samples->Object().AddComponent<CanvasGroup>();
-        frozen->SetBlocksRaycasts(false);
-        const char* looks[4][2] = {{"rest", "Rest"},
-                                   {"highlighted", "Highlighted"},
-                                   {"pressed", "Pressed"},
-                                   {"disabled", "Disabled"}};
-        const char* icons[4] = {"pen", "hand", "zoom_in", "settings"};
-        for (int i = 0; i < 4; ++i) {
-            RectTransform* button = ButtonCell(kit, samples, std::string("Sample-") + looks[i][0],
-                                               (static_cast<float>(i) + 0.5f) / 4, looks[i][1]);
-            // The disabled one is see-through: flat, so no shadow shows through it.
-            kit.PageButton(button, icons[i], ROSE, WHITE, nullptr, nullptr, i == 3 ? 0.0f : 3.0f);
-            kit.Probe(std::string("sample-") + looks[i][0], button);
-            if (i == 1) {
-                w.highlightedSample = button;
-            } else if (i == 2) {
-                w.pressedSample = button;
-            } else if (i == 3) {
-                auto* off = button->Object().AddComponent<CanvasGroup>();
-                off->SetAlpha(0.4f);
-                off->SetInteractable(false);
-                off->SetBlocksRaycasts(false);
-            }
-        }
-        kit.Image(kit.Band(panel, "Rule", SECTION_TOP + 124, 2), INSET);
-        kit.Text(kit.Band(panel, "TryThem", SECTION_TOP + 134, 22), "Try them", 15, MUTED,
-                 TextAlign::Left, "en", true);
-        RectTransform* live = kit.Band(panel, "Live", SECTION_TOP + 162, 112);
-        RectTransform* pen = ButtonCell(kit, live, "Pen", 0.125f, "Pen");
-        w.pen = kit.PageButton(pen, "pen", ROSE, WHITE, &w.penFace, &w.penIcon);
-        RectTransform* hand = ButtonCell(kit, live, "Hand", 0.375f, "Hand");
-        w.hand = kit.PageButton(hand, "hand", ROSE, WHITE, &w.handFace, &w.handIcon);
-        w.selectedFace = ROSE;
-        w.selectedIcon = WHITE;
-        w.idleFace = ROSE_PALE;
-        w.idleIcon = ROSE;
-        RectTransform* sound = ButtonCell(kit, live, "Sound", 0.625f, "Sound");
-        w.sound = kit.PageButton(sound, "sound_on", SAGE, WHITE, nullptr, &w.soundIcon);
-        w.soundOn = kit.Icon("sound_on");
-        w.soundOff = kit.Icon("sound_off");
-        RectTransform* counter = ButtonCell(kit, live, "Counter", 0.875f, "Tap count");
-        w.counter = kit.PageButton(counter, "", MUSTARD, WHITE);
-        w.counterText =
-            kit.Text(kit.Fill(counter, "Count"), "0", 30, WHITE, TextAlign::Center, "en", true);
-        kit.Probe("pen", pen);
-        kit.Probe("hand", hand);
-        kit.Probe("sound", sound);
-        kit.Probe("counter", counter);
-        w.sections.push_back({"buttons", panel, SECTION_TOP + 162 + 112 + 16, 0});
-    }
-
-    // Texts in every language.
-    {
-        RectTransform* panel = kit.Panel(w.content, "Texts", "Sixteen languages",
-                                         "One sentence in each; Arabic reads from right to left");
-        float top = SECTION_TOP;
-        for (const Sample& s : SAMPLES) {
-            RectTransform* row = kit.Band(panel, std::string("Row-") + s.code, top, ROW_HEIGHT);
-            if (s.code == language) {
-                kit.Image(kit.Place(row, "Current", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {12, 2}),
-                          ROSE_PALE, kit.Rounded(), 0.5f);
-            }
-            RectTransform* chip =
-                kit.Place(row, "Code", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {40, 24});
-            kit.Image(chip, s.code == language ? ROSE : ROSE_PALE, kit.Rounded(), 0.55f);
-            std::string code = s.code;
-            std::transform(code.begin(), code.end(), code.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            kit.Text(kit.Fill(chip, "Text"), code, 12, s.code == language ? WHITE : ROSE,
-                     TextAlign::Center, "en", true);
-            RectTransform* sentence =
-                kit.Place(row, "Sentence", {0, 0}, {1, 1}, {0, 0.5f}, {52, 0}, {-52 - 118, 0});
-            UiText* text = kit.Text(sentence, s.sentence, 19, INK, TextAlign::Left, s.code);
-            if (!rightToLeft) {
-                // Each sentence starts on its own reading side: Arabic hugs the right edge. On
-                // a mirrored page every row hugs the right edge anyway.
-                TextStyle style = text->Style();
-                style.rtlAware = true;
-                text->SetStyle(style);
-            }
-            kit.Text(kit.Place(row, "Name", {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {110, 0}), s.name,
-                     13, MUTED, TextAlign::Right, s.code);
-            kit.Probe(std::string("text-") + s.code, sentence);
-            top += ROW_HEIGHT;
-        }
-        w.sections.push_back({"texts", panel, top + 14, 0});
-    }
-
-    // Tiles in a scroll view.
-    {
-        RectTransform* panel = kit.Panel(w.content, "Tiles", "Picture tiles",
-                                         "A grid in a scroll view; the pixels stay crisp");
-        RectTransform* view = kit.Band(panel, "View", SECTION_TOP, TILES_VIEW);
-        kit.Image(view, INSET, kit.Rounded(), 0.6f, true);
-        auto* scroll = view->Object().AddComponent<ScrollView>();
-        RectTransform* grid = kit.Place(view, "Grid", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-        auto* layout = grid->Object().AddComponent<GridLayout>();
-        layout->SetCellSize({TILE, TILE});
-        layout->SetSpacing({12, 12});
-        layout->SetPadding({12, 12, 12, 12});
-        layout->SetChildAlignment({0.5f, 1});
-        layout->SetStartCorner(rightToLeft ? GridLayout::Corner::UpperRight
-                                           : GridLayout::Corner::UpperLeft);
-        grid->Object().AddComponent<ContentSizeFitter>(ContentSizeFitter::Fit::Unconstrained,
-                                                       ContentSizeFitter::Fit::PreferredSize);
-        scroll->SetContent(grid);
-        w.tileGrid = layout;
-        w.tileSize = TILE;
-        w.tileSpacing = 12;
-        w.pictureShare = TILE_PICTURE / TILE;
-        for (size_t i = 0; i < pictures.size(); ++i) {
-            RectTransform* tile =
-                RectTransform::Create(&grid->Object(), "Tile" + std::to_string(i + 1));
-            GalleryScreen::Tile t;
-            // Flat on the view's inset, so the grid stays light to draw.
-            t.button = kit.PageButton(tile, "", WHITE, WHITE, nullptr, nullptr, 0);
-            RectTransform* frame = kit.At(tile, "Frame", 0.5f, 8, {TILE_PICTURE, TILE_PICTURE});
-            RectTransform* picture = kit.Place(frame, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                               {0.5f, 0.5f}, {0, 0}, {TILE_PICTURE, TILE_PICTURE});
-            kit.Image(picture, WHITE, pictures[i].sprite);
-            t.frame = frame;
-            t.picture = picture;
-            t.pictureSize = pictures[i].size;
-            // A little progress bar, as the menu's tiles have.
-            RectTransform* bar =
-                kit.Place(tile, "Progress", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-28, 5});
-            kit.Image(bar, INSET);
-            UiImage* done = kit.Image(kit.Fill(bar, "Done"), ROSE);
-            done->SetType(UiImage::Type::Filled);
-            done->SetFillAmount(static_cast<float>((i * 37) % 101) / 100.0f);
-            done->SetFillOrigin(rightToLeft ? UiImage::FillOrigin::Right
-                                            : UiImage::FillOrigin::Left);
-            if (i % 5 == 4) {
-                RectTransform* lock =
-                    kit.Place(tile, "Lock", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, -14}, {26, 26});
-                kit.Image(lock, INK, kit.Icon("circle_small"));
-                kit.Image(kit.Fill(lock, "Icon", 5), WHITE, kit.Icon("lock"));
-            }
-            RectTransform* star = kit.Place(tile, "Favourite", {0, 1}, {0, 1}, {0.5f, 0.5f},
-                                            {14, -14}, {26, 26}, false);
-            t.favourite = kit.Image(star, MUSTARD, kit.Icon("star"));
-            w.tiles.push_back(t);
-            if (i == 0) {
-                kit.Probe("tile-1", tile);
-            }
-        }
-        kit.Probe("tiles", view);
-        w.sections.push_back({"tiles", panel, SECTION_TOP + TILES_VIEW + PAD, 1});
-    }
-
-    // A slider and two fills.
-    {
-        RectTransform* panel = kit.Panel(w.content, "Fills", "Slider and fills",
-                                         "Drag the slider; both threads follow it");
-        RectTransform* band = kit.Band(panel, "SliderBand", SECTION_TOP, 40);
-        RectTransform* sliderRect =
-            kit.Place(band, "Slider", {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-74, 0});
-        kit.Image(sliderRect, {1, 1, 1, 0}, nullptr, 0, true);
-        w.slider = sliderRect->Object().AddComponent<UiSlider>();
-        kit.Image(
-            kit.Place(sliderRect, "Track", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 10}),
-            INSET, kit.Rounded(), 0.3f);
-        RectTransform* sliderFill =
-            kit.Place(sliderRect, "Fill", {0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 10});
-        kit.Image(sliderFill, ROSE, kit.Rounded(), 0.3f);
-        RectTransform* handle = kit.Place(sliderRect, "Handle", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                          {0.5f, 0.5f}, {0, 0}, {30, 30});
-        kit.Image(kit.Place(handle, "Shadow", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -2}, {2, 2}),
-                  SHADOW, kit.Icon("circle_small"));
-        kit.Image(kit.Fill(handle, "Knob"), WHITE, kit.Icon("circle_small"));
-        kit.Image(kit.Fill(handle, "Dot", 9), ROSE, kit.Icon("circle_small"));
-        w.slider->SetReversed(rightToLeft);
-        w.slider->SetFillRect(sliderFill);
-        w.slider->SetHandleRect(handle);
-        w.slider->SetValueWithoutNotify(0.6f);
-        w.sliderValue =
-            kit.Text(kit.Place(band, "Value", {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {64, 0}), "", 19,
-                     INK, TextAlign::Right, "en", true);
-        auto thread = [&](const std::string& name, float top, const std::string& label, Color color,
-                          UiImage::FillOrigin origin) {
-            kit.Text(kit.Band(panel, name + "Label", top, 22), label, 15, MUTED, TextAlign::Left);
-            RectTransform* bar = kit.Band(panel, name, top + 26, 20);
-            kit.Image(bar, INSET, kit.Rounded(), 0.3f);
-            UiImage* fill = kit.Image(kit.Fill(bar, "Thread", 3), color, floss);
-            fill->SetType(UiImage::Type::Filled);
-            fill->SetFillOrigin(origin);
-            kit.Probe(name == "FillLeft" ? "fill-left" : "fill-right", bar);
-            return fill;
-        };
-        // Mirrored, the bars keep their meaning: the first grows from the reading start.
-        UiImage::FillOrigin start =
-            rightToLeft ? UiImage::FillOrigin::Right : UiImage::FillOrigin::Left;
-        UiImage::FillOrigin end =
-            rightToLeft ? UiImage::FillOrigin::Left : UiImage::FillOrigin::Right;
-        w.fillLeft =
-            thread("FillLeft", SECTION_TOP + 54,
-                   rightToLeft ? "Fills from the right" : "Fills from the left", ROSE, start);
-        w.fillRight =
-            thread("FillRight", SECTION_TOP + 112,
-                   rightToLeft ? "Fills from the left" : "Fills from the right", SAGE, end);
-        kit.Probe("slider", sliderRect);
-        w.sections.push_back({"fills", panel, SECTION_TOP + 112 + 26 + 20 + PAD, 1});
-    }
-
-    // The confetti.
-    {
-        RectTransform* panel =
-            kit.Panel(w.content, "Confetti", "Confetti", "What every finished picture gets");
-        RectTransform* button = kit.Place(panel, "Celebrate", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                          {0, -SECTION_TOP}, {230, 58});
-        w.celebrate = kit.PageButton(button, "", MUSTARD, WHITE);
-        kit.Image(kit.Place(button, "Star", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {34, 34}),
-                  WHITE, kit.Icon("star"));
-        kit.Text(kit.Place(button, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {22, 0}, {-70, 0}),
-                 "Celebrate", 21, WHITE, TextAlign::Center, "en", true);
-        kit.Probe("celebrate", button);
-        w.sections.push_back({"confetti", panel, SECTION_TOP + 58 + PAD + 4, 1});
-    }
+    BuildPage(kit, w, canvas, rightToLeft);
+    BuildHeader(kit, w, language);
+    BuildButtons(kit, w);
+    BuildTexts(kit, w, language, rightToLeft);
+    BuildTiles(kit, w, pictures, rightToLeft);
+    BuildFills(kit, w, floss, rightToLeft);
+    BuildConfettiPanel(kit, w);
     for (const GalleryScreen::Section& s : w.sections) {
         kit.Probe("panel-" + s.name, s.rect);
     }

@@ -149,6 +149,23 @@ public:
     ExportDialog* exportDialog = nullptr;  // the share button's dialog
 
 private:
+    // What building the objects gives the wiring that follows.
+    struct Built;
+    // The scene part by part, in this order: the objects and the screens on the canvas, the
+    // components (their creation order, one list), then the wiring of each part. The wiring
+    // runs before start-up, so it calls no component's lifecycle.
+    void BuildObjects(Scene& scene, Built& b);
+    void AddComponents(Scene& scene, Built& b);
+    void WireModel(Built& b);
+    void WireAdsAndReview(Built& b);
+    void WireBoard(Built& b);
+    void WireCamera(Built& b);
+    void WireInput(Built& b);
+    void WireKeysAndFocus(Built& b);
+    void WireScreens(Built& b);
+    void WireEffects(Built& b);
+    void WirePlayAids(Scene& scene, Built& b);
+
     std::unique_ptr<BoardViewMover> boardView;
     // The board's and the interface's sprites; they live as long as the scene.
     std::unique_ptr<BoardArt> art;

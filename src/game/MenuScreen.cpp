@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdsController.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -24,6 +25,7 @@
 #include "menu/CollectionPanel.h"
 #include "menu/ItemMore.h"
 #include "menu/LevelPanel.h"
+#include "screens/CanvasController.h"
 #include "screens/Tooltip.h"
 #include "uikit/MyButton.h"
 
@@ -254,7 +256,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     // The tile grid: the whole canvas below the bar; the cloth shows between the tiles.
     RectTransform* levels =
         k.Place(gate, "LevelScrollView", {0, 0}, {1, 1}, {0.5f, 0.5f},
-                {0, -MenuPanel::BAR_HEIGHT * 0.5f}, {0, -MenuPanel::BAR_HEIGHT});
+                {0, -MenuLayout::BAR_HEIGHT * 0.5f}, {0, -MenuLayout::BAR_HEIGHT});
     HitTarget(k, levels);
     auto* levelScroll = levels->Object().AddComponent<ScrollView>();
     RectTransform* grid =
@@ -280,7 +282,7 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     // The collections drawer: a cream strip of tabs under the bar.
     RectTransform* drawer =
         k.Place(gate, "CollectionScrollView", {0, 1}, {1, 1}, {0.5f, 0.5f},
-                {0, MenuPanel::COLLECTION_HEIGHT * 0.5f}, {0, MenuPanel::COLLECTION_HEIGHT});
+                {0, MenuLayout::COLLECTION_HEIGHT * 0.5f}, {0, MenuLayout::COLLECTION_HEIGHT});
     k.Image(drawer, {UiKit::PANEL.r, UiKit::PANEL.g, UiKit::PANEL.b, 0.97f}, nullptr, 0, true);
     k.Image(k.Place(drawer, "Rule", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 3}),
             {UiKit::SHADOW.r, UiKit::SHADOW.g, UiKit::SHADOW.b, 0.3f});
@@ -296,11 +298,11 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     tabs->SetSizeDelta({0, 0});
     auto* tabGrid = tabs->Object().AddComponent<GridLayout>();
     tabGrid->SetCellSize(TAB);
-    tabGrid->SetSpacing({MenuPanel::TAB_STEP - TAB.x, 0});
+    tabGrid->SetSpacing({MenuLayout::TAB_STEP - TAB.x, 0});
     tabGrid->SetConstraint(GridLayout::Constraint::FixedRowCount, 1);
     tabGrid->SetChildAlignment({0, 0.5f});
-    const float padY = (MenuPanel::COLLECTION_HEIGHT - TAB.y) * 0.5f;
-    tabGrid->SetPadding({MenuPanel::STRIP_END_MARGIN, MenuPanel::STRIP_END_MARGIN, padY, padY});
+    const float padY = (MenuLayout::COLLECTION_HEIGHT - TAB.y) * 0.5f;
+    tabGrid->SetPadding({MenuLayout::STRIP_END_MARGIN, MenuLayout::STRIP_END_MARGIN, padY, padY});
     tabs->Object().AddComponent<ContentSizeFitter>(ContentSizeFitter::Fit::PreferredSize,
                                                    ContentSizeFitter::Fit::Unconstrained);
     stripScroll->SetContent(tabs);
@@ -390,20 +392,20 @@ MenuScreen::Parts MenuScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
 
     // The top bar: collections on the left, options on the right, the title between.
     RectTransform* bar = k.Place(gate, "Bar", {0, 1}, {1, 1}, {0.5f, 0.5f},
-                                 {0, -MenuPanel::BAR_HEIGHT * 0.5f}, {0, MenuPanel::BAR_HEIGHT});
+                                 {0, -MenuLayout::BAR_HEIGHT * 0.5f}, {0, MenuLayout::BAR_HEIGHT});
     k.Image(bar, UiKit::PANEL, nullptr, 0, true);
     k.Image(k.Place(bar, "Rule", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 4}),
             {UiKit::SHADOW.r, UiKit::SHADOW.g, UiKit::SHADOW.b, 0.35f});
     w.tBar = bar;
     RectTransform* collections =
-        Square(k, bar, "ButtonCollections", {0, 0}, {EDGE, MenuPanel::BAR_HEIGHT * 0.5f}, BUTTON);
+        Square(k, bar, "ButtonCollections", {0, 0}, {EDGE, MenuLayout::BAR_HEIGHT * 0.5f}, BUTTON);
     UiKit::Button collectionsButton = k.IconButton(collections, "arrow_down", DialogLook::Round(UiKit::SAGE));
     w.buttonCollections = collectionsButton.button;
     w.imageButtonArrow = collectionsButton.icon;
     w.spriteArrowUp = k.Icon("arrow_up");
     w.spriteArrowDown = k.Icon("arrow_down");
     RectTransform* optionsButton =
-        Square(k, bar, "ButtonOptions", {1, 0}, {-EDGE, MenuPanel::BAR_HEIGHT * 0.5f}, BUTTON);
+        Square(k, bar, "ButtonOptions", {1, 0}, {-EDGE, MenuLayout::BAR_HEIGHT * 0.5f}, BUTTON);
     w.buttonOptions = k.IconButton(optionsButton, "options", DialogLook::Round(UiKit::ROSE)).button;
     parts.buttons.push_back(w.buttonCollections);
     parts.buttons.push_back(w.buttonOptions);

@@ -18,8 +18,10 @@
 #include "menu/MoreGamesFile.h"
 #include "menu/MorePanel.h"
 
+class AdsController;
 class AnimationController;
 class Canvas;
+class CanvasController;
 class CollectionPanel;
 class MyButton;
 class RectTransform;

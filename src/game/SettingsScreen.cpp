@@ -136,3 +136,17 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     parts.aidsRows = holder->Object().AddComponent<AidsSettingsRows>();
     return parts;
 }
+
+void SettingsScreen::Connect(Parts& parts, const Controllers& c) {
+    parts.wiring.modelController = c.modelController;
+    parts.wiring.animationController = c.animationController;
+    parts.wiring.localizationController = c.localizationController;
+    parts.settingsPanel->Wire(parts.wiring);
+    parts.aidsWiring.aidsController = c.aidsController;
+    parts.aidsWiring.animationController = c.animationController;
+    parts.aidsWiring.localizationController = c.localizationController;
+    parts.aidsRows->Wire(parts.aidsWiring);
+    for (MyButton* button : {parts.wiring.backButton, parts.wiring.privacyButton}) {
+        button->Wire(c.animationController, nullptr);
+    }
+}

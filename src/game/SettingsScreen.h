@@ -2,7 +2,10 @@
 // card with the title, the sound row (label, speaker, switch; the whole row is the switch's
 // target), the privacy row and the round back button, dressed by the UiKit of the gallery and
 // the game screen. The SettingsPanel component sits on a holder that is never switched off and
-// shows and hides the dialog's root under it. GameScene calls it once and adds the controllers.
+// shows and hides the dialog's root under it. It is the settings dialog's one entry point:
+// GameScene calls Build once, adds the SettingsPanel and the AidsSettingsRows in its creation
+// list, and then Connect, which hands the controllers to them and to the dialog's buttons; the
+// screen state machine grows and shrinks the card.
 #pragma once
 
 #include <string>
@@ -13,7 +16,11 @@
 #include "engine/Color.h"
 #include "screens/SettingsPanel.h"
 
+class AidsController;
+class AnimationController;
 class Canvas;
+class LocalizationController;
+class ModelController;
 class RectTransform;
 class SpriteAtlas;
 class UiButton;
@@ -41,5 +48,16 @@ public:
     static constexpr float ROW_HEIGHT = 150;
     static constexpr float BACK_BUTTON = 130;
 
+    // The controllers the dialog's components need.
+    struct Controllers {
+        ModelController* modelController = nullptr;
+        AnimationController* animationController = nullptr;
+        LocalizationController* localizationController = nullptr;
+        AidsController* aidsController = nullptr;
+    };
+
     static Parts Build(Canvas& canvas, SpriteAtlas& atlas, const std::string& assetsPath);
+    // Hands the controllers to the settings panel, the aids' rows and the back and privacy
+    // buttons (before start-up).
+    static void Connect(Parts& parts, const Controllers& controllers);
 };

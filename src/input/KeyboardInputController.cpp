@@ -2,12 +2,11 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/ScreenState.h"
 #include "engine/Scene.h"
-#include "screens/CanvasController.h"
-#include "screens/HelpPanel.h"
 
 void KeyboardInputController::Wire(const Wiring& wiring) {
-    _canvasController = wiring.canvasController;
+    _screenState = wiring.screenState;
     _noButtonExit = wiring.noButtonExit;
     _buttonClearNo = wiring.buttonClearNo;
     _dialogBack = wiring.dialogBack;
@@ -21,15 +20,14 @@ void KeyboardInputController::OnFrame() {
 }
 
 void KeyboardInputController::OnBack() {
-    if (!_canvasController || _canvasController->IsPanelAnimating() ||
-        (_holdBack && _holdBack())) {
+    if (!_screenState || _screenState->IsPanelAnimating() || (_holdBack && _holdBack())) {
         return;
     }
     if (_dialogBack && _dialogBack()) {
         return;
     }
     // The dialogs' no buttons are clicked directly, without the press sound.
-    switch (_canvasController->CurrentPanel()) {
+    switch (_screenState->CurrentPanel()) {
         case PanelStates::Menu:
             EventManager::TriggerEvent(Events::CLICK_EXIT);
             break;
@@ -44,7 +42,7 @@ void KeyboardInputController::OnBack() {
             break;
         case PanelStates::Options:
             EventManager::TriggerEvent(Events::HIDE_OPTIONS);
-            _canvasController->SetPanelState(PanelStates::Menu);
+            _screenState->SetPanelState(PanelStates::Menu);
             break;
         case PanelStates::Game:
             EventManager::TriggerEvent(Events::CLICK_MENU);
@@ -54,9 +52,7 @@ void KeyboardInputController::OnBack() {
             break;
         case PanelStates::Help:
             // The back key is the tutorial's skip, the first time and replayed from help alike.
-            if (HelpPanel* help = _canvasController->CurrentHelpPanel()) {
-                help->OnClickSkipButton();
-            }
+            _screenState->SkipShownTutorial();
             break;
     }
 }

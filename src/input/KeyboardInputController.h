@@ -10,13 +10,13 @@
 #include "engine/Component.h"
 #include "input/KeyButton.h"
 
-class CanvasController;
+class ScreenState;
 
 class KeyboardInputController : public Component {
 public:
     // What the scene gives the back key.
     struct Wiring {
-        CanvasController* canvasController = nullptr;
+        ScreenState* screenState = nullptr;  // the screen state machine
         KeyButton noButtonExit{};   // the exit dialog's no button
         KeyButton buttonClearNo{};  // the clear dialog's no button
         // A dialog of the game screen's own that takes the back key first: true when it was
@@ -35,7 +35,7 @@ protected:
 private:
     void OnBack();
 
-    CanvasController* _canvasController = nullptr;
+    ScreenState* _screenState = nullptr;
     KeyButton _noButtonExit;
     KeyButton _buttonClearNo;
     std::function<bool()> _dialogBack;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/render/Sprite.h"
+#include "uikit/ScreenPanel.h"
 
 class AnimationController;
 class CanvasGroup;
@@ -26,7 +26,7 @@ struct MyGameDefault {
     SpritePtr Image;
 };
 
-class MorePanel : public Component {
+class MorePanel : public ScreenPanel {
 public:
     // Makes one entry under `parent` (the template).
     using ItemTemplate = std::function<ItemMore*(RectTransform* parent)>;
@@ -49,11 +49,11 @@ public:
     void Wire(const Wiring& wiring);
 
     // The panel's group (alpha, pointer input) and its growing box, for the screen state machine.
-    CanvasGroup* Group() const { return _canvasGroup.Get(); }
-    RectTransform* InsidePanel() const { return _insidePanel.Get(); }
+    CanvasGroup* Group() const override { return _canvasGroup.Get(); }
+    RectTransform* InsidePanel() const override { return _insidePanel.Get(); }
     // Switch the panel's root on and off (the screen state machine).
-    void EnablePanel();
-    void DisablePanel();
+    void EnablePanel() override;
+    void DisablePanel() override;
     // Makes the entries of both lists, in order; the menu calls it once, when the save is loaded.
     void Init();
     // Whether either list names a game (the menu leaves its more-games tile out otherwise).

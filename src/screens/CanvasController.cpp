@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ads/AdsController.h"
 #include "board/ColorsPanel.h"
 #include "board/PixelsController.h"
+#include "core/AdBreaks.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
@@ -18,13 +18,12 @@
 #include "input/GameManager.h"
 #include "input/MainCamera.h"
 #include "localization/LocalizationController.h"
-#include "menu/MenuPanel.h"
-#include "menu/MorePanel.h"
 #include "screens/GamePanel.h"
 #include "screens/HelpPanel.h"
 #include "screens/SettingsPanel.h"
 #include "uikit/AnimationController.h"
 #include "uikit/MyButton.h"
+#include "uikit/ScreenPanel.h"
 
 void CanvasController::Wire(Wiring w) {
     _animationController = w.animationController;
@@ -71,7 +70,7 @@ bool CanvasController::SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const {
     const ScreenRect& safe = screen.safeArea;
     float bottom = static_cast<float>(safe.y);
     if (_adsController && _adsController->IsBannerShow()) {
-        bottom += AdsController::GetBannerHeight(screen);
+        bottom += AdBreaks::GetBannerHeight(screen);
     }
     anchorMin = {static_cast<float>(safe.x) / w, bottom / h};
     anchorMax = {static_cast<float>(safe.x + safe.width) / w,
@@ -112,6 +111,12 @@ void CanvasController::RefitOpenCards() {
         if (card && card->Object().ActiveInHierarchy()) {
             card->SetLocalScale(_defaultScale * FitCardToSafeArea(card));
         }
+    }
+}
+
+void CanvasController::SkipShownTutorial() {
+    if (HelpPanel* help = _helpPanel.Get()) {
+        help->OnClickSkipButton();
     }
 }
 

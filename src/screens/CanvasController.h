@@ -4,20 +4,20 @@
 // fade out; the tutorial is made afresh from its template for every run and shown with the game
 // screen. It keeps the state the back key, the game screen and the options panel read and set,
 // a flag that makes the back key wait while a transition runs, fits rectangles to the safe area
-// above the banner and adapts the UI scaling to narrow screens. One per scene, on an object that
-// is never switched off; the scene owns it and gives it every panel.
+// above the banner and adapts the UI scaling to narrow screens. The parts below the screens know
+// it as their ScreenState. One per scene, on an object that is never switched off; the scene owns
+// it and gives it every panel (the menu and the more-games panel by their ScreenPanel base).
 #pragma once
 
 #include <functional>
 
+#include "core/ScreenState.h"
 #include "engine/AnimationCurve.h"
-#include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/Vec.h"
-#include "screens/PanelStates.h"
 
-class AdsController;
+class AdBreaks;
 class AnimationController;
 class CanvasGroup;
 class CanvasScaler;
@@ -27,16 +27,15 @@ class GamePanel;
 class HelpPanel;
 class LocalizationController;
 class MainCamera;
-class MenuPanel;
 class ModelController;
-class MorePanel;
 class MyButton;
 class PixelsController;
 class RectTransform;
+class ScreenPanel;
 class SettingsPanel;
 class UiButton;
 
-class CanvasController : public Component {
+class CanvasController : public ScreenState {
 public:
     // The tutorial's template: builds a fresh copy of the tutorial panel under `parent` and
     // returns its component (already active), or null when it could not be built.
@@ -47,15 +46,15 @@ public:
         LocalizationController* localizationController = nullptr;
         PixelsController* pixelsController = nullptr;
         ModelController* modelController = nullptr;
-        AdsController* adsController = nullptr;
+        AdBreaks* adsController = nullptr;
         ColorsPanel* colorsPanel = nullptr;
         MainCamera* mainCamera = nullptr;
         GameManager* gameManager = nullptr;
         CanvasScaler* canvasScaler = nullptr;
         GamePanel* gamePanel = nullptr;
-        MenuPanel* menuPanel = nullptr;
+        ScreenPanel* menuPanel = nullptr;
         SettingsPanel* settingsPanel = nullptr;
-        MorePanel* morePanel = nullptr;
+        ScreenPanel* morePanel = nullptr;
         RectTransform* tSettingsList = nullptr;  // the settings box that grows and shrinks
         RectTransform* tExitPanel = nullptr;     // the exit dialog's box
         RectTransform* tCanvas = nullptr;        // where tutorial copies are made
@@ -75,8 +74,6 @@ public:
     // A dialog box's scale when closed and when open.
     static constexpr Vec3 MIN_SCALE{0.75f, 0.75f, 0.75f};
     static constexpr Vec3 DEFAULT_SCALE{1, 1, 1};
-    // Below this board-camera aspect the UI scaling blends towards the screen's width.
-    static constexpr float NARROW_ASPECT = 0.8f;
     // A dialog card keeps this many canvas units clear of the safe area's edges.
     static constexpr float CARD_SAFE_MARGIN = 24;
     // The canvas never scales its smallest controls (buttons of this many canvas units) below
@@ -105,13 +102,9 @@ public:
     // Called by game/ before start-up.
     void Wire(Wiring wiring);
 
-    // The current screen state.
-    PanelStates CurrentPanel() const { return _currentPanel; }
-    // True while one of the six guarded transitions runs (all but the exit dialog's two); the
-    // back key ignores input then.
-    bool IsPanelAnimating() const { return _isPanelAnimating; }
-    // Sets the state and nothing else; for the states other screens manage themselves.
-    void SetPanelState(PanelStates panelState) { _currentPanel = panelState; }
+    // The guarded transitions (IsPanelAnimating) are the six of all but the exit dialog.
+    // The tutorial copy shown now skips, as its skip button does.
+    void SkipShownTutorial() override;
     // Fits `rectTransform`'s anchors to the screen's safe area, its bottom raised above the
     // banner while one shows; only the anchors change. Nothing changes for a screen with a
     // side of 0 (a minimised window).
@@ -190,15 +183,15 @@ private:
     Ref<LocalizationController> _localizationController;
     Ref<PixelsController> _pixelsController;
     Ref<ModelController> _modelController;
-    Ref<AdsController> _adsController;
+    Ref<AdBreaks> _adsController;
     Ref<ColorsPanel> _colorsPanel;
     Ref<MainCamera> _mainCamera;
     Ref<GameManager> _gameManager;
     Ref<CanvasScaler> _canvasScaler;
     Ref<GamePanel> _gamePanel;
-    Ref<MenuPanel> _menuPanel;
+    Ref<ScreenPanel> _menuPanel;
     Ref<SettingsPanel> _settingsPanel;
-    Ref<MorePanel> _morePanel;
+    Ref<ScreenPanel> _morePanel;
     Ref<RectTransform> _tSettingsList;
     Ref<RectTransform> _tExitPanel;
     Ref<RectTransform> _tCanvas;
@@ -223,9 +216,4 @@ private:
     AnimationCurve _fallbackIn = AnimationCurve::EaseIn();
     AnimationCurve _fallbackOut = AnimationCurve::EaseOut();
     AnimationCurve _fallbackInOut = AnimationCurve::EaseInOut();
-
-protected:
-    // Test doubles of the screen state set these directly.
-    PanelStates _currentPanel = PanelStates::Menu;
-    bool _isPanelAnimating = false;
 };

@@ -19,13 +19,12 @@
 #include "input/GameManager.h"
 #include "input/MainCamera.h"
 #include "localization/LocalizationController.h"
-#include "menu/MenuPanel.h"
-#include "menu/MorePanel.h"
 #include "screens/GamePanel.h"
 #include "screens/HelpPanel.h"
 #include "screens/SettingsPanel.h"
 #include "uikit/AnimationController.h"
 #include "uikit/MyButton.h"
+#include "uikit/ScreenPanel.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/services/FileStore.h"
-#include "menu/MenuPanel.h"
 #include "studio/MyPicturesCollection.h"
 #include "studio/OxsReader.h"
 #include "studio/PictureFile.h"
@@ -16,7 +15,7 @@
 
 void MyPicturesImporter::Wire(Wiring wiring) {
     _modelController = wiring.modelController;
-    _menuPanel = wiring.menuPanel;
+    _showMyPicture = std::move(wiring.showMyPicture);
     _openDropped = std::move(wiring.openDropped);
 }
 
@@ -121,11 +120,8 @@ bool MyPicturesImporter::Save(const std::string& path, Texture picture, std::str
     if (_modelController->AddMyPicture(shared, saved, why)) {
         Log::Info(FormatText("Picture '{0}' imported into My pictures as '{1}'", {path, saved}));
         const int mine = _modelController->MyPicturesIndex();
-        if (_menuPanel) {
-            _menuPanel->ShowTabs();  // the first picture brings the collection's tab
-            if (_modelController->Data().CollectionIndex == mine) {
-                _menuPanel->SelectCollection(mine);  // shows the new tile at once
-            }
+        if (_showMyPicture) {
+            _showMyPicture(mine, _modelController->Data().CollectionIndex == mine);
         }
         return true;
     }

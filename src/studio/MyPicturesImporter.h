@@ -11,14 +11,15 @@
 #include "engine/Component.h"
 #include "studio/PictureImporter.h"
 
-class MenuPanel;
 class ModelController;
 
 class MyPicturesImporter final : public Component {
 public:
     struct Wiring {
         ModelController* modelController = nullptr;
-        MenuPanel* menuPanel = nullptr;
+        // Shows a picture that came into My pictures (collection `myPictures`) on the menu:
+        // its tab, and the new tile when `selected` (that collection is the one shown).
+        std::function<void(int myPictures, bool selected)> showMyPicture;
         // Where a dropped file goes (the import dialog); unset: it is imported at once.
         std::function<void(const std::string&)> openDropped;
     };
@@ -44,7 +45,7 @@ private:
     // Says why `path` was not imported (in `error`, LastMessage and the log); false.
     bool Refuse(const std::string& path, const std::string& why, std::string& error);
     ModelController* _modelController = nullptr;
-    MenuPanel* _menuPanel = nullptr;
+    std::function<void(int myPictures, bool selected)> _showMyPicture;
     std::function<void(const std::string&)> _openDropped;
     std::string _lastMessage;
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "aids/SymbolArt.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
 #include "board/ColorPalette.h"
@@ -123,9 +124,9 @@ public:
         if (!options.tutorial) {
             options.tutorial = Solid(2, 2);
         }
-        art = std::make_unique<BoardArt>(&backend.GetRenderer(), nullptr,
-                                         LocalizationController::NumbersCharEN(),
-                                         LocalizationController::NumbersCharRU());
+        art = std::make_unique<BoardArt>(
+            &backend.GetRenderer(), nullptr, LocalizationController::NumbersCharEN(),
+            LocalizationController::NumbersCharRU(), SymbolArt::Painter());
         BoardRigOptions rig;
         rig.collection = options.levels.empty() ? "" : "collections/01-test";
         rig.tutorial = options.tutorial;

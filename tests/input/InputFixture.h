@@ -185,7 +185,7 @@ struct InputFixture {
         inputWiring.buttonHand = KeyButton::Of(handButton);
         input->Wire(inputWiring);
         game->Wire({.inputController = input, .modelController = model, .isDialogOpen = {}});
-        backKey->Wire({.canvasController = canvasController});
+        backKey->Wire({.screenState = canvasController});
     }
 
     // A UI box with an image (a hit target) at screen pixels x, y (lower-left corner).

@@ -173,7 +173,7 @@ TEST_P(BackKey, DoesTheBackActionOfTheShownScreen) {
         f.Box("ClearNo", 400, 900, 200, 100)->Object().AddComponent<UiButton>();
     exitNoButton->onClick.AddListener([&exitNo] { ++exitNo; });
     clearNoButton->onClick.AddListener([&clearNo] { ++clearNo; });
-    f.backKey->Wire({.canvasController = f.canvasController,
+    f.backKey->Wire({.screenState = f.canvasController,
                      .noButtonExit = KeyButton::Of(exitNoButton),
                      .buttonClearNo = KeyButton::Of(clearNoButton)});
     f.Step();
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BackKey, DialogWithoutItsButtonIgnoresTheKey) {
     InputFixture f;
-    f.backKey->Wire({.canvasController = f.canvasController});
+    f.backKey->Wire({.screenState = f.canvasController});
     f.Step();
     f.canvasController->SetPanelState(PanelStates::Exit);
     f.events->raised.clear();

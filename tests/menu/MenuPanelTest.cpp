@@ -94,7 +94,7 @@ TEST_F(MenuPanelTest, ThumbnailsBelowTheFirstScreenFollowInTheNextFrames) {
     L().Menu().RefreshTiles();
     EXPECT_EQ(L().Menu().ThumbnailsShown(), first);
     const size_t frames =
-        (tiles - first + MenuPanel::THUMBNAILS_PER_FRAME - 1) / MenuPanel::THUMBNAILS_PER_FRAME;
+        (tiles - first + MenuLayout::THUMBNAILS_PER_FRAME - 1) / MenuLayout::THUMBNAILS_PER_FRAME;
     L().Step(static_cast<int>(frames));
     EXPECT_EQ(L().Menu().ThumbnailsShown(), tiles);
     for (size_t i = 0; i < tiles; ++i) {
@@ -313,7 +313,7 @@ TEST_F(MenuPanelTest, DrawerToggleShortensAndRestoresTheGrid) {
     const float top = L().Menu().TopPadding();
     const float full = L().Menu().LevelsScaleY();
     RectTransform& scroll = *L().Menu().LevelScrollView();
-    EXPECT_FLOAT_EQ(scroll.SizeDelta().y, full - top - MenuPanel::COLLECTION_HEIGHT);
+    EXPECT_FLOAT_EQ(scroll.SizeDelta().y, full - top - MenuLayout::COLLECTION_HEIGHT);
     L().Tap(*L().Menu().ButtonCollections());
     L().backend.RunFor(0.5);
     EXPECT_FALSE(L().Data().IsCollectionsOpened);

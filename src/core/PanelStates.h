@@ -1,5 +1,5 @@
-// Which screen or dialog of the interface is shown. CanvasController keeps the current one;
-// the back key, the game screen and the options panel read and set it.
+// Which screen or dialog of the interface is shown. The screen state machine keeps the current
+// one (ScreenState); the back key, the game screen and the options panel read and set it.
 #pragma once
 
 #include <cstdint>
