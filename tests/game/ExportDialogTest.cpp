@@ -295,7 +295,7 @@ TEST_F(ShareScene, export_png_TheTutorialHasNoShareButton) {
     game->modelController->IsTutorial = false;
 }
 
-TEST(export_png_file_names, KeepOnlySafeCharactersAndNoPathParts) {
+TEST(ExportPngFileNames, export_png_file_names_KeepOnlySafeCharactersAndNoPathParts) {
     struct Case {
         const char* collection;
         const char* picture;

@@ -42,7 +42,7 @@ struct WaitingChoice {
 
 }  // namespace
 
-TEST(pending_ad, TheBackKeyWaitsWithThePointerWhileAChosenPictureWaitsForItsAdvertisement) {
+TEST(PendingAd, pending_ad_TheBackKeyWaitsWithThePointerWhileAChosenPictureWaitsForItsAdvertisement) {
     for (const bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "rewarded" : "interstitial");
         WaitingChoice p;
@@ -57,7 +57,7 @@ TEST(pending_ad, TheBackKeyWaitsWithThePointerWhileAChosenPictureWaitsForItsAdve
     }
 }
 
-TEST(pending_ad, APanelOpenedDuringTheWaitKeepsThePictureClosedAndTheRewardKept) {
+TEST(PendingAd, pending_ad_APanelOpenedDuringTheWaitKeepsThePictureClosedAndTheRewardKept) {
     WaitingChoice p;
     p.Choose(true);
     EventManager::TriggerEvent(Events::CLICK_SETTINGS);

@@ -120,7 +120,7 @@ void ExpectTargetsHittable(const Block& block, const Shape& shape) {
     }
 }
 
-class target_size : public ::testing::TestWithParam<Shape> {};
+class TargetSize : public ::testing::TestWithParam<Shape> {};
 
 const Shape SHAPES[] = {
     {"phone_mouse", 540, 960, false},  {"phone_touch", 540, 960, true},
@@ -142,7 +142,7 @@ struct ShapedGame {
 
 }  // namespace
 
-TEST_P(target_size, GameScreenControlsStayHittable) {
+TEST_P(TargetSize, target_size_GameScreenControlsStayHittable) {
     const Shape& shape = GetParam();
     ShapedGame game(shape, true);
     const Block block = game.run.Last();
@@ -152,7 +152,7 @@ TEST_P(target_size, GameScreenControlsStayHittable) {
     ExpectTargetsHittable(block, shape);
 }
 
-TEST_P(target_size, MenuControlsStayHittable) {
+TEST_P(TargetSize, target_size_MenuControlsStayHittable) {
     const Shape& shape = GetParam();
     ShapedGame game(shape, false);
     const Block block = game.run.Last();
@@ -162,7 +162,7 @@ TEST_P(target_size, MenuControlsStayHittable) {
     ExpectTargetsHittable(block, shape);
 }
 
-TEST_P(target_size, AWideMenuShowsLargeTilesInRowsThatFillIt) {
+TEST_P(TargetSize, target_size_AWideMenuShowsLargeTilesInRowsThatFillIt) {
     const Shape& shape = GetParam();
     if (shape.width * 5 < shape.height * 4) {
         GTEST_SKIP() << "a phone's grid keeps its own tiles";
@@ -199,5 +199,5 @@ TEST_P(target_size, AWideMenuShowsLargeTilesInRowsThatFillIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(windows, target_size, ::testing::ValuesIn(SHAPES),
+INSTANTIATE_TEST_SUITE_P(windows, TargetSize, ::testing::ValuesIn(SHAPES),
                          [](const auto& tpi) { return std::string(tpi.param.name); });
