@@ -19,7 +19,7 @@ constexpr int LOCKED_LEVEL = 10;  // collection 2: the first third is open
 
 struct WaitingChoice {
     ReportedGame run{540, 960, false};
-    EventRecorder* events = run.scene.CreateObject("Recorder")
+    EventRecorder* events = run.launch->scene.CreateObject("Recorder")
                                 ->AddComponent<EventRecorder>(std::vector<std::string_view>{
                                     Events::CLICK_EXIT, Events::LEVEL_SELECTED});
 
