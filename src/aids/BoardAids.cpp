@@ -14,21 +14,17 @@
 #include "core/Events.h"
 
 void BoardAids::Wire(Wiring wiring) {
-    _aidsController = wiring.aidsController;
-    _pixelsController = wiring.pixelsController;
-    _colorsPanel = wiring.colorsPanel;
-    _gridMesh = wiring.gridMesh;
-    _art = wiring.art;
-    _boardRef = _pixelsController;
-    _paletteRef = _colorsPanel;
+    _w = std::move(wiring);
+    _boardRef = _w.pixelsController;
+    _paletteRef = _w.colorsPanel;
 }
 
 void BoardAids::OnActivated() {
-    if (_colorsPanel) {
-        _colorsPanel->onPaletteChanged = [this](bool rebuilt) { OnPaletteChanged(rebuilt); };
+    if (_w.colorsPanel) {
+        _w.colorsPanel->onPaletteChanged = [this](bool rebuilt) { OnPaletteChanged(rebuilt); };
     }
-    if (_pixelsController) {
-        _pixelsController->onCellChanged = [this](int index, bool stitched) {
+    if (_w.pixelsController) {
+        _w.pixelsController->onCellChanged = [this](int index, bool stitched) {
             OnCellChanged(index, stitched);
         };
     }
@@ -51,20 +47,20 @@ int BoardAids::LeftOf(size_t position) const {
 }
 
 bool BoardAids::HighlightOn() const {
-    return _aidsController ? _aidsController->Highlight() : AidsSettings{}.highlight;
+    return _w.aidsController ? _w.aidsController->Highlight() : AidsSettings{}.highlight;
 }
 
 bool BoardAids::SymbolsOn() const {
-    return _aidsController ? _aidsController->Symbols() : AidsSettings{}.symbols;
+    return _w.aidsController ? _w.aidsController->Symbols() : AidsSettings{}.symbols;
 }
 
 int BoardAids::SelectedPosition() const {
-    ColorPalette* current = _colorsPanel ? _colorsPanel->CurrentColorPalette() : nullptr;
+    ColorPalette* current = _w.colorsPanel ? _w.colorsPanel->CurrentColorPalette() : nullptr;
     if (current == nullptr) {
         return -1;
     }
-    for (size_t k = 0; k < _colorsPanel->EntryCount(); ++k) {
-        if (_colorsPanel->Entry(k) == current) {
+    for (size_t k = 0; k < _w.colorsPanel->EntryCount(); ++k) {
+        if (_w.colorsPanel->Entry(k) == current) {
             return static_cast<int>(k);
         }
     }
@@ -118,18 +114,18 @@ void BoardAids::OnAidsChanged() {
 }
 
 void BoardAids::Recount() {
-    const size_t entries = _colorsPanel ? _colorsPanel->EntryCount() : 0;
-    const size_t cells = _pixelsController
-                             ? static_cast<size_t>(std::max(0.0f, _pixelsController->PixelCount()))
+    const size_t entries = _w.colorsPanel ? _w.colorsPanel->EntryCount() : 0;
+    const size_t cells = _w.pixelsController
+                             ? static_cast<size_t>(std::max(0.0f, _w.pixelsController->PixelCount()))
                              : 0;
     _left.assign(entries, 0);
     _positionOfCell.assign(cells, -1);
     for (size_t k = 0; k < entries; ++k) {
-        ColorPalette* entry = _colorsPanel->Entry(k);
+        ColorPalette* entry = _w.colorsPanel->Entry(k);
         if (entry == nullptr) {
             continue;
         }
-        for (PixelCross* cell : _colorsPanel->CellsOf(entry->GetColor())) {
+        for (PixelCross* cell : _w.colorsPanel->CellsOf(entry->GetColor())) {
             const int index = cell->PixelIndex();
             if (index >= 0 && static_cast<size_t>(index) < cells) {
                 _positionOfCell[static_cast<size_t>(index)] = static_cast<int>(k);
@@ -141,18 +137,18 @@ void BoardAids::Recount() {
 }
 
 void BoardAids::ShowCount(size_t position) {
-    if (ColorPalette* entry = _colorsPanel ? _colorsPanel->Entry(position) : nullptr) {
+    if (ColorPalette* entry = _w.colorsPanel ? _w.colorsPanel->Entry(position) : nullptr) {
         static const SpritePtr none;
-        entry->SetCount(_left[position], _art ? _art->Check() : none);
+        entry->SetCount(_left[position], _w.art ? _w.art->Check() : none);
     }
 }
 
 void BoardAids::MarkCells(size_t position, bool selected, bool plain) {
-    ColorPalette* entry = _colorsPanel ? _colorsPanel->Entry(position) : nullptr;
+    ColorPalette* entry = _w.colorsPanel ? _w.colorsPanel->Entry(position) : nullptr;
     if (entry == nullptr) {
         return;
     }
-    for (PixelCross* cell : _colorsPanel->CellsOf(entry->GetColor())) {
+    for (PixelCross* cell : _w.colorsPanel->CellsOf(entry->GetColor())) {
         if (plain) {
             cell->ResetUnstitchedLook();
         } else if (selected) {
@@ -165,7 +161,7 @@ void BoardAids::MarkCells(size_t position, bool selected, bool plain) {
 }
 
 void BoardAids::ApplyHighlight() {
-    const size_t entries = _colorsPanel ? _colorsPanel->EntryCount() : 0;
+    const size_t entries = _w.colorsPanel ? _w.colorsPanel->EntryCount() : 0;
     const int target = HighlightOn() ? SelectedPosition() : -1;
     if (target < 0) {
         if (_dimmed) {
@@ -185,26 +181,26 @@ void BoardAids::ApplyHighlight() {
 }
 
 void BoardAids::ApplySymbols() {
-    const bool on = SymbolsOn() && _art != nullptr;
-    if (_gridMesh) {
-        _gridMesh->SetHighContrast(on);
+    const bool on = SymbolsOn() && _w.art != nullptr;
+    if (_w.gridMesh) {
+        _w.gridMesh->SetHighContrast(on);
     }
-    if (on == _symbolsShown || _colorsPanel == nullptr) {
+    if (on == _symbolsShown || _w.colorsPanel == nullptr) {
         return;
     }
-    const size_t entries = _colorsPanel->EntryCount();
+    const size_t entries = _w.colorsPanel->EntryCount();
     const std::vector<SpritePtr> symbols =
-        on ? _art->SymbolsFor(entries) : std::vector<SpritePtr>{};
-    const std::vector<SpritePtr>& letters = _colorsPanel->Numbers();
+        on ? _w.art->SymbolsFor(entries) : std::vector<SpritePtr>{};
+    const std::vector<SpritePtr>& letters = _w.colorsPanel->Numbers();
     for (size_t k = 0; k < entries; ++k) {
-        ColorPalette* entry = _colorsPanel->Entry(k);
+        ColorPalette* entry = _w.colorsPanel->Entry(k);
         if (entry == nullptr) {
             continue;
         }
         static const SpritePtr none;
         const SpritePtr& sprite =
             on ? symbols[k] : (letters.empty() ? none : letters[k % letters.size()]);
-        for (PixelCross* cell : _colorsPanel->CellsOf(entry->GetColor())) {
+        for (PixelCross* cell : _w.colorsPanel->CellsOf(entry->GetColor())) {
             cell->SetNumber(sprite);
         }
         entry->SetSymbol(on ? symbols[k] : nullptr);

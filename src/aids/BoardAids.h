@@ -59,11 +59,7 @@ private:
     void ApplyHighlight();
     void ApplySymbols();
 
-    AidsController* _aidsController = nullptr;
-    PixelsController* _pixelsController = nullptr;
-    ColorsPanel* _colorsPanel = nullptr;
-    GridMesh* _gridMesh = nullptr;
-    BoardArt* _art = nullptr;
+    Wiring _w;
     // The same two, checked: at shutdown they may go first.
     Ref<PixelsController> _boardRef;
     Ref<ColorsPanel> _paletteRef;

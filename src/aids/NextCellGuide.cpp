@@ -22,8 +22,7 @@
 
 void NextCellGuide::Wire(const Wiring& wiring) {
     WireMark(wiring.board);
-    _colorsPanel = wiring.colorsPanel;
-    _cursor = wiring.cursor;
+    _w = wiring;
 }
 
 void NextCellGuide::OnCreated() {
@@ -88,8 +87,8 @@ std::optional<NextCellFinder::Cell> NextCellGuide::NextCell() const {
     if (!_view || !_view->IsReady()) {
         return std::nullopt;
     }
-    const bool anySelected = _colorsPanel && _colorsPanel->CurrentColorPalette() != nullptr;
-    const Color selected = anySelected ? _colorsPanel->SelectedColor() : Color{};
+    const bool anySelected = _w.colorsPanel && _w.colorsPanel->CurrentColorPalette() != nullptr;
+    const Color selected = anySelected ? _w.colorsPanel->SelectedColor() : Color{};
     std::vector<NextCellFinder::Cell> cells;
     const int w = _pixelsController->WidthImage();
     const int h = _pixelsController->HeightImage();
@@ -122,8 +121,8 @@ bool NextCellGuide::FindNext() {
     StopSequence(_flash);
     _flash = StartSequence(Flash());
     SelectColourOf(next->x, next->y);
-    if (_cursor) {
-        _cursor->ShowAt(next->x, next->y);  // the cursor waits on the cell: Space stitches it
+    if (_w.cursor) {
+        _w.cursor->ShowAt(next->x, next->y);  // the cursor waits on the cell: Space stitches it
     }
     return true;
 }
@@ -132,17 +131,17 @@ void NextCellGuide::SelectColourOf(int x, int y) {
     // Once the chosen colour is done the guide leads to a cell of another one: that colour
     // becomes the chosen one, so the next stitch there is right.
     const PixelCross* cell = _pixelsController ? _pixelsController->CellAt(x, y) : nullptr;
-    if (cell == nullptr || _colorsPanel == nullptr) {
+    if (cell == nullptr || _w.colorsPanel == nullptr) {
         return;
     }
-    if (_colorsPanel->CurrentColorPalette() != nullptr &&
-        _colorsPanel->SelectedColor() == cell->GetColor()) {
+    if (_w.colorsPanel->CurrentColorPalette() != nullptr &&
+        _w.colorsPanel->SelectedColor() == cell->GetColor()) {
         return;
     }
-    for (size_t i = 0; i < _colorsPanel->EntryCount(); ++i) {
-        const ColorPalette* entry = _colorsPanel->Entry(i);
+    for (size_t i = 0; i < _w.colorsPanel->EntryCount(); ++i) {
+        const ColorPalette* entry = _w.colorsPanel->Entry(i);
         if (entry && entry->GetColor() == cell->GetColor()) {
-            _colorsPanel->SetColorPalette(static_cast<int>(i));
+            _w.colorsPanel->SetColorPalette(static_cast<int>(i));
             return;
         }
     }

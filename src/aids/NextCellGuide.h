@@ -59,8 +59,7 @@ private:
     Sequence Glide(Vec3 from, float fromZoom, Vec3 to, float toZoom);
     Sequence Flash();
 
-    ColorsPanel* _colorsPanel = nullptr;
-    CellCursor* _cursor = nullptr;
+    Wiring _w;
 
     SceneObject* _flashObject = nullptr;
     SpriteRenderer* _flashRenderer = nullptr;
