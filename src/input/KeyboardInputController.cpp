@@ -7,11 +7,7 @@
 #include "screens/HelpPanel.h"
 
 void KeyboardInputController::Wire(const Wiring& wiring) {
-    _canvasController = wiring.canvasController;
-    _noButtonExit = wiring.noButtonExit;
-    _buttonClearNo = wiring.buttonClearNo;
-    _dialogBack = wiring.dialogBack;
-    _holdBack = wiring.holdBack;
+    _w = wiring;
 }
 
 void KeyboardInputController::OnFrame() {
@@ -21,15 +17,15 @@ void KeyboardInputController::OnFrame() {
 }
 
 void KeyboardInputController::OnBack() {
-    if (!_canvasController || _canvasController->IsPanelAnimating() ||
-        (_holdBack && _holdBack())) {
+    if (!_w.canvasController || _w.canvasController->IsPanelAnimating() ||
+        (_w.holdBack && _w.holdBack())) {
         return;
     }
-    if (_dialogBack && _dialogBack()) {
+    if (_w.dialogBack && _w.dialogBack()) {
         return;
     }
     // The dialogs' no buttons are clicked directly, without the press sound.
-    switch (_canvasController->CurrentPanel()) {
+    switch (_w.canvasController->CurrentPanel()) {
         case PanelStates::Menu:
             EventManager::TriggerEvent(Events::CLICK_EXIT);
             break;
@@ -37,24 +33,24 @@ void KeyboardInputController::OnBack() {
             EventManager::TriggerEvent(Events::CLICK_BACK_SETTINGS);
             break;
         case PanelStates::Exit:
-            _noButtonExit.Click();
+            _w.noButtonExit.Click();
             break;
         case PanelStates::More:
             EventManager::TriggerEvent(Events::CLICK_BACK_MORE);
             break;
         case PanelStates::Options:
             EventManager::TriggerEvent(Events::HIDE_OPTIONS);
-            _canvasController->SetPanelState(PanelStates::Menu);
+            _w.canvasController->SetPanelState(PanelStates::Menu);
             break;
         case PanelStates::Game:
             EventManager::TriggerEvent(Events::CLICK_MENU);
             break;
         case PanelStates::Clear:
-            _buttonClearNo.Click();
+            _w.buttonClearNo.Click();
             break;
         case PanelStates::Help:
             // The back key is the tutorial's skip, the first time and replayed from help alike.
-            if (HelpPanel* help = _canvasController->CurrentHelpPanel()) {
+            if (HelpPanel* help = _w.canvasController->CurrentHelpPanel()) {
                 help->OnClickSkipButton();
             }
             break;

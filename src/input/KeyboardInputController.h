@@ -35,9 +35,5 @@ protected:
 private:
     void OnBack();
 
-    CanvasController* _canvasController = nullptr;
-    KeyButton _noButtonExit;
-    KeyButton _buttonClearNo;
-    std::function<bool()> _dialogBack;
-    std::function<bool()> _holdBack;
+    Wiring _w;
 };
