@@ -115,9 +115,9 @@ void BoardAids::OnAidsChanged() {
 
 void BoardAids::Recount() {
     const size_t entries = _w.colorsPanel ? _w.colorsPanel->EntryCount() : 0;
-    const size_t cells = _w.pixelsController
-                             ? static_cast<size_t>(std::max(0.0f, _w.pixelsController->PixelCount()))
-                             : 0;
+    const size_t cells =
+        _w.pixelsController ? static_cast<size_t>(std::max(0.0f, _w.pixelsController->PixelCount()))
+                            : 0;
     _left.assign(entries, 0);
     _positionOfCell.assign(cells, -1);
     for (size_t k = 0; k < entries; ++k) {

@@ -52,7 +52,8 @@ void ViewResume::OnDeactivated() {
 }
 
 std::string ViewResume::CurrentKey() const {
-    if (!_w.modelController || _w.modelController->IsTutorial || !_w.modelController->ImageCurrent()) {
+    if (!_w.modelController || _w.modelController->IsTutorial ||
+        !_w.modelController->ImageCurrent()) {
         return {};
     }
     const int collection = _w.modelController->Data().CollectionIndex;
@@ -96,7 +97,8 @@ void ViewResume::Remember() {
 }
 
 bool ViewResume::IsBegun() const {
-    const float progress = _w.modelController ? _w.modelController->Data().CurrentImageProgress() : 0;
+    const float progress =
+        _w.modelController ? _w.modelController->Data().CurrentImageProgress() : 0;
     return progress > 0 && progress < 1;
 }
 

@@ -296,7 +296,8 @@ void MainCamera::OnLevelSelected() {
         _imageHeight = static_cast<float>(_w.modelController->ImageHeight());
     }
     ComputeLimits();
-    const float progress = _w.modelController ? _w.modelController->Data().CurrentImageProgress() : 0;
+    const float progress =
+        _w.modelController ? _w.modelController->Data().CurrentImageProgress() : 0;
     SetZoom(progress == 1.0f ? _maxZoom : _defaultZoom * OPEN_ZOOM_FACTOR);
     if (_w.inputController) {
         _w.inputController->UpdateTargetZoom();

@@ -199,13 +199,13 @@ bool OxsReader::Read(const std::vector<uint8_t>& bytes, int maxSide, Pattern& pa
     return true;
 }
 
-bool OxsReader::ReadFile(FileStore& files, const std::string& path, int maxSide,
-                         Pattern& pattern, std::string& error) {
+bool OxsReader::ReadFile(FileStore& files, const std::string& path, int maxSide, Pattern& pattern,
+                         std::string& error) {
     pattern = Pattern{};
     const std::optional<std::vector<uint8_t>> bytes = files.Read(path, MAX_BYTES + 1);
     if (!bytes) {
-        error = "the file cannot be read or is larger than " + std::to_string(MAX_BYTES >> 20) +
-                " MB";
+        error =
+            "the file cannot be read or is larger than " + std::to_string(MAX_BYTES >> 20) + " MB";
         return false;
     }
     return Read(*bytes, maxSide, pattern, error);

@@ -256,7 +256,8 @@ TEST(PaletteCounts, palette_counts_CountsFollowStitchesWrongStitchesFinishingAnd
     expect(6, 4, 2, "after clearing");
 }
 
-TEST(PaletteCounts, palette_counts_SavedStitchesCountFromTheStartAndAFinishedPictureShowsChecksOnly) {
+TEST(PaletteCounts,
+     palette_counts_SavedStitchesCountFromTheStartAndAFinishedPictureShowsChecksOnly) {
     AidsBoard a({.levels = {ThreeColours()}});
     a.Open(0);
     for (int y = 0; y < 3; ++y) {

@@ -36,7 +36,8 @@ struct KeyboardOnlyPlay : ::testing::Test {
 
 }  // namespace
 
-TEST_F(KeyboardOnlyPlay, keyboard_only_Play_TheFirstArrowShowsTheCursorInTheMiddleAndStitchesNothing) {
+TEST_F(KeyboardOnlyPlay,
+       keyboard_only_Play_TheFirstArrowShowsTheCursorInTheMiddleAndStitchesNothing) {
     EXPECT_FALSE(Cursor().IsShown());
     game.Key(Key::Right);
     ASSERT_TRUE(Cursor().IsShown());

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The selected colour's nearest cell, though a cell of another colour is nearer.
         Case{"NearestOfTheSelectedColour", {"S...O.S", "....O.."}, {4, 0}, {{6, 1}}},
-        Case{"DistanceIsStraightLine", {"S....", ".....", ".....", "....S"}, {1.2f, 1.2f},
-             {{0, 3}}},
+        Case{
+            "DistanceIsStraightLine", {"S....", ".....", ".....", "....S"}, {1.2f, 1.2f}, {{0, 3}}},
         // Two cells at the same distance: the lower row wins.
         Case{"TieGoesToTheLowerRow", {".S.", "...", ".S."}, {1, 1}, {{1, 0}}},
         // Same row and distance: the one further left.

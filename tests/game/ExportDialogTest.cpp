@@ -52,7 +52,8 @@ struct ShareScene : ::testing::Test {
     LogCapture log;
     TempFolder data;
     PosixFileStore files;
-    GameLaunch launch{data.Path(), STITCH_ASSETS_DIR, &files, false, GameLaunch::ScreenOf(540, 960)};
+    GameLaunch launch{data.Path(), STITCH_ASSETS_DIR, &files, false,
+                      GameLaunch::ScreenOf(540, 960)};
     HeadlessBackend& backend = launch.backend;
     GameScene* game = &launch.game;
 

@@ -49,7 +49,6 @@ inline Texture Picture(const std::vector<std::string>& rows) {
 }
 
 struct FocusGame {
-
     LogCapture log;
     TempFolder assets;
     TempFolder data;

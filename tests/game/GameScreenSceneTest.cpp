@@ -43,9 +43,7 @@ struct GameScreenScene : ::testing::Test {
     HeadlessBackend& backend = launch.backend;
     GameScene* game = &launch.game;
 
-    void SetUp() override {
-        backend.Steps(5, DT);
-    }
+    void SetUp() override { backend.Steps(5, DT); }
 
     GamePanel& Panel() { return *game->gamePanel; }
     SceneObject& Named(const std::string& name) {

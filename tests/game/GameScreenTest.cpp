@@ -18,9 +18,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameScene.h"
 #include "screens/GamePanel.h"
+#include "support/FindNamed.h"
 #include "support/GameLaunch.h"
 #include "support/TempFolder.h"
-#include "support/FindNamed.h"
 
 namespace {
 

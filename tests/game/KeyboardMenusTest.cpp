@@ -245,7 +245,8 @@ TEST(KeyboardNavigationGrid, keyboard_menus_Grid_ArrowsKeepTheFocusedTileInViewA
     EXPECT_GE(tile.y, view.y - 1);
 }
 
-TEST(KeyboardNavigationBoard, keyboard_menus_Board_ShiftTabBringsTheFocusOntoTheGameScreenAndTabPastTheEndGivesTheKeysBack) {
+TEST(KeyboardNavigationBoard,
+     keyboard_menus_Board_ShiftTabBringsTheFocusOntoTheGameScreenAndTabPastTheEndGivesTheKeysBack) {
     FocusGame game;
     game.Start();
     game.Key(Key::Tab);
@@ -272,7 +273,8 @@ TEST(KeyboardNavigationBoard, keyboard_menus_Board_ShiftTabBringsTheFocusOntoThe
     EXPECT_EQ(game.Focused(), "");
 }
 
-TEST(KeyboardNavigationDialogs, keyboard_menus_Dialogs_TheGameScreensDialogsTakeTheFocusAndATextFieldKeepsItsSpace) {
+TEST(KeyboardNavigationDialogs,
+     keyboard_menus_Dialogs_TheGameScreensDialogsTakeTheFocusAndATextFieldKeepsItsSpace) {
     FocusGame game;
     game.Start();
     game.Key(Key::Tab);

@@ -42,7 +42,8 @@ struct WaitingChoice {
 
 }  // namespace
 
-TEST(PendingAd, pending_ad_TheBackKeyWaitsWithThePointerWhileAChosenPictureWaitsForItsAdvertisement) {
+TEST(PendingAd,
+     pending_ad_TheBackKeyWaitsWithThePointerWhileAChosenPictureWaitsForItsAdvertisement) {
     for (const bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "rewarded" : "interstitial");
         WaitingChoice p;

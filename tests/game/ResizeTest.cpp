@@ -40,7 +40,8 @@ struct Launch {
     GameScene* game = &launch.game;
 
     Launch(int width, int height)
-        : launch(data.Path(), STITCH_ASSETS_DIR, nullptr, true, GameLaunch::ScreenOf(width, height)) {
+        : launch(data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                 GameLaunch::ScreenOf(width, height)) {
         game->OpenOnStart(2, 4);
         backend.RunFor(1.5);
     }

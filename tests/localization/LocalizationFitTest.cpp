@@ -38,9 +38,9 @@
 #include "screens/CanvasController.h"
 #include "screens/GamePanel.h"
 #include "screens/HelpPanel.h"
+#include "support/FindNamed.h"
 #include "support/GameLaunch.h"
 #include "support/TempFolder.h"
-#include "support/FindNamed.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ReviewDialog.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Scene.h"
@@ -18,7 +19,6 @@
 #include "engine/headless/LogCapture.h"
 #include "engine/sdl/SdlTextEngine.h"
 #include "engine/services/ReviewService.h"
-#include "ads/ReviewDialog.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextGroup.h"

@@ -424,7 +424,8 @@ TEST(ChartReadsBack, chart_reads_back_EveryCellComesBackFromTheTextInEveryPaper)
     }
 }
 
-TEST(ChartReadsBack, chart_reads_back_CellsAreAsLargeAsThePageAllowsBetweenTwoAndAHalfAndFiveMillimetres) {
+TEST(ChartReadsBack,
+     chart_reads_back_CellsAreAsLargeAsThePageAllowsBetweenTwoAndAHalfAndFiveMillimetres) {
     struct Case {
         int w, h;
         double cellAtLeast;  // points

@@ -214,7 +214,8 @@ TEST(ImportColours, import_colours_TwoColoursStayExactlyTwo) {
     }
 }
 
-TEST(ImportColours, import_colours_ColoursTheEyeCannotTellApartMergeAndTheCountStaysWithinTheChoice) {
+TEST(ImportColours,
+     import_colours_ColoursTheEyeCannotTellApartMergeAndTheCountStaysWithinTheChoice) {
     // Two reds a ΔE00 of about 2 apart are one colour; a blue stays apart.
     Texture picture = Cells(30, 1, [](int x, int) {
         return x < 10   ? Color::FromBytes(200, 30, 40, 255)

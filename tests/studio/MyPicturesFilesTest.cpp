@@ -106,7 +106,8 @@ public:
     int Warnings() { return log.Count(LogLevel::Warning) + log.Count(LogLevel::Error); }
 };
 
-TEST_F(MyPicturesFiles, my_pictures_files_EveryOtherPictureKeepsItsStitchesWhenFilesChangeBetweenStarts) {
+TEST_F(MyPicturesFiles,
+       my_pictures_files_EveryOtherPictureKeepsItsStitchesWhenFilesChangeBetweenStarts) {
     struct Case {
         const char* what;
         std::function<void(MyPicturesFiles&)> change;
@@ -203,7 +204,8 @@ TEST_F(MyPicturesFiles, my_pictures_files_TheCommandLinesImportAppendsToTheSaveA
 // A save from before the names with a picture deleted by hand since: which record was the
 // deleted picture's cannot be known, but the command line's import must not let that gap shift
 // the names after it, which would give the new picture an old record and drop its own.
-TEST_F(MyPicturesFiles, my_pictures_files_AnImportAfterAPictureWentByHandGivesTheNewPictureItsOwnRecord) {
+TEST_F(MyPicturesFiles,
+       my_pictures_files_AnImportAfterAPictureWentByHandGivesTheNewPictureItsOwnRecord) {
     const std::map<std::string, Stitches> before = StitchEveryPicture();
     game.reset();
     fs::remove(PictureRecordNames::FilePath(SavePath()));

@@ -39,7 +39,8 @@ struct Launch {
 
 }  // namespace
 
-TEST(ImportDropped, import_dropped_ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterARestart) {
+TEST(ImportDropped,
+     import_dropped_ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterARestart) {
     TempFolder data;
     fs::create_directories(MyPicturesCollection::Folder(data.Path()));
     int mine = -1;
@@ -89,7 +90,8 @@ TEST(ImportDropped, import_dropped_ADroppedPhotoBecomesAnOpenPictureOfMyPictures
     EXPECT_FALSE(saved.IsLevelLocked->front());
 }
 
-TEST(ImportDropped, import_dropped_WhatCannotBeImportedLeavesNothingAndTheFirstPictureBringsItsTabAtOnce) {
+TEST(ImportDropped,
+     import_dropped_WhatCannotBeImportedLeavesNothingAndTheFirstPictureBringsItsTabAtOnce) {
     TempFolder data;
     {
         Launch launch(data.Path());

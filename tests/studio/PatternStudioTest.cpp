@@ -103,7 +103,8 @@ const ThreadCatalogue::Thread* ThreadOf(const Color& c) {
 
 }  // namespace
 
-TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_PhotosGetTheColoursAskedAndMoreNeverGivesFewer) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_PhotosGetTheColoursAskedAndMoreNeverGivesFewer) {
     ASSERT_GT(Threads().Threads().size(), 400u);
     const Texture photo = Photo(96, 72);
     size_t previous = 0;
@@ -135,7 +136,8 @@ TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_EveryColourIs
     }
 }
 
-TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_ATwoColourPictureGetsItsTwoNearestThreads) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_ATwoColourPictureGetsItsTwoNearestThreads) {
     struct Case {
         Color first, second;
     };
@@ -163,7 +165,8 @@ TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_ATwoColourPic
     }
 }
 
-TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_PixelArtKeepsEveryColourOnAThreadOfItsOwn) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_PixelArtKeepsEveryColourOnAThreadOfItsOwn) {
     // Six colours, two of which snap to the same nearest thread: each still gets its own, and
     // every cell of a colour gets the same thread (no colour is split).
     const Color colours[] = {
@@ -188,7 +191,8 @@ TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_PixelArtKeeps
     }
 }
 
-TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_ReducedInStepsIsTheSameAsAtOnce) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_ReducedInStepsIsTheSameAsAtOnce) {
     const Texture photo = Photo(80, 60);
     const ColorReducer::Result whole = ColorReducer::Reduce(photo, 24, &Threads());
     ColorReducer::Job job(photo, 24, &Threads());
@@ -202,7 +206,8 @@ TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_ReducedInStep
     EXPECT_EQ(stepped.threads, whole.threads);
 }
 
-TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_ThreadsLookCloserToThePhotoThanSnappedKMeans) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_ThreadsLookCloserToThePhotoThanSnappedKMeans) {
     // The reduction made among threads against the same k-means with its centres snapped to the
     // nearest threads afterwards (no catalogue, then each colour to its nearest thread).
     const Texture photo = Photo(96, 72);
@@ -222,7 +227,8 @@ TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_ThreadsLookCl
     }
 }
 
-TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_WithoutThreadsTheColoursAreFree) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_WithoutThreadsTheColoursAreFree) {
     const Texture photo = Photo(48, 36);
     const ColorReducer::Result result = ColorReducer::Reduce(photo, 12, nullptr);
     EXPECT_EQ(result.palette.size(), 12u);
