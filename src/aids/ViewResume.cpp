@@ -27,11 +27,7 @@ uint32_t Pack(Color c) {
 }  // namespace
 
 void ViewResume::Wire(Wiring wiring) {
-    _view = wiring.view;
-    _aidsController = wiring.aidsController;
-    _modelController = wiring.modelController;
-    _colorsPanel = wiring.colorsPanel;
-    _collections = std::move(wiring.collections);
+    _w = std::move(wiring);
 }
 
 void ViewResume::OnActivated() {
@@ -56,16 +52,17 @@ void ViewResume::OnDeactivated() {
 }
 
 std::string ViewResume::CurrentKey() const {
-    if (!_modelController || _modelController->IsTutorial || !_modelController->ImageCurrent()) {
+    if (!_w.modelController || _w.modelController->IsTutorial ||
+        !_w.modelController->ImageCurrent()) {
         return {};
     }
-    const int collection = _modelController->Data().CollectionIndex;
-    if (collection < 0 || collection >= static_cast<int>(_collections.size())) {
+    const int collection = _w.modelController->Data().CollectionIndex;
+    if (collection < 0 || collection >= static_cast<int>(_w.collections.size())) {
         return {};
     }
     const std::string folder =
-        std::filesystem::path(_collections[static_cast<size_t>(collection)]).filename().string();
-    const std::string& name = _modelController->ImageCurrent()->name;
+        std::filesystem::path(_w.collections[static_cast<size_t>(collection)]).filename().string();
+    const std::string& name = _w.modelController->ImageCurrent()->name;
     if (folder.empty() || name.empty()) {
         return {};
     }
@@ -74,19 +71,19 @@ std::string ViewResume::CurrentKey() const {
 
 PictureView ViewResume::CurrentView() const {
     PictureView view;
-    if (_view) {
-        view.zoom = _view->Zoom();
-        view.x = _view->Position().x;
-        view.y = _view->Position().y;
+    if (_w.view) {
+        view.zoom = _w.view->Zoom();
+        view.x = _w.view->Position().x;
+        view.y = _w.view->Position().y;
     }
-    if (_colorsPanel && _colorsPanel->CurrentColorPalette()) {
-        view.color = Pack(_colorsPanel->SelectedColor());
+    if (_w.colorsPanel && _w.colorsPanel->CurrentColorPalette()) {
+        view.color = Pack(_w.colorsPanel->SelectedColor());
     }
     return view;
 }
 
 void ViewResume::Remember() {
-    if (_openKey.empty() || !_aidsController || !_view || !_view->IsReady()) {
+    if (_openKey.empty() || !_w.aidsController || !_w.view || !_w.view->IsReady()) {
         return;
     }
     if (!IsBegun()) {
@@ -94,23 +91,24 @@ void ViewResume::Remember() {
     }
     const PictureView now = CurrentView();
     if (!(now == _openedWith)) {
-        _aidsController->RememberView(_openKey, now);
+        _w.aidsController->RememberView(_openKey, now);
         _openedWith = now;
     }
 }
 
 bool ViewResume::IsBegun() const {
-    const float progress = _modelController ? _modelController->Data().CurrentImageProgress() : 0;
+    const float progress =
+        _w.modelController ? _w.modelController->Data().CurrentImageProgress() : 0;
     return progress > 0 && progress < 1;
 }
 
 void ViewResume::OnLevelSelected() {
     StopSequence(_rememberEvery);
     _openKey = CurrentKey();
-    if (_openKey.empty() || !_aidsController) {
+    if (_openKey.empty() || !_w.aidsController) {
         return;
     }
-    std::optional<PictureView> view = _aidsController->ViewOf(_openKey);
+    std::optional<PictureView> view = _w.aidsController->ViewOf(_openKey);
     if (view && IsBegun()) {
         Restore(*view);
     }
@@ -141,17 +139,17 @@ Sequence ViewResume::RememberEvery() {
 }
 
 void ViewResume::Restore(const PictureView& view) {
-    if (view.color && _colorsPanel) {
-        for (size_t i = 0; i < _colorsPanel->EntryCount(); ++i) {
-            ColorPalette* entry = _colorsPanel->Entry(i);
+    if (view.color && _w.colorsPanel) {
+        for (size_t i = 0; i < _w.colorsPanel->EntryCount(); ++i) {
+            ColorPalette* entry = _w.colorsPanel->Entry(i);
             if (entry && Pack(entry->GetColor()) == *view.color) {
-                _colorsPanel->SetColorPalette(entry);
+                _w.colorsPanel->SetColorPalette(entry);
                 break;
             }
         }
     }
-    const MainCamera* camera = _view ? _view->GetMainCamera() : nullptr;
-    if (!camera || !_view->IsReady()) {
+    const MainCamera* camera = _w.view ? _w.view->GetMainCamera() : nullptr;
+    if (!camera || !_w.view->IsReady()) {
         return;
     }
     if (!std::isfinite(view.zoom) || !std::isfinite(view.x) || !std::isfinite(view.y) ||
@@ -159,11 +157,11 @@ void ViewResume::Restore(const PictureView& view) {
         Log::Info("The view this picture was left with does not fit this screen; it opens framed");
         return;
     }
-    const Vec3 framed = _view->Position();
-    const float framedZoom = _view->Zoom();
-    _view->Place({view.x, view.y, framed.z}, view.zoom);
+    const Vec3 framed = _w.view->Position();
+    const float framedZoom = _w.view->Zoom();
+    _w.view->Place({view.x, view.y, framed.z}, view.zoom);
     if (std::fabs(view.x) > camera->GetClampX() || std::fabs(view.y) > camera->GetClampY()) {
-        _view->Place(framed, framedZoom);
+        _w.view->Place(framed, framedZoom);
         Log::Info("The view this picture was left with lies off the picture; it opens framed");
     }
 }

@@ -59,11 +59,7 @@ private:
     void Restore(const PictureView& view);
     Sequence RememberEvery();
 
-    BoardViewMover* _view = nullptr;
-    AidsController* _aidsController = nullptr;
-    ModelController* _modelController = nullptr;
-    ColorsPanel* _colorsPanel = nullptr;
-    std::vector<std::string> _collections;
+    Wiring _w;
 
     std::string _openKey;  // the open picture's key; empty while none is open
     // The view the picture opened with: a view left as it opened needs no remembering, so a

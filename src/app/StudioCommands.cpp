@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "board/Utils.h"
+#include "core/CatalogueOrder.h"
 #include "core/LevelImage.h"
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
@@ -69,8 +70,7 @@ bool LoadCollection(const std::string& assetsDir, const std::string& dataDir, in
     pictures = std::filesystem::is_directory(folder, ec) ? Resources::LoadAll(folder, true)
                                                          : std::vector<Picture>{};
     std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) {
-        return a->name.size() != b->name.size() ? a->name.size() < b->name.size()
-                                                : a->name < b->name;
+        return CatalogueOrder::Before(a->name, b->name);
     });
     return true;
 }
@@ -139,14 +139,9 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     std::string leftOut;
     if (OxsReader::IsPatternPath(options.importFile)) {
         // A pattern comes in as it is: its own threads, one cell per full stitch.
-        const std::optional<std::vector<uint8_t>> bytes =
-            files.Read(options.importFile, OxsReader::MAX_BYTES + 1);
         OxsReader::Pattern pattern;
-        if (!bytes) {
-            return Refuse(what, "the file cannot be read or is larger than " +
-                                    std::to_string(OxsReader::MAX_BYTES >> 20) + " MB");
-        }
-        if (!OxsReader::Read(*bytes, GameScene::MAX_POOL_SIDE, pattern, error)) {
+        if (!OxsReader::ReadFile(files, options.importFile, GameScene::MAX_POOL_SIDE, pattern,
+                                 error)) {
             return Refuse(what, error);
         }
         leftOut = OxsReader::LeftOut(pattern);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/CatalogueOrder.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/PictureRecordNames.h"
@@ -112,10 +113,7 @@ void ModelController::LoadCatalogue() {
         }
         // Shortest name first, then by text: numbered pictures come in numeric order.
         std::sort(pictures.begin(), pictures.end(), [](const PictureInfo& a, const PictureInfo& b) {
-            if (a.name.size() != b.name.size()) {
-                return a.name.size() < b.name.size();
-            }
-            return a.name < b.name;
+            return CatalogueOrder::Before(a.name, b.name);
         });
         Log::Info(FormatText("Collection ({0}) '{1}': {2} pictures",
                              {std::to_string(c), mine ? std::string("My pictures") : _collections[c],

@@ -20,8 +20,7 @@ float ZoomOffset(float span) {
 }  // namespace
 
 void BackgroundMover::Wire(const Wiring& wiring) {
-    _camera = wiring.camera;
-    _background = wiring.background;
+    _w = wiring;
 }
 
 void BackgroundMover::OnActivated() {
@@ -35,31 +34,31 @@ void BackgroundMover::OnDeactivated() {
 }
 
 void BackgroundMover::UpdateSize() {
-    if (!_camera) {
+    if (!_w.camera) {
         return;
     }
-    const float h = 2 * _camera->Zoom();
-    const float w = h * _camera->Aspect();
+    const float h = 2 * _w.camera->Zoom();
+    const float w = h * _w.camera->Aspect();
     _size.x = _tiling.x = w;
     _size.y = _tiling.y = h;
-    if (_background) {
-        _background->Object().GetTransform().localScale = {w, h, _size.z};
-        _background->SetTextureScale(_tiling);
+    if (_w.background) {
+        _w.background->Object().GetTransform().localScale = {w, h, _size.z};
+        _w.background->SetTextureScale(_tiling);
     }
     _offsetLoupe = {ZoomOffset(w), ZoomOffset(h)};
     UpdatePos();
 }
 
 void BackgroundMover::UpdatePos() {
-    if (!_camera) {
+    if (!_w.camera) {
         return;
     }
     // Truncating remainders: some negative positions give a negative offset, which the repeating
     // texture shows the same.
-    const Vec3 position = _camera->Object().GetTransform().localPosition;
+    const Vec3 position = _w.camera->Object().GetTransform().localPosition;
     _offsetPos.x = std::fmod(_offsetLoupe.x + std::fmod(position.x, 1.0f), 1.0f);
     _offsetPos.y = std::fmod(_offsetLoupe.y + std::fmod(position.y, 1.0f), 1.0f);
-    if (_background) {
-        _background->SetTextureOffset(_offsetPos);
+    if (_w.background) {
+        _w.background->SetTextureOffset(_offsetPos);
     }
 }

@@ -37,8 +37,7 @@ protected:
     void OnDeactivated() override;
 
 private:
-    Camera* _camera = nullptr;
-    BackgroundQuad* _background = nullptr;
+    Wiring _w;
     Vec3 _size{1, 1, 1};
     Vec2 _tiling{};
     Vec2 _offsetLoupe{};

@@ -15,16 +15,15 @@ bool ButtonLoupe::CanTakeFocus() const {
 
 void ButtonLoupe::Wire(const Wiring& wiring) {
     _rectTransform = wiring.rectTransform;
-    _image = wiring.image;
-    _animationController = wiring.animationController;
+    _w = wiring;
 }
 
 void ButtonLoupe::OnCreated() {
     if (!_rectTransform) {
         _rectTransform = RectTransform::Find(Object());
     }
-    if (_animationController) {
-        _easeOut = _animationController->EaseOut();
+    if (_w.animationController) {
+        _easeOut = _w.animationController->EaseOut();
     }
 }
 

@@ -35,7 +35,7 @@ public:
     void Wire(const Wiring& wiring);
 
     // The button's image (the tutorial pulses it).
-    UiImage* Image() const { return _image; }
+    UiImage* Image() const { return _w.image; }
     // The button is held.
     bool IsPressed() const { return _isPressed; }
 
@@ -65,8 +65,7 @@ private:
     Sequence ScaleAnim(Vec3 target);
 
     RectTransform* _rectTransform = nullptr;
-    UiImage* _image = nullptr;
-    AnimationController* _animationController = nullptr;
+    Wiring _w;
     AnimationCurve _easeOut = AnimationCurve::EaseOut();
 
     bool _isPressed = false;

@@ -10,9 +10,7 @@
 #include "input/InputController.h"
 
 void GameManager::Wire(const Wiring& wiring) {
-    _inputController = wiring.inputController;
-    _modelController = wiring.modelController;
-    _isDialogOpen = wiring.isDialogOpen;
+    _w = wiring;
 }
 
 void GameManager::OnCreated() {
@@ -67,15 +65,15 @@ void GameManager::EnableInput() {
         _heldByDialog = true;  // the board takes input once the dialog has closed
         return;
     }
-    if (_inputController) {
-        _inputController->EnableInput();
+    if (_w.inputController) {
+        _w.inputController->EnableInput();
     }
 }
 
 void GameManager::DisableInput() {
     _heldByDialog = false;
-    if (_inputController) {
-        _inputController->DisableInput();
+    if (_w.inputController) {
+        _w.inputController->DisableInput();
     }
 }
 
@@ -83,7 +81,7 @@ void GameManager::OnFrame() {
     // Dialogs that are not screens of the state machine hold the board's input while they
     // are open: no key, wheel or stroke reaches the board under them.
     const bool open = IsDialogOpen();
-    if (open && !_heldByDialog && _inputController && _inputController->Enabled()) {
+    if (open && !_heldByDialog && _w.inputController && _w.inputController->Enabled()) {
         DisableInput();
         _heldByDialog = true;
     } else if (!open && _heldByDialog) {
@@ -93,8 +91,8 @@ void GameManager::OnFrame() {
 }
 
 void GameManager::OnLevelSelected() {
-    if (_inputController) {
-        _inputController->OnLevelSelected();
+    if (_w.inputController) {
+        _w.inputController->OnLevelSelected();
     }
 }
 
@@ -126,12 +124,12 @@ void GameManager::OnClickClearNo() {
 }
 
 void GameManager::OnExitGame() {
-    if (!_modelController) {
+    if (!_w.modelController) {
         Log::Warning("No save data to write before the exit");
         Quit();
         return;
     }
-    _modelController->Data().SaveAllChanged(Callback::Of<&GameManager::Quit>(this));
+    _w.modelController->Data().SaveAllChanged(Callback::Of<&GameManager::Quit>(this));
 }
 
 void GameManager::Quit() {

@@ -55,11 +55,9 @@ private:
     void DisableInput();
     Sequence WaitAndEnableInput();
 
-    bool IsDialogOpen() const { return _isDialogOpen && _isDialogOpen(); }
+    bool IsDialogOpen() const { return _w.isDialogOpen && _w.isDialogOpen(); }
 
-    InputController* _inputController = nullptr;
-    ModelController* _modelController = nullptr;
-    std::function<bool()> _isDialogOpen;
+    Wiring _w;
     // The board's input is off only because a dialog is open: it comes back when it closes.
     bool _heldByDialog = false;
     SequenceHandle _waitAndEnableInput;

@@ -41,21 +41,12 @@ bool IsFinished(TouchPhase phase) {
 }  // namespace
 
 void InputController::Wire(const Wiring& wiring) {
-    _mainCamera = wiring.mainCamera;
-    _pixelsController = wiring.pixelsController;
-    _gridMesh = wiring.gridMesh;
-    _colorsPanel = wiring.colorsPanel;
-    _backgroundMover = wiring.backgroundMover;
-    _localizationController = wiring.localizationController;
-    _buttonPen = wiring.buttonPen;
-    _buttonHand = wiring.buttonHand;
-    _scrollSpeed = wiring.scrollSpeed;
-    _scrollSensitivity = wiring.scrollSensitivity;
+    _w = wiring;
 }
 
 void InputController::OnCreated() {
     _eventSystem = UiSystem::ForScene(GetScene());
-    _camera = _mainCamera ? _mainCamera->GetCamera() : nullptr;
+    _camera = _w.mainCamera ? _w.mainCamera->GetCamera() : nullptr;
     if (!_camera) {
         Log::Error("Pointer input has no board camera; touches and the mouse do nothing");
     }
@@ -149,28 +140,28 @@ void InputController::OnClickHelp() {
 // The board ----------------------------------------------------------------------------------
 
 void InputController::DrawLine(Vec3 from, Vec3 to) {
-    if (_pixelsController) {
-        _pixelsController->DrawLine(from, to);
+    if (_w.pixelsController) {
+        _w.pixelsController->DrawLine(from, to);
     }
 }
 
 void InputController::SetBoardAlpha(float alpha) {
-    if (_gridMesh) {
-        _gridMesh->SetAlpha(alpha);
+    if (_w.gridMesh) {
+        _w.gridMesh->SetAlpha(alpha);
     }
-    if (_pixelsController) {
-        _pixelsController->SetPixelsAlpha(alpha);
+    if (_w.pixelsController) {
+        _w.pixelsController->SetPixelsAlpha(alpha);
     }
 }
 
 void InputController::SetColorPalette(int index) {
-    if (_colorsPanel) {
-        _colorsPanel->SetColorPalette(index);
+    if (_w.colorsPanel) {
+        _w.colorsPanel->SetColorPalette(index);
     }
 }
 
 float InputController::PaletteHeight() const {
-    return _colorsPanel ? _colorsPanel->Height() : 0;
+    return _w.colorsPanel ? _w.colorsPanel->Height() : 0;
 }
 
 // Per frame ----------------------------------------------------------------------------------
@@ -459,7 +450,7 @@ void InputController::KeepUnder(Vec3 world, Vec2 screen) {
 }
 
 void InputController::ApplyZoomFade(float zoom) {
-    _alpha = _mainCamera ? _mainCamera->FadeAlpha(zoom) : 1;
+    _alpha = _w.mainCamera ? _w.mainCamera->FadeAlpha(zoom) : 1;
     SetBoardAlpha(_alpha);
 }
 
@@ -467,7 +458,7 @@ void InputController::AdjustTargetByWheel() {
     const float notches = GetScene().GetInput().wheel;
     if (notches != 0 && _targetZoom > 0) {
         // The same ratio for every notch, wherever the zoom is.
-        _targetZoom = ClampScroll(_targetZoom * std::pow(1 + _scrollSensitivity, -notches));
+        _targetZoom = ClampScroll(_targetZoom * std::pow(1 + _w.scrollSensitivity, -notches));
     }
 }
 
@@ -495,7 +486,7 @@ Sequence InputController::ZoomAnim() {
         }
         const float zoom = _camera->Zoom();
         const float rest = _targetZoom - zoom;
-        const float step = _scrollSpeed * Time().deltaTime;
+        const float step = _w.scrollSpeed * Time().deltaTime;
         _camera->SetZoom(std::fabs(rest) <= step ? _targetZoom : zoom + std::copysign(step, rest));
         UpdateBackgroundSize();
         ApplyZoomFade(_targetZoom);
@@ -512,16 +503,16 @@ Sequence InputController::ZoomAnim() {
 }
 
 Sequence InputController::ZoomClampAnim() {
-    if (!_camera || !_mainCamera) {
+    if (!_camera || !_w.mainCamera) {
         co_return;
     }
     const float start = _camera->Zoom();
     _zoomClampTime = 0;
     float goal = start;
-    if (start > _mainCamera->MaxZoom()) {
-        goal = _mainCamera->MaxZoom();
-    } else if (start < _mainCamera->MinZoom()) {
-        goal = _mainCamera->MinZoom();
+    if (start > _w.mainCamera->MaxZoom()) {
+        goal = _w.mainCamera->MaxZoom();
+    } else if (start < _w.mainCamera->MinZoom()) {
+        goal = _w.mainCamera->MinZoom();
     } else {
         co_return;
     }
@@ -537,11 +528,11 @@ Sequence InputController::ZoomClampAnim() {
 }
 
 Sequence InputController::MoveClampAnim() {
-    if (!_camera || !_mainCamera) {
+    if (!_camera || !_w.mainCamera) {
         co_return;
     }
-    const float cx = _mainCamera->GetClampX();
-    const float cy = _mainCamera->GetClampY();
+    const float cx = _w.mainCamera->GetClampX();
+    const float cy = _w.mainCamera->GetClampY();
     const Vec3 start = CameraPosition();
     if (std::fabs(start.x) < cx && std::fabs(start.y) < cy) {
         co_return;
@@ -568,10 +559,10 @@ bool InputController::IsOverUi(int64_t pointerId) {
 }
 
 float InputController::ClampScroll(float zoom) const {
-    if (!_mainCamera) {
+    if (!_w.mainCamera) {
         return zoom;
     }
-    return Clamp(zoom, _mainCamera->MinZoomScroll(), _mainCamera->MaxZoomScroll());
+    return Clamp(zoom, _w.mainCamera->MinZoomScroll(), _w.mainCamera->MaxZoomScroll());
 }
 
 Vec3 InputController::ScreenToWorld(Vec2 screen) const {
@@ -583,13 +574,13 @@ Vec3& InputController::CameraPosition() {
 }
 
 void InputController::UpdateBackgroundSize() {
-    if (_backgroundMover) {
-        _backgroundMover->UpdateSize();
+    if (_w.backgroundMover) {
+        _w.backgroundMover->UpdateSize();
     }
 }
 
 void InputController::UpdateBackgroundPos() {
-    if (_backgroundMover) {
-        _backgroundMover->UpdatePos();
+    if (_w.backgroundMover) {
+        _w.backgroundMover->UpdatePos();
     }
 }

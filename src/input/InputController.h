@@ -133,18 +133,9 @@ private:
     Sequence MoveClampAnim();
 
     // Scene references.
-    MainCamera* _mainCamera = nullptr;
-    PixelsController* _pixelsController = nullptr;
-    GridMesh* _gridMesh = nullptr;
-    ColorsPanel* _colorsPanel = nullptr;
-    BackgroundMover* _backgroundMover = nullptr;
-    LocalizationController* _localizationController = nullptr;
-    KeyButton _buttonPen;
-    KeyButton _buttonHand;
+    Wiring _w;
 
     // Tuning.
-    float _scrollSpeed = 18;
-    float _scrollSensitivity = 0.15f;
     float _maxDistanceForTap = 40;
     float _maxDurationForTap = 0.4f;
     float _zoomClampDuration = 0.3f;

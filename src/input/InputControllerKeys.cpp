@@ -32,7 +32,7 @@ void InputController::KeyboardKey(const KeyEvent& e) {
         return;
     }
     const bool russian =
-        _localizationController && _localizationController->Lang() == Langugaes::ru;
+        _w.localizationController && _w.localizationController->Lang() == Langugaes::ru;
     const Key* keys = russian ? _myKeyCodes.KeyCodesRU().data() : _myKeyCodes.KeyCodesEN().data();
     const int* index = russian ? _myKeyCodes.IndexRU().data() : _myKeyCodes.IndexEN().data();
     const size_t count = russian ? MyKeyCodes::RU_COUNT : MyKeyCodes::EN_COUNT;
@@ -46,7 +46,7 @@ void InputController::KeyboardKey(const KeyEvent& e) {
 
 void InputController::KeyboardSelect(int index) {
     if (index == MyKeyCodes::PEN_INDEX || index == MyKeyCodes::HAND_INDEX) {
-        const KeyButton& button = index == MyKeyCodes::PEN_INDEX ? _buttonPen : _buttonHand;
+        const KeyButton& button = index == MyKeyCodes::PEN_INDEX ? _w.buttonPen : _w.buttonHand;
         // A tool the tutorial has not offered yet has its button disabled: its key does nothing.
         if (button.IsEnabled()) {
             button.Click();

@@ -30,13 +30,7 @@ float Clamp01(float value) {
 }  // namespace
 
 void MainCamera::Wire(const Wiring& wiring) {
-    _camera = wiring.camera;
-    _modelController = wiring.modelController;
-    _inputController = wiring.inputController;
-    _pixelsController = wiring.pixelsController;
-    _gridMesh = wiring.gridMesh;
-    _backgroundMover = wiring.backgroundMover;
-    _colorsPanel = wiring.colorsPanel;
+    _w = wiring;
 }
 
 void MainCamera::OnActivated() {
@@ -60,20 +54,20 @@ void MainCamera::OnDeactivated() {
 // zoom, the view keeps its place relative to the visible area's middle, and both are then kept
 // inside the limits.
 void MainCamera::FitToScreen() {
-    if (!_camera || !(_imageWidth > 0) || !(_imageHeight > 0)) {
+    if (!_w.camera || !(_imageWidth > 0) || !(_imageHeight > 0)) {
         return;  // nothing framed yet
     }
-    const Vec2 screen = _camera->ScreenSize();
+    const Vec2 screen = _w.camera->ScreenSize();
     const ScreenBox area = VisibleArea(false);
     if (!HasArea(screen) || (screen.x == _framingScreen.x && screen.y == _framingScreen.y &&
                              SameBox(area, _framingArea))) {
         return;
     }
-    if (_inputController) {
-        _inputController->StopCameraSequences();
+    if (_w.inputController) {
+        _w.inputController->StopCameraSequences();
     }
     const float oldDefault = _defaultZoom;
-    const float oldZoom = _camera->Zoom();
+    const float oldZoom = _w.camera->Zoom();
     const Vec2 oldScreen = _framingScreen;
     const Vec2 oldOffset = HasArea(oldScreen) ? _areaOffsetPixels * (2 * oldZoom / oldScreen.y)
                                               : Vec2{};
@@ -81,8 +75,8 @@ void MainCamera::FitToScreen() {
     float zoom = oldDefault > 0 ? oldZoom * _defaultZoom / oldDefault : _defaultZoom;
     zoom = std::clamp(zoom, _minZoom, _maxZoom);
     SetZoom(zoom);
-    if (_inputController) {
-        _inputController->UpdateTargetZoom();
+    if (_w.inputController) {
+        _w.inputController->UpdateTargetZoom();
     }
     Vec3 position = CameraPosition();
     // The visible area's middle moved the framing; the view moves with it.
@@ -93,15 +87,15 @@ void MainCamera::FitToScreen() {
     position.x = std::clamp(position.x, -GetClampX(), GetClampX());
     position.y = std::clamp(position.y, -GetClampY(), GetClampY());
     SetCameraPosition(position);
-    if (_backgroundMover) {
-        _backgroundMover->UpdateSize();
-        _backgroundMover->UpdatePos();
+    if (_w.backgroundMover) {
+        _w.backgroundMover->UpdateSize();
+        _w.backgroundMover->UpdatePos();
     }
     SetBoardAlpha(FadeAlpha(zoom));
 }
 
 MainCamera::ScreenBox MainCamera::VisibleArea(bool clearOfSides) const {
-    Vec2 screen = _camera ? _camera->ScreenSize() : Vec2{};
+    Vec2 screen = _w.camera ? _w.camera->ScreenSize() : Vec2{};
     if (!HasArea(screen)) {
         screen = HasArea(_lastScreen) ? _lastScreen : Vec2{1, 1};
     }
@@ -128,7 +122,7 @@ MainCamera::ScreenBox MainCamera::VisibleArea(bool clearOfSides) const {
 }
 
 Vec2 MainCamera::AreaOffset(bool clearOfSides, float zoom) const {
-    Vec2 screen = _camera ? _camera->ScreenSize() : Vec2{};
+    Vec2 screen = _w.camera ? _w.camera->ScreenSize() : Vec2{};
     if (!HasArea(screen)) {
         if (!HasArea(_lastScreen)) {
             return {};
@@ -161,8 +155,8 @@ bool MainCamera::SameBox(const ScreenBox& a, const ScreenBox& b) {
 }
 
 float MainCamera::Aspect() const {
-    if (_camera) {
-        Vec2 screen = _camera->ScreenSize();
+    if (_w.camera) {
+        Vec2 screen = _w.camera->ScreenSize();
         if (HasArea(screen)) {
             return screen.x / screen.y;
         }
@@ -175,7 +169,7 @@ float MainCamera::GetImageZoom() const {
     // height, which is the area's scaled by how much taller the screen is.
     // Without a game screen to ask, the whole screen.
     const ScreenBox box = _visibleArea ? VisibleArea(false) : ScreenBox{};
-    Vec2 screen = _camera ? _camera->ScreenSize() : Vec2{};
+    Vec2 screen = _w.camera ? _w.camera->ScreenSize() : Vec2{};
     if (!HasArea(screen)) {
         screen = HasArea(_lastScreen) ? _lastScreen : Vec2{1, 1};
     }
@@ -190,12 +184,12 @@ float MainCamera::GetImageZoom() const {
 }
 
 float MainCamera::GetClampX() const {
-    const float zoom = _camera ? _camera->Zoom() : 0;
+    const float zoom = _w.camera ? _w.camera->Zoom() : 0;
     return zoom * Aspect() * 0.5f + _imageWidth * 0.5f;
 }
 
 float MainCamera::GetClampY() const {
-    const float zoom = _camera ? _camera->Zoom() : 0;
+    const float zoom = _w.camera ? _w.camera->Zoom() : 0;
     return zoom * 0.5f + _imageHeight * 0.5f;
 }
 
@@ -219,20 +213,20 @@ float MainCamera::FadeAlpha(float zoom, float minAppear, float maxAppear) {
 }
 
 float MainCamera::PaletteHeight() const {
-    return _colorsPanel ? _colorsPanel->Height() : 0;
+    return _w.colorsPanel ? _w.colorsPanel->Height() : 0;
 }
 
 void MainCamera::SetBoardAlpha(float alpha) {
-    if (_gridMesh) {
-        _gridMesh->SetAlpha(alpha);
+    if (_w.gridMesh) {
+        _w.gridMesh->SetAlpha(alpha);
     }
-    if (_pixelsController) {
-        _pixelsController->SetPixelsAlpha(alpha);
+    if (_w.pixelsController) {
+        _w.pixelsController->SetPixelsAlpha(alpha);
     }
 }
 
 void MainCamera::ComputeLimits() {
-    Vec2 screen = _camera ? _camera->ScreenSize() : Vec2{};
+    Vec2 screen = _w.camera ? _w.camera->ScreenSize() : Vec2{};
     if (HasArea(screen)) {
         _lastScreen = screen;
     } else {
@@ -270,49 +264,50 @@ void MainCamera::StopCameraSequences() {
     // A completion zoom or a wheel zoom and its clamps still running from the last picture
     // would pull the new one away from its framing.
     StopSequence(_zoomAnim);
-    if (_inputController) {
-        _inputController->StopCameraSequences();
+    if (_w.inputController) {
+        _w.inputController->StopCameraSequences();
     }
 }
 
 void MainCamera::SetZoom(float zoom) {
-    if (_camera) {
-        _camera->SetZoom(zoom);
+    if (_w.camera) {
+        _w.camera->SetZoom(zoom);
     }
 }
 
 Vec3 MainCamera::CameraPosition() const {
-    return _camera ? _camera->Object().GetTransform().localPosition : Vec3{};
+    return _w.camera ? _w.camera->Object().GetTransform().localPosition : Vec3{};
 }
 
 void MainCamera::SetCameraPosition(Vec3 position) {
-    if (_camera) {
-        _camera->Object().GetTransform().localPosition = position;
+    if (_w.camera) {
+        _w.camera->Object().GetTransform().localPosition = position;
     }
 }
 
 void MainCamera::OnLevelSelected() {
-    if (!_camera) {
+    if (!_w.camera) {
         Log::Error("The board camera is missing; the picture is not framed");
         return;
     }
     StopCameraSequences();
-    if (_modelController) {
-        _imageWidth = static_cast<float>(_modelController->ImageWidth());
-        _imageHeight = static_cast<float>(_modelController->ImageHeight());
+    if (_w.modelController) {
+        _imageWidth = static_cast<float>(_w.modelController->ImageWidth());
+        _imageHeight = static_cast<float>(_w.modelController->ImageHeight());
     }
     ComputeLimits();
-    const float progress = _modelController ? _modelController->Data().CurrentImageProgress() : 0;
+    const float progress =
+        _w.modelController ? _w.modelController->Data().CurrentImageProgress() : 0;
     SetZoom(progress == 1.0f ? _maxZoom : _defaultZoom * OPEN_ZOOM_FACTOR);
-    if (_inputController) {
-        _inputController->UpdateTargetZoom();
+    if (_w.inputController) {
+        _w.inputController->UpdateTargetZoom();
     }
-    if (_backgroundMover) {
-        _backgroundMover->UpdateSize();
+    if (_w.backgroundMover) {
+        _w.backgroundMover->UpdateSize();
     }
 
     // The picture's centre goes to the middle of the visible board area.
-    const float zoom = _camera->Zoom();
+    const float zoom = _w.camera->Zoom();
     SetCameraPosition(FramedPosition(zoom));
     _areaOffsetPixels = HasArea(_framingScreen)
                             ? AreaOffset(false, zoom) * (_framingScreen.y / (2 * zoom))
@@ -322,7 +317,7 @@ void MainCamera::OnLevelSelected() {
 }
 
 void MainCamera::OnClickHelp() {
-    if (!_camera) {
+    if (!_w.camera) {
         Log::Error("The board camera is missing; the tutorial picture is not framed");
         return;
     }
@@ -332,15 +327,15 @@ void MainCamera::OnClickHelp() {
     ComputeLimits();
     const float aspect = Aspect();
     SetZoom(aspect > TUTORIAL_WIDE_ASPECT ? TUTORIAL_WIDE_ZOOM : TUTORIAL_NARROW_WIDTH / aspect);
-    if (_inputController) {
-        _inputController->UpdateTargetZoom();
+    if (_w.inputController) {
+        _w.inputController->UpdateTargetZoom();
     }
-    if (_backgroundMover) {
-        _backgroundMover->UpdateSize();
+    if (_w.backgroundMover) {
+        _w.backgroundMover->UpdateSize();
     }
     SetCameraPosition({0, TUTORIAL_CAMERA_Y, CameraPosition().z});
-    _areaOffsetPixels = HasArea(_framingScreen) ? AreaOffset(false, _camera->Zoom()) *
-                                                      (_framingScreen.y / (2 * _camera->Zoom()))
+    _areaOffsetPixels = HasArea(_framingScreen) ? AreaOffset(false, _w.camera->Zoom()) *
+                                                      (_framingScreen.y / (2 * _w.camera->Zoom()))
                                                 : Vec2{};
     StartSequence(FadeNextFrame());
 }
@@ -352,16 +347,16 @@ void MainCamera::OnLevelCompleted() {
 
 Sequence MainCamera::FadeNextFrame() {
     co_await NextFrame{};
-    if (_camera) {
-        SetBoardAlpha(FadeAlpha(_camera->Zoom()));
+    if (_w.camera) {
+        SetBoardAlpha(FadeAlpha(_w.camera->Zoom()));
     }
 }
 
 Sequence MainCamera::ToCompleteZoom() {
-    if (!_camera) {
+    if (!_w.camera) {
         co_return;
     }
-    const float start = _camera->Zoom();
+    const float start = _w.camera->Zoom();
     const Vec3 startPos = CameraPosition();
     const Vec3 end{0, 0, startPos.z};
     _elapsedTimeZoom = 0;
@@ -371,18 +366,18 @@ Sequence MainCamera::ToCompleteZoom() {
         const float u = Clamp01(_timeZoom);
         SetZoom(start + u * (_maxZoom - start));
         SetCameraPosition(startPos + (end - startPos) * u);
-        if (_backgroundMover) {
-            _backgroundMover->UpdateSize();
+        if (_w.backgroundMover) {
+            _w.backgroundMover->UpdateSize();
         }
-        SetBoardAlpha(FadeAlpha(_camera->Zoom()));
+        SetBoardAlpha(FadeAlpha(_w.camera->Zoom()));
         co_await NextFrame{};
     }
     SetZoom(_maxZoom);
     SetCameraPosition(end);
-    if (_backgroundMover) {
-        _backgroundMover->UpdateSize();
+    if (_w.backgroundMover) {
+        _w.backgroundMover->UpdateSize();
     }
-    if (_inputController) {
-        _inputController->UpdateTargetZoom();
+    if (_w.inputController) {
+        _w.inputController->UpdateTargetZoom();
     }
 }

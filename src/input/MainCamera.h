@@ -73,7 +73,7 @@ public:
     Vec2 AreaOffset(bool clearOfSides, float zoom) const;
 
     // The board camera (null until wired).
-    Camera* GetCamera() const { return _camera; }
+    Camera* GetCamera() const { return _w.camera; }
 
     // The zoom limits of the framed picture. Before the first framing they are those of an
     // empty picture (MaxZoom 20), so that nothing zooms to or divides by 0.
@@ -135,13 +135,7 @@ private:
     Sequence FadeNextFrame();
     Sequence ToCompleteZoom();
 
-    Camera* _camera = nullptr;
-    ModelController* _modelController = nullptr;
-    InputController* _inputController = nullptr;
-    PixelsController* _pixelsController = nullptr;
-    GridMesh* _gridMesh = nullptr;
-    BackgroundMover* _backgroundMover = nullptr;
-    ColorsPanel* _colorsPanel = nullptr;
+    Wiring _w;
 
     float _imageWidth = 0;
     float _imageHeight = 0;

@@ -72,18 +72,11 @@ std::string LocalizationController::TitlePath(Langugaes lang) {
 }
 
 void LocalizationController::Wire(const Wiring& wiring) {
-    _setLabels = std::move(wiring.setLabels);
-    _titleImage = wiring.titleImage;
-    _loadTitle = wiring.loadTitle;
-    _backButtonGame = wiring.backButtonGame;
-    _backButtonSettings = wiring.backButtonSettings;
     _optionsTexts.clear();
     for (UiText* text : wiring.optionsTexts) {
         _optionsTexts.emplace_back(text);
     }
-    _optionsImages = wiring.optionsImages;
-    _mirroredPlaces = wiring.mirroredPlaces;
-    _pillIcons = wiring.pillIcons;
+    _w = wiring;
 }
 
 void LocalizationController::Localize(UiText* text, std::string key) {
@@ -141,19 +134,19 @@ void LocalizationController::OnCreated() {
     // already said so at its own creation.
     const bool russian = _lang == Langugaes::ru;
     const std::vector<SpritePtr>& sprites = russian ? _numbersRU : _numbersEN;
-    if (_setLabels && !sprites.empty()) {
-        _setLabels(sprites, russian ? NumbersCharRU() : NumbersCharEN());
+    if (_w.setLabels && !sprites.empty()) {
+        _w.setLabels(sprites, russian ? NumbersCharRU() : NumbersCharEN());
     }
-    if (_titleImage && _loadTitle) {
-        _title = _loadTitle(_lang);
+    if (_w.titleImage && _w.loadTitle) {
+        _title = _w.loadTitle(_lang);
         if (!_title && _lang != Langugaes::en) {
-            _title = _loadTitle(Langugaes::en);
+            _title = _w.loadTitle(Langugaes::en);
         }
         if (_title) {
-            _titleImage->SetSprite(_title);
+            _w.titleImage->SetSprite(_title);
             // Each language's title has its own proportions: it keeps them inside the box the
             // screen gave the title.
-            if (RectTransform* box = _titleImage->Rect(); box && _title->height > 0) {
+            if (RectTransform* box = _w.titleImage->Rect(); box && _title->height > 0) {
                 const Vec2 size = box->SizeDelta();
                 const float aspect =
                     static_cast<float>(_title->width) / static_cast<float>(_title->height);
@@ -268,7 +261,7 @@ void LocalizationController::PlacePillIcon(RectTransform* icon, bool ltr) {
 }
 
 void LocalizationController::MirrorPlaces() {
-    for (RectTransform* r : _mirroredPlaces) {
+    for (RectTransform* r : _w.mirroredPlaces) {
         if (r == nullptr) {
             continue;
         }
@@ -286,10 +279,10 @@ void LocalizationController::SetLTR() {
     if (_placesMirrored) {
         MirrorPlaces();
     }
-    for (RectTransform* icon : _pillIcons) {
+    for (RectTransform* icon : _w.pillIcons) {
         PlacePillIcon(icon, true);
     }
-    for (RectTransform* back : {_backButtonGame, _backButtonSettings}) {
+    for (RectTransform* back : {_w.backButtonGame, _w.backButtonSettings}) {
         if (back) {
             back->SetLocalScale({1, 1, 1});
         }
@@ -302,7 +295,7 @@ void LocalizationController::SetLTR() {
             }
         }
     }
-    for (RectTransform* image : _optionsImages) {
+    for (RectTransform* image : _w.optionsImages) {
         if (image) {
             image->SetAnchoredPosition(OPTIONS_IMAGE_LTR);
         }
@@ -314,10 +307,10 @@ void LocalizationController::SetRTL() {
     if (!_placesMirrored) {
         MirrorPlaces();
     }
-    for (RectTransform* icon : _pillIcons) {
+    for (RectTransform* icon : _w.pillIcons) {
         PlacePillIcon(icon, false);
     }
-    for (RectTransform* back : {_backButtonGame, _backButtonSettings}) {
+    for (RectTransform* back : {_w.backButtonGame, _w.backButtonSettings}) {
         if (back) {
             back->SetLocalScale({-1, 1, 1});
         }
@@ -330,7 +323,7 @@ void LocalizationController::SetRTL() {
             }
         }
     }
-    for (RectTransform* image : _optionsImages) {
+    for (RectTransform* image : _w.optionsImages) {
         if (image) {
             image->SetAnchoredPosition(OPTIONS_IMAGE_RTL);
         }

@@ -137,19 +137,12 @@ private:
     void SetLTR();
     void SetRTL();
 
-    std::function<void(std::vector<SpritePtr>, std::vector<std::string>)> _setLabels;
-    UiImage* _titleImage = nullptr;
-    std::function<SpritePtr(Langugaes)> _loadTitle;
+    Wiring _w;
     SpritePtr _title;
-    RectTransform* _backButtonGame = nullptr;
-    RectTransform* _backButtonSettings = nullptr;
     std::vector<Ref<UiText>> _optionsTexts;
-    std::vector<RectTransform*> _optionsImages;
-    std::vector<RectTransform*> _mirroredPlaces;
-    bool _placesMirrored = false;  // _mirroredPlaces stand in their right-to-left places
-    // Puts every one of _mirroredPlaces in its mirrored place (twice: back again).
+    bool _placesMirrored = false;  // _w.mirroredPlaces stand in their right-to-left places
+    // Puts every one of _w.mirroredPlaces in its mirrored place (twice: back again).
     void MirrorPlaces();
-    std::vector<RectTransform*> _pillIcons;
     std::vector<SpritePtr> _numbersEN;
     std::vector<SpritePtr> _numbersRU;
     std::string _textsFolder;

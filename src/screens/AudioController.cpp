@@ -47,18 +47,7 @@ AudioController::Clips AudioController::LoadClips(AudioPlayer& audio, const std:
 }
 
 void AudioController::Wire(Wiring wiring) {
-    _modelController = wiring.modelController;
-    _clickDown = std::move(wiring.clips.clickDown);
-    _clickUp = std::move(wiring.clips.clickUp);
-    _toggleOn = std::move(wiring.clips.toggleOn);
-    _toggleOff = std::move(wiring.clips.toggleOff);
-    _minimize = std::move(wiring.clips.minimize);
-    _maximize = std::move(wiring.clips.maximize);
-    _transitionIn = std::move(wiring.clips.transitionIn);
-    _transitionOut = std::move(wiring.clips.transitionOut);
-    _win = std::move(wiring.clips.win);
-    _fillCross = std::move(wiring.clips.fillCross);
-    _audioSource = wiring.audioSource;
+    _w = std::move(wiring);
 }
 
 std::array<std::pair<std::string_view, Callback>, 12> AudioController::Subscriptions() {
@@ -92,49 +81,49 @@ void AudioController::OnDeactivated() {
 
 void AudioController::Play(const AudioClipPtr& clip, float volumeScale) {
     // A play-once call: sounds overlap, and a muted source still takes the call.
-    if (_audioSource) {
-        _audioSource->PlayOneShot(clip, volumeScale);
+    if (_w.audioSource) {
+        _w.audioSource->PlayOneShot(clip, volumeScale);
     }
 }
 
 void AudioController::OnSaveLoaded() {
-    if (!_audioSource) {
+    if (!_w.audioSource) {
         return;
     }
-    if (!_modelController) {
+    if (!_w.modelController) {
         Log::Warning("The sound setting cannot be read: no model in the scene");
         return;
     }
-    _audioSource->SetMute(!_modelController->Data().IsSoundOn);
+    _w.audioSource->SetMute(!_w.modelController->Data().IsSoundOn);
 }
 
 void AudioController::OnButtonPress() {
-    Play(_clickDown, CLICK_DOWN_VOLUME);
+    Play(_w.clips.clickDown, CLICK_DOWN_VOLUME);
 }
 void AudioController::OnButtonRelease() {
-    Play(_clickUp, CLICK_UP_VOLUME);
+    Play(_w.clips.clickUp, CLICK_UP_VOLUME);
 }
 void AudioController::OnToggleOn() {
-    Play(_toggleOn, TOGGLE_VOLUME);
+    Play(_w.clips.toggleOn, TOGGLE_VOLUME);
 }
 void AudioController::OnToggleOff() {
-    Play(_toggleOff, TOGGLE_VOLUME);
+    Play(_w.clips.toggleOff, TOGGLE_VOLUME);
 }
 void AudioController::OnMaximize() {
-    Play(_maximize, DIALOG_VOLUME);
+    Play(_w.clips.maximize, DIALOG_VOLUME);
 }
 void AudioController::OnMinimize() {
-    Play(_minimize, DIALOG_VOLUME);
+    Play(_w.clips.minimize, DIALOG_VOLUME);
 }
 void AudioController::OnTransitionIn() {
-    Play(_transitionIn, TRANSITION_VOLUME);
+    Play(_w.clips.transitionIn, TRANSITION_VOLUME);
 }
 void AudioController::OnTransitionOut() {
-    Play(_transitionOut, TRANSITION_VOLUME);
+    Play(_w.clips.transitionOut, TRANSITION_VOLUME);
 }
 void AudioController::OnLevelCompleted() {
-    Play(_win, WIN_VOLUME);
+    Play(_w.clips.win, WIN_VOLUME);
 }
 void AudioController::OnFillCross() {
-    Play(_fillCross, FILL_CROSS_VOLUME);
+    Play(_w.clips.fillCross, FILL_CROSS_VOLUME);
 }

@@ -72,16 +72,5 @@ private:
     void OnLevelCompleted();
     void OnFillCross();
 
-    ModelController* _modelController = nullptr;
-    AudioClipPtr _clickDown;
-    AudioClipPtr _clickUp;
-    AudioClipPtr _toggleOn;
-    AudioClipPtr _toggleOff;
-    AudioClipPtr _minimize;
-    AudioClipPtr _maximize;
-    AudioClipPtr _transitionIn;
-    AudioClipPtr _transitionOut;
-    AudioClipPtr _win;
-    AudioClipPtr _fillCross;
-    AudioPlayer* _audioSource = nullptr;
+    Wiring _w;
 };

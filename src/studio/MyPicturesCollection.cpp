@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/CatalogueOrder.h"
 #include "core/LevelImage.h"
 #include "core/PictureRecordNames.h"
 #include "core/SaveData.h"
@@ -71,11 +72,10 @@ std::vector<std::string> MyPicturesCollection::FileNames(const std::string& fold
     for (const std::string& path : Resources::ListPictures(folder)) {
         names.push_back(std::filesystem::path(path).filename().string());
     }
-    // The catalogue's order: shortest name first, then by text.
+    // The catalogue's order, by the names without extension.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string sa = std::filesystem::path(a).stem().string();
-        const std::string sb = std::filesystem::path(b).stem().string();
-        return sa.size() != sb.size() ? sa.size() < sb.size() : sa < sb;
+        return CatalogueOrder::Before(std::filesystem::path(a).stem().string(),
+                                      std::filesystem::path(b).stem().string());
     });
     return names;
 }

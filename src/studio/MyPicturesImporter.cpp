@@ -78,14 +78,9 @@ bool MyPicturesImporter::ImportPattern(const std::string& path, std::string& err
     if (!services.files || !_modelController) {
         return refuse("this build cannot read pattern files");
     }
-    const std::optional<std::vector<uint8_t>> bytes =
-        services.files->Read(path, OxsReader::MAX_BYTES + 1);
-    if (!bytes) {
-        return refuse("the file cannot be read");
-    }
     OxsReader::Pattern pattern;
     constexpr int longest = *(std::end(PictureScaler::CELL_CHOICES) - 1);
-    if (!OxsReader::Read(*bytes, longest, pattern, error)) {
+    if (!OxsReader::ReadFile(*services.files, path, longest, pattern, error)) {
         return refuse(error);
     }
     if (pattern.stitches > _modelController->MaxCellCount()) {

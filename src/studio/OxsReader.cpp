@@ -6,7 +6,10 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string_view>
+
+#include "engine/services/FileStore.h"
 
 namespace {
 
@@ -194,6 +197,18 @@ bool OxsReader::Read(const std::vector<uint8_t>& bytes, int maxSide, Pattern& pa
         return false;
     }
     return true;
+}
+
+bool OxsReader::ReadFile(FileStore& files, const std::string& path, int maxSide, Pattern& pattern,
+                         std::string& error) {
+    pattern = Pattern{};
+    const std::optional<std::vector<uint8_t>> bytes = files.Read(path, MAX_BYTES + 1);
+    if (!bytes) {
+        error =
+            "the file cannot be read or is larger than " + std::to_string(MAX_BYTES >> 20) + " MB";
+        return false;
+    }
+    return Read(*bytes, maxSide, pattern, error);
 }
 
 namespace {

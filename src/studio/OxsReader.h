@@ -4,7 +4,7 @@
 // is counted and left out. The file is outside input: it is refused before parsing when it is
 // too large, not UTF-8, declares a document type (which is where entities would hide) or nests
 // deeper than any pattern does; pugixml then reads it without expanding entities or fetching
-// anything. Plain functions: the importer and the command line call them with the file's bytes.
+// anything. Plain functions: the importer and the command line call them with the file.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/Texture.h"
+
+class FileStore;
 
 class OxsReader {
 public:
@@ -52,6 +54,11 @@ public:
     // false, with the reason in `error`, when the bytes are not a usable pattern.
     static bool Read(const std::vector<uint8_t>& bytes, int maxSide, Pattern& pattern,
                      std::string& error);
+    // Reads the pattern file at `path` through `files` as Read does (the one way a pattern file
+    // comes in: the import dialog and the command line); false with the reason in `error`, also
+    // when the file cannot be read or is larger than MAX_BYTES.
+    static bool ReadFile(FileStore& files, const std::string& path, int maxSide, Pattern& pattern,
+                         std::string& error);
     // What was left out, for the log and the player ("12 backstitches, 3 knots"); empty when
     // nothing was.
     static std::string LeftOut(const Pattern& pattern);

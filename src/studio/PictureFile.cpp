@@ -1,12 +1,10 @@
 #include "studio/PictureFile.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/ImageDecoder.h"
+#include "engine/PngWriter.h"
 #include "engine/services/FileStore.h"
 #include "studio/PictureDecoder.h"
 #include "studio/PictureImporter.h"
@@ -119,59 +117,11 @@ bool PictureFile::Read(const std::string& path, FileStore& files, ImageDecoder& 
 }
 
 std::vector<uint8_t> PictureFile::EncodePng(const RgbaImage& image) {
-    std::vector<uint8_t> out;
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() !=
-            static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        return out;
-    }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return out;
-    }
-    out.resize(size);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return {};
-    }
-    out.resize(size);
-    png_image_free(&png);
-    return out;
+    return PngWriter::Encode(image.width, image.height, image.rgba);
 }
 
 std::vector<uint8_t> PictureFile::EncodePng(const Texture& picture) {
-    RgbaImage image;
-    image.width = picture.width;
-    image.height = picture.height;
-    if (picture.pixels.size() !=
-        static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
-        return {};
-    }
-    image.rgba.resize(picture.pixels.size() * 4);
-    auto byte = [](float c) {
-        return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
-    };
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const Color& c = picture.GetPixel(x, picture.height - 1 - y);
-            uint8_t* p =
-                image.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
-                                     static_cast<size_t>(x)) *
-                                        4;
-            p[0] = byte(c.r);
-            p[1] = byte(c.g);
-            p[2] = byte(c.b);
-            p[3] = byte(c.a);
-        }
-    }
-    return EncodePng(image);
+    return PngWriter::Encode(picture);
 }
 
 bool PictureFile::WriteFile(const std::string& path, FileStore& files,

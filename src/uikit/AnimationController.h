@@ -20,12 +20,10 @@ public:
     void Wire(Wiring wiring);
 
     // The shared curves, each from 0 at t = 0 to 1 at t = 1.
-    const AnimationCurve& EaseIn() const { return _easeIn; }
-    const AnimationCurve& EaseOut() const { return _easeOut; }
-    const AnimationCurve& EaseInOut() const { return _easeInOut; }
+    const AnimationCurve& EaseIn() const { return _w.easeIn; }
+    const AnimationCurve& EaseOut() const { return _w.easeOut; }
+    const AnimationCurve& EaseInOut() const { return _w.easeInOut; }
 
 private:
-    AnimationCurve _easeIn = AnimationCurve::EaseIn();
-    AnimationCurve _easeOut = AnimationCurve::EaseOut();
-    AnimationCurve _easeInOut = AnimationCurve::EaseInOut();
+    Wiring _w;
 };

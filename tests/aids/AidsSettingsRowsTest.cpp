@@ -63,18 +63,18 @@ protected:
     }
 };
 
-class highlight_switch : public AidsSwitchesTest {};
-class symbol_switch : public AidsSwitchesTest {};
+class HighlightSwitch : public AidsSwitchesTest {};
+class SymbolSwitch : public AidsSwitchesTest {};
 
-TEST_F(highlight_switch, ChangesTheSettingAtOnceSlidesAndIsReadAtTheNextStart) {
+TEST_F(HighlightSwitch, highlight_switch_ChangesTheSettingAtOnceSlidesAndIsReadAtTheNextStart) {
     Check(AidsSettingsRows::HIGHLIGHT, true, "\"highlight\": false");
 }
 
-TEST_F(symbol_switch, ChangesTheSettingAtOnceSlidesAndIsReadAtTheNextStart) {
+TEST_F(SymbolSwitch, symbol_switch_ChangesTheSettingAtOnceSlidesAndIsReadAtTheNextStart) {
     Check(AidsSettingsRows::SYMBOLS, false, "\"symbols\": true");
 }
 
-TEST_F(symbol_switch, TheOpenPicturesBoardFollowsTheSwitchesAtOnce) {
+TEST_F(SymbolSwitch, symbol_switch_TheOpenPicturesBoardFollowsTheSwitchesAtOnce) {
     Launch(false);
     Settle();
     G().game.OpenLevel(0, 0);
@@ -94,7 +94,7 @@ TEST_F(symbol_switch, TheOpenPicturesBoardFollowsTheSwitchesAtOnce) {
 
 // The reading direction is read once, at the rows' first frame: in Arabic both switches stand
 // at the left, mirrored so that their on side is on the left, and the labels at the right.
-TEST(highlight_symbol_rows, RightToLeftMirrorsBothSwitches) {
+TEST(HighlightSymbolRows, highlight_symbol_rows_RightToLeftMirrorsBothSwitches) {
     for (bool rtl : {false, true}) {
         SCOPED_TRACE(rtl);
         UiFixture f;

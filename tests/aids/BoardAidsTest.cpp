@@ -131,7 +131,7 @@ void ExpectHighlighted(const AidsBoard& a, Color selected) {
     }
 }
 
-TEST(highlight, SelectedColourStandsOutAndFollowsTheChoice) {
+TEST(Highlight, highlight_SelectedColourStandsOutAndFollowsTheChoice) {
     AidsBoard a({.levels = {ThreeColours()}});
     a.Open(0);
     const auto& palette = a.f.board->PaletteColors();
@@ -148,7 +148,7 @@ TEST(highlight, SelectedColourStandsOutAndFollowsTheChoice) {
     }
 }
 
-TEST(highlight, WrongStitchesAndCrossesKeepTheirLookAndErasingGoesBackToTheMark) {
+TEST(Highlight, highlight_WrongStitchesAndCrossesKeepTheirLookAndErasingGoesBackToTheMark) {
     AidsBoard a({.levels = {ThreeColours()}});
     a.Open(0);
     const size_t red = a.PositionOf(RED);
@@ -182,7 +182,7 @@ std::vector<CellLook> PlainLooks(Play&& play) {
     return Looks(plain);
 }
 
-TEST(highlight, SwitchedOffTheBoardLooksExactlyAsWithoutAids) {
+TEST(Highlight, highlight_SwitchedOffTheBoardLooksExactlyAsWithoutAids) {
     auto play = [](BoardFixture& f) {
         f.StitchWith(1, 0, 0);
         f.StitchWith(2, 3, 2);  // a wrong stitch
@@ -202,7 +202,7 @@ TEST(highlight, SwitchedOffTheBoardLooksExactlyAsWithoutAids) {
     }
 }
 
-TEST(highlight, TutorialWithoutAChoiceMarksNothingUntilAColourIsChosen) {
+TEST(Highlight, highlight_TutorialWithoutAChoiceMarksNothingUntilAColourIsChosen) {
     AidsBoard a({.tutorial = ThreeColours()});
     a.f.OpenTutorial();
     a.f.board->SetPixelsAlpha(1);
@@ -217,7 +217,7 @@ TEST(highlight, TutorialWithoutAChoiceMarksNothingUntilAColourIsChosen) {
     ExpectHighlighted(a, a.f.board->PaletteColors()[1]);
 }
 
-TEST(highlight, SwitchingOnLaterMarksTheBoardAtOnce) {
+TEST(Highlight, highlight_SwitchingOnLaterMarksTheBoardAtOnce) {
     AidsBoard a({.levels = {ThreeColours()}}, false);
     a.Open(0);
     a.f.colorsPanel->SetColorPalette(1);
@@ -227,7 +227,7 @@ TEST(highlight, SwitchingOnLaterMarksTheBoardAtOnce) {
 
 // Counts ----------------------------------------------------------------------------------
 
-TEST(palette_counts, CountsFollowStitchesWrongStitchesFinishingAndClearing) {
+TEST(PaletteCounts, palette_counts_CountsFollowStitchesWrongStitchesFinishingAndClearing) {
     AidsBoard a({.levels = {ThreeColours()}});
     a.Open(0);
     const size_t r = a.PositionOf(RED);
@@ -264,7 +264,8 @@ TEST(palette_counts, CountsFollowStitchesWrongStitchesFinishingAndClearing) {
     expect(6, 4, 2, "after clearing");
 }
 
-TEST(palette_counts, SavedStitchesCountFromTheStartAndAFinishedPictureShowsChecksOnly) {
+TEST(PaletteCounts,
+     palette_counts_SavedStitchesCountFromTheStartAndAFinishedPictureShowsChecksOnly) {
     AidsBoard a({.levels = {ThreeColours()}});
     a.Open(0);
     for (int y = 0; y < 3; ++y) {
@@ -288,7 +289,7 @@ TEST(palette_counts, SavedStitchesCountFromTheStartAndAFinishedPictureShowsCheck
 
 // Symbols ---------------------------------------------------------------------------------
 
-TEST(symbol_mode, EveryColourGetsItsOwnSymbolOnCellsAndEntries) {
+TEST(SymbolMode, symbol_mode_EveryColourGetsItsOwnSymbolOnCellsAndEntries) {
     AidsBoard a({.levels = {ThreeColours()}}, true, true);
     a.Open(0);
     std::set<const Sprite*> seen;
@@ -303,7 +304,7 @@ TEST(symbol_mode, EveryColourGetsItsOwnSymbolOnCellsAndEntries) {
     EXPECT_TRUE(a.f.grid->IsHighContrast());
 }
 
-TEST(symbol_mode, EachEntryStillShowsTheKeyThatPicksItInTheOtherTopCorner) {
+TEST(SymbolMode, symbol_mode_EachEntryStillShowsTheKeyThatPicksItInTheOtherTopCorner) {
     AidsBoard a({.levels = {ThreeColours()}}, true, false);
     a.Open(0);
     auto hint = [&](size_t k) { return a.f.colorsPanel->Entry(k)->KeyHint(); };
@@ -325,7 +326,7 @@ TEST(symbol_mode, EachEntryStillShowsTheKeyThatPicksItInTheOtherTopCorner) {
     EXPECT_FALSE(hint(0)->Object().ActiveInHierarchy());
 }
 
-TEST(symbol_mode, OffMeansTheLettersAsWithoutAidsAndSwitchingBackRestoresThem) {
+TEST(SymbolMode, symbol_mode_OffMeansTheLettersAsWithoutAidsAndSwitchingBackRestoresThem) {
     const std::vector<CellLook> plain = PlainLooks([](BoardFixture&) {});
     const Color plainGrid = BoardFixture({.levels = {ThreeColours()}}).grid->LineColor();
     AidsBoard a({.levels = {ThreeColours()}}, false, false);
@@ -343,7 +344,7 @@ TEST(symbol_mode, OffMeansTheLettersAsWithoutAidsAndSwitchingBackRestoresThem) {
     EXPECT_FALSE(a.f.grid->IsHighContrast());
 }
 
-TEST(symbol_mode, SymbolPicturesAreDistinctForEveryPositionOfTheLargestPalette) {
+TEST(SymbolMode, symbol_mode_SymbolPicturesAreDistinctForEveryPositionOfTheLargestPalette) {
     // The board holds at most 4096 cells, so a palette has at most 4096 colours. Pictures are
     // compared at a small size, where shapes must still differ; numbered ones at full size.
     std::set<std::string> small;
@@ -369,7 +370,7 @@ TEST(symbol_mode, SymbolPicturesAreDistinctForEveryPositionOfTheLargestPalette) 
     EXPECT_EQ(SymbolArt::NameOf(4095), "filled hourglass 170");
 }
 
-TEST(symbol_mode, ALargePaletteGetsNumberedSymbolsBeyondTheShapes) {
+TEST(SymbolMode, symbol_mode_ALargePaletteGetsNumberedSymbolsBeyondTheShapes) {
     // 30 colours in one row: the last six get numbered symbols.
     std::vector<std::string> rows{std::string(30, '.')};
     std::map<char, Color> palette;
@@ -389,7 +390,7 @@ TEST(symbol_mode, ALargePaletteGetsNumberedSymbolsBeyondTheShapes) {
 
 }  // namespace
 
-TEST(palette_counts, LargeCountsStayShortEnoughForTheBadge) {
+TEST(PaletteCounts, palette_counts_LargeCountsStayShortEnoughForTheBadge) {
     const std::pair<int, const char*> cases[] = {
         {1, "1"}, {999, "999"}, {9999, "9999"}, {10000, "10k"}, {10999, "10k"}, {16384, "16k"}};
     for (const auto& [left, text] : cases) {

@@ -13,7 +13,7 @@ namespace {
 // Red with one blue cell in the middle: 9 x 3.
 const std::vector<std::string> SMALL = {"RRRRRRRRR", "RRRRBRRRR", "RRRRRRRRR"};
 
-struct key_queue : ::testing::Test {
+struct KeyQueue : ::testing::Test {
     AidsGame game{{SMALL}};
     void SetUp() override {
         game.Start();
@@ -25,7 +25,7 @@ struct key_queue : ::testing::Test {
 
 }  // namespace
 
-TEST_F(key_queue, ControlPressedAndLetGoAroundZWithinOneFrameUndoes) {
+TEST_F(KeyQueue, key_queue_ControlPressedAndLetGoAroundZWithinOneFrameUndoes) {
     game.Tap(0, 0);
     ASSERT_EQ(game.Board().PixelsReady(), 1);
     // Control goes down, Z goes down, both come up: all before the next frame.
@@ -37,7 +37,7 @@ TEST_F(key_queue, ControlPressedAndLetGoAroundZWithinOneFrameUndoes) {
     EXPECT_EQ(game.G().colorsPanel->SelectedColor(), RED) << "Z was no palette key";
 }
 
-TEST_F(key_queue, TwoArrowsInOneFrameMoveTheCursorTwoCells) {
+TEST_F(KeyQueue, key_queue_TwoArrowsInOneFrameMoveTheCursorTwoCells) {
     game.Key(Key::Right);  // shows the cursor in the middle
     ASSERT_EQ(Cursor().X(), 4);
     Keys().KeyDownWithMods(Key::Right, false, {});
@@ -52,7 +52,7 @@ TEST_F(key_queue, TwoArrowsInOneFrameMoveTheCursorTwoCells) {
     EXPECT_EQ(Cursor().Y(), 2);
 }
 
-TEST_F(key_queue, AShiftLineEndsAtThePressWithoutShiftInTheSameFrame) {
+TEST_F(KeyQueue, key_queue_AShiftLineEndsAtThePressWithoutShiftInTheSameFrame) {
     game.Key(Key::Right);
     ASSERT_EQ(Cursor().X(), 4);
     game.Key(Key::Left);  // onto a red cell
@@ -66,7 +66,7 @@ TEST_F(key_queue, AShiftLineEndsAtThePressWithoutShiftInTheSameFrame) {
     EXPECT_EQ(game.Board().PixelsReady(), before + 3) << "the cells the Shift presses covered";
 }
 
-TEST_F(key_queue, TwoPaletteLettersInOneFrameLeaveTheSecondChosen) {
+TEST_F(KeyQueue, key_queue_TwoPaletteLettersInOneFrameLeaveTheSecondChosen) {
     Keys().KeyDownWithMods(Key::A, false, {});
     Keys().KeyDownWithMods(Key::B, false, {});
     game.Backend().Steps(2, DT);

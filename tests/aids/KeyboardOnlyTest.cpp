@@ -25,7 +25,7 @@ std::vector<std::string> Big() {
     return std::vector<std::string>(30, std::string(60, 'R'));
 }
 
-struct keyboard_only_Play : ::testing::Test {
+struct KeyboardOnlyPlay : ::testing::Test {
     AidsGame game{{SMALL}};
     void SetUp() override {
         game.Start();
@@ -36,7 +36,8 @@ struct keyboard_only_Play : ::testing::Test {
 
 }  // namespace
 
-TEST_F(keyboard_only_Play, TheFirstArrowShowsTheCursorInTheMiddleAndStitchesNothing) {
+TEST_F(KeyboardOnlyPlay,
+       keyboard_only_Play_TheFirstArrowShowsTheCursorInTheMiddleAndStitchesNothing) {
     EXPECT_FALSE(Cursor().IsShown());
     game.Key(Key::Right);
     ASSERT_TRUE(Cursor().IsShown());
@@ -58,7 +59,7 @@ TEST_F(keyboard_only_Play, TheFirstArrowShowsTheCursorInTheMiddleAndStitchesNoth
     EXPECT_EQ(game.Board().PixelsReady(), 0);
 }
 
-TEST_F(keyboard_only_Play, SpaceAndEnterStitchUnderTheCursorOneStepEach) {
+TEST_F(KeyboardOnlyPlay, keyboard_only_Play_SpaceAndEnterStitchUnderTheCursorOneStepEach) {
     game.Key(Key::Left);  // shows it on (4, 1), the blue cell
     game.Key(Key::Left);
     game.Key(Key::Space);
@@ -73,7 +74,7 @@ TEST_F(keyboard_only_Play, SpaceAndEnterStitchUnderTheCursorOneStepEach) {
     EXPECT_EQ(game.CellAt(3, 1).Status(), PixelStatus::Filled);
 }
 
-TEST_F(keyboard_only_Play, ShiftWithTheArrowsStitchesALineThatIsOneStep) {
+TEST_F(KeyboardOnlyPlay, keyboard_only_Play_ShiftWithTheArrowsStitchesALineThatIsOneStep) {
     game.Key(Key::Down);  // shows it on (4, 1)
     game.Key(Key::Down);  // (4, 0)
     for (int i = 0; i < 3; ++i) {
@@ -97,7 +98,7 @@ TEST_F(keyboard_only_Play, ShiftWithTheArrowsStitchesALineThatIsOneStep) {
     game.ExpectRecordMatchesBoard();
 }
 
-TEST_F(keyboard_only_Play, PlusAndMinusZoom) {
+TEST_F(KeyboardOnlyPlay, keyboard_only_Play_PlusAndMinusZoom) {
     const float zoom = game.G().inputController->TargetZoom();
     game.Key(Key::Equals);
     EXPECT_LT(game.G().inputController->TargetZoom(), zoom);
@@ -106,7 +107,7 @@ TEST_F(keyboard_only_Play, PlusAndMinusZoom) {
     EXPECT_GT(game.G().inputController->TargetZoom(), zoom);
 }
 
-TEST_F(keyboard_only_Play, TheRussianTableWorksTheSame) {
+TEST_F(KeyboardOnlyPlay, keyboard_only_Play_TheRussianTableWorksTheSame) {
     game.G().localizationController->SetLanguage(Langugaes::ru);
     game.Key(Key::Comma);  // types Б: the second palette entry, blue
     EXPECT_EQ(game.G().colorsPanel->SelectedColor(), BLUE);
@@ -123,7 +124,7 @@ TEST_F(keyboard_only_Play, TheRussianTableWorksTheSame) {
     EXPECT_EQ(game.G().colorsPanel->SelectedColor(), RED) << "Ctrl+Z picked no entry";
 }
 
-TEST_F(keyboard_only_Play, NothingHappensWhileTheBoardTakesNoInput) {
+TEST_F(KeyboardOnlyPlay, keyboard_only_Play_NothingHappensWhileTheBoardTakesNoInput) {
     game.G().gamePanel->OnClickMenu();
     game.Settle(1.0);
     game.Key(Key::Right);
@@ -131,7 +132,7 @@ TEST_F(keyboard_only_Play, NothingHappensWhileTheBoardTakesNoInput) {
     EXPECT_FALSE(Cursor().IsShown());
 }
 
-TEST(keyboard_only_View, TheViewFollowsTheCursor) {
+TEST(KeyboardOnlyView, keyboard_only_View_TheViewFollowsTheCursor) {
     AidsGame game{{Big()}};
     game.Start();
     game.Select(RED);

@@ -36,9 +36,9 @@ struct Case {
     std::optional<std::pair<int, int>> expected;  // column, row
 };
 
-class find_next_Choice : public ::testing::TestWithParam<Case> {};
+class FindNextChoice : public ::testing::TestWithParam<Case> {};
 
-TEST_P(find_next_Choice, GoesToTheRightCell) {
+TEST_P(FindNextChoice, find_next_Choice_GoesToTheRightCell) {
     const Case& c = GetParam();
     const std::optional<NextCellFinder::Cell> got = NextCellFinder::Choose(Board(c.rows), c.centre);
     if (!c.expected) {
@@ -51,12 +51,12 @@ TEST_P(find_next_Choice, GoesToTheRightCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, find_next_Choice,
+    Table, FindNextChoice,
     ::testing::Values(
         // The selected colour's nearest cell, though a cell of another colour is nearer.
         Case{"NearestOfTheSelectedColour", {"S...O.S", "....O.."}, {4, 0}, {{6, 1}}},
-        Case{"DistanceIsStraightLine", {"S....", ".....", ".....", "....S"}, {1.2f, 1.2f},
-             {{0, 3}}},
+        Case{
+            "DistanceIsStraightLine", {"S....", ".....", ".....", "....S"}, {1.2f, 1.2f}, {{0, 3}}},
         // Two cells at the same distance: the lower row wins.
         Case{"TieGoesToTheLowerRow", {".S.", "...", ".S."}, {1, 1}, {{1, 0}}},
         // Same row and distance: the one further left.

@@ -25,7 +25,7 @@ std::vector<std::string> Field() {
     return rows;
 }
 
-struct find_next_Guide : ::testing::Test {
+struct FindNextGuide : ::testing::Test {
     AidsGame game{{Field()}};
     void SetUp() override { game.Start(); }
     NextCellGuide& Guide() { return *game.G().nextCellGuide; }
@@ -39,7 +39,7 @@ struct find_next_Guide : ::testing::Test {
 
 }  // namespace
 
-TEST_F(find_next_Guide, TabGlidesToTheNearestCellOfTheColourAndSpaceStitchesItRight) {
+TEST_F(FindNextGuide, find_next_Guide_TabGlidesToTheNearestCellOfTheColourAndSpaceStitchesItRight) {
     game.Select(BLUE);
     game.Key(Key::Tab);
     EXPECT_TRUE(Guide().IsGliding());
@@ -72,7 +72,7 @@ TEST_F(find_next_Guide, TabGlidesToTheNearestCellOfTheColourAndSpaceStitchesItRi
     EXPECT_EQ(cell.Status(), PixelStatus::Filled);
 }
 
-TEST_F(find_next_Guide, TheButtonGoesThereTooAndNothingHappensOnAFinishedPicture) {
+TEST_F(FindNextGuide, find_next_Guide_TheButtonGoesThereTooAndNothingHappensOnAFinishedPicture) {
     game.Select(RED);
     game.G().playAidsButtons->OnClickFind();
     game.Settle(1.0);
@@ -82,7 +82,7 @@ TEST_F(find_next_Guide, TheButtonGoesThereTooAndNothingHappensOnAFinishedPicture
     EXPECT_NE(cell.Status(), PixelStatus::Filled);
 }
 
-TEST(find_next_Pulse, TheButtonPulsesOnlyWhileFewerThanTenCellsAreLeft) {
+TEST(FindNextPulse, find_next_Pulse_TheButtonPulsesOnlyWhileFewerThanTenCellsAreLeft) {
     AidsGame game{{{"RRRRRRRRRRRR"}}};  // twelve cells
     game.Start();
     game.Select(RED);

@@ -25,7 +25,7 @@ struct View {
     Vec3 position;
 };
 
-struct resume_View : ::testing::Test {
+struct ResumeView : ::testing::Test {
     AidsGame game{{PICTURE, PICTURE}};
 
     View Now() {
@@ -66,7 +66,7 @@ struct resume_View : ::testing::Test {
 
 }  // namespace
 
-TEST_F(resume_View, APictureReopensWithItsViewAndColour) {
+TEST_F(ResumeView, resume_View_APictureReopensWithItsViewAndColour) {
     game.Start();
     const View framed = Now();
     game.Select(BLUE);
@@ -86,7 +86,7 @@ TEST_F(resume_View, APictureReopensWithItsViewAndColour) {
     EXPECT_EQ(game.G().colorsPanel->SelectedColor(), BLUE);
 }
 
-TEST_F(resume_View, TheViewOutlivesARestartUnderItsPictureKey) {
+TEST_F(ResumeView, resume_View_TheViewOutlivesARestartUnderItsPictureKey) {
     game.Start();
     game.Select(BLUE);
     MoveTheView();
@@ -103,7 +103,7 @@ TEST_F(resume_View, TheViewOutlivesARestartUnderItsPictureKey) {
     EXPECT_EQ(game.G().colorsPanel->SelectedColor(), BLUE);
 }
 
-TEST_F(resume_View, TheViewIsRememberedEveryThirtySeconds) {
+TEST_F(ResumeView, resume_View_TheViewIsRememberedEveryThirtySeconds) {
     game.Start();
     MoveTheView();
     const std::string key = game.G().viewResume->CurrentKey();
@@ -114,7 +114,7 @@ TEST_F(resume_View, TheViewIsRememberedEveryThirtySeconds) {
     EXPECT_FLOAT_EQ(view->zoom, Now().zoom);
 }
 
-TEST_F(resume_View, AViewThatDoesNotFitGivesTheFramedView) {
+TEST_F(ResumeView, resume_View_AViewThatDoesNotFitGivesTheFramedView) {
     game.Start();
     const View framed = Now();
     game.Select(RED);
@@ -138,7 +138,7 @@ TEST_F(resume_View, AViewThatDoesNotFitGivesTheFramedView) {
     }
 }
 
-TEST_F(resume_View, APictureNotBegunOpensFramedAndRemembersNothing) {
+TEST_F(ResumeView, resume_View_APictureNotBegunOpensFramedAndRemembersNothing) {
     game.Start();
     const View framed = Now();
     game.Key(Key::Equals);
@@ -149,7 +149,7 @@ TEST_F(resume_View, APictureNotBegunOpensFramedAndRemembersNothing) {
     EXPECT_TRUE(game.G().aidsController->Settings().views.empty());
 }
 
-TEST_F(resume_View, AFinishedPictureOpensWhole) {
+TEST_F(ResumeView, resume_View_AFinishedPictureOpensWhole) {
     AidsGame small{{{"RB"}}};
     small.Start();
     small.Select(RED);

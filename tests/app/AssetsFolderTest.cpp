@@ -33,7 +33,7 @@ struct Layout {
 
 }  // namespace
 
-TEST(install_assets, TheCopyBesideTheProgramComesFirstThenTheSourceTree) {
+TEST(InstallAssets, install_assets_TheCopyBesideTheProgramComesFirstThenTheSourceTree) {
     const struct {
         bool installed, source;
         const char* expected;  // "installed" or "source"
@@ -51,14 +51,14 @@ TEST(install_assets, TheCopyBesideTheProgramComesFirstThenTheSourceTree) {
     }
 }
 
-TEST(install_assets, AGivenFolderIsTakenAsItIs) {
+TEST(InstallAssets, install_assets_AGivenFolderIsTakenAsItIs) {
     Layout l(true, true);
     LogCapture log;
     EXPECT_EQ(AssetsFolder::Choose(l.folder / "mine", l.program, l.source), l.folder / "mine");
     EXPECT_TRUE(log.Lines().empty()) << "a missing piece of a given folder is told where it lacks";
 }
 
-TEST(install_assets, NoFolderHoldingThemIsToldWithWhereTheGameLooked) {
+TEST(InstallAssets, install_assets_NoFolderHoldingThemIsToldWithWhereTheGameLooked) {
     Layout l(false, false);
     LogCapture log;
     EXPECT_EQ(AssetsFolder::Choose("", l.program, l.source), l.installed);
@@ -71,7 +71,7 @@ TEST(install_assets, NoFolderHoldingThemIsToldWithWhereTheGameLooked) {
     EXPECT_EQ(AssetsFolder::Candidates("", l.source), std::vector<std::string>{l.source});
 }
 
-TEST(install_assets, ThisProgramIsTheRunningTestBinary) {
+TEST(InstallAssets, install_assets_ThisProgramIsTheRunningTestBinary) {
     const std::string self = AssetsFolder::ThisProgram();
     ASSERT_FALSE(self.empty());
     EXPECT_EQ(fs::path(self).filename(), "stitch_tests");

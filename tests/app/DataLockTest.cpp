@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 const std::string PHOTO = std::string(STITCH_TEST_DATA_DIR) + "/studio/photo.jpg";
 
-class data_lock : public ::testing::Test {
+class DataLock : public ::testing::Test {
 protected:
     TempFolder assets;
     TempFolder data;
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(data_lock, TheLockIsOneHoldersAtATimeAndGoesWithItsHolder) {
+TEST_F(DataLock, data_lock_TheLockIsOneHoldersAtATimeAndGoesWithItsHolder) {
     DataFolderLock first;
     std::string error;
     ASSERT_EQ(first.Take(data.Path(), 0, error), DataFolderLock::Result::Taken) << error;
@@ -49,7 +49,7 @@ TEST_F(data_lock, TheLockIsOneHoldersAtATimeAndGoesWithItsHolder) {
     EXPECT_EQ(second.Take(data.Path(), 0, error), DataFolderLock::Result::Taken);
 }
 
-TEST_F(data_lock, ASecondGameOnALockedFolderStopsWithAFailure) {
+TEST_F(DataLock, data_lock_ASecondGameOnALockedFolderStopsWithAFailure) {
     DataFolderLock running;
     std::string error;
     ASSERT_EQ(running.Take(data.Path(), 0, error), DataFolderLock::Result::Taken);
@@ -69,7 +69,7 @@ TEST_F(data_lock, ASecondGameOnALockedFolderStopsWithAFailure) {
     EXPECT_EQ(App::Run(options), 0) << "a free folder plays";
 }
 
-TEST_F(data_lock, AnImportBesideARunningGameRefusesAndTheGameKeepsItsStitches) {
+TEST_F(DataLock, data_lock_AnImportBesideARunningGameRefusesAndTheGameKeepsItsStitches) {
     fs::create_directories(MyPicturesCollection::Folder(data.Path()));
     PosixFileStore files;
     {

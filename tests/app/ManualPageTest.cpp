@@ -3,7 +3,7 @@
 #include "app/AppOptions.h"
 #include "app/ManualPage.h"
 
-TEST(install_manual, ThePageListsEveryFlagOfTheTableWithItsHelp) {
+TEST(InstallManual, install_manual_ThePageListsEveryFlagOfTheTableWithItsHelp) {
     const std::string page = ManualPage::Roff("1.2.3", "2027-01-05");
     EXPECT_EQ(page.rfind(".TH STITCHBOOK 6 \"2027-01-05\" \"Stitchbook 1.2.3\"", 0), 0u);
     size_t last = 0;
@@ -17,7 +17,7 @@ TEST(install_manual, ThePageListsEveryFlagOfTheTableWithItsHelp) {
     }
 }
 
-TEST(install_manual, TextIsEscapedForRoff) {
+TEST(InstallManual, install_manual_TextIsEscapedForRoff) {
     const std::pair<const char*, const char*> cases[] = {
         {"--data-dir", "\\-\\-data\\-dir"}, {"a\\b", "a\\eb"},
         {".hidden", "\\&.hidden"},          {"'quoted", "\\&'quoted"},

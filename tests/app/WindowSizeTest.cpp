@@ -5,7 +5,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 
-TEST(window_size, AWindowTooLargeForMemoryIsRefusedWithWhatItNeeds) {
+TEST(WindowSize, window_size_AWindowTooLargeForMemoryIsRefusedWithWhatItNeeds) {
     AppOptions options;
     options.width = 16384;
     options.height = 16384;

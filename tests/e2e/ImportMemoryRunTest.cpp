@@ -39,7 +39,7 @@ std::pair<int, long> Import(const TempFolder& folder, const std::string& path) {
 
 }  // namespace
 
-TEST(import_memory, TenThousandPixelsASideImportUnder150Megabytes) {
+TEST(ImportMemory, import_memory_TenThousandPixelsASideImportUnder150Megabytes) {
     if (!fs::exists("/usr/bin/time")) {
         GTEST_SKIP() << "no /usr/bin/time to measure with";
     }

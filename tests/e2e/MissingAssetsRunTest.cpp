@@ -19,7 +19,7 @@ std::string ReadAll(const path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class missing_assets : public e2e::Stitchbook {
+class MissingAssets : public e2e::Stitchbook {
 protected:
     path Assets() const { return out / "assets"; }
     void CopyAssets() { fs::copy(STITCH_ASSETS_DIR, Assets(), fs::copy_options::recursive); }
@@ -62,7 +62,7 @@ const Case CASES[] = {
      "index.json' is unreadable"},
 };
 
-TEST_F(missing_assets, EachMissingPieceIsToldOnceAndTheGameStillStarts) {
+TEST_F(MissingAssets, missing_assets_EachMissingPieceIsToldOnceAndTheGameStillStarts) {
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         fs::remove_all(Assets());
@@ -79,7 +79,7 @@ TEST_F(missing_assets, EachMissingPieceIsToldOnceAndTheGameStillStarts) {
     }
 }
 
-TEST_F(missing_assets, AMissingCollectionFolderKeepsItsSlotAndEveryonesProgress) {
+TEST_F(MissingAssets, missing_assets_AMissingCollectionFolderKeepsItsSlotAndEveryonesProgress) {
     CopyAssets();
     ASSERT_EQ(StartGame().exitCode, 0);
     const std::string own = ReadAll(out / "data/save_collection_1.dat");
@@ -96,7 +96,7 @@ TEST_F(missing_assets, AMissingCollectionFolderKeepsItsSlotAndEveryonesProgress)
     EXPECT_EQ(run.Count("is different!"), 0) << run.log;
 }
 
-TEST_F(missing_assets, EmptyAssetsFolderStartsAndSaysWhatIsMissing) {
+TEST_F(MissingAssets, missing_assets_EmptyAssetsFolderStartsAndSaysWhatIsMissing) {
     fs::create_directories(Assets());
     e2e::Outcome run = StartGame();
     EXPECT_EQ(run.exitCode, 0) << run.log;

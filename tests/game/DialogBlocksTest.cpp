@@ -104,11 +104,11 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-class dialog_blocks : public ::testing::TestWithParam<Dialog> {};
+class DialogBlocks : public ::testing::TestWithParam<Dialog> {};
 
 }  // namespace
 
-TEST_P(dialog_blocks, NothingBehindAnOpenDialogTakesTapsOrKeys) {
+TEST_P(DialogBlocks, dialog_blocks_NothingBehindAnOpenDialogTakesTapsOrKeys) {
     const Dialog& d = GetParam();
     ReportedGame run(540, 960, d.onBoard);
     GameScene& g = *run.game;
@@ -180,7 +180,7 @@ TEST_P(dialog_blocks, NothingBehindAnOpenDialogTakesTapsOrKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    dialogs, dialog_blocks,
+    dialogs, DialogBlocks,
     ::testing::Values(
         Dialog{
             "clear", true, [](GameScene& g) { g.gamePanel->OnClickClear(); },

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "studio/PictureFile.h"
 #include "studio/StitchedLook.h"
 #include "studio/ThreadCatalogue.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 #ifdef STITCH_HAVE_CHART
 #include "studio/ChartPdf.h"
@@ -52,14 +52,12 @@ struct ShareScene : ::testing::Test {
     LogCapture log;
     TempFolder data;
     PosixFileStore files;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR, &files};
-    std::optional<GameScene> game;
+    GameLaunch launch{data.Path(), STITCH_ASSETS_DIR, &files, false,
+                      GameLaunch::ScreenOf(540, 960)};
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
 
     void SetUp() override {
-        backend.SetScreenSize(540, 960);
-        game.emplace(scene);
-        game->canvasController->SkipFirstStartTutorial();
         backend.Steps(5, DT);
         game->OpenLevel(2, 4);
         backend.RunFor(1.0);
@@ -295,7 +293,7 @@ TEST_F(ShareScene, export_png_TheTutorialHasNoShareButton) {
     game->modelController->IsTutorial = false;
 }
 
-TEST(export_png_file_names, KeepOnlySafeCharactersAndNoPathParts) {
+TEST(ExportPngFileNames, export_png_file_names_KeepOnlySafeCharactersAndNoPathParts) {
     struct Case {
         const char* collection;
         const char* picture;

@@ -49,20 +49,12 @@ inline Texture Picture(const std::vector<std::string>& rows) {
 }
 
 struct FocusGame {
-    struct Run {
-        Scene scene;
-        HeadlessBackend backend;
-        GameScene game;
-        Run(const std::string& data, const std::string& assets, int width, int height)
-            : backend(scene, data, assets), game((backend.SetScreenSize(width, height), scene)) {}
-    };
-
     LogCapture log;
     TempFolder assets;
     TempFolder data;
     int width;
     int height;
-    std::optional<Run> run;
+    std::optional<GameLaunch> run;
 
     // Six small pictures in one collection (the first two open), the game's tutorial picture.
     explicit FocusGame(int w = 540, int h = 960) : width(w), height(h) {
@@ -85,7 +77,7 @@ struct FocusGame {
     // interface language.
     void Start(const std::string& lang = "") {
         run.reset();
-        run.emplace(data.Path(), assets.Path(), width, height);
+        run.emplace(data.Path(), assets.Path(), nullptr, true, GameLaunch::ScreenOf(width, height));
         if (!lang.empty()) {
             run->backend.GetPlatform().language = lang;
         }

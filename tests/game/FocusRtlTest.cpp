@@ -39,9 +39,9 @@ struct Case {
 
 }  // namespace
 
-class focus_rtl : public ::testing::TestWithParam<Case> {};
+class FocusRtl : public ::testing::TestWithParam<Case> {};
 
-TEST_P(focus_rtl, TabFollowsTheReadingDirectionOnTheTutorialMenuAndExitDialog) {
+TEST_P(FocusRtl, focus_rtl_TabFollowsTheReadingDirectionOnTheTutorialMenuAndExitDialog) {
     const Case c = GetParam();
     FocusGame game;
     game.Start(c.lang);
@@ -76,6 +76,6 @@ TEST_P(focus_rtl, TabFollowsTheReadingDirectionOnTheTutorialMenuAndExitDialog) {
     EXPECT_EQ(game.Ui().Focus().Focused(), left);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, focus_rtl,
+INSTANTIATE_TEST_SUITE_P(Languages, FocusRtl,
                          ::testing::Values(Case{"ar", true}, Case{"en", false}),
                          [](const auto& param) { return std::string(param.param.lang); });

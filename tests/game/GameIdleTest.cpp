@@ -3,13 +3,9 @@
 // for the game's own timers, and the autosave still comes every 30 s of real time.
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include "engine/Scene.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/LogCapture.h"
-#include "game/GameScene.h"
 #include "screens/GamePanel.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -17,13 +13,12 @@ namespace {
 struct StillGame {
     LogCapture log;
     TempFolder data;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    std::optional<GameScene> game;
+    GameLaunch launch{data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                      GameLaunch::ScreenOf(540, 960)};
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
 
     explicit StillGame(bool openBoard) {
-        backend.SetScreenSize(540, 960);
-        game.emplace(scene);
         if (openBoard) {
             game->OpenOnStart(0, 0);
         }

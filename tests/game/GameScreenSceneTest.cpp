@@ -3,7 +3,6 @@
 // taps (the tint declines, the card and its question absorb, yes and no answer) and the back key.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "screens/GamePanel.h"
 #include "support/EventRecorder.h"
 #include "support/FindNamed.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 #include "uikit/MyButton.h"
 
@@ -31,20 +31,19 @@ constexpr float DT = 1.0f / 60.0f;
 struct GameScreenScene : ::testing::Test {
     LogCapture log;
     TempFolder data;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
     EventRecorder* events = nullptr;
-    std::optional<GameScene> game;
+    // A later start: the menu comes up.
+    GameLaunch launch{data.Path(), STITCH_ASSETS_DIR, nullptr, false,
+                      [this](Scene& s, HeadlessBackend& b) {
+                          b.SetScreenSize(540, 960);
+                          events = s.CreateObject("Recorder")
+                                       ->AddComponent<EventRecorder>(std::vector<std::string_view>{
+                                           Events::CLICK_CLEAR_YES, Events::CLICK_CLEAR_NO});
+                      }};
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
 
-    void SetUp() override {
-        backend.SetScreenSize(540, 960);
-        events = scene.CreateObject("Recorder")
-                     ->AddComponent<EventRecorder>(std::vector<std::string_view>{
-                         Events::CLICK_CLEAR_YES, Events::CLICK_CLEAR_NO});
-        game.emplace(scene);
-        game->canvasController->SkipFirstStartTutorial();  // a later start: the menu comes up
-        backend.Steps(5, DT);
-    }
+    void SetUp() override { backend.Steps(5, DT); }
 
     GamePanel& Panel() { return *game->gamePanel; }
     SceneObject& Named(const std::string& name) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,8 +18,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameScene.h"
 #include "screens/GamePanel.h"
-#include "support/TempFolder.h"
 #include "support/FindNamed.h"
+#include "support/GameLaunch.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -55,17 +55,17 @@ class GameScreenLayout : public ::testing::TestWithParam<Window> {
 protected:
     LogCapture log;
     TempFolder data;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    std::optional<GameScene> game;
+    GameLaunch launch{data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                      [w = GetParam()](Scene&, HeadlessBackend& b) {
+                          b.SetScreenSize(w.width, w.height);
+                          b.SetSafeArea({0, 0, w.width, w.height - w.notch});
+                          b.GetPlatform().language = w.language;
+                      }};
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
     SceneObject* panel = nullptr;
 
     void SetUp() override {
-        const Window& w = GetParam();
-        backend.SetScreenSize(w.width, w.height);
-        backend.SetSafeArea({0, 0, w.width, w.height - w.notch});
-        backend.GetPlatform().language = w.language;
-        game.emplace(scene);
         game->OpenOnStart(2, 4);  // five colours
         backend.Steps(90, 1.0f / 60.0f);
         panel = &game->gamePanel->Object();

@@ -38,6 +38,7 @@
 #include "studio/MyPicturesCollection.h"
 #include "studio/PictureFile.h"
 #include "support/FindNamed.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 #include "uikit/MyButton.h"
 
@@ -126,22 +127,22 @@ struct ImportScene : ::testing::Test {
     TempFolder data;
     PosixFileStore files;
     SdlImageDecoder decoder;
-    std::optional<Scene> scene;
-    std::optional<HeadlessBackend> backend;
-    std::optional<GameScene> game;
+    std::optional<GameLaunch> launch;
+    HeadlessBackend* backend = nullptr;
+    GameScene* game = nullptr;
 
     void SetUp() override { Launch(); }
 
+    // A start (again) on the same folders.
     void Launch() {
-        game.reset();
-        backend.reset();
-        scene.reset();
-        scene.emplace();
-        backend.emplace(*scene, data.Path(), STITCH_ASSETS_DIR, &files);
-        scene->GetServices().images = &decoder;
-        backend->SetScreenSize(540, 960);
-        game.emplace(*scene);
-        game->canvasController->SkipFirstStartTutorial();
+        launch.reset();
+        launch.emplace(data.Path(), STITCH_ASSETS_DIR, &files, false,
+                       [this](Scene& s, HeadlessBackend& b) {
+                           s.GetServices().images = &decoder;
+                           b.SetScreenSize(540, 960);
+                       });
+        backend = &launch->backend;
+        game = &launch->game;
         backend->Steps(5, DT);
         backend->RunFor(4.0);  // past the menu's launch animation
     }

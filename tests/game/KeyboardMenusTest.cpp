@@ -43,7 +43,7 @@ float LargestScale(const SceneObject& object) {
 
 }  // namespace
 
-TEST(keyboard_menus, AFreshStartPlaysThroughEveryScreenWithKeysAlone) {
+TEST(KeyboardNavigation, keyboard_menus_AFreshStartPlaysThroughEveryScreenWithKeysAlone) {
     FocusGame game;
     game.Start();
     ASSERT_EQ(game.State(), PanelStates::Help);
@@ -147,7 +147,7 @@ TEST(keyboard_menus, AFreshStartPlaysThroughEveryScreenWithKeysAlone) {
     EXPECT_TRUE(quit->IsRequested());
 }
 
-struct keyboard_menus_Focus : ::testing::Test {
+struct KeyboardNavigationFocus : ::testing::Test {
     FocusGame game;
     void SetUp() override {
         game.Start();
@@ -163,7 +163,7 @@ struct keyboard_menus_Focus : ::testing::Test {
     }
 };
 
-TEST_F(keyboard_menus_Focus, TheMouseHidesItTheNextKeyShowsItWhereItWas) {
+TEST_F(KeyboardNavigationFocus, keyboard_menus_Focus_TheMouseHidesItTheNextKeyShowsItWhereItWas) {
     game.Key(Key::Down);
     game.Key(Key::Down);
     ASSERT_EQ(game.Focused(), "Level");
@@ -185,7 +185,7 @@ TEST_F(keyboard_menus_Focus, TheMouseHidesItTheNextKeyShowsItWhereItWas) {
     EXPECT_EQ(game.Ui().Focus().Focused(), tile);
 }
 
-TEST_F(keyboard_menus_Focus, EnterAndSpaceDoNothingWhileTheFocusIsHidden) {
+TEST_F(KeyboardNavigationFocus, keyboard_menus_Focus_EnterAndSpaceDoNothingWhileTheFocusIsHidden) {
     game.Backend().MouseMove({5, 5});
     game.Backend().Steps(2, DT);
     game.Backend().MouseMove({8, 6});
@@ -197,7 +197,7 @@ TEST_F(keyboard_menus_Focus, EnterAndSpaceDoNothingWhileTheFocusIsHidden) {
     EXPECT_EQ(game.State(), PanelStates::Menu);
 }
 
-TEST(keyboard_menus_Grid, ArrowsKeepTheFocusedTileInViewAndPageKeysScroll) {
+TEST(KeyboardNavigationGrid, keyboard_menus_Grid_ArrowsKeepTheFocusedTileInViewAndPageKeysScroll) {
     // Forty tiles: far more than the grid shows at once.
     FocusGame game(540, 700);
     for (int i = 7; i <= 40; ++i) {
@@ -245,8 +245,8 @@ TEST(keyboard_menus_Grid, ArrowsKeepTheFocusedTileInViewAndPageKeysScroll) {
     EXPECT_GE(tile.y, view.y - 1);
 }
 
-TEST(keyboard_menus_Board,
-     ShiftTabBringsTheFocusOntoTheGameScreenAndTabPastTheEndGivesTheKeysBack) {
+TEST(KeyboardNavigationBoard,
+     keyboard_menus_Board_ShiftTabBringsTheFocusOntoTheGameScreenAndTabPastTheEndGivesTheKeysBack) {
     FocusGame game;
     game.Start();
     game.Key(Key::Tab);
@@ -273,7 +273,8 @@ TEST(keyboard_menus_Board,
     EXPECT_EQ(game.Focused(), "");
 }
 
-TEST(keyboard_menus_Dialogs, TheGameScreensDialogsTakeTheFocusAndATextFieldKeepsItsSpace) {
+TEST(KeyboardNavigationDialogs,
+     keyboard_menus_Dialogs_TheGameScreensDialogsTakeTheFocusAndATextFieldKeepsItsSpace) {
     FocusGame game;
     game.Start();
     game.Key(Key::Tab);

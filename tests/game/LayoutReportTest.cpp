@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameScene.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 #include "uikit/MyButton.h"
 
@@ -28,14 +28,15 @@ struct Reported {
     LogCapture log;
     TempFolder data;
     LocalAdService ads;  // outlives the scene, as the game's does
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    std::optional<GameScene> game;
+    GameLaunch launch{data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                      [this](Scene& s, HeadlessBackend& b) {
+                          b.SetScreenSize(540, 960);
+                          s.GetServices().ads = &ads;
+                      }};
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
 
     Reported() {
-        backend.SetScreenSize(540, 960);
-        scene.GetServices().ads = &ads;
-        game.emplace(scene);
         game->OpenOnStart(0, 0);
         game->ReportLayout();
         backend.RunFor(2.0);

@@ -18,7 +18,7 @@ float TileY(ReportedGame& run, size_t index) {
 
 }  // namespace
 
-TEST(menu_wheel, ANotchScrollsAThirdOfATileRowAndEveryNotchAsFar) {
+TEST(WheelScrolling, menu_wheel_ANotchScrollsAThirdOfATileRowAndEveryNotchAsFar) {
     ReportedGame run(540, 960, false);
     const float top = TileY(run, 0);
     const float row = top - TileY(run, 3);  // three tiles a row at this width

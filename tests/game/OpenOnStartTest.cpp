@@ -16,7 +16,7 @@
 #include "menu/MenuPanel.h"
 #include "support/ReportedGame.h"
 
-TEST(open_on_start, BackOnTheMenuTabTilesAndSaveShowThePicturesCollection) {
+TEST(OpenOnStart, open_on_start_BackOnTheMenuTabTilesAndSaveShowThePicturesCollection) {
     ReportedGame run(540, 960, true, true, true, 0);  // the save holds collection 2
     EventManager::TriggerEvent(Events::CLICK_MENU);
     run.backend->RunFor(2.0);
@@ -42,7 +42,7 @@ TEST(open_on_start, BackOnTheMenuTabTilesAndSaveShowThePicturesCollection) {
     EXPECT_EQ(selected, 0);
 }
 
-TEST(open_on_start, AQuickBackToTheMenuIsNotUndoneByTheLaunchAnimation) {
+TEST(OpenOnStart, open_on_start_AQuickBackToTheMenuIsNotUndoneByTheLaunchAnimation) {
     ReportedGame run(540, 960, true, true, true, 2, 1.0);  // the launch waits three seconds
     run.backend->KeyDown(Key::Escape);
     run.backend->RunFor(1.0);

@@ -19,7 +19,7 @@ constexpr int LOCKED_LEVEL = 10;  // collection 2: the first third is open
 
 struct WaitingChoice {
     ReportedGame run{540, 960, false};
-    EventRecorder* events = run.scene.CreateObject("Recorder")
+    EventRecorder* events = run.launch->scene.CreateObject("Recorder")
                                 ->AddComponent<EventRecorder>(std::vector<std::string_view>{
                                     Events::CLICK_EXIT, Events::LEVEL_SELECTED});
 
@@ -42,7 +42,8 @@ struct WaitingChoice {
 
 }  // namespace
 
-TEST(pending_ad, TheBackKeyWaitsWithThePointerWhileAChosenPictureWaitsForItsAdvertisement) {
+TEST(PendingAd,
+     pending_ad_TheBackKeyWaitsWithThePointerWhileAChosenPictureWaitsForItsAdvertisement) {
     for (const bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "rewarded" : "interstitial");
         WaitingChoice p;
@@ -57,7 +58,7 @@ TEST(pending_ad, TheBackKeyWaitsWithThePointerWhileAChosenPictureWaitsForItsAdve
     }
 }
 
-TEST(pending_ad, APanelOpenedDuringTheWaitKeepsThePictureClosedAndTheRewardKept) {
+TEST(PendingAd, pending_ad_APanelOpenedDuringTheWaitKeepsThePictureClosedAndTheRewardKept) {
     WaitingChoice p;
     p.Choose(true);
     EventManager::TriggerEvent(Events::CLICK_SETTINGS);

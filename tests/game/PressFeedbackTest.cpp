@@ -29,14 +29,14 @@ constexpr int W = 16;
 constexpr int H = 8;
 constexpr int ROW = 3;
 
-struct press_feedback : StripBoardGame {
-    press_feedback() : StripBoardGame(W, H, ROW) {}
+struct PressFeedback : StripBoardGame {
+    PressFeedback() : StripBoardGame(W, H, ROW) {}
     PixelStatus StatusAt(int x) const { return game->pixelsController->CellAt(x, ROW)->Status(); }
 };
 
 }  // namespace
 
-TEST_F(press_feedback, APressShowsItsStitchInTheNextFrameBeforeTheRelease) {
+TEST_F(PressFeedback, press_feedback_APressShowsItsStitchInTheNextFrameBeforeTheRelease) {
     for (const bool finger : {false, true}) {
         SCOPED_TRACE(finger ? "finger" : "mouse");
         const int x = finger ? 9 : 4;

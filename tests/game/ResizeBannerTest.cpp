@@ -45,11 +45,11 @@ void PrintTo(const Resize& r, std::ostream* os) {
     *os << r.name;
 }
 
-class resize_banner : public ::testing::TestWithParam<Resize> {};
+class BannerResizing : public ::testing::TestWithParam<Resize> {};
 
 }  // namespace
 
-TEST_P(resize_banner, BoardLaysOutAsAFreshStartAtTheNewSize) {
+TEST_P(BannerResizing, resize_banner_BoardLaysOutAsAFreshStartAtTheNewSize) {
     const Resize& r = GetParam();
     Block fresh;
     float banner = 0;
@@ -77,13 +77,13 @@ TEST_P(resize_banner, BoardLaysOutAsAFreshStartAtTheNewSize) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(windows, resize_banner,
+INSTANTIATE_TEST_SUITE_P(windows, BannerResizing,
                          ::testing::Values(Resize{"portrait_to_wide", 540, 960, 1280, 720},
                                            Resize{"wide_to_portrait", 1280, 720, 540, 960},
                                            Resize{"wide_to_big", 1280, 720, 1920, 1080}),
                          [](const auto& tpi) { return std::string(tpi.param.name); });
 
-TEST_P(resize_banner, MenuScrolledToTheBottomLaysOutAsAFreshStartAtTheNewSize) {
+TEST_P(BannerResizing, resize_banner_MenuScrolledToTheBottomLaysOutAsAFreshStartAtTheNewSize) {
     const Resize& r = GetParam();
     // A grid that fits its viewport has its bottom at its top: the fresh start is scrolled to
     // where the resized one was, between its top (1) and its bottom (0).
@@ -132,7 +132,7 @@ TEST_P(resize_banner, MenuScrolledToTheBottomLaysOutAsAFreshStartAtTheNewSize) {
     }
 }
 
-TEST(resize_banner_drawer, ClosingTheDrawerAtTheGridsBottomLeavesNoBlankBand) {
+TEST(BannerResizingDrawer, resize_banner_drawer_ClosingTheDrawerAtTheGridsBottomLeavesNoBlankBand) {
     Block closed;
     {
         ReportedGame run(540, 960, false, true);
@@ -161,7 +161,7 @@ float CentreY(const Component* button) {
 
 }  // namespace
 
-TEST(banner_ease, ABannerArrivingUnderAPressWaitsForItsEndThenEasesTheControlsUp) {
+TEST(BannerEase, banner_ease_ABannerArrivingUnderAPressWaitsForItsEndThenEasesTheControlsUp) {
     ReportedGame run(540, 960, true, true, false);
     ASSERT_FALSE(run.game->adsController->IsBannerShow());
     const MyButton* undo = run.game->playAidsButtons->UndoButton();

@@ -2,20 +2,17 @@
 // scale, palette bar height, zoom limits and framing of the open picture.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 
 #include "board/ColorsPanel.h"
-#include "engine/Scene.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/LogCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameScene.h"
 #include "input/InputController.h"
 #include "input/MainCamera.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -38,13 +35,13 @@ struct Layout {
 struct Launch {
     LogCapture log;
     TempFolder data;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    std::optional<GameScene> game;
+    GameLaunch launch;
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
 
-    Launch(int width, int height) {
-        backend.SetScreenSize(width, height);
-        game.emplace(scene);
+    Launch(int width, int height)
+        : launch(data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                 GameLaunch::ScreenOf(width, height)) {
         game->OpenOnStart(2, 4);
         backend.RunFor(1.5);
     }

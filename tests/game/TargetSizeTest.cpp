@@ -132,7 +132,7 @@ void ExpectTargetsHittable(const Block& block, const Shape& shape) {
     }
 }
 
-class target_size : public ::testing::TestWithParam<Shape> {};
+class TargetSize : public ::testing::TestWithParam<Shape> {};
 
 const Shape SHAPES[] = {
     {"phone_mouse", 540, 960, false},  {"phone_touch", 540, 960, true},
@@ -154,7 +154,7 @@ struct ShapedGame {
 
 }  // namespace
 
-TEST_P(target_size, GameScreenControlsStayHittable) {
+TEST_P(TargetSize, target_size_GameScreenControlsStayHittable) {
     const Shape& shape = GetParam();
     ShapedGame game(shape, true);
     const Block block = game.run.Last();
@@ -164,7 +164,7 @@ TEST_P(target_size, GameScreenControlsStayHittable) {
     ExpectTargetsHittable(block, shape);
 }
 
-TEST_P(target_size, MenuControlsStayHittable) {
+TEST_P(TargetSize, target_size_MenuControlsStayHittable) {
     const Shape& shape = GetParam();
     ShapedGame game(shape, false);
     const Block block = game.run.Last();
@@ -174,7 +174,7 @@ TEST_P(target_size, MenuControlsStayHittable) {
     ExpectTargetsHittable(block, shape);
 }
 
-TEST_P(target_size, AWideMenuShowsLargeTilesInRowsThatFillIt) {
+TEST_P(TargetSize, target_size_AWideMenuShowsLargeTilesInRowsThatFillIt) {
     const Shape& shape = GetParam();
     if (shape.width * 5 < shape.height * 4) {
         GTEST_SKIP() << "a phone's grid keeps its own tiles";
@@ -211,7 +211,7 @@ TEST_P(target_size, AWideMenuShowsLargeTilesInRowsThatFillIt) {
     }
 }
 
-TEST_P(target_size, MenuDialogsStandWholeAboveTheBanner) {
+TEST_P(TargetSize, target_size_MenuDialogsStandWholeAboveTheBanner) {
     const Shape& shape = GetParam();
     ShapedGame game(shape, false);
     CanvasController* canvas = game.run.game->canvasController;
@@ -261,7 +261,7 @@ TEST_P(target_size, MenuDialogsStandWholeAboveTheBanner) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(windows, target_size, ::testing::ValuesIn(SHAPES),
+INSTANTIATE_TEST_SUITE_P(windows, TargetSize, ::testing::ValuesIn(SHAPES),
                          [](const auto& tpi) { return std::string(tpi.param.name); });
 
 namespace {
@@ -301,7 +301,7 @@ void ExpectPointerSwitch(const Shape& shape) {
 }  // namespace
 
 // The pointer in use sets the controls' size, on every window shape.
-TEST(target_size_switch, TheLastPointerUsedSizesTheControls) {
+TEST(TargetSizeSwitch, target_size_switch_TheLastPointerUsedSizesTheControls) {
     for (const Shape& shape : SHAPES) {
         if (!shape.touch) {
             SCOPED_TRACE(shape.name);

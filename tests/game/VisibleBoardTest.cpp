@@ -82,11 +82,11 @@ void ExpectClear(const Block& b, const Rect& cell, int width, const std::string&
     }
 }
 
-class visible_board : public ::testing::TestWithParam<Window> {};
+class VisibleBoard : public ::testing::TestWithParam<Window> {};
 
 }  // namespace
 
-TEST_P(visible_board, TheFirstViewLiesBetweenThePaletteBarAndTheTopBar) {
+TEST_P(VisibleBoard, visible_board_TheFirstViewLiesBetweenThePaletteBarAndTheTopBar) {
     const Window& w = GetParam();
     ReportedGame run(w.width, w.height, true);
     ASSERT_TRUE(run.game->adsController->IsBannerShow());
@@ -100,7 +100,7 @@ TEST_P(visible_board, TheFirstViewLiesBetweenThePaletteBarAndTheTopBar) {
     EXPECT_LE(last.x + last.w, w.width + 1);
 }
 
-TEST_P(visible_board, TheCursorAndTheGlideStopOnlyOnCellsClearOfTheControls) {
+TEST_P(VisibleBoard, visible_board_TheCursorAndTheGlideStopOnlyOnCellsClearOfTheControls) {
     const Window& w = GetParam();
     ReportedGame run(w.width, w.height, true);
     CellCursor& cursor = *run.game->cellCursor;
@@ -136,7 +136,7 @@ TEST_P(visible_board, TheCursorAndTheGlideStopOnlyOnCellsClearOfTheControls) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(windows, visible_board,
+INSTANTIATE_TEST_SUITE_P(windows, VisibleBoard,
                          ::testing::Values(Window{"phone", 540, 960}, Window{"desktop", 1280, 720},
                                            Window{"full_hd", 1920, 1080}, Window{"tall", 720, 1600},
                                            Window{"wide", 1600, 500}),

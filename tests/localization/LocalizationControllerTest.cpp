@@ -24,6 +24,7 @@
 #include "engine/ui/UiText.h"
 #include "game/GameScene.h"
 #include "localization/Texts.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -284,13 +285,13 @@ TEST(LocalizationController, WithoutAPlatformTheDeviceLanguageIsEnglishWithAnErr
 struct Launch {
     LogCapture log;
     TempFolder data;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    std::optional<GameScene> game;
+    GameLaunch launch;
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
 
-    explicit Launch(const char* language) {
-        backend.GetPlatform().language = language;
-        game.emplace(scene);
+    explicit Launch(const char* language)
+        : launch(data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                 [language](Scene&, HeadlessBackend& b) { b.GetPlatform().language = language; }) {
         game->OpenOnStart(0, 0);
         backend.Steps(60, 1.0f / 60.0f);  // the screen has faded in and input is on
     }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -39,8 +38,9 @@
 #include "screens/CanvasController.h"
 #include "screens/GamePanel.h"
 #include "screens/HelpPanel.h"
-#include "support/TempFolder.h"
 #include "support/FindNamed.h"
+#include "support/GameLaunch.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -147,14 +147,15 @@ TEST_P(LocalizationFit, GameScreenTextsFitTheirBoxes) {
     const char* code = LocalizationController::CodeOf(c.lang);
     LogCapture log;
     TempFolder data;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    scene.GetServices().text = &Engine();
-    backend.SetScreenSize(c.window.width, c.window.height);
-    backend.GetPlatform().language = code;
+    GameLaunch launch(data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                      [&](Scene& s, HeadlessBackend& b) {
+                          s.GetServices().text = &Engine();
+                          b.SetScreenSize(c.window.width, c.window.height);
+                          b.GetPlatform().language = code;
+                      });
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
     const Vec2 screen{static_cast<float>(c.window.width), static_cast<float>(c.window.height)};
-    std::optional<GameScene> game;
-    game.emplace(scene);
     game->OpenOnStart(0, 0);
     backend.Steps(40);
     // Show the clear dialog as its button does, fully grown.
@@ -178,8 +179,6 @@ TEST_P(LocalizationFit, GameScreenTextsFitTheirBoxes) {
     for (const LogCapture::Line& line : log.Lines()) {
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    game.reset();
-    scene.GetServices().text = nullptr;
 }
 
 TEST_P(LocalizationFit, MenuAndDialogTextsFitTheirBoxes) {
@@ -187,14 +186,15 @@ TEST_P(LocalizationFit, MenuAndDialogTextsFitTheirBoxes) {
     const char* code = LocalizationController::CodeOf(c.lang);
     LogCapture log;
     TempFolder data;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    scene.GetServices().text = &Engine();
-    backend.SetScreenSize(c.window.width, c.window.height);
-    backend.GetPlatform().language = code;
+    GameLaunch launch(data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                      [&](Scene& s, HeadlessBackend& b) {
+                          s.GetServices().text = &Engine();
+                          b.SetScreenSize(c.window.width, c.window.height);
+                          b.GetPlatform().language = code;
+                      });
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
     const Vec2 screen{static_cast<float>(c.window.width), static_cast<float>(c.window.height)};
-    std::optional<GameScene> game;
-    game.emplace(scene);
     backend.RunFor(1.5);
     // A first start: the tutorial, skipped, lands on the menu.
     HelpPanel* help = game->canvasController->CurrentHelpPanel();
@@ -221,8 +221,6 @@ TEST_P(LocalizationFit, MenuAndDialogTextsFitTheirBoxes) {
     for (const LogCapture::Line& line : log.Lines()) {
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    game.reset();
-    scene.GetServices().text = nullptr;
 }
 
 TEST_P(LocalizationFit, AdvertisementAndReviewTextsFitTheirBoxes) {
@@ -233,17 +231,17 @@ TEST_P(LocalizationFit, AdvertisementAndReviewTextsFitTheirBoxes) {
     LocalAdService ads;
     LocalReviewService review;
     review.askPlayer = true;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    scene.GetServices().text = &Engine();
-    scene.GetServices().ads = &ads;
-    scene.GetServices().review = &review;
-    backend.SetScreenSize(c.window.width, c.window.height);
-    backend.GetPlatform().language = code;
+    GameLaunch launch(data.Path(), STITCH_ASSETS_DIR, nullptr, false,
+                      [&](Scene& s, HeadlessBackend& b) {
+                          s.GetServices().text = &Engine();
+                          s.GetServices().ads = &ads;
+                          s.GetServices().review = &review;
+                          b.SetScreenSize(c.window.width, c.window.height);
+                          b.GetPlatform().language = code;
+                      });
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
     const Vec2 screen{static_cast<float>(c.window.width), static_cast<float>(c.window.height)};
-    std::optional<GameScene> game;
-    game.emplace(scene);
-    game->canvasController->SkipFirstStartTutorial();
     backend.RunFor(4);
     const LocalizationController& localization = *game->localizationController;
     FullScreenAd& ad = *game->fullScreenAd;
@@ -282,8 +280,6 @@ TEST_P(LocalizationFit, AdvertisementAndReviewTextsFitTheirBoxes) {
     for (const LogCapture::Line& line : log.Lines()) {
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    game.reset();
-    scene.GetServices().text = nullptr;
 }
 
 std::vector<FitCase> Cases() {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 #include <string>
 
 #include "board/ColorPalette.h"
@@ -19,6 +18,7 @@
 #include "game/GameScene.h"
 #include "screens/CanvasController.h"
 #include "screens/HelpPanel.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 #include "uikit/MyButton.h"
 
@@ -50,15 +50,16 @@ float CentreX(const RectTransform& r) {
 struct Launch {
     LogCapture log;
     TempFolder data;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    std::optional<GameScene> game;
+    GameLaunch launch;
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
 
-    explicit Launch(const char* language) {
-        backend.SetScreenSize(540, 960);
-        backend.GetPlatform().language = language;
-        game.emplace(scene);
-    }
+    explicit Launch(const char* language)
+        : launch(data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                 [language](Scene&, HeadlessBackend& b) {
+                     b.SetScreenSize(540, 960);
+                     b.GetPlatform().language = language;
+                 }) {}
     // The UI canvas, under the scene's root.
     SceneObject& Canvas() {
         SceneObject* at = &game->canvasController->CurrentHelpPanel()->Object();

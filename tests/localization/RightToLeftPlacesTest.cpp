@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "menu/LevelPanel.h"
 #include "menu/MenuPanel.h"
 #include "screens/CanvasController.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -60,14 +60,13 @@ std::map<std::string, bool> LeftOf(SceneObject& root, const std::string& first,
 std::map<std::string, bool> Places(const char* language) {
     LogCapture log;
     TempFolder data;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    backend.SetScreenSize(540, 960);
-    backend.GetPlatform().language = language;
-    std::optional<GameScene> game;
-    game.emplace(scene);
-    game->canvasController->SkipFirstStartTutorial();
-    backend.RunFor(4);
+    GameLaunch launch(data.Path(), STITCH_ASSETS_DIR, nullptr, false,
+                      [language](Scene&, HeadlessBackend& b) {
+                          b.SetScreenSize(540, 960);
+                          b.GetPlatform().language = language;
+                      });
+    GameScene* game = &launch.game;
+    launch.backend.RunFor(4);
     SceneObject& canvas = game->menuPanel->Root()->RootCanvas()->Object();
     std::map<std::string, bool> places;
     for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{
@@ -78,7 +77,6 @@ std::map<std::string, bool> Places(const char* language) {
     if (tiles.size() >= 2 && tiles[0] && tiles[1]) {
         places["tiles 0-1"] = tiles[0]->Panel()->ScreenRect().x < tiles[1]->Panel()->ScreenRect().x;
     }
-    game.reset();
     return places;
 }
 

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ads/ReviewDialog.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Scene.h"
@@ -19,7 +19,6 @@
 #include "engine/headless/LogCapture.h"
 #include "engine/sdl/SdlTextEngine.h"
 #include "engine/services/ReviewService.h"
-#include "ads/ReviewDialog.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextGroup.h"
@@ -29,6 +28,7 @@
 #include "localization/Texts.h"
 #include "screens/CanvasController.h"
 #include "screens/HelpPanel.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -105,14 +105,15 @@ TEST_P(TextGroups, SiblingsShareASize) {
     TempFolder data;
     LocalReviewService review;
     review.askPlayer = true;
-    Scene scene;
-    HeadlessBackend backend{scene, data.Path(), STITCH_ASSETS_DIR};
-    scene.GetServices().review = &review;
-    scene.GetServices().text = &Engine();
-    backend.SetScreenSize(c.width, c.height);
-    backend.GetPlatform().language = LocalizationController::CodeOf(c.lang);
-    std::optional<GameScene> game;
-    game.emplace(scene);
+    GameLaunch launch(data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                      [&](Scene& s, HeadlessBackend& b) {
+                          s.GetServices().review = &review;
+                          s.GetServices().text = &Engine();
+                          b.SetScreenSize(c.width, c.height);
+                          b.GetPlatform().language = LocalizationController::CodeOf(c.lang);
+                      });
+    HeadlessBackend& backend = launch.backend;
+    GameScene* game = &launch.game;
     backend.RunFor(1.5);
     const LocalizationController& localization = *game->localizationController;
     ExpectOneSize(Shown(localization, {Texts::TUTORIAL_SKIP}), 1, DialogLook::READABLE_BODY,
@@ -141,8 +142,6 @@ TEST_P(TextGroups, SiblingsShareASize) {
     ASSERT_TRUE(game->reviewDialog->IsShown());
     ExpectOneSize(Shown(localization, {Texts::REVIEW_RATE, Texts::REVIEW_LATER}), 2,
                   DialogLook::READABLE_BODY, "review");
-    game.reset();
-    scene.GetServices().text = nullptr;
 }
 
 std::vector<GroupCase> Cases() {

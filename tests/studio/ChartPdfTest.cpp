@@ -86,7 +86,7 @@ const ::testing::Environment* const CHART_FONTS =
 
 }  // namespace
 
-TEST(chart_pdf, ASmallPictureHasACoverAKeyAShoppingListAndOneChartPage) {
+TEST(ChartPdf, chart_pdf_ASmallPictureHasACoverAKeyAShoppingListAndOneChartPage) {
     if (!HavePoppler()) {
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) are not installed";
     }
@@ -130,7 +130,7 @@ TEST(chart_pdf, ASmallPictureHasACoverAKeyAShoppingListAndOneChartPage) {
     EXPECT_NE(grid.find("10"), std::string::npos) << "numbered every 10";
 }
 
-TEST(chart_pdf, TheLegendListsEveryColourWithItsThreadAndCount) {
+TEST(ChartPdf, chart_pdf_TheLegendListsEveryColourWithItsThreadAndCount) {
     if (!HavePoppler()) {
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) are not installed";
     }
@@ -167,7 +167,7 @@ TEST(chart_pdf, TheLegendListsEveryColourWithItsThreadAndCount) {
     EXPECT_EQ(rows, 24) << legend;
 }
 
-TEST(chart_pdf, ALargePictureIsTiledOverPagesThatOverlap) {
+TEST(ChartPdf, chart_pdf_ALargePictureIsTiledOverPagesThatOverlap) {
     if (!HavePoppler()) {
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) are not installed";
     }
@@ -210,7 +210,7 @@ TEST(chart_pdf, ALargePictureIsTiledOverPagesThatOverlap) {
     EXPECT_EQ(across * down, 1);
 }
 
-TEST(chart_pdf, WhatCannotBeChartedIsRefusedAndNothingIsWritten) {
+TEST(ChartPdf, chart_pdf_WhatCannotBeChartedIsRefusedAndNothingIsWritten) {
     TempFolder folder;
     PosixFileStore files;
     std::string error;

@@ -304,7 +304,7 @@ const ::testing::Environment* const CHART_FONTS =
 
 }  // namespace
 
-TEST(chart_reads_back, EveryCellComesBackFromTheTextInEveryPaper) {
+TEST(ChartReadsBack, chart_reads_back_EveryCellComesBackFromTheTextInEveryPaper) {
     if (Shell("command -v pdftotext 2>/dev/null").empty()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
@@ -424,7 +424,8 @@ TEST(chart_reads_back, EveryCellComesBackFromTheTextInEveryPaper) {
     }
 }
 
-TEST(chart_reads_back, CellsAreAsLargeAsThePageAllowsBetweenTwoAndAHalfAndFiveMillimetres) {
+TEST(ChartReadsBack,
+     chart_reads_back_CellsAreAsLargeAsThePageAllowsBetweenTwoAndAHalfAndFiveMillimetres) {
     struct Case {
         int w, h;
         double cellAtLeast;  // points

@@ -33,7 +33,7 @@ const uint8_t* Centre(const RgbaImage& image, int column, int row, int px) {
 
 }  // namespace
 
-TEST(export_png, StitchedCellsAreCrossesOfTheirColourAndTheRestIsCloth) {
+TEST(ExportPng, export_png_StitchedCellsAreCrossesOfTheirColourAndTheRestIsCloth) {
     const int px = 16;
     // Cells are counted from the bottom row: 0 red, 1 green, 2 blue, 3 red, 4 red.
     const std::vector<bool> stitched = {true, false, true, false};  // the last cell has no entry
@@ -59,7 +59,7 @@ TEST(export_png, StitchedCellsAreCrossesOfTheirColourAndTheRestIsCloth) {
     EXPECT_EQ(image.Pixel(1, 2 * px - 2)[0], 220);
 }
 
-TEST(export_png, TheCellSizeIsKeptWithinItsRangeAndTheDrawingWithinItsSide) {
+TEST(ExportPng, export_png_TheCellSizeIsKeptWithinItsRangeAndTheDrawingWithinItsSide) {
     struct Case {
         int w, h, asked, used;
     };
@@ -75,7 +75,7 @@ TEST(export_png, TheCellSizeIsKeptWithinItsRangeAndTheDrawingWithinItsSide) {
     EXPECT_TRUE(StitchedLook::Draw(Texture{}, {}, 8).rgba.empty());
 }
 
-TEST(finished_png, EveryCellIsStitchedInItsNearestThreadsColour) {
+TEST(FinishedPng, finished_png_EveryCellIsStitchedInItsNearestThreadsColour) {
     // Two threads: the red cells come out in the red thread's colour, blue and green in the
     // nearer of the two; the transparent cell stays cloth.
     const ThreadCatalogue threads =
@@ -96,7 +96,7 @@ TEST(finished_png, EveryCellIsStitchedInItsNearestThreadsColour) {
     EXPECT_NE(own.rgba, StitchedLook::Draw(Picture(), {}, px).rgba);
 }
 
-TEST(finished_png, TheCommandLineWritesTheFinishedPiece) {
+TEST(FinishedPng, finished_png_TheCommandLineWritesTheFinishedPiece) {
     TempFolder data;
     const std::string file = data / "finished.png";
     std::string error;

@@ -81,7 +81,7 @@ Texture Cells(int w, int h, const std::function<Color(int, int)>& colour) {
 
 // Sharma, Wu and Dalal's published test pairs for CIEDE2000, with the hue-mean and
 // C' = 0 corner cases.
-TEST(import_ciede2000, MatchesThePublishedTestPairs) {
+TEST(ImportCiede2000, import_ciede2000_MatchesThePublishedTestPairs) {
     struct Pair {
         double l1, a1, b1, l2, a2, b2, expected;
     };
@@ -132,7 +132,7 @@ TEST(import_ciede2000, MatchesThePublishedTestPairs) {
     }
 }
 
-TEST(import_ciede2000, LabRoundTripsEverySrgbPrimary) {
+TEST(ImportCiede2000, import_ciede2000_LabRoundTripsEverySrgbPrimary) {
     for (uint32_t rgb :
          {0x000000u, 0xFFFFFFu, 0xFF0000u, 0x00FF00u, 0x0000FFu, 0x7F3F1Fu, 0x12EFA0u}) {
         const uint8_t r = static_cast<uint8_t>(rgb >> 16), g = static_cast<uint8_t>(rgb >> 8),
@@ -148,7 +148,7 @@ TEST(import_ciede2000, LabRoundTripsEverySrgbPrimary) {
     EXPECT_NEAR(white.a, 0.0, 1e-2);
 }
 
-TEST(import_scale, LongSideBecomesTheCellsChosenAndTheOtherKeepsTheShape) {
+TEST(ImportScale, import_scale_LongSideBecomesTheCellsChosenAndTheOtherKeepsTheShape) {
     struct Case {
         int w, h, cells, across, down;
     };
@@ -166,7 +166,7 @@ TEST(import_scale, LongSideBecomesTheCellsChosenAndTheOtherKeepsTheShape) {
     EXPECT_FALSE(PictureScaler::IsCellChoice(50));
 }
 
-TEST(import_scale, AveragesTheAreaOfEachCellOnPremultipliedAlpha) {
+TEST(ImportScale, import_scale_AveragesTheAreaOfEachCellOnPremultipliedAlpha) {
     // Each 2x2 block is one cell: a black and white checker averages to mid grey (in linear
     // light, so sRGB 188), and a block half transparent red, half blue stays pure blue.
     RgbaImage photo = Photo(4, 2, [](int x, int y, uint8_t* p) {
@@ -202,7 +202,7 @@ TEST(import_scale, AveragesTheAreaOfEachCellOnPremultipliedAlpha) {
     EXPECT_EQ(flipped.GetPixel(0, 31).a, 0.0f);
 }
 
-TEST(import_colours, TwoColoursStayExactlyTwo) {
+TEST(ImportColours, import_colours_TwoColoursStayExactlyTwo) {
     Texture picture = Cells(20, 10, [](int x, int) {
         return x < 7 ? Color::FromBytes(200, 30, 40, 255) : Color::FromBytes(20, 90, 200, 255);
     });
@@ -214,7 +214,8 @@ TEST(import_colours, TwoColoursStayExactlyTwo) {
     }
 }
 
-TEST(import_colours, ColoursTheEyeCannotTellApartMergeAndTheCountStaysWithinTheChoice) {
+TEST(ImportColours,
+     import_colours_ColoursTheEyeCannotTellApartMergeAndTheCountStaysWithinTheChoice) {
     // Two reds a ΔE00 of about 2 apart are one colour; a blue stays apart.
     Texture picture = Cells(30, 1, [](int x, int) {
         return x < 10   ? Color::FromBytes(200, 30, 40, 255)
@@ -241,7 +242,7 @@ TEST(import_colours, ColoursTheEyeCannotTellApartMergeAndTheCountStaysWithinTheC
     }
 }
 
-TEST(import_colours, AGradientKeepsItsOrderOfLightness) {
+TEST(ImportColours, import_colours_AGradientKeepsItsOrderOfLightness) {
     Texture ramp = Cells(64, 4, [](int x, int) {
         const uint8_t v = static_cast<uint8_t>(x * 4);
         return Color::FromBytes(v, static_cast<uint8_t>(v / 2 + 60),
@@ -264,7 +265,7 @@ TEST(import_colours, AGradientKeepsItsOrderOfLightness) {
     }
 }
 
-TEST(import_colours, TheSamePhotoGivesTheSamePictureByteForByte) {
+TEST(ImportColours, import_colours_TheSamePhotoGivesTheSamePictureByteForByte) {
     const RgbaImage photo = Landscape(640, 480);
     PictureImporter::Settings settings{.cells = 96, .colours = 20, .removeBackground = false};
     PictureImporter::Result first, second;
@@ -277,7 +278,7 @@ TEST(import_colours, TheSamePhotoGivesTheSamePictureByteForByte) {
     EXPECT_EQ(first.palette, second.palette);
 }
 
-TEST(import_background, AFlatBorderBecomesTransparentAndTheSubjectStays) {
+TEST(ImportBackground, import_background_AFlatBorderBecomesTransparentAndTheSubjectStays) {
     // A dark disc on an off-white wall with a little noise, as a photo of one would be.
     uint32_t state = 7;
     RgbaImage photo = Photo(200, 200, [&](int x, int y, uint8_t* p) {
@@ -311,7 +312,7 @@ TEST(import_background, AFlatBorderBecomesTransparentAndTheSubjectStays) {
     EXPECT_NE(error.find("background"), std::string::npos) << error;
 }
 
-TEST(import_threads, TheNearestThreadIsFoundByCiede2000) {
+TEST(ImportThreads, import_threads_TheNearestThreadIsFoundByCiede2000) {
     std::string error;
     ThreadCatalogue threads = ThreadCatalogue::Load(
         std::string(STITCH_ASSETS_DIR) + "/" + ThreadCatalogue::FILE_NAME, error);

@@ -38,7 +38,7 @@ std::vector<uint8_t> WithClaimedSize(std::vector<uint8_t> png, uint32_t w, uint3
 
 }  // namespace
 
-TEST(import_refusal, BadFilesAreRefusedWithAReason) {
+TEST(ImportRefusal, import_refusal_BadFilesAreRefusedWithAReason) {
     const std::vector<uint8_t> good = PictureFile::EncodePng(Square(8, 255));
     ASSERT_FALSE(good.empty());
     std::vector<uint8_t> cut(good.begin(),
@@ -76,7 +76,7 @@ TEST(import_refusal, BadFilesAreRefusedWithAReason) {
     EXPECT_EQ(image.rgba, Square(8, 255).rgba);
 }
 
-TEST(import_refusal, PicturesWithNothingToStitchAndSettingsOutOfRangeAreRefused) {
+TEST(ImportRefusal, import_refusal_PicturesWithNothingToStitchAndSettingsOutOfRangeAreRefused) {
     struct Case {
         const char* what;
         RgbaImage photo;
@@ -101,7 +101,7 @@ TEST(import_refusal, PicturesWithNothingToStitchAndSettingsOutOfRangeAreRefused)
     }
 }
 
-TEST(import_refusal, AnUnwritablePathLeavesNothingBehind) {
+TEST(ImportRefusal, import_refusal_AnUnwritablePathLeavesNothingBehind) {
     TempFolder folder;
     PosixFileStore files;
     const std::vector<uint8_t> png = PictureFile::EncodePng(Square(4, 255));

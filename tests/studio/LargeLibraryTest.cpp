@@ -27,7 +27,7 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(large_library, AnImportThatWouldOverfillTheSaveIsRefused) {
+TEST(LargeLibrary, large_library_AnImportThatWouldOverfillTheSaveIsRefused) {
     TempFolder assets;
     TempFolder data;
     ASSERT_TRUE(TestPictures::WritePng(assets / "collections/01-first/1.png", 4, 4, 10));

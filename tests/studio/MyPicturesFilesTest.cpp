@@ -37,7 +37,7 @@ public:
     }
 };
 
-class my_pictures_files : public ::testing::Test {
+class MyPicturesFiles : public ::testing::Test {
 public:
     static constexpr int MINE = 1;  // after the one built-in collection
     TempFolder assets;
@@ -106,10 +106,11 @@ public:
     int Warnings() { return log.Count(LogLevel::Warning) + log.Count(LogLevel::Error); }
 };
 
-TEST_F(my_pictures_files, EveryOtherPictureKeepsItsStitchesWhenFilesChangeBetweenStarts) {
+TEST_F(MyPicturesFiles,
+       my_pictures_files_EveryOtherPictureKeepsItsStitchesWhenFilesChangeBetweenStarts) {
     struct Case {
         const char* what;
-        std::function<void(my_pictures_files&)> change;
+        std::function<void(MyPicturesFiles&)> change;
         std::vector<std::string> kept;   // pictures whose stitches must be as they were
         std::vector<std::string> fresh;  // pictures that start unstitched
         // A record whose file now holds another picture is reset, with a warning.
@@ -117,19 +118,19 @@ TEST_F(my_pictures_files, EveryOtherPictureKeepsItsStitchesWhenFilesChangeBetwee
     };
     const std::vector<Case> cases = {
         {"an untouched picture deleted",
-         [](my_pictures_files& t) { fs::remove(t.Mine() / "2.png"); },
+         [](MyPicturesFiles& t) { fs::remove(t.Mine() / "2.png"); },
          {"1.png", "3.png"},
          {}},
         {"a picture added before the others",
-         [](my_pictures_files& t) { t.AddFile("0.png", 3, 3, 9); },
+         [](MyPicturesFiles& t) { t.AddFile("0.png", 3, 3, 9); },
          {"1.png", "2.png", "3.png"},
          {"0.png"}},
         {"a picture renamed, which puts it last",
-         [](my_pictures_files& t) { fs::rename(t.Mine() / "1.png", t.Mine() / "9.png"); },
+         [](MyPicturesFiles& t) { fs::rename(t.Mine() / "1.png", t.Mine() / "9.png"); },
          {"2.png", "3.png"},
          {"9.png"}},
         {"two pictures swapping names",
-         [](my_pictures_files& t) {
+         [](MyPicturesFiles& t) {
              fs::rename(t.Mine() / "1.png", t.Mine() / "x.png");
              fs::rename(t.Mine() / "3.png", t.Mine() / "1.png");
              fs::rename(t.Mine() / "x.png", t.Mine() / "3.png");
@@ -138,7 +139,7 @@ TEST_F(my_pictures_files, EveryOtherPictureKeepsItsStitchesWhenFilesChangeBetwee
          {"1.png", "3.png"},
          false},
         {"the names file lost (a folder from before it existed) and a picture added last",
-         [](my_pictures_files& t) {
+         [](MyPicturesFiles& t) {
              fs::remove(PictureRecordNames::FilePath(t.SavePath()));
              t.AddFile("4.png", 3, 3, 9);
          },
@@ -174,7 +175,7 @@ TEST_F(my_pictures_files, EveryOtherPictureKeepsItsStitchesWhenFilesChangeBetwee
 
 // An import from the command line beside an older save adds its record to the save and its
 // name to the names: nothing stitched before is lost.
-TEST_F(my_pictures_files, TheCommandLinesImportAppendsToTheSaveAndItsNames) {
+TEST_F(MyPicturesFiles, my_pictures_files_TheCommandLinesImportAppendsToTheSaveAndItsNames) {
     const std::map<std::string, Stitches> before = StitchEveryPicture();
     game.reset();
     for (bool withNames : {true, false}) {
@@ -203,7 +204,8 @@ TEST_F(my_pictures_files, TheCommandLinesImportAppendsToTheSaveAndItsNames) {
 // A save from before the names with a picture deleted by hand since: which record was the
 // deleted picture's cannot be known, but the command line's import must not let that gap shift
 // the names after it, which would give the new picture an old record and drop its own.
-TEST_F(my_pictures_files, AnImportAfterAPictureWentByHandGivesTheNewPictureItsOwnRecord) {
+TEST_F(MyPicturesFiles,
+       my_pictures_files_AnImportAfterAPictureWentByHandGivesTheNewPictureItsOwnRecord) {
     const std::map<std::string, Stitches> before = StitchEveryPicture();
     game.reset();
     fs::remove(PictureRecordNames::FilePath(SavePath()));
@@ -225,7 +227,7 @@ TEST_F(my_pictures_files, AnImportAfterAPictureWentByHandGivesTheNewPictureItsOw
 
 // A write of a new order cut short before the save or before the final names: the next start
 // pairs the save on the disk with the names it was written with.
-TEST_F(my_pictures_files, AnOrderChangeCutShortKeepsTheSaveAndItsNamesPaired) {
+TEST_F(MyPicturesFiles, my_pictures_files_AnOrderChangeCutShortKeepsTheSaveAndItsNamesPaired) {
     const std::vector<std::pair<const char*, int>> cuts = {
         {"save_collection_1.files", 0},  // before anything
         {"save_collection_1.dat", 0},    // after the names meant for the new save
@@ -256,7 +258,7 @@ TEST_F(my_pictures_files, AnOrderChangeCutShortKeepsTheSaveAndItsNamesPaired) {
 
 // A file number that does not fit (or cannot be counted past) is skipped with a warning, and the
 // numbering goes on from the others instead of overwriting a picture.
-TEST_F(my_pictures_files, FileNumbersTooLargeToCountOnAreSkipped) {
+TEST_F(MyPicturesFiles, my_pictures_files_FileNumbersTooLargeToCountOnAreSkipped) {
     for (const char* name :
          {"9999999999999999999.png", "9223372036854775807.png", "99999999999999999999999.png"}) {
         std::ofstream(Mine() / name) << "x";

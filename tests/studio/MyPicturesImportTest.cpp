@@ -39,7 +39,8 @@ struct Launch {
 
 }  // namespace
 
-TEST(import_dropped, ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterARestart) {
+TEST(ImportDropped,
+     import_dropped_ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterARestart) {
     TempFolder data;
     fs::create_directories(MyPicturesCollection::Folder(data.Path()));
     int mine = -1;
@@ -89,7 +90,8 @@ TEST(import_dropped, ADroppedPhotoBecomesAnOpenPictureOfMyPicturesAndStaysAfterA
     EXPECT_FALSE(saved.IsLevelLocked->front());
 }
 
-TEST(import_dropped, WhatCannotBeImportedLeavesNothingAndTheFirstPictureBringsItsTabAtOnce) {
+TEST(ImportDropped,
+     import_dropped_WhatCannotBeImportedLeavesNothingAndTheFirstPictureBringsItsTabAtOnce) {
     TempFolder data;
     {
         Launch launch(data.Path());

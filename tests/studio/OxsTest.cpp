@@ -49,7 +49,7 @@ OxsReader::Pattern ReadOk(const std::string& xml) {
 
 }  // namespace
 
-TEST(oxs, EveryShippedPictureGoesOutAndComesBackExactly) {
+TEST(Oxs, oxs_EveryShippedPictureGoesOutAndComesBackExactly) {
     const ThreadCatalogue threads = Threads();
     const std::string root = STITCH_ASSETS_DIR;
     int pictures = 0;
@@ -80,7 +80,7 @@ TEST(oxs, EveryShippedPictureGoesOutAndComesBackExactly) {
     EXPECT_GT(pictures, 100);
 }
 
-TEST(oxs, WhatOtherProgramsWriteComesIn) {
+TEST(Oxs, oxs_WhatOtherProgramsWriteComesIn) {
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart>\n";
     const std::string palette =
         "<palette>\n"
@@ -157,7 +157,7 @@ TEST(oxs, WhatOtherProgramsWriteComesIn) {
     EXPECT_FALSE(OxsReader::IsPatternPath("picture.png"));
 }
 
-TEST(oxs, HostileOrBrokenXmlIsRefusedWithAReason) {
+TEST(Oxs, oxs_HostileOrBrokenXmlIsRefusedWithAReason) {
     const std::string palette =
         "<palette><palette_item index=\"0\"/><palette_item index=\"1\" color=\"000000\"/>"
         "</palette>";
@@ -213,7 +213,7 @@ TEST(oxs, HostileOrBrokenXmlIsRefusedWithAReason) {
     }
 }
 
-TEST(oxs, TheCommandLineExportsAPatternAndImportsItIntoMyPictures) {
+TEST(Oxs, oxs_TheCommandLineExportsAPatternAndImportsItIntoMyPictures) {
     TempFolder data;
     const std::string file = data / "heart.oxs";
     std::string error;

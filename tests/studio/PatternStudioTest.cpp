@@ -103,7 +103,8 @@ const ThreadCatalogue::Thread* ThreadOf(const Color& c) {
 
 }  // namespace
 
-TEST(pattern_studio_colour_reduction, PhotosGetTheColoursAskedAndMoreNeverGivesFewer) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_PhotosGetTheColoursAskedAndMoreNeverGivesFewer) {
     ASSERT_GT(Threads().Threads().size(), 400u);
     const Texture photo = Photo(96, 72);
     size_t previous = 0;
@@ -116,7 +117,7 @@ TEST(pattern_studio_colour_reduction, PhotosGetTheColoursAskedAndMoreNeverGivesF
     }
 }
 
-TEST(pattern_studio_colour_reduction, EveryColourIsADifferentThread) {
+TEST(PatternStudioColourReduction, pattern_studio_colour_reduction_EveryColourIsADifferentThread) {
     const Texture photo = Photo(64, 64);
     for (int k : {8, 24, 60}) {
         const ColorReducer::Result result = ColorReducer::Reduce(photo, k, &Threads());
@@ -135,7 +136,8 @@ TEST(pattern_studio_colour_reduction, EveryColourIsADifferentThread) {
     }
 }
 
-TEST(pattern_studio_colour_reduction, ATwoColourPictureGetsItsTwoNearestThreads) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_ATwoColourPictureGetsItsTwoNearestThreads) {
     struct Case {
         Color first, second;
     };
@@ -163,7 +165,8 @@ TEST(pattern_studio_colour_reduction, ATwoColourPictureGetsItsTwoNearestThreads)
     }
 }
 
-TEST(pattern_studio_colour_reduction, PixelArtKeepsEveryColourOnAThreadOfItsOwn) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_PixelArtKeepsEveryColourOnAThreadOfItsOwn) {
     // Six colours, two of which snap to the same nearest thread: each still gets its own, and
     // every cell of a colour gets the same thread (no colour is split).
     const Color colours[] = {
@@ -188,7 +191,8 @@ TEST(pattern_studio_colour_reduction, PixelArtKeepsEveryColourOnAThreadOfItsOwn)
     }
 }
 
-TEST(pattern_studio_colour_reduction, ReducedInStepsIsTheSameAsAtOnce) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_ReducedInStepsIsTheSameAsAtOnce) {
     const Texture photo = Photo(80, 60);
     const ColorReducer::Result whole = ColorReducer::Reduce(photo, 24, &Threads());
     ColorReducer::Job job(photo, 24, &Threads());
@@ -202,7 +206,8 @@ TEST(pattern_studio_colour_reduction, ReducedInStepsIsTheSameAsAtOnce) {
     EXPECT_EQ(stepped.threads, whole.threads);
 }
 
-TEST(pattern_studio_colour_reduction, ThreadsLookCloserToThePhotoThanSnappedKMeans) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_ThreadsLookCloserToThePhotoThanSnappedKMeans) {
     // The reduction made among threads against the same k-means with its centres snapped to the
     // nearest threads afterwards (no catalogue, then each colour to its nearest thread).
     const Texture photo = Photo(96, 72);
@@ -222,14 +227,15 @@ TEST(pattern_studio_colour_reduction, ThreadsLookCloserToThePhotoThanSnappedKMea
     }
 }
 
-TEST(pattern_studio_colour_reduction, WithoutThreadsTheColoursAreFree) {
+TEST(PatternStudioColourReduction,
+     pattern_studio_colour_reduction_WithoutThreadsTheColoursAreFree) {
     const Texture photo = Photo(48, 36);
     const ColorReducer::Result result = ColorReducer::Reduce(photo, 12, nullptr);
     EXPECT_EQ(result.palette.size(), 12u);
     EXPECT_TRUE(result.threads.empty());
 }
 
-TEST(pattern_studio_tidy, ASpeckGoesAndAHighlightStays) {
+TEST(PatternStudioTidy, pattern_studio_tidy_ASpeckGoesAndAHighlightStays) {
     // A brown eye on skin: a one-cell white highlight in the eye, and a one-cell speck of a
     // slightly different skin thread where the photo is between the two skins.
     const Color skin = Color::FromBytes(230, 190, 160, 255);
@@ -276,7 +282,7 @@ TEST(pattern_studio_tidy, ASpeckGoesAndAHighlightStays) {
     EXPECT_EQ(result.picture.pixels, pattern.pixels);
 }
 
-TEST(pattern_studio_tidy, ALoneCellThatWouldCostTooMuchStays) {
+TEST(PatternStudioTidy, pattern_studio_tidy_ALoneCellThatWouldCostTooMuchStays) {
     // The photo really has a red dot: a grey thread there would be far from it.
     const Color grey = Color::FromBytes(128, 128, 128, 255);
     const Color red = Color::FromBytes(145, 115, 115, 255);
@@ -344,7 +350,7 @@ double ClearedShare(const Texture& t) {
 
 }  // namespace
 
-TEST(pattern_studio_background, TheSameRegionAtEverySizeWithNoRing) {
+TEST(PatternStudioBackground, pattern_studio_background_TheSameRegionAtEverySizeWithNoRing) {
     RgbaImage photo = SubjectOnWall(640);
     ASSERT_GT(BackgroundRemover::Remove(photo), 0);
     std::vector<double> shares;
@@ -375,7 +381,7 @@ TEST(pattern_studio_background, TheSameRegionAtEverySizeWithNoRing) {
     EXPECT_NEAR(shares[0], shares[2], 0.02);
 }
 
-TEST(pattern_studio_background, ClearedInStepsIsTheSameAsAtOnce) {
+TEST(PatternStudioBackground, pattern_studio_background_ClearedInStepsIsTheSameAsAtOnce) {
     RgbaImage whole = SubjectOnWall(300);
     const long long cleared = BackgroundRemover::Remove(whole);
     BackgroundRemover::Job job(SubjectOnWall(300));
@@ -401,7 +407,7 @@ TEST(pattern_studio_background, ClearedInStepsIsTheSameAsAtOnce) {
     EXPECT_EQ(photo.rgba, SubjectOnWall(300).rgba);
 }
 
-TEST(pattern_studio_background, NothingGoesWithoutAFlatBorder) {
+TEST(PatternStudioBackground, pattern_studio_background_NothingGoesWithoutAFlatBorder) {
     struct Case {
         const char* what;
         RgbaImage photo;
@@ -428,7 +434,7 @@ TEST(pattern_studio_background, NothingGoesWithoutAFlatBorder) {
     }
 }
 
-TEST(pattern_studio_crop, ShapesFrameWhatTheySay) {
+TEST(PatternStudioCrop, pattern_studio_crop_ShapesFrameWhatTheySay) {
     // 300 x 200, its columns numbered in red so the framed part can be read back.
     const RgbaImage photo = PhotoOf(300, 200, [](int x, int y, uint8_t* p) {
         p[0] = static_cast<uint8_t>(x * 255 / 299);
@@ -481,7 +487,7 @@ TEST(pattern_studio_crop, ShapesFrameWhatTheySay) {
     EXPECT_NEAR(static_cast<double>(stitches), 3.14159 * 20 * 20, 40);
 }
 
-TEST(pattern_studio_crop, ScaledInStepsFromTheFrameIsTheCropScaled) {
+TEST(PatternStudioCrop, pattern_studio_crop_ScaledInStepsFromTheFrameIsTheCropScaled) {
     // The preview scales the framed part of the photo a band of rows at a time, without copying
     // it out: every shape and place gives the cells of the copied crop, scaled at once.
     const RgbaImage photo = PhotoOf(301, 203, [](int x, int y, uint8_t* p) {
@@ -531,7 +537,7 @@ TEST(pattern_studio_crop, ScaledInStepsFromTheFrameIsTheCropScaled) {
     EXPECT_EQ(outside.TakeResult().width, 0);
 }
 
-TEST(pattern_studio_adjust, BrightnessContrastAndSaturationMoveWhatTheySay) {
+TEST(PatternStudioAdjust, pattern_studio_adjust_BrightnessContrastAndSaturationMoveWhatTheySay) {
     // A dark muted red, a mid green and a muted blue, all with room to move on a screen.
     const Color colours[] = {Color::FromBytes(110, 60, 55, 255), Color::FromBytes(90, 150, 80, 255),
                              Color::FromBytes(120, 135, 165, 255)};

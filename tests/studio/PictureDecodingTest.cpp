@@ -39,7 +39,7 @@ bool Decode(const std::vector<uint8_t>& bytes, RgbaImage& image, std::string& er
 
 }  // namespace
 
-TEST(picture_decoding, AJpegThatEndsEarlyIsRefused) {
+TEST(PictureDecoding, picture_decoding_AJpegThatEndsEarlyIsRefused) {
     if (!PictureDecoder::Available()) {
         GTEST_SKIP() << "this build leaves JPEG files to the platform's decoder";
     }
@@ -83,7 +83,7 @@ TEST(picture_decoding, AJpegThatEndsEarlyIsRefused) {
 
 // Where the stored picture's top-left (red) and top-right (green) corners show for each EXIF
 // orientation, as the tag defines them ("row 0 is the visual right-hand side" ...).
-TEST(picture_decoding, EveryExifOrientationShowsThePhotoUpright) {
+TEST(PictureDecoding, picture_decoding_EveryExifOrientationShowsThePhotoUpright) {
     if (!PictureDecoder::Available()) {
         GTEST_SKIP() << "this build leaves JPEG files to the platform's decoder";
     }
@@ -121,7 +121,7 @@ TEST(picture_decoding, EveryExifOrientationShowsThePhotoUpright) {
 
 // A large picture is decoded down to the working size, never whole: a JPEG by DCT scaling to the
 // smallest size at or above it, a PNG row by row in whole blocks; the colours survive.
-TEST(picture_decoding, LargePicturesComeBackAtTheWorkingSize) {
+TEST(PictureDecoding, picture_decoding_LargePicturesComeBackAtTheWorkingSize) {
     if (!PictureDecoder::Available()) {
         GTEST_SKIP() << "this build decodes with the platform's decoder";
     }
@@ -162,7 +162,7 @@ TEST(picture_decoding, LargePicturesComeBackAtTheWorkingSize) {
     }
 }
 
-TEST(picture_decoding, APngWhosePixelsPointPastItsPaletteSaysSo) {
+TEST(PictureDecoding, picture_decoding_APngWhosePixelsPointPastItsPaletteSaysSo) {
     if (!PictureDecoder::Available()) {
         GTEST_SKIP() << "this build decodes with the platform's decoder";
     }

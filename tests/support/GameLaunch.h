@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,13 @@
 #include "support/EventRecorder.h"
 
 struct GameLaunch {
+    // What a test sets before the game is built (the screen size, the device's language, a
+    // service of its own), so the game starts with it as it would on such a device.
+    using Setup = std::function<void(Scene&, HeadlessBackend&)>;
+
     Scene scene;
     HeadlessBackend backend;
+    bool setUp;
     EventRecorder* events;
     bool interfaceAssets;  // the game's own icons, so the game screen is built as in the game
     GameScene game;
@@ -30,8 +36,9 @@ struct GameLaunch {
     // A first start runs the tutorial only when `firstStartTutorial` is set; the model's own
     // tests start on the menu, as a start with a picture asked for does.
     GameLaunch(const std::string& dataPath, const std::string& assetsPath, FileStore* files,
-               bool firstStartTutorial = false)
+               bool firstStartTutorial = false, const Setup& setup = {})
         : backend(scene, dataPath, assetsPath, files),
+          setUp(Run(setup, scene, backend)),
           events(scene.CreateObject("EventRecorder")
                      ->AddComponent<EventRecorder>(std::vector<std::string_view>{
                          Events::SAVE_LOADED, Events::SHOW_RATE_PANEL, Events::PASS_FIRST_START})),
@@ -40,6 +47,13 @@ struct GameLaunch {
         if (!firstStartTutorial) {
             game.canvasController->SkipFirstStartTutorial();
         }
+    }
+
+    // A setup that gives the screen `width` x `height` pixels.
+    static Setup ScreenOf(int width, int height) {
+        return [width, height](Scene&, HeadlessBackend& backend) {
+            backend.SetScreenSize(width, height);
+        };
     }
 
     // Tests build small assets folders of their own; the interface's icons and texts come from
@@ -68,5 +82,13 @@ struct GameLaunch {
     // Stitches cell `cell` of the open level right, as the board records it.
     void Stitch(int cell, float percentage) {
         Data().SetPixelInCurrentLevel(cell, true, percentage);
+    }
+
+private:
+    static bool Run(const Setup& setup, Scene& scene, HeadlessBackend& backend) {
+        if (setup) {
+            setup(scene, backend);
+        }
+        return static_cast<bool>(setup);
     }
 };

@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/GameScene.h"
 #include "menu/MenuPanel.h"
+#include "support/GameLaunch.h"
 #include "support/LayoutBlock.h"
 #include "support/TempFolder.h"
 
@@ -25,9 +26,9 @@ struct ReportedGame {
     LogCapture log;
     TempFolder data;
     LocalAdService ads;  // outlives the scene, as the game's does
-    Scene scene;
-    std::optional<HeadlessBackend> backend;
-    std::optional<GameScene> game;
+    std::optional<GameLaunch> launch;
+    HeadlessBackend* backend = nullptr;
+    GameScene* game = nullptr;
 
     // `laterStart`: the banner is asked for at once; else only when the test asks for it.
     // `openCollection`: the collection whose level 4 opens at start (the save holds 2).
@@ -42,19 +43,18 @@ struct ReportedGame {
         std::ofstream(data / "save.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        backend.emplace(scene, data.Path(), STITCH_ASSETS_DIR);
-        backend->SetScreenSize(width, height);
-        scene.GetServices().ads = &ads;
-        game.emplace(scene);
+        launch.emplace(data.Path(), STITCH_ASSETS_DIR, nullptr, true,
+                       [this, width, height](Scene& s, HeadlessBackend& b) {
+                           b.SetScreenSize(width, height);
+                           s.GetServices().ads = &ads;
+                       });
+        backend = &launch->backend;
+        game = &launch->game;
         if (openPicture) {
             game->OpenOnStart(openCollection, 4);
         }
         game->ReportLayout();
         backend->RunFor(settle);  // by default the banner, the launch and the fade have ended
-    }
-    ~ReportedGame() {
-        game.reset();
-        backend.reset();
     }
     void Resize(int width, int height) {
         backend->SetScreenSize(width, height);

@@ -28,12 +28,15 @@ protected:
     void SetUp() override {
         TestPictures::WritePng(assets / "collections/01-test/1.png", _w, _h, _w * _h);
         GameLaunch::LinkInterfaceAssets(assets.Path());
-        backend.emplace(scene, data.Path(), assets.Path());
-        backend->SetScreenSize(540, 960);
-        events =
-            scene.CreateObject("Recorder")
-                ->AddComponent<EventRecorder>(std::vector<std::string_view>{Events::FILL_CROSS});
-        game.emplace(scene);
+        launch.emplace(data.Path(), assets.Path(), nullptr, true,
+                       [this](Scene& s, HeadlessBackend& b) {
+                           b.SetScreenSize(540, 960);
+                           events = s.CreateObject("Recorder")
+                                        ->AddComponent<EventRecorder>(
+                                            std::vector<std::string_view>{Events::FILL_CROSS});
+                       });
+        backend = &launch->backend;
+        game = &launch->game;
         game->OpenOnStart(0, 0);
         backend->RunFor(1.5);  // opened, faded in, board input on
         ASSERT_EQ(game->pixelsController->PixelCount(), _w * _h);
@@ -49,10 +52,10 @@ protected:
     LogCapture log;
     TempFolder assets;
     TempFolder data;
-    Scene scene;
-    std::optional<HeadlessBackend> backend;
     EventRecorder* events = nullptr;
-    std::optional<GameScene> game;
+    std::optional<GameLaunch> launch;
+    HeadlessBackend* backend = nullptr;
+    GameScene* game = nullptr;
 
 private:
     int _w;

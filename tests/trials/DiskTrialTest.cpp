@@ -36,7 +36,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 bool Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-class disk_trial : public ::testing::Test {
+class DiskTrial : public ::testing::Test {
 public:
     TempFolder assets;
     TempFolder root;
@@ -134,16 +134,16 @@ public:
 // A disk that fails in the middle of a game, then comes back.
 struct MidGameFault {
     const char* name;
-    std::function<bool(disk_trial&, std::string& skip)> prepare;  // before the first launch
-    std::function<bool(disk_trial&)> fail;
-    std::function<bool(disk_trial&)> mend;
+    std::function<bool(DiskTrial&, std::string& skip)> prepare;  // before the first launch
+    std::function<bool(DiskTrial&)> fail;
+    std::function<bool(DiskTrial&)> mend;
 };
 
 std::string g_filler;
 
 const MidGameFault MID_GAME_FAULTS[] = {
     {"read-only",
-     [](disk_trial& t, std::string& skip) {
+     [](DiskTrial& t, std::string& skip) {
          if (t.MountSmallDisk()) {
              return true;
          }
@@ -154,7 +154,7 @@ const MidGameFault MID_GAME_FAULTS[] = {
          fs::create_directories(t.data);
          return true;
      },
-     [](disk_trial& t) {
+     [](DiskTrial& t) {
          if (t.mounted) {
              return Shell("mount -o remount,ro '" + t.data + "'");
          }
@@ -162,7 +162,7 @@ const MidGameFault MID_GAME_FAULTS[] = {
          fs::permissions(t.data, fs::perms::owner_read | fs::perms::owner_exec, ec);
          return !ec;
      },
-     [](disk_trial& t) {
+     [](DiskTrial& t) {
          if (t.mounted) {
              return Shell("mount -o remount,rw '" + t.data + "'");
          }
@@ -171,14 +171,14 @@ const MidGameFault MID_GAME_FAULTS[] = {
          return !ec;
      }},
     {"full",
-     [](disk_trial& t, std::string& skip) {
+     [](DiskTrial& t, std::string& skip) {
          if (!t.MountSmallDisk()) {
              skip = "cannot mount a small disk to fill (needs permission to mount tmpfs)";
              return false;
          }
          return true;
      },
-     [](disk_trial& t) {
+     [](DiskTrial& t) {
          // Fill every last block.
          g_filler = t.data + "/filler";
          std::ofstream out(g_filler, std::ios::binary);
@@ -191,14 +191,14 @@ const MidGameFault MID_GAME_FAULTS[] = {
          probe.flush();
          return !probe;
      },
-     [](disk_trial& t) {
+     [](DiskTrial& t) {
          std::error_code ec;
          fs::remove(t.data + "/probe", ec);
          return fs::remove(g_filler, ec);
      }},
 };
 
-TEST_F(disk_trial, GamePlaysOnThroughAFailingDiskAndSavesOnceItIsBack) {
+TEST_F(DiskTrial, disk_trial_GamePlaysOnThroughAFailingDiskAndSavesOnceItIsBack) {
     for (const MidGameFault& fault : MID_GAME_FAULTS) {
         SCOPED_TRACE(fault.name);
         std::string skip;
@@ -237,7 +237,7 @@ TEST_F(disk_trial, GamePlaysOnThroughAFailingDiskAndSavesOnceItIsBack) {
     }
 }
 
-TEST_F(disk_trial, FolderRemovedDuringTheGameIsMadeAgainWithEveryFile) {
+TEST_F(DiskTrial, disk_trial_FolderRemovedDuringTheGameIsMadeAgainWithEveryFile) {
     Launch();
     Play({0, 1});
     fs::remove_all(data);
@@ -249,7 +249,7 @@ TEST_F(disk_trial, FolderRemovedDuringTheGameIsMadeAgainWithEveryFile) {
 }
 
 // The folder cannot be made at start: a file stands in its place, or in place of a parent.
-TEST_F(disk_trial, GameStartsWithoutItsFolderAndSavesOnceItCanBeMade) {
+TEST_F(DiskTrial, disk_trial_GameStartsWithoutItsFolderAndSavesOnceItCanBeMade) {
     struct Case {
         const char* name;
         std::string blocker;  // the file in the way, relative to root

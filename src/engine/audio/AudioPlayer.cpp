@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/audio/WavInfo.h"
 
 std::map<std::string, AudioClipPtr> AudioPlayer::LoadFolder(const std::string& folder) {
     namespace fs = std::filesystem;
@@ -34,4 +35,18 @@ std::map<std::string, AudioClipPtr> AudioPlayer::LoadFolder(const std::string& f
         }
     }
     return clips;
+}
+
+std::shared_ptr<AudioClip> AudioPlayer::ReadClip(const std::string& path) {
+    std::string error;
+    const float seconds = WavInfo::Seconds(path, error);
+    if (seconds < 0) {
+        Log::Warning(FormatText("Sound '{0}' could not be loaded: {1}", {path, error}));
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::filesystem::path(path).stem().string();
+    clip->seconds = seconds;
+    clip->handle = _nextHandle++;
+    return clip;
 }

@@ -42,7 +42,13 @@ protected:
     // The mute flag or the volume changed.
     virtual void OnLoudnessChanged() {}
 
+    // A new clip for the WAV or Ogg Vorbis file at `path`: its name, its length from the file's
+    // header and the next handle of this player. Null, with the warning naming the file, when it
+    // is neither or cannot be read; what decodes the sound itself is up to the player.
+    std::shared_ptr<AudioClip> ReadClip(const std::string& path);
+
 private:
+    uint32_t _nextHandle = 1;
     bool _mute = false;
     float _volume = 1;
 };

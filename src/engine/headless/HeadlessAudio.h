@@ -24,5 +24,4 @@ public:
 
 private:
     std::vector<Play> _plays;
-    uint32_t _nextHandle = 1;
 };

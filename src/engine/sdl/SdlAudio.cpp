@@ -4,10 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/Log.h"
-#include "engine/audio/WavInfo.h"
 
 SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -42,17 +40,8 @@ SdlAudio::~SdlAudio() {
 }
 
 AudioClipPtr SdlAudio::LoadClip(const std::string& path) {
-    std::string error;
-    float seconds = WavInfo::Seconds(path, error);
-    if (seconds < 0) {
-        Log::Warning(FormatText("Sound '{0}' could not be loaded: {1}", {path, error}));
-        return nullptr;
-    }
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = std::filesystem::path(path).stem().string();
-    clip->seconds = seconds;
-    clip->handle = _nextHandle++;
-    if (_open) {
+    std::shared_ptr<AudioClip> clip = ReadClip(path);
+    if (clip && _open) {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (chunk == nullptr) {
             Log::Warning(

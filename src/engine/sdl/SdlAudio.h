@@ -36,7 +36,6 @@ protected:
 
 private:
     std::unordered_map<uint32_t, Mix_Chunk*> _chunks;
-    uint32_t _nextHandle = 1;
     bool _open = false;
     bool _subsystem = false;
     size_t _plays = 0;

@@ -89,7 +89,8 @@ TEST(FrameRendererServices, InstallsItselfAndLeavesTheSceneCleanWhenItGoes) {
     EXPECT_EQ(renderer.FramesEnded(), 1u) << "no render stage left behind";
 }
 
-TEST(FrameRendererServices, DrawablesOutlivingTheRendererAreSafe) {
+// It asserts nothing itself: the sanitizer build fails it on a use after free.
+TEST(FrameRendererServices, DrawablesOutlivingTheRendererLeaveTheSanitizersNothingToFind) {
     // The app's order: the scene is made first and goes last.
     Scene scene;
     auto renderer = std::make_unique<HeadlessRenderer>();

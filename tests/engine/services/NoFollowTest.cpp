@@ -51,7 +51,7 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
     return found;
 }
 
-class no_follow : public ::testing::Test {
+class NoFollow : public ::testing::Test {
 protected:
     TempFolder data;
     TempFolder outside;  // what a planted link points at: must never change
@@ -70,7 +70,7 @@ protected:
 
 // A link at the temporary name of each kind of file the game writes is removed (as a link), the
 // file is written beside it, and what the link pointed at keeps its bytes.
-TEST_F(no_follow, LinksAtTemporaryNamesAreNeverWrittenThrough) {
+TEST_F(NoFollow, no_follow_LinksAtTemporaryNamesAreNeverWrittenThrough) {
     const std::vector<std::string> targets = {"save.dat",
                                               "save_collection_2.dat",
                                               AidsSettings::FILE_NAME,
@@ -93,7 +93,7 @@ TEST_F(no_follow, LinksAtTemporaryNamesAreNeverWrittenThrough) {
 
 // Something that is not a regular file is refused as a target and stays what it was; a link at
 // the target itself is replaced as a link, its target untouched.
-TEST_F(no_follow, SpecialFilesAreNeverReplaced) {
+TEST_F(NoFollow, no_follow_SpecialFilesAreNeverReplaced) {
     const fs::path pipe = data / "exports/pipe.pdf";
     fs::create_directories(pipe.parent_path());
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
@@ -119,7 +119,7 @@ TEST_F(no_follow, SpecialFilesAreNeverReplaced) {
 
 // The command line's exports refuse a special file as their target (a pipe stands in for a
 // device here: a test that went wrong must not replace a real one) and say so with a failure.
-TEST_F(no_follow, AnExportToASpecialFileIsRefused) {
+TEST_F(NoFollow, no_follow_AnExportToASpecialFileIsRefused) {
     TempFolder assets;
     ASSERT_TRUE(TestPictures::WritePng(assets / "collections/01-first/1.png", 4, 4, 10));
     const fs::path pipe = outside / "full";
@@ -137,7 +137,7 @@ TEST_F(no_follow, AnExportToASpecialFileIsRefused) {
 
 // A write that fails part way leaves no temporary file; a stale one from a write cut short is
 // taken over by the next write of the same file.
-TEST_F(no_follow, TemporariesNeverOutliveAWrite) {
+TEST_F(NoFollow, no_follow_TemporariesNeverOutliveAWrite) {
     CountingFileStore failing;
     failing.failWrites = true;
     const fs::path path = data / "exports/a.png";
@@ -155,7 +155,7 @@ TEST_F(no_follow, TemporariesNeverOutliveAWrite) {
 // A start removes what writes cut short left in the data folder and its folders (links by those
 // names as links), and a folder where a save file belongs is moved aside once, so the save is
 // written again.
-TEST_F(no_follow, AStartClearsLeftoversAndMovesAFolderInTheWayAside) {
+TEST_F(NoFollow, no_follow_AStartClearsLeftoversAndMovesAFolderInTheWayAside) {
     TempFolder assets;
     ASSERT_TRUE(TestPictures::WritePng(assets / "tutorial.png", 13, 12, 100));
     ASSERT_TRUE(TestPictures::WritePng(assets / "collections/01-first/1.png", 4, 4, 10));

@@ -64,11 +64,11 @@ std::string Gaps(SdlTextEngine& engine, const std::vector<Table>& tables) {
 
 }  // namespace
 
-TEST(glyph_coverage, AllSixteenTablesAreRead) {
+TEST(GlyphCoverage, glyph_coverage_AllSixteenTablesAreRead) {
     EXPECT_EQ(AllTables().size(), 16u);
 }
 
-TEST(glyph_coverage, ThePagesFontsHaveEveryCharacterOfEveryTable) {
+TEST(GlyphCoverage, glyph_coverage_ThePagesFontsHaveEveryCharacterOfEveryTable) {
 #ifndef STITCH_WEB_FONTS_DIR
     GTEST_SKIP() << "the page's fonts were not cut (no hb-subset: scripts/install-deps --test)";
 #else
@@ -80,12 +80,12 @@ TEST(glyph_coverage, ThePagesFontsHaveEveryCharacterOfEveryTable) {
 #endif
 }
 
-TEST(glyph_coverage, TheDesktopsScriptFontsHaveEveryCharacterOfEveryTable) {
+TEST(GlyphCoverage, glyph_coverage_TheDesktopsScriptFontsHaveEveryCharacterOfEveryTable) {
     SdlTextEngine engine;
     EXPECT_EQ(Gaps(engine, AllTables()), "");
 }
 
-TEST(glyph_coverage, ACharacterNoFontHasIsReported) {
+TEST(GlyphCoverage, glyph_coverage_ACharacterNoFontHasIsReported) {
     SdlTextEngine engine;
     TextStyle style;
     style.language = "en";

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(line_balance, LineBalance,
                                            "ko", "ms", "pt", "ru", "tr", "vi", "zh"));
 
 // Wrapped lines even out: a two-line text splits near its middle, not full line and a stub.
-TEST(line_balance, AWrappedTextSplitsIntoEvenLines) {
+TEST(LineBalance, line_balance_AWrappedTextSplitsIntoEvenLines) {
     const std::vector<std::string> lines =
         Lines("Leave the game? Your stitches are saved.", "en", 300);
     ASSERT_EQ(lines.size(), 2u) << Joined(lines);
@@ -203,7 +203,7 @@ TEST(line_balance, AWrappedTextSplitsIntoEvenLines) {
 }
 
 // The words players saw split: every width that wraps them breaks between words.
-TEST(line_balance, ChineseAndJapaneseBreakAtPhraseBoundaries) {
+TEST(LineBalance, line_balance_ChineseAndJapaneseBreakAtPhraseBoundaries) {
     if (!LineBreaker::BreaksAtPhrases()) {
         GTEST_SKIP() << "this build breaks Chinese and Japanese between characters";
     }

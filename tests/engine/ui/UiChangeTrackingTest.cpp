@@ -67,7 +67,7 @@ struct ChangeFixture : UiFixture {
 
 }  // namespace
 
-TEST(ui_change, AnIdleFrameRebuildsNoGraphicAndDrawsNothing) {
+TEST(UiChange, ui_change_AnIdleFrameRebuildsNoGraphicAndDrawsNothing) {
     ChangeFixture f;
     const uint64_t revision = f.ui->Mesh().Revision();
     const uint64_t rebuiltBefore = f.ui->GraphicsRebuiltTotal();
@@ -82,7 +82,7 @@ TEST(ui_change, AnIdleFrameRebuildsNoGraphicAndDrawsNothing) {
     EXPECT_EQ(f.ui->QuadCount(), 5u) << "four boxes and the label still draw";
 }
 
-TEST(ui_change, EachKindOfChangeRebuildsWhatItTouchesAndShowsInTheNextFrame) {
+TEST(UiChange, ui_change_EachKindOfChangeRebuildsWhatItTouchesAndShowsInTheNextFrame) {
     struct Case {
         const char* name;
         std::function<void(ChangeFixture&)> change;
@@ -159,7 +159,7 @@ TEST(ui_change, EachKindOfChangeRebuildsWhatItTouchesAndShowsInTheNextFrame) {
     }
 }
 
-TEST(ui_change, ScrolledContentIsRebuiltAndClippedWhereItNowIs) {
+TEST(UiChange, ui_change_ScrolledContentIsRebuiltAndClippedWhereItNowIs) {
     UiFixture f;
     f.backend.GetFrameRenderer().SetSkipUnchangedFrames(true);
     RectTransform* view = f.Box("View", 100, 100, 400, 200);
