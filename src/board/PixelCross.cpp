@@ -168,7 +168,10 @@ void PixelCross::FillPixel(Color c, float grayscale) {
         if (Object().ActiveInHierarchy()) {
             _crossAnim = StartSequence(CrossAnim());
         }
-        EventManager::TriggerEvent(Events::FILL_CROSS);
+        // A fill sounds once for all its cells; the board raises that.
+        if (_pixelsController == nullptr || !_pixelsController->IsFilling()) {
+            EventManager::TriggerEvent(Events::FILL_CROSS);
+        }
         return;
     }
     if (_status == PixelStatus::Filled) {

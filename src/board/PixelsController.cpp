@@ -6,13 +6,14 @@
 #include <string>
 
 #include "board/ColorsPanel.h"
-#include "board/LabelContrast.h"
 #include "board/GridMesh.h"
+#include "board/LabelContrast.h"
 #include "board/PixelCross.h"
 #include "board/ProgressBar.h"
 #include "board/Utils.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/FillRegion.h"
 #include "core/ModelController.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -349,6 +350,35 @@ void PixelsController::DrawPixel(Vec3 point) {
     }
 }
 
+int PixelsController::FillAt(Vec3 point) {
+    PixelCross* start =
+        _colorsPanel && _colorsPanel->CurrentColorPalette() ? GetPixel(point) : nullptr;
+    if (start == nullptr) {
+        return 0;
+    }
+    const Color color = _colorsPanel->SelectedColor();
+    const float grayscale = _colorsPanel->SelectedColorGrayscale();
+    if (!(start->GetColor() == color) || start->Status() == PixelStatus::Filled) {
+        Stitch(*start, color, grayscale);  // a wrong colour warns, a stitched cell stays
+        return 0;
+    }
+    const std::vector<FillRegion::Cell> region = FillRegion::Cells(
+        start->PixelX(), start->PixelY(), _widthImage, _heightImage, [&](int x, int y) {
+            const PixelCross* cell = CellAt(x, y);
+            return cell && cell->GetColor() == color && cell->Status() != PixelStatus::Filled;
+        });
+    _filling = true;
+    for (const FillRegion::Cell& c : region) {
+        Stitch(*CellAt(c.x, c.y), color, grayscale);
+    }
+    _filling = false;
+    if (_pixelCount > static_cast<float>(_pixelsReady)) {
+        EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
+    }
+    EventManager::TriggerEvent(Events::FILL_CROSS);
+    return static_cast<int>(region.size());
+}
+
 void PixelsController::Stitch(PixelCross& cell, Color color, float grayscale) {
     const PixelStatus before = cell.Status();
     cell.FillPixel(color, grayscale);
@@ -458,7 +488,11 @@ void PixelsController::SetPixel(int index) {
     if (onCellChanged) {
         onCellChanged(index, true);
     }
-    EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
+    // A fill tells its new count once, when it is done or just before it finishes the picture.
+    const bool finished = _pixelCount <= static_cast<float>(_pixelsReady);
+    if (!_filling || finished) {
+        EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
+    }
     if (_hasLevel && _modelController) {
         _modelController->Data().SetPixelInCurrentLevel(index, true, Progress());
     }

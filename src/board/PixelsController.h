@@ -84,6 +84,13 @@ public:
     // points) passes through, each once, in order from `from`: a pointer that moves more than a
     // cell between two frames leaves no gap. A segment of no length is DrawPixel(to).
     void DrawLine(Vec3 from, Vec3 to);
+    // The fill tool's tap at the world point `point`: on an unstitched cell of the selected
+    // colour, stitches it and every such cell joined to it (FillRegion) as DrawPixel would, with
+    // one stitch sound for them all; on any other cell does what DrawPixel does. Returns the
+    // cells it stitched right.
+    int FillAt(Vec3 point);
+    // A fill is stitching its cells (they make no sound of their own).
+    bool IsFilling() const { return _filling; }
     // A cell was just stitched with its own colour: counts it, records it and may complete the
     // picture. Called by the cell before it changes its look.
     void SetPixel(int index);
@@ -203,4 +210,5 @@ private:
     std::optional<LegibleLabel> _lastLegible;
     LegibleLabel LegibleOf(Color label, Color look);
     int _pixelsReady = 0;
+    bool _filling = false;
 };

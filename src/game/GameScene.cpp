@@ -398,6 +398,7 @@ GameScene::GameScene(Scene& scene) {
     input.localizationController = localizationController;
     input.buttonPen = KeyButton::Of(screen.panelWiring.buttonPen);
     input.buttonHand = KeyButton::Of(screen.panelWiring.buttonHand);
+    input.buttonFill = KeyButton::Of(screen.panelWiring.buttonFill);
     inputController->Wire(input);
     gameManager->Wire({.inputController = inputController,
                        .modelController = modelController,
@@ -444,9 +445,10 @@ GameScene::GameScene(Scene& scene) {
     panel.modelController = modelController;
     panel.animationController = animationController;
     panel.localizationController = localizationController;
+    panel.fillToolOn = [aids = aidsController] { return aids->FillTool(); };
     gamePanel->Wire(panel);
-    for (MyButton* button : {panel.buttonMenu, panel.buttonPen, panel.buttonHand, panel.buttonClear,
-                             panel.buttonClearYes, panel.buttonClearNo}) {
+    for (MyButton* button : {panel.buttonMenu, panel.buttonPen, panel.buttonHand, panel.buttonFill,
+                             panel.buttonClear, panel.buttonClearYes, panel.buttonClearNo}) {
         button->Wire(animationController, nullptr);
     }
     for (ButtonLoupe* button : {static_cast<ButtonLoupe*>(panel.buttonPlus),

@@ -49,6 +49,7 @@ void InputController::Wire(const Wiring& wiring) {
     _localizationController = wiring.localizationController;
     _buttonPen = wiring.buttonPen;
     _buttonHand = wiring.buttonHand;
+    _buttonFill = wiring.buttonFill;
     _scrollSpeed = wiring.scrollSpeed;
     _scrollSensitivity = wiring.scrollSensitivity;
 }
@@ -66,6 +67,8 @@ void InputController::OnActivated() {
     EventManager::AddListener(Events::CLICK_PEN, Callback::Of<&InputController::OnClickPen>(this));
     EventManager::AddListener(Events::CLICK_HAND,
                               Callback::Of<&InputController::OnClickHand>(this));
+    EventManager::AddListener(Events::CLICK_FILL,
+                              Callback::Of<&InputController::OnClickFill>(this));
     EventManager::AddListener(Events::CLICK_PLUS,
                               Callback::Of<&InputController::OnClickPlus>(this));
     EventManager::AddListener(Events::CLICK_MINUS,
@@ -81,6 +84,8 @@ void InputController::OnDeactivated() {
                                  Callback::Of<&InputController::OnClickPen>(this));
     EventManager::RemoveListener(Events::CLICK_HAND,
                                  Callback::Of<&InputController::OnClickHand>(this));
+    EventManager::RemoveListener(Events::CLICK_FILL,
+                                 Callback::Of<&InputController::OnClickFill>(this));
     EventManager::RemoveListener(Events::CLICK_PLUS,
                                  Callback::Of<&InputController::OnClickPlus>(this));
     EventManager::RemoveListener(Events::CLICK_MINUS,
@@ -95,6 +100,7 @@ void InputController::EnableInput() {
     _ignoreHeldTouches = true;
     _wasLMBDown = false;
     _strokeOpen = false;
+    _fillTapArmed = false;
     _lastTouchCount = 0;
     _wasRMBDown = false;
     _isTouching = false;
@@ -104,6 +110,7 @@ void InputController::EnableInput() {
 void InputController::DisableInput() {
     _wasLMBDown = false;
     _strokeOpen = false;
+    _fillTapArmed = false;
     _lastTouchCount = 0;
     _wasRMBDown = false;
     _isTouching = false;
@@ -126,6 +133,10 @@ void InputController::OnClickPen() {
 
 void InputController::OnClickHand() {
     _currentTool = Tool::Hand;
+}
+
+void InputController::OnClickFill() {
+    _currentTool = Tool::Fill;
 }
 
 void InputController::OnClickPlus() {
@@ -151,6 +162,12 @@ void InputController::OnClickHelp() {
 void InputController::DrawLine(Vec3 from, Vec3 to) {
     if (_pixelsController) {
         _pixelsController->DrawLine(from, to);
+    }
+}
+
+void InputController::FillAt(Vec3 at) {
+    if (_pixelsController) {
+        _pixelsController->FillAt(at);
     }
 }
 
@@ -193,6 +210,7 @@ void InputController::OnFrame() {
         } else if (input.touches.size() > 2) {
             // Three fingers are no gesture of the board.
             _isTouching = false;
+            _fillTapArmed = false;
             _strokeOpen = false;
         } else {
             MouseControl(input);
@@ -222,6 +240,7 @@ void InputController::OneTouch(const InputState& input) {
                 if (!overUi && _currentTool == Tool::Hand) {
                     StartTouchDrag();
                 }
+                _fillTapArmed = !overUi && _currentTool == Tool::Fill;
                 _touchFirstPrev = position;
             } else if (phase == TouchPhase::Moved) {
                 if (SquaredLength(_touchFirst.deltaPosition) >= STILL && _isTouching) {
@@ -245,6 +264,12 @@ void InputController::OneTouch(const InputState& input) {
                 _currentTool != Tool::Hand && !overUi) {
                 StitchAt(position);
             }
+            // The fill stitches at a tap: a touch that stayed near where it began.
+            if (_fillTapArmed && !overUi && _currentTool == Tool::Fill &&
+                Length(position - _touchFirst.startPosition) <= _maxDistanceForTap) {
+                FillAt(ScreenToWorld(position));
+            }
+            _fillTapArmed = false;
             _isTouching = false;
             _strokeOpen = false;
             FinishTouchRelease();
@@ -252,6 +277,7 @@ void InputController::OneTouch(const InputState& input) {
         }
         case TouchPhase::Cancelled:
             // A lost touch ends the gesture like a lifted one, so the next one starts clean.
+            _fillTapArmed = false;
             _isTouching = false;
             _strokeOpen = false;
             FinishTouchRelease();
@@ -262,6 +288,7 @@ void InputController::OneTouch(const InputState& input) {
 void InputController::TwoTouches(const InputState& input) {
     _wasSecondTouch = true;
     _strokeOpen = false;
+    _fillTapArmed = false;  // two fingers pan and zoom
     _touchFirst = input.touches[0];
     _touchSecond = input.touches[1];
     const Vec2 first = _touchFirst.position;
@@ -368,6 +395,7 @@ void InputController::MouseControl(const InputState& input) {
 
     if (input.IsPressed(MouseButton::Left) && !overUi) {
         _wasLMBDown = true;
+        _fillTapArmed = _currentTool == Tool::Fill;
         if (hand) {
             StartMouseDrag(mouse);
         } else {
@@ -381,6 +409,12 @@ void InputController::MouseControl(const InputState& input) {
         if (_wasLMBDown && !overUi && dx * dx + dy * dy < CLICK_FAULTY && !hand) {
             StitchAt(mouse);
         }
+        const Vec2 press = input.mousePressPosition[static_cast<size_t>(MouseButton::Left)];
+        if (_fillTapArmed && _wasLMBDown && !overUi && _currentTool == Tool::Fill &&
+            Length(mouse - press) <= _maxDistanceForTap) {
+            FillAt(ScreenToWorld(mouse));
+        }
+        _fillTapArmed = false;
         _wasLMBDown = false;
         _strokeOpen = false;
         if (hand) {

@@ -45,8 +45,11 @@ void InputController::KeyboardKey(const KeyEvent& e) {
 }
 
 void InputController::KeyboardSelect(int index) {
-    if (index == MyKeyCodes::PEN_INDEX || index == MyKeyCodes::HAND_INDEX) {
-        const KeyButton& button = index == MyKeyCodes::PEN_INDEX ? _buttonPen : _buttonHand;
+    if (index == MyKeyCodes::PEN_INDEX || index == MyKeyCodes::HAND_INDEX ||
+        index == MyKeyCodes::FILL_INDEX) {
+        const KeyButton& button = index == MyKeyCodes::PEN_INDEX    ? _buttonPen
+                                  : index == MyKeyCodes::HAND_INDEX ? _buttonHand
+                                                                    : _buttonFill;
         // A tool the tutorial has not offered yet has its button disabled: its key does nothing.
         if (button.IsEnabled()) {
             button.Click();
