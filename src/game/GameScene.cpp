@@ -308,6 +308,9 @@ GameScene::GameScene(Scene& scene) {
     screen.palette.wiring.localizationController = localizationController;
     screen.palette.wiring.canvas = canvas;
     colorsPanel->Wire(screen.palette.wiring);
+    colorsPanel->labelSprites = [art = art.get()](const std::vector<std::string>& labels) {
+        return art->LabelsFor(labels);
+    };
     screen.progress.wiring.localizationController = localizationController;
     screen.progress.wiring.pixelsController = pixelsController;
     screen.progress.wiring.modelController = modelController;

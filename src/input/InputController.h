@@ -15,6 +15,7 @@
 #include "engine/Vec.h"
 #include "engine/input/InputState.h"
 #include "input/KeyButton.h"
+#include "input/LabelTyping.h"
 #include "input/MyKeyCodes.h"
 
 class BackgroundMover;
@@ -159,6 +160,7 @@ private:
     Ref<UiSystem> _eventSystem;
     Camera* _camera = nullptr;
     MyKeyCodes _myKeyCodes;
+    LabelTyping _labelTyping;
 
     Tool _currentTool = Tool::Pen;
     bool _wasLMBDown = false;

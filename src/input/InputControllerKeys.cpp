@@ -1,5 +1,6 @@
 // The palette and tool keys of InputController: each key press of the frame picks a palette
 // entry or a tool, or steps the zoom, by the keyboard layout of the game's language.
+#include "board/ColorsPanel.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Scene.h"
@@ -24,10 +25,12 @@ void InputController::KeyboardKey(const KeyEvent& e) {
     // The view keys, beside the tables: + (= on the main row, as on most desktop viewers) and -
     // on either row zoom in and out by one step, like the zoom buttons.
     if (e.key == Key::Equals || e.key == Key::KeypadPlus) {
+        _labelTyping.Reset();
         OnClickPlus();
         return;
     }
     if (e.key == Key::Minus || e.key == Key::KeypadMinus) {
+        _labelTyping.Reset();
         OnClickMinus();
         return;
     }
@@ -55,7 +58,13 @@ void InputController::KeyboardSelect(int index) {
             button.Click();
             EventManager::TriggerEvent(Events::BUTTON_PRESS);
         }
+        _labelTyping.Reset();
         return;
+    }
+    // A letter may be the second of a two-letter label.
+    if (_colorsPanel) {
+        index = _labelTyping.Letter(index, Time().realtimeSinceStartup,
+                                    _colorsPanel->NumbersChar().size(), _colorsPanel->EntryCount());
     }
     SetColorPalette(index);
 }
