@@ -114,11 +114,13 @@ ColorPalette* BoardBuilder::MakeColorPalette(RectTransform* parent, const Palett
     discImage->SetHitTarget(false);
     RectTransform* labelRect = RectTransform::Create(&circle->Object(), "Label");
     labelRect->StretchToParent();
+    // Narrower than the disc, so a two-letter label shrinks until it sits inside the round.
+    labelRect->SetSizeDelta({-look.circleSize * 0.2f, 0});
     auto* label = labelRect->Object().AddComponent<UiText>();
     label->SetFontSize(look.labelSize);
     label->SetBold(true);
     label->SetWrap(false);
-    label->SetBestFit(look.labelSize * 0.5f);  // a two-letter label shrinks into the circle
+    label->SetBestFit(look.labelSize * 0.5f);
     label->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
     label->SetColor({0.15f, 0.15f, 0.15f, 1});
     label->SetHitTarget(false);

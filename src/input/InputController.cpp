@@ -194,6 +194,12 @@ float InputController::PaletteHeight() const {
 
 void InputController::OnFrame() {
     const InputState& input = GetScene().GetInput();
+    // A press of the pointer between two letters keeps them from making a two-letter label.
+    if (input.IsPressed(MouseButton::Left) || input.IsPressed(MouseButton::Right) ||
+        std::any_of(input.touches.begin(), input.touches.end(),
+                    [](const Touch& t) { return t.phase == TouchPhase::Began; })) {
+        _labelTyping.Reset();
+    }
     if (_ignoreHeldTouches &&
         (input.touches.empty() ||
          std::any_of(input.touches.begin(), input.touches.end(),

@@ -137,6 +137,12 @@ TEST(big_board_PaletteKeys, TypingBothLettersOfALabelPicksItsColour) {
     game.Key(Key::B);
     EXPECT_EQ(selected(), "B");
 
+    // So does a tap between them.
+    game.Key(Key::A);
+    game.Tap(0, 0);
+    game.Key(Key::B);
+    EXPECT_EQ(selected(), "B");
+
     // With no more colours than letters, quick letters are each their own.
     game.Quit();
     game.Start(1);
