@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "board/Utils.h"
+#include "core/BoardLimits.h"
 #include "core/LevelImage.h"
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
@@ -146,7 +147,7 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
             return Refuse(what, "the file cannot be read or is larger than " +
                                     std::to_string(OxsReader::MAX_BYTES >> 20) + " MB");
         }
-        if (!OxsReader::Read(*bytes, GameScene::MAX_POOL_SIDE, pattern, error)) {
+        if (!OxsReader::Read(*bytes, BoardLimits::MAX_SIDE, pattern, error)) {
             return Refuse(what, error);
         }
         leftOut = OxsReader::LeftOut(pattern);
@@ -178,7 +179,7 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
             return Refuse(what, error);
         }
     }
-    constexpr int largest = GameScene::MAX_POOL_SIDE * GameScene::MAX_POOL_SIDE;
+    constexpr int largest = BoardLimits::MAX_CELLS;
     if (result.cellCount > largest) {
         return Refuse(what, "the picture would have " + std::to_string(result.cellCount) +
                                 " stitches and the board holds at most " + std::to_string(largest) +

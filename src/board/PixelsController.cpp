@@ -41,11 +41,14 @@ int PixelsController::PoolSideForCatalogue() const {
     }
     // The picture's area bounds its cells; the sizes are read without touching the pixels, so
     // a large catalogue costs nothing here.
+    // Pictures past the largest pool are not the pool's to hold (see LayOut).
+    const int64_t cap = static_cast<int64_t>(_maxDimension) * _maxDimension;
     int64_t largest = 0;
     for (const auto& collection : _modelController->Images()) {
         for (const auto& picture : collection) {
-            if (picture.HasPixels()) {
-                largest = std::max(largest, static_cast<int64_t>(picture.width) * picture.height);
+            const int64_t area = static_cast<int64_t>(picture.width) * picture.height;
+            if (picture.HasPixels() && area <= cap) {
+                largest = std::max(largest, area);
             }
         }
     }
@@ -184,6 +187,8 @@ void PixelsController::LayOut() {
             cellCount += c.a != 0 ? 1 : 0;
         }
         if (cellCount > static_cast<int>(_pixels.size())) {
+            // Here a picture past the sprite pool goes to the large-board path, once the board
+            // has one; until then it is refused.
             Log::Error(FormatText(
                 "Picture '{0}' has {1} cells; the board holds at most {2}",
                 {picture->name, std::to_string(cellCount), std::to_string(_pixels.size())}));

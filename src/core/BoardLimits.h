@@ -6,6 +6,8 @@
 struct BoardLimits {
     // Cells on the longer side of a picture.
     static constexpr int MAX_SIDE = 500;
+    // Cells of a picture: as many as a square of the longest side holds.
+    static constexpr int MAX_CELLS = MAX_SIDE * MAX_SIDE;
     // Colours of one picture (palette entries).
     static constexpr int MAX_COLORS = 100;
 };

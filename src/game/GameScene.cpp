@@ -237,7 +237,7 @@ GameScene::GameScene(Scene& scene) {
     wiring.onLaunchAfterFirst = [ads = adsController] { ads->ShowBanner(); };
     wiring.tutorialImage = Resources::LoadPicture(assets + "/tutorial.png");
     wiring.collections = collectionFolders;
-    wiring.maxCellCount = MAX_POOL_SIDE * MAX_POOL_SIDE;
+    wiring.maxCellCount = BoardLimits::MAX_CELLS;
     wiring.myPicturesFolder = myPictures;
     wiring.exportsFolder = PictureExport::Folder(services.dataPath);
     wiring.otherDataFiles = {AidsSettings::FILE_NAME};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/BoardLimits.h"
 #include "core/ModelController.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -85,8 +86,7 @@ bool MyPicturesImporter::ImportPattern(const std::string& path, std::string& err
         return refuse("the file cannot be read");
     }
     OxsReader::Pattern pattern;
-    constexpr int longest = *(std::end(PictureScaler::CELL_CHOICES) - 1);
-    if (!OxsReader::Read(*bytes, longest, pattern, error)) {
+    if (!OxsReader::Read(*bytes, BoardLimits::MAX_SIDE, pattern, error)) {
         return refuse(error);
     }
     if (pattern.stitches > _modelController->MaxCellCount()) {
