@@ -1,11 +1,13 @@
 // The fill tool's tap over a large patch: 10,100 cells of one colour on a 101 x 101 board (its
 // last column another colour, so the fill does not finish the picture), with every handler a
 // stitch has in the game: the board's count and save record, "PIXELS_LEFT_CHANGED" with the
-// progress bar, the crosses, the undo history, and the one stitch sound. The flood alone is
-// measured beside it.
+// progress bar, the crosses, the undo history, the player aids' counts and highlight, and the
+// one stitch sound. The flood alone is measured beside it.
 #include <benchmark/benchmark.h>
 
 #include "BenchBoard.h"
+#include "aids/AidsController.h"
+#include "aids/BoardAids.h"
 #include "aids/UndoController.h"
 #include "core/FillRegion.h"
 
@@ -28,11 +30,18 @@ void BM_FillTenThousandCells(benchmark::State& state) {
     bench::BenchBoard b(SIDE, SIDE, 1);
     std::string error;
     PngWriter::Write(b.assets / "collections/01-bench/1.png", Patch(), error);
-    SceneObject* undoObject = b.scene.CreateObject("Undo");
-    undoObject->SetActive(false);
-    auto* undo = undoObject->AddComponent<UndoController>();
+    SceneObject* holder = b.scene.CreateObject("Aids", nullptr, false);
+    auto* undo = holder->AddComponent<UndoController>();
     undo->Wire({.pixelsController = b.board, .modelController = b.model});
-    undoObject->SetActive(true);
+    auto* aids = holder->AddComponent<AidsController>();
+    auto* boardAids = holder->AddComponent<BoardAids>();
+    boardAids->Wire({.aidsController = aids,
+                     .pixelsController = b.board,
+                     .colorsPanel = b.colorsPanel,
+                     .gridMesh = b.grid,
+                     .art = b.art.get()});
+    holder->SetActive(true);
+    b.backend.Step();
     int filled = 0;
     for (auto _ : state) {
         state.PauseTiming();

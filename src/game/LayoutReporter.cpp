@@ -172,6 +172,7 @@ void LayoutReporter::DescribeButtons(std::ostringstream& out) const {
     if (const GamePanel* game = _w.gamePanel) {
         add("hand", game->ButtonHand());
         add("pen", game->ButtonPen());
+        add("fill", game->ButtonFill());
         add("plus", game->GetButtonPlus());
         add("minus", game->GetButtonMinus());
         add("back", game->ButtonMenu());
