@@ -188,6 +188,7 @@ void LayoutReporter::DescribeButtons(std::ostringstream& out) const {
     if (const AidsSettingsRows* rows = _w.aidsRows) {
         add("settings-highlight", rows->Button(AidsSettingsRows::HIGHLIGHT));
         add("settings-symbols", rows->Button(AidsSettingsRows::SYMBOLS));
+        add("settings-fill", rows->Button(AidsSettingsRows::FILL));
     }
     if (const PlayAidsButtons* aids = _w.aidsButtons) {
         add("find", aids->FindButton());
