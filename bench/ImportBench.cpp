@@ -72,12 +72,16 @@ void BM_ImportPreviewReduce(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportPreviewReduce)->Arg(4)->Arg(24)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// Range 0: cells on the long side; range 1: colours (the dialog's default largest, and the
+// largest board's).
 void BM_ImportPreviewReduceInSteps(benchmark::State& state) {
-    const Texture scaled = PictureScaler::Scale(NoisyPhoto(512, 512), 128);
+    const int cells = static_cast<int>(state.range(0));
+    const Texture scaled = PictureScaler::Scale(NoisyPhoto(cells * 4, cells * 4), cells);
+    const int colours = static_cast<int>(state.range(1));
     double slowest = 0;
     double steps = 0;
     for (auto _ : state) {
-        ColorReducer::Job job(scaled, 24, &Threads());
+        ColorReducer::Job job(scaled, colours, &Threads());
         bool done = false;
         while (!done) {
             const auto start = std::chrono::steady_clock::now();
@@ -93,7 +97,12 @@ void BM_ImportPreviewReduceInSteps(benchmark::State& state) {
     state.counters["slowest_step_ms"] = slowest;
     state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ImportPreviewReduceInSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPreviewReduceInSteps)
+    ->Args({128, 24})
+    ->Args({250, 100})
+    ->Args({500, 24})
+    ->Args({500, 100})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ImportPreviewScalePhoneShot(benchmark::State& state) {
     const RgbaImage photo = NoisyPhoto(4000, 3000);

@@ -29,6 +29,15 @@ void AidsController::SetSymbols(bool on) {
     EventManager::TriggerEvent(Events::AIDS_CHANGED);
 }
 
+void AidsController::SetFillTool(bool on) {
+    if (_settings.fill == on) {
+        return;
+    }
+    _settings.fill = on;
+    Write();
+    EventManager::TriggerEvent(Events::AIDS_CHANGED);
+}
+
 std::optional<PictureView> AidsController::ViewOf(const std::string& key) const {
     auto it = _settings.views.find(key);
     if (it == _settings.views.end()) {

@@ -15,11 +15,13 @@ public:
     const AidsSettings& Settings() const { return _settings; }
     bool Highlight() const { return _settings.highlight; }
     bool Symbols() const { return _settings.symbols; }
+    bool FillTool() const { return _settings.fill; }
 
     // Turns a switch on or off, writes the file and raises "AIDS_CHANGED" (nothing when the
     // switch already stands so).
     void SetHighlight(bool on);
     void SetSymbols(bool on);
+    void SetFillTool(bool on);
 
     // Where the picture `key` was left, if it was remembered.
     std::optional<PictureView> ViewOf(const std::string& key) const;

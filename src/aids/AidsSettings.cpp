@@ -72,6 +72,7 @@ AidsSettings AidsSettings::Parse(std::string_view text, std::string_view source)
     }
     settings.highlight = ReadSwitch(root, "highlight", settings.highlight, source);
     settings.symbols = ReadSwitch(root, "symbols", settings.symbols, source);
+    settings.fill = ReadSwitch(root, "fill", settings.fill, source);
     auto views = root.find("views");
     if (views == root.end()) {
         return settings;
@@ -106,7 +107,10 @@ std::string AidsSettings::ToText() const {
         }
         viewsJson[key] = std::move(entry);
     }
-    const Json root = {{"highlight", highlight}, {"symbols", symbols}, {"views", std::move(viewsJson)}};
+    const Json root = {{"highlight", highlight},
+                       {"symbols", symbols},
+                       {"fill", fill},
+                       {"views", std::move(viewsJson)}};
     return root.dump(1) + "\n";
 }
 

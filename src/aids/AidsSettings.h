@@ -1,8 +1,8 @@
-// The player aids' own settings: the highlight and symbol switches and, for each picture, the
-// view and colour it was left with. They live in "aids.json" in the data folder, apart from the
-// save files (whose layout is fixed), and are replaced atomically like them. The file is read as
-// hostile input: a missing, unreadable or malformed file, or a malformed part of one, gives the
-// defaults for what could not be read and a warning naming the file; nothing in it can make the
+// The player aids' own settings: the highlight, symbol and fill-tool switches and, for each
+// picture, the view and colour it was left with. They live in "aids.json" in the data folder, apart
+// from the save files (whose layout is fixed), and are replaced atomically like them. The file is
+// read as hostile input: a missing, unreadable or malformed file, or a malformed part of one, gives
+// the defaults for what could not be read and a warning naming the file; nothing in it can make the
 // game read or write anywhere else.
 #pragma once
 
@@ -36,6 +36,8 @@ struct AidsSettings {
     bool highlight = true;
     // Palette entries and cells show a symbol per colour and the grid is drawn in high contrast.
     bool symbols = false;
+    // The fill tool stands beside the pen and the hand (never in the tutorial).
+    bool fill = true;
     // By picture key (a picture's collection folder and file, e.g. "animals/cat.png").
     std::map<std::string, PictureView> views;
 

@@ -35,6 +35,9 @@ void AidsSettingsRows::OnActivated() {
     if (UiButton* b = _rows[SYMBOLS].button.Get()) {
         b->onClick.Add<&AidsSettingsRows::OnClickSymbols>(this);
     }
+    if (UiButton* b = _rows[FILL].button.Get()) {
+        b->onClick.Add<&AidsSettingsRows::OnClickFill>(this);
+    }
     // The switches show the settings read at start-up.
     OnClickSettings();
 }
@@ -47,6 +50,9 @@ void AidsSettingsRows::OnDeactivated() {
     }
     if (UiButton* b = _rows[SYMBOLS].button.Get()) {
         b->onClick.Remove<&AidsSettingsRows::OnClickSymbols>(this);
+    }
+    if (UiButton* b = _rows[FILL].button.Get()) {
+        b->onClick.Remove<&AidsSettingsRows::OnClickFill>(this);
     }
 }
 
@@ -63,6 +69,9 @@ bool AidsSettingsRows::IsOn(Row row) const {
     const AidsSettings defaults;
     if (row == HIGHLIGHT) {
         return aids ? aids->Highlight() : defaults.highlight;
+    }
+    if (row == FILL) {
+        return aids ? aids->FillTool() : defaults.fill;
     }
     return aids ? aids->Symbols() : defaults.symbols;
 }
@@ -82,6 +91,10 @@ void AidsSettingsRows::OnClickHighlight() {
 
 void AidsSettingsRows::OnClickSymbols() {
     Switch(SYMBOLS);
+}
+
+void AidsSettingsRows::OnClickFill() {
+    Switch(FILL);
 }
 
 void AidsSettingsRows::Switch(Row row) {
@@ -104,6 +117,8 @@ void AidsSettingsRows::Switch(Row row) {
     // Raises "AIDS_CHANGED": the board and the palette follow at once.
     if (row == HIGHLIGHT) {
         aids->SetHighlight(nowOn);
+    } else if (row == FILL) {
+        aids->SetFillTool(nowOn);
     } else {
         aids->SetSymbols(nowOn);
     }

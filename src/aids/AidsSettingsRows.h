@@ -1,6 +1,6 @@
-// The player aids' two rows of the settings dialog: the highlight switch and the symbol-mode
-// switch, under the sound row and built like it (the label at the reading side, the switch at
-// the other, mirrored in a right-to-left language; the whole row is the switch's target). A tap
+// The player aids' rows of the settings dialog: the highlight switch, the symbol-mode switch and
+// the fill tool's, under the sound row and built like it (the label at the reading side, the switch
+// at the other, mirrored in a right-to-left language; the whole row is the switch's target). A tap
 // slides the knob, plays the switch click and changes the switch through the aids controller,
 // which writes the aids settings file and tells the board and the palette at once. Opening the
 // dialog shows the current switches without animation. The component sits on the settings
@@ -24,7 +24,7 @@ class UiText;
 
 class AidsSettingsRows : public Component {
 public:
-    enum Row : size_t { HIGHLIGHT = 0, SYMBOLS = 1, ROW_COUNT = 2 };
+    enum Row : size_t { HIGHLIGHT = 0, SYMBOLS = 1, FILL = 2, ROW_COUNT = 3 };
 
     // One row's parts.
     struct RowParts {
@@ -68,6 +68,7 @@ private:
     void OnClickSettings();
     void OnClickHighlight();
     void OnClickSymbols();
+    void OnClickFill();
     void Switch(Row row);
     bool IsOn(Row row) const;
 

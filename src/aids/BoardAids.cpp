@@ -185,15 +185,13 @@ void BoardAids::ApplySymbols() {
     const size_t entries = _colorsPanel->EntryCount();
     const std::vector<SpritePtr> symbols =
         on ? _art->SymbolsFor(entries) : std::vector<SpritePtr>{};
-    const std::vector<SpritePtr>& letters = _colorsPanel->Numbers();
     for (size_t k = 0; k < entries; ++k) {
         ColorPalette* entry = _colorsPanel->Entry(k);
         if (entry == nullptr) {
             continue;
         }
-        static const SpritePtr none;
-        const SpritePtr& sprite =
-            on ? symbols[k] : (letters.empty() ? none : letters[k % letters.size()]);
+        // Off: the palette's own label again (a letter, or a pair of them past the letters).
+        const SpritePtr sprite = on ? symbols[k] : _colorsPanel->LabelSprite(k);
         for (const int32_t cell : CellsOf(k)) {
             _pixelsController->SetCellLabel(cell, sprite);
         }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/BoardLimits.h"
 #include "engine/services/LocalAdService.h"
 
 namespace {
@@ -155,8 +156,8 @@ const std::vector<AppFlag> FLAGS = {
          o.reportLayout = true;
          return true;
      }},
-    {"--import", nullptr, "FILE", "make a picture of My pictures from a PNG, a JPEG or an .oxs pattern, then quit",
-     nullptr,
+    {"--import", nullptr, "FILE",
+     "make a picture of My pictures from a PNG, a JPEG or an .oxs pattern, then quit", nullptr,
      [](AppOptions& o, const Values& v, std::string& e) {
          if (v[0].empty()) {
              e = "--import needs the path of a PNG or JPEG picture or an .oxs pattern";
@@ -165,13 +166,16 @@ const std::vector<AppFlag> FLAGS = {
          o.importFile = v[0];
          return true;
      }},
-    {"--cells", nullptr, "N", "with --import: cells on the long side, 10 to 128 (64)", "--import",
+    // The help's ranges are the importer's, from the largest board.
+    {"--cells", nullptr, "N", "with --import: cells on the long side, 10 to 500 (64)", "--import",
      [](AppOptions& o, const Values& v, std::string& e) {
-         return ReadNumber("--cells", v[0], 10, 128, o.importCells, e);
+         static_assert(BoardLimits::MAX_SIDE == 500, "the help above names the largest side");
+         return ReadNumber("--cells", v[0], 10, BoardLimits::MAX_SIDE, o.importCells, e);
      }},
-    {"--colours", "--colors", "N", "with --import: N colours, 2 to 24 (16)", "--import",
+    {"--colours", "--colors", "N", "with --import: N colours, 2 to 100 (16)", "--import",
      [](AppOptions& o, const Values& v, std::string& e) {
-         return ReadNumber("--colours", v[0], 2, 24, o.importColours, e);
+         static_assert(BoardLimits::MAX_COLORS == 100, "the help above names the most colours");
+         return ReadNumber("--colours", v[0], 2, BoardLimits::MAX_COLORS, o.importColours, e);
      }},
     {"--remove-background", nullptr, "", "with --import: a flat border colour becomes transparent",
      "--import",
@@ -179,8 +183,7 @@ const std::vector<AppFlag> FLAGS = {
          o.removeBackground = true;
          return true;
      }},
-    {"--no-tidy", nullptr, "", "with --import: keep stray stitches (tidied by default)",
-     "--import",
+    {"--no-tidy", nullptr, "", "with --import: keep stray stitches (tidied by default)", "--import",
      [](AppOptions& o, const Values&, std::string&) {
          o.tidyStitches = false;
          return true;
@@ -197,8 +200,7 @@ const std::vector<AppFlag> FLAGS = {
      [](AppOptions& o, const Values& v, std::string& e) {
          return ReadNumber("--saturation", v[0], -50, 50, o.saturation, e);
      }},
-    {"--crop", nullptr, "SHAPE", "with --import: original, square or circle (original)",
-     "--import",
+    {"--crop", nullptr, "SHAPE", "with --import: original, square or circle (original)", "--import",
      [](AppOptions& o, const Values& v, std::string& e) {
          if (v[0] != "original" && v[0] != "square" && v[0] != "circle") {
              e = "--crop needs original, square or circle, not '" + v[0] + "'";
@@ -290,8 +292,8 @@ const std::vector<AppFlag> FLAGS = {
      [](AppOptions& o, const Values& v, std::string& e) {
          return ReadNumber("--strands", v[0], 1, 6, o.strands, e);
      }},
-    {"--fabric", nullptr, "N", "with --export-chart: 11, 14, 16, 18 or 28 (evenweave over two) (14)",
-     nullptr,
+    {"--fabric", nullptr, "N",
+     "with --export-chart: 11, 14, 16, 18 or 28 (evenweave over two) (14)", nullptr,
      [](AppOptions& o, const Values& v, std::string& e) {
          if (!ReadNumber("--fabric", v[0], 11, 28, o.fabric, e)) {
              return false;

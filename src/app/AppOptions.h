@@ -30,8 +30,8 @@ struct AppOptions {
     int height = 960;
     // Picture work instead of the game (StudioCommands).
     std::string importFile;         // --import FILE: make a picture of "My pictures" from it
-    int importCells = 64;           // --cells N: its long side (10..128)
-    int importColours = 16;         // --colours N: this many colours (2..24)
+    int importCells = 64;           // --cells N: its long side (10..500)
+    int importColours = 16;         // --colours N: this many colours (2..100)
     bool removeBackground = false;  // --remove-background
     bool tidyStitches = true;       // off with --no-tidy
     int brightness = 0;             // --brightness, --contrast, --saturation N (-50..50 %)

@@ -8,6 +8,7 @@
 #include "app/AppOptions.h"
 #include "board/Utils.h"
 #include "core/CatalogueOrder.h"
+#include "core/BoardLimits.h"
 #include "core/LevelImage.h"
 #include "core/SaveData.h"
 #include "core/SaveFileFormat.h"
@@ -140,7 +141,7 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
     if (OxsReader::IsPatternPath(options.importFile)) {
         // A pattern comes in as it is: its own threads, one cell per full stitch.
         OxsReader::Pattern pattern;
-        if (!OxsReader::ReadFile(files, options.importFile, GameScene::MAX_POOL_SIDE, pattern,
+        if (!OxsReader::ReadFile(files, options.importFile, BoardLimits::MAX_SIDE, pattern,
                                  error)) {
             return Refuse(what, error);
         }
@@ -173,7 +174,7 @@ int Import(const AppOptions& options, const std::string& assetsDir, const std::s
             return Refuse(what, error);
         }
     }
-    constexpr int largest = GameScene::MAX_POOL_SIDE * GameScene::MAX_POOL_SIDE;
+    constexpr int largest = BoardLimits::MAX_CELLS;
     if (result.cellCount > largest) {
         return Refuse(what, "the picture would have " + std::to_string(result.cellCount) +
                                 " stitches and the board holds at most " + std::to_string(largest) +

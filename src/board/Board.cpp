@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/Utils.h"
+#include "core/FillRegion.h"
 
 Board Board::FromPixels(int width, int height, const std::vector<Color>& pixels,
                         const std::vector<bool>* stitched) {
@@ -194,27 +195,18 @@ Board::Stroke Board::Fill(int cell, Color colour, float grayscale) {
         }
         return stroke;
     }
-    // Breadth first from the tapped cell, so the stitches spread out from the finger.
+    // Breadth first from the tapped cell, so the stitches spread out from the finger; stitched
+    // cells of the colour carry the walk on.
     const int32_t own = _cells[Index(cell)].colour;
-    std::vector<uint8_t> seen(_cells.size(), 0);
-    std::vector<int> queue{cell};
-    seen[Index(cell)] = 1;
-    for (size_t next = 0; next < queue.size(); ++next) {
-        const int at = queue[next];
-        Change change = Stitch(at, colour, grayscale);
+    const std::vector<FillRegion::Cell> region = FillRegion::Cells(
+        _cells[Index(cell)].x, _cells[Index(cell)].y, _width, _height, [&](int x, int y) {
+            const int at = CellAt(x, y);
+            return at != NO_CELL && _cells[Index(at)].colour == own;
+        });
+    for (const FillRegion::Cell& c : region) {
+        Change change = Stitch(CellAt(c.x, c.y), colour, grayscale);
         if (change.Changed()) {
             stroke.push_back(change);
-        }
-        const int x = _cells[Index(at)].x;
-        const int y = _cells[Index(at)].y;
-        for (auto [dx, dy] :
-             {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-            const int neighbour = CellAt(x + dx, y + dy);
-            if (neighbour != NO_CELL && !seen[Index(neighbour)] &&
-                _cells[Index(neighbour)].colour == own) {
-                seen[Index(neighbour)] = 1;
-                queue.push_back(neighbour);
-            }
         }
     }
     return stroke;

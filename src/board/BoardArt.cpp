@@ -22,6 +22,21 @@ float Dot(Vec2f a, Vec2f b) {
     return a.x * b.x + a.y * b.y;
 }
 
+// The characters of a UTF-8 label, one string each.
+std::vector<std::string_view> Characters(std::string_view label) {
+    std::vector<std::string_view> characters;
+    size_t i = 0;
+    while (i < label.size()) {
+        size_t next = i + 1;
+        while (next < label.size() && (static_cast<unsigned char>(label[next]) & 0xC0) == 0x80) {
+            ++next;  // continuation bytes
+        }
+        characters.push_back(label.substr(i, next - i));
+        i = next;
+    }
+    return characters;
+}
+
 float SmoothStep(float edge0, float edge1, float x) {
     float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -168,6 +183,9 @@ Texture BoardArt::MakeCross(int px) {
 Texture BoardArt::MakeFontLabel(std::string_view label, int px, TextEngine& text) {
     TextStyle style;
     style.fontSizePx = LABEL_FONT_PX * px / LABEL_PX;
+    if (Characters(label).size() > 1) {
+        style.fontSizePx = style.fontSizePx * 3 / 5;  // two letters side by side fit the cell
+    }
     style.bold = true;
     style.align = TextAlign::Center;
     style.verticalAlign = TextVerticalAlign::Middle;
@@ -208,24 +226,34 @@ Texture BoardArt::MakeFontLabel(std::string_view label, int px, TextEngine& text
 Texture BoardArt::MakeBitmapLabel(std::string_view label, int px) {
     px = std::max(BitmapFont::GLYPH_HEIGHT, px);
     Texture t = Blank("label-" + std::string(label), px, Color{1, 1, 1, 0});
-    // Whole-pixel blocks about half a cell tall.
-    const int block = std::max(1, px * 52 / 100 / BitmapFont::GLYPH_HEIGHT);
-    const int w = BitmapFont::GLYPH_WIDTH * block;
+    const std::vector<std::string_view> characters = Characters(label);
+    const int count = std::max(1, static_cast<int>(characters.size()));
+    // Whole-pixel blocks about half a cell tall, the glyphs a block apart; a longer label gets
+    // smaller blocks so it keeps within the cell.
+    const int advance = BitmapFont::GLYPH_WIDTH + 1;
+    const int columns = count * advance - 1;
+    const int block =
+        std::max(1, std::min(px * 52 / 100 / BitmapFont::GLYPH_HEIGHT, px * 85 / 100 / columns));
+    const int w = columns * block;
     const int h = BitmapFont::GLYPH_HEIGHT * block;
-    const int left = (px - w) / 2;
+    const int left = std::max(0, (px - w) / 2);
     const int bottom = (px - h) / 2;
-    const bool known = BitmapFont::Glyph(label) != nullptr;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int gx = x / block;
-            int gy = BitmapFont::GLYPH_HEIGHT - 1 - y / block;  // glyph rows run top down
-            bool ink = known ? BitmapFont::Ink(label, gx, gy)
-                             : (gx == 0 || gy == 0 || gx == BitmapFont::GLYPH_WIDTH - 1 ||
-                                gy == BitmapFont::GLYPH_HEIGHT - 1);
-            if (ink) {
-                t.pixels[static_cast<size_t>(bottom + y) * static_cast<size_t>(px) +
-                         static_cast<size_t>(left + x)]
-                    .a = 1;
+    for (int c = 0; c < static_cast<int>(characters.size()); ++c) {
+        const std::string_view character = characters[static_cast<size_t>(c)];
+        const bool known = BitmapFont::Glyph(character) != nullptr;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < BitmapFont::GLYPH_WIDTH * block; ++x) {
+                int gx = x / block;
+                int gy = BitmapFont::GLYPH_HEIGHT - 1 - y / block;  // glyph rows run top down
+                bool ink = known ? BitmapFont::Ink(character, gx, gy)
+                                 : (gx == 0 || gy == 0 || gx == BitmapFont::GLYPH_WIDTH - 1 ||
+                                    gy == BitmapFont::GLYPH_HEIGHT - 1);
+                const int tx = left + c * advance * block + x;
+                if (ink && tx < px) {
+                    t.pixels[static_cast<size_t>(bottom + y) * static_cast<size_t>(px) +
+                             static_cast<size_t>(tx)]
+                        .a = 1;
+                }
             }
         }
     }
@@ -250,8 +278,14 @@ SpritePtr BoardArt::LabelSprite(const std::string& label, TextEngine* text) {
                 FormatText("The interface font has no glyph for the label '{0}'; it is "
                            "drawn from the built-in font",
                            {label}));
-        } else if (BitmapFont::Glyph(label) == nullptr) {
-            Log::Warning(FormatText("The built-in font has no glyph for the label '{0}'", {label}));
+        } else {
+            for (std::string_view character : Characters(label)) {
+                if (BitmapFont::Glyph(character) == nullptr) {
+                    Log::Warning(
+                        FormatText("The built-in font has no glyph for the label '{0}'", {label}));
+                    break;
+                }
+            }
         }
         picture = MakeBitmapLabel(label, LABEL_PX);
         ++_labelsFromBitmap;
@@ -264,7 +298,8 @@ SpritePtr BoardArt::LabelSprite(const std::string& label, TextEngine* text) {
 BoardArt::BoardArt(Renderer* renderer, TextEngine* text,
                    const std::vector<std::string>& latinLabels,
                    const std::vector<std::string>& cyrillicLabels, SymbolPainter symbols)
-    : _painter(std::move(symbols)),
+    : _text(text),
+      _painter(std::move(symbols)),
       _atlas(std::make_unique<SpriteAtlas>(renderer, TextureFilter::Linear)) {
     _square = _atlas->Add(MakeSquare(CELL_PX), static_cast<float>(CELL_PX));
     _cross = _atlas->Add(MakeCross(CELL_PX), static_cast<float>(CELL_PX));
@@ -290,6 +325,19 @@ BoardArt::BoardArt(Renderer* renderer, TextEngine* text,
                    const std::vector<std::string>& latinLabels,
                    const std::vector<std::string>& cyrillicLabels)
     : BoardArt(renderer, text, latinLabels, cyrillicLabels, SymbolPainter{}) {}
+
+std::vector<SpritePtr> BoardArt::LabelsFor(const std::vector<std::string>& labels) {
+    const size_t known = _labels.size();
+    std::vector<SpritePtr> sprites;
+    sprites.reserve(labels.size());
+    for (const std::string& label : labels) {
+        sprites.push_back(LabelSprite(label, _text));
+    }
+    if (_labels.size() != known) {
+        _atlas->Build();
+    }
+    return sprites;
+}
 
 std::vector<SpritePtr> BoardArt::SymbolsFor(size_t count) {
     std::vector<SpritePtr> sprites;

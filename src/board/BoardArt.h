@@ -2,7 +2,8 @@
 // cell square, cross and label) draws in a few calls: the unstitched cell (a white square of
 // even-weave cloth with its corner holes, tinted grey by the cell), the stitched cell (a cross of
 // two twisted thread legs with a soft highlight and the top leg's shadow, tinted with the
-// colour), and one label sprite for every label of the Latin and Cyrillic sets. Labels come from
+// colour), and one label sprite for every label of the Latin and Cyrillic sets (two-letter labels
+// of large palettes are drawn when a palette first needs them). Labels come from
 // the interface font through the text engine when there is one, centred on their ink; without
 // one (tests, model-only runs), or for a character the engine cannot draw, from a small built-in
 // bitmap font, so labels are always there and crisp. The symbols of symbol mode and the check
@@ -58,6 +59,9 @@ public:
     // One sprite per label, in the order of the label sets given.
     const std::vector<SpritePtr>& NumbersEN() const { return _numbersEN; }
     const std::vector<SpritePtr>& NumbersRU() const { return _numbersRU; }
+    // The cell label sprites of `labels` (any labels, two-letter ones included), drawn the first
+    // time one is asked for and shared afterwards.
+    std::vector<SpritePtr> LabelsFor(const std::vector<std::string>& labels);
     const SpriteAtlas& Atlas() const { return *_atlas; }
     // The symbol-mode sprites of the first `count` palette positions (one distinct symbol each);
     // the first shapes are drawn at start-up, symbols with numbers when a palette first needs
@@ -72,15 +76,17 @@ public:
     // The pictures themselves (white, to be tinted), for the atlas and for tests.
     static Texture MakeSquare(int px);
     static Texture MakeCross(int px);
-    // `label` drawn with `text` centred on its ink; empty when the engine drew nothing.
+    // `label` drawn with `text` centred on its ink, a two-letter one smaller so it fits the
+    // cell; empty when the engine drew nothing.
     static Texture MakeFontLabel(std::string_view label, int px, TextEngine& text);
-    // `label` from the bitmap font, in whole-pixel blocks; a character it does not know is drawn
-    // as an outlined box.
+    // `label` from the bitmap font, in whole-pixel blocks, its characters side by side; a
+    // character it does not know is drawn as an outlined box.
     static Texture MakeBitmapLabel(std::string_view label, int px);
 
 private:
     SpritePtr LabelSprite(const std::string& label, TextEngine* text);
 
+    TextEngine* _text = nullptr;  // the game's, outliving the art
     SymbolPainter _painter;
     std::unique_ptr<SpriteAtlas> _atlas;
     SpritePtr _square;

@@ -114,10 +114,13 @@ ColorPalette* BoardBuilder::MakeColorPalette(RectTransform* parent, const Palett
     discImage->SetHitTarget(false);
     RectTransform* labelRect = RectTransform::Create(&circle->Object(), "Label");
     labelRect->StretchToParent();
+    // Narrower than the disc, so a two-letter label shrinks until it sits inside the round.
+    labelRect->SetSizeDelta({-look.circleSize * 0.2f, 0});
     auto* label = labelRect->Object().AddComponent<UiText>();
     label->SetFontSize(look.labelSize);
     label->SetBold(true);
     label->SetWrap(false);
+    label->SetBestFit(look.labelSize * 0.5f);
     label->SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
     label->SetColor({0.15f, 0.15f, 0.15f, 1});
     label->SetHitTarget(false);
@@ -247,6 +250,10 @@ BoardBuilder::ColorsPanelParts BoardBuilder::MakeColorsPanel(RectTransform* pare
     auto* scroll = parts.strip->Object().AddComponent<ScrollView>();
     scroll->SetHorizontal(true);
     scroll->SetVertical(false);
+    // A wheel notch moves the strip by one entry, gliding there, so a long palette reads as it
+    // goes by.
+    scroll->SetWheelStep(look.entrySize.x + look.spacing);
+    scroll->SetWheelGlide(PALETTE_WHEEL_GLIDE);
 
     parts.content = RectTransform::Create(&parts.strip->Object(), "Content");
     parts.content->SetAnchors({0, 0}, {0, 1});

@@ -26,6 +26,8 @@ public:
     static constexpr int CELL_ORDER = 0;
     static constexpr int LABEL_ORDER = 1;
     static constexpr int GRID_ORDER = 2;
+    // Seconds a wheel notch's move along the palette strip takes.
+    static constexpr float PALETTE_WHEEL_GLIDE = 0.12f;
 
     // One stitch cell under `parent`, made inactive (the pool switches cells on as pictures
     // need them): object "Pixel" with the image renderer, the label renderer and the PixelCross.

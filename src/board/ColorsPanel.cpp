@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/ColorPalette.h"
+#include "board/PaletteLabels.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Log.h"
@@ -72,7 +73,29 @@ ColorPalette* ColorsPanel::Entry(size_t index) const {
 }
 
 SpritePtr ColorsPanel::LabelSprite(size_t position) const {
-    return _numbers.empty() ? nullptr : _numbers[position % _numbers.size()];
+    if (position < _labels.size()) {
+        return _labels[position];
+    }
+    return position < _numbers.size() ? _numbers[position] : nullptr;
+}
+
+const std::vector<SpritePtr>& ColorsPanel::LabelSprites(size_t count) {
+    const size_t n = _numbers.size();
+    _labels.assign(_numbers.begin(), _numbers.begin() + static_cast<std::ptrdiff_t>(std::min(n, count)));
+    // The labels past the letters are pairs of them; their sprites are drawn when first needed.
+    if (n > 0 && count > n) {
+        std::vector<SpritePtr> pairSprites;
+        if (labelSprites) {
+            std::vector<std::string> pairs;
+            for (size_t k = n; k < count; ++k) {
+                pairs.push_back(PaletteLabels::Label(k, _numbersChar));
+            }
+            pairSprites = labelSprites(pairs);
+        }
+        pairSprites.resize(count - n);  // without a painter those cells show no label
+        _labels.insert(_labels.end(), pairSprites.begin(), pairSprites.end());
+    }
+    return _labels;
 }
 
 void ColorsPanel::SetNumbers(std::vector<SpritePtr> numbers, std::vector<std::string> numbersChar) {
@@ -111,7 +134,6 @@ void ColorsPanel::SetColors(const std::vector<Color>& colors) {
 
     _colorPalettes.clear();
     _colorPalettes.reserve(colors.size());
-    const size_t n = _numbersChar.size();
     for (size_t k = 0; k < colors.size(); ++k) {
         ColorPalette* entry =
             _templateColorPalette && _tContent ? _templateColorPalette(_tContent) : nullptr;
@@ -122,7 +144,7 @@ void ColorsPanel::SetColors(const std::vector<Color>& colors) {
         }
         _colorPalettes.emplace_back(entry);
         entry->Init(this);
-        entry->SetColor(colors[k], n > 0 ? _numbersChar[k % n] : std::string());
+        entry->SetColor(colors[k], PaletteLabels::Label(k, _numbersChar));
         if (k == 0) {
             _currentColorPalette = entry;
             entry->SetSelect(true);
@@ -167,6 +189,17 @@ void ColorsPanel::PlaceContent() {
     if (ltr) {
         Vec2 at = _tContent->AnchoredPosition();
         _tContent->SetAnchoredPosition({0, at.y});
+        // A colour chosen before the entries had their places (a resumed picture) stays in
+        // sight.
+        ColorPalette* current = _currentColorPalette.Get();
+        if (current && current != Entry(0)) {
+            if (UiSystem* ui = UiSystem::ForScene(GetScene())) {
+                ui->UpdateLayout();
+            }
+            if (!IsInView(*current)) {
+                ScrollToEntry(*current, false);
+            }
+        }
         return;
     }
     // The content's right end on the strip's right end: for content longer than the strip this
@@ -213,6 +246,42 @@ void ColorsPanel::SetColorPalette(ColorPalette* entry) {
     }
     EventManager::TriggerEvent(Events::CLICK_COLOR_PALETTE);
     Select(entry);
+    // A choice made elsewhere than on the strip (a resumed picture, a controller) may lie
+    // outside it; an entry the pointer could reach is left where it is.
+    if (!IsInView(*entry)) {
+        ScrollToEntry(*entry);
+    }
+}
+
+bool ColorsPanel::IsInView(const ColorPalette& entry) const {
+    const RectTransform* rect = entry.Transform();
+    if (_tContent == nullptr || _colorsPanel == nullptr || rect == nullptr) {
+        return true;
+    }
+    const float width = rect->Size().x;
+    const float left = rect->AnchoredPosition().x - rect->Pivot().x * width;
+    const float shown = -_tContent->AnchoredPosition().x;  // content x at the strip's left edge
+    return left + width > shown && left < shown + _colorsPanel->Size().x;
+}
+
+void ColorsPanel::ScrollToEntry(const ColorPalette& entry, bool glide) {
+    if (_tContent == nullptr || _colorsPanel == nullptr) {
+        return;
+    }
+    const float strip = _colorsPanel->Size().x;
+    const float content = _tContent->Size().x;
+    if (!(content > strip)) {
+        return;
+    }
+    float target = entry.CurrentPositionX() - SCROLL_TARGET_SHARE * strip;
+    float x = -std::clamp(target, 0.0f, content - strip);
+    StopSequence(_scrollToAnim);
+    Component* host = Host();
+    if (glide && host->Object().ActiveInHierarchy()) {
+        _scrollToAnim = host->StartSequence(ScrollToAnim(x));
+    } else {
+        _tContent->SetAnchoredPosition({x, _tContent->AnchoredPosition().y});
+    }
 }
 
 void ColorsPanel::SetColorPalette(int index) {
@@ -230,22 +299,7 @@ void ColorsPanel::SetColorPalette(int index) {
         return;
     }
     Select(entry);
-    if (_tContent == nullptr || _colorsPanel == nullptr) {
-        return;
-    }
-    const float strip = _colorsPanel->Size().x;
-    const float content = _tContent->Size().x;
-    if (content > strip) {
-        float target = entry->CurrentPositionX() - SCROLL_TARGET_SHARE * strip;
-        float x = -std::clamp(target, 0.0f, content - strip);
-        StopSequence(_scrollToAnim);
-        Component* host = Host();
-        if (host->Object().ActiveInHierarchy()) {
-            _scrollToAnim = host->StartSequence(ScrollToAnim(x));
-        } else {
-            _tContent->SetAnchoredPosition({x, _tContent->AnchoredPosition().y});
-        }
-    }
+    ScrollToEntry(*entry);
 }
 
 Sequence ColorsPanel::SelectColorAnim(Ref<ColorPalette> previous, Ref<ColorPalette> current) {

@@ -1,10 +1,11 @@
 // The palette bar: the strip at the bottom of the game screen that lists the colours of the
 // picture on the board. At every layout it builds one entry per palette colour in hue order,
-// labels each with a letter or digit of the current label set (Latin by default, Cyrillic for
-// Russian) and offers the matching label sprite, which the board gives every cell of that
-// colour. It keeps the selected entry, which the board reads for every stitch, animates the
-// selection, scrolls the strip to an entry chosen by key, and can be switched off for the
-// tutorial. Its timed sequences run on the
+// labels each with a letter of the current label set (Latin by default, Cyrillic for Russian),
+// or past the letters with a pair of them (PaletteLabels), and offers the matching label sprite,
+// which the board gives every cell of that colour. It keeps the selected entry, which the board
+// reads for every stitch, animates the selection, scrolls the strip to an entry chosen by key and
+// keeps a selected entry in sight, and can be switched off for the tutorial. Its timed sequences
+// run on the
 // localization component, which stays active while the game screen comes and goes. One per
 // scene; the scene owns it and gives it the entry template, the strip and its content.
 #pragma once
@@ -76,6 +77,9 @@ public:
     // of the selection (an entry chosen, the tutorial's cleared selection): the player aids
     // follow it. Empty for none.
     std::function<void(bool rebuilt)> onPaletteChanged;
+    // Gives the cell label sprites of two-letter labels (past the label set's letters), in the
+    // order asked, when a palette first needs them. Empty: those cells show no label.
+    std::function<std::vector<SpritePtr>(const std::vector<std::string>& labels)> labelSprites;
 
     // The strip's height in screen pixels.
     float Height() const;
@@ -97,6 +101,9 @@ public:
     // The label sprite of palette position `position` in the current label set (the board gives
     // it to the cells of that colour); null without a label set.
     SpritePtr LabelSprite(size_t position) const;
+    // The label sprites of palette positions 0 .. count - 1 (letters, then pairs of them, drawn
+    // when a palette first needs them), kept for LabelSprite; the board calls it at a layout.
+    const std::vector<SpritePtr>& LabelSprites(size_t count);
     const std::vector<std::string>& NumbersChar() const { return _numbersChar; }
     const std::vector<SpritePtr>& Numbers() const { return _numbers; }
 
@@ -107,6 +114,11 @@ private:
     // The component the bar's sequences run on.
     Component* Host();
     void Select(ColorPalette* entry);
+    // Whether any part of `entry` shows on the visible strip.
+    bool IsInView(const ColorPalette& entry) const;
+    // Scrolls the strip so `entry` stands at SCROLL_TARGET_SHARE of it (nothing when the entries
+    // fit); glides while the bar's host runs, jumps otherwise or when `glide` is false.
+    void ScrollToEntry(const ColorPalette& entry, bool glide = true);
     void PlaceContent();
     Sequence PlaceContentNextFrame();
     Sequence SelectColorAnim(Ref<ColorPalette> previous, Ref<ColorPalette> current);
@@ -121,6 +133,7 @@ private:
     bool _isEnabled = true;
     std::vector<std::string> _numbersChar;
     std::vector<SpritePtr> _numbers;
+    std::vector<SpritePtr> _labels;  // by palette position, from the last LabelSprites
     std::vector<Ref<ColorPalette>> _colorPalettes;
     Ref<ColorPalette> _previousColorPalette;
     Ref<ColorPalette> _currentColorPalette;

@@ -39,10 +39,13 @@ int PixelsController::PoolSideForCatalogue() const {
     // The picture's area bounds its cells; the sizes are read without touching the pixels, so
     // a large catalogue costs nothing here.
     int64_t largest = 0;
+    // Pictures past the largest pool are not the pool's to hold (see LayOut).
+    const int64_t cap = static_cast<int64_t>(_maxDimension) * _maxDimension;
     for (const auto& collection : _modelController->Images()) {
         for (const auto& picture : collection) {
-            if (picture.HasPixels()) {
-                largest = std::max(largest, static_cast<int64_t>(picture.width) * picture.height);
+            const int64_t area = static_cast<int64_t>(picture.width) * picture.height;
+            if (picture.HasPixels() && area <= cap) {
+                largest = std::max(largest, area);
             }
         }
     }
@@ -217,9 +220,7 @@ void PixelsController::LayOut() {
     // Each palette position's label sprite, given to the cells as they are laid out.
     std::vector<SpritePtr> labels(_board.Palette().size());
     if (_colorsPanel) {
-        for (size_t k = 0; k < labels.size(); ++k) {
-            labels[k] = _colorsPanel->LabelSprite(k);
-        }
+        labels = _colorsPanel->LabelSprites(labels.size());
     }
     int index = 0;
 

@@ -16,6 +16,7 @@ inline constexpr std::string_view CLICK_CLEAR_NO = "CLICK_CLEAR_NO";
 inline constexpr std::string_view CLICK_CLEAR_YES = "CLICK_CLEAR_YES";
 inline constexpr std::string_view CLICK_COLOR_PALETTE = "CLICK_COLOR_PALETTE";
 inline constexpr std::string_view CLICK_EXIT = "CLICK_EXIT";
+inline constexpr std::string_view CLICK_FILL = "CLICK_FILL";
 inline constexpr std::string_view CLICK_HAND = "CLICK_HAND";
 inline constexpr std::string_view CLICK_HELP = "CLICK_HELP";
 inline constexpr std::string_view CLICK_HELP_SKIP = "CLICK_HELP_SKIP";

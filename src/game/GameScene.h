@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/BoardLimits.h"
+
 class Scene;
 class ExportDialog;
 class ImportDialog;
@@ -63,11 +65,14 @@ struct Texture;
 class GameScene {
 public:
     // The board's cell pool: 64 x 64 cells, which every shipped picture fits. It grows at start
-    // to the catalogue's largest picture, up to MAX_POOL_SIDE x MAX_POOL_SIDE cells: the
-    // largest picture the game can lay out (larger ones are shown as unusable).
+    // to the catalogue's largest picture, up to MAX_POOL_SIDE x MAX_POOL_SIDE cells: a sprite
+    // object per cell stays affordable that far and no further. The catalogue takes pictures up
+    // to the largest board (BoardLimits); one larger than the pool is the large-board path's to
+    // lay out, and the board refuses it while there is none (PixelsController::LayOut).
     static constexpr int POOL_SIDE = 64;
     static constexpr int POOL_SIZE = POOL_SIDE * POOL_SIDE;
     static constexpr int MAX_POOL_SIDE = 128;
+    static_assert(MAX_POOL_SIDE <= BoardLimits::MAX_SIDE);
     // The interface follows the screen's height on square and landscape screens, so a desktop
     // window gets phone-sized controls along its edges; portrait screens blend towards the
     // width (CanvasController).

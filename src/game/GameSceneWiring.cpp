@@ -33,6 +33,7 @@
 #include "board/PixelsController.h"
 #include "board/ProgressBar.h"
 #include "core/CollectionIndex.h"
+#include "core/BoardLimits.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
@@ -137,7 +138,7 @@ void GameScene::WireModel(Built& built) {
     wiring.onLaunchAfterFirst = [ads = adsController] { ads->ShowBanner(); };
     wiring.tutorialImage = Resources::LoadPicture(assets + "/tutorial.png");
     wiring.collections = collectionFolders;
-    wiring.maxCellCount = MAX_POOL_SIDE * MAX_POOL_SIDE;
+    wiring.maxCellCount = BoardLimits::MAX_CELLS;
     wiring.myPicturesFolder = myPictures;
     wiring.exportsFolder = PictureExport::Folder(services.dataPath);
     wiring.otherDataFiles = {AidsSettings::FILE_NAME};
@@ -230,6 +231,9 @@ void GameScene::WireBoard(Built& built) {
     screen.palette.wiring.localizationController = localizationController;
     screen.palette.wiring.canvas = canvas;
     colorsPanel->Wire(screen.palette.wiring);
+    colorsPanel->labelSprites = [art = art.get()](const std::vector<std::string>& labels) {
+        return art->LabelsFor(labels);
+    };
     screen.progress.wiring.localizationController = localizationController;
     screen.progress.wiring.pixelsController = pixelsController;
     screen.progress.wiring.modelController = modelController;
@@ -328,6 +332,7 @@ void GameScene::WireInput(Built& built) {
     input.localizationController = localizationController;
     input.buttonPen = KeyButton::Of(screen.panelWiring.buttonPen);
     input.buttonHand = KeyButton::Of(screen.panelWiring.buttonHand);
+    input.buttonFill = KeyButton::Of(screen.panelWiring.buttonFill);
     inputController->Wire(input);
     gameManager->Wire({.inputController = inputController,
                        .modelController = modelController,
@@ -393,9 +398,10 @@ void GameScene::WireScreens(Built& built) {
     panel.modelController = modelController;
     panel.animationController = animationController;
     panel.localizationController = localizationController;
+    panel.fillToolOn = [aids = aidsController] { return aids->FillTool(); };
     gamePanel->Wire(panel);
-    for (MyButton* button : {panel.buttonMenu, panel.buttonPen, panel.buttonHand, panel.buttonClear,
-                             panel.buttonClearYes, panel.buttonClearNo}) {
+    for (MyButton* button : {panel.buttonMenu, panel.buttonPen, panel.buttonHand, panel.buttonFill,
+                             panel.buttonClear, panel.buttonClearYes, panel.buttonClearNo}) {
         button->Wire(animationController, nullptr);
     }
     for (ButtonLoupe* button : {static_cast<ButtonLoupe*>(panel.buttonPlus),

@@ -120,6 +120,11 @@ GameScreen::Parts GameScreen::Build(Scene& scene, Canvas& canvas, SpriteAtlas& a
     w.buttonHand = handButton.button;
     w.buttonPenImage = penButton.icon;
     w.buttonHandImage = handButton.icon;
+    // The fill tool beside the hand, nearest the palette it fills from.
+    RectTransform* fill = Square(kit, panel, "ButtonFill", {1, 0}, {-EDGE - STEP, lower});
+    UiKit::Button fillButton = kit.IconButton(fill, "fill", DialogLook::Round(FACE_DARK));
+    w.buttonFill = fillButton.button;
+    w.buttonFillImage = fillButton.icon;
     RectTransform* plus = Square(kit, panel, "ButtonPlus", {0, 0}, {EDGE, upper});
     RectTransform* minus = Square(kit, panel, "ButtonMinus", {0, 0}, {EDGE, lower});
     w.buttonPlusImage = kit.ButtonFace(plus, "zoom_in", DialogLook::Round(FACE)).icon;

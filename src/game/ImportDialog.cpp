@@ -418,7 +418,15 @@ void ImportDialog::OnFrame() {
     if (_mode == Mode::Path) {
         TypeInto();
     }
-    switch (_work.Step()) {
+    // A large picture's preview takes many steps: as many run in a frame as fit in a share of
+    // it, so a preview of the largest board comes in seconds while frames keep their pace.
+    const auto start = std::chrono::steady_clock::now();
+    ImportPreviewWork::Progress progress = _work.Step();
+    while (progress == ImportPreviewWork::Progress::Working &&
+           std::chrono::steady_clock::now() - start < PREVIEW_STEP_BUDGET) {
+        progress = _work.Step();
+    }
+    switch (progress) {
         case ImportPreviewWork::Progress::Stepped:
             StartPreview();
             break;

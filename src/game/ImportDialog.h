@@ -2,7 +2,7 @@
 // opens with a file (dropped on the window, or chosen from the menu's My pictures button in the
 // desktop's file chooser, or typed as a path where there is no chooser) and shows the picture as
 // it will be stitched, crisp, one pixel a cell, with its settings: the cells on its long side
-// (10 to 128), the number of colours (2 to 24, each a thread) and "remove background" and "tidy
+// (10 to 500), the number of colours (2 to 100, each a thread) and "remove background" and "tidy
 // stray stitches". A change of setting redoes the preview without holding up a frame: the photo is
 // scaled once per choice of cells and its colours are reduced a little each frame. OK saves the
 // picture into My pictures, says so and closes; a file that cannot become a picture gets the reason
@@ -11,6 +11,7 @@
 // card are its child, shown and hidden.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <optional>
@@ -67,6 +68,8 @@ public:
     static constexpr size_t MAX_PATH_BYTES = 4096;
     // How often an open file chooser is asked whether the player chose.
     static constexpr float CHOOSER_POLL_SECONDS = 0.1f;
+    // The share of a frame the preview's steps may take (the first step always runs).
+    static constexpr std::chrono::microseconds PREVIEW_STEP_BUDGET{6000};
 
     enum class Mode {
         Closed,

@@ -169,6 +169,7 @@ void LayoutReporter::DescribeButtons(std::ostringstream& out) const {
     if (const GamePanel* game = _w.gamePanel) {
         add("hand", game->ButtonHand());
         add("pen", game->ButtonPen());
+        add("fill", game->ButtonFill());
         add("plus", game->GetButtonPlus());
         add("minus", game->GetButtonMinus());
         add("back", game->ButtonMenu());
@@ -184,6 +185,7 @@ void LayoutReporter::DescribeButtons(std::ostringstream& out) const {
     if (const AidsSettingsRows* rows = _w.aidsRows) {
         add("settings-highlight", rows->Button(AidsSettingsRows::HIGHLIGHT));
         add("settings-symbols", rows->Button(AidsSettingsRows::SYMBOLS));
+        add("settings-fill", rows->Button(AidsSettingsRows::FILL));
     }
     if (const PlayAidsButtons* aids = _w.aidsButtons) {
         add("find", aids->FindButton());

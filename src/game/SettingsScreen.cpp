@@ -97,10 +97,12 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
         switchRow("HighlightRow", -360, "Highlight colour", Texts::SETTINGS_HIGHLIGHT);
     parts.aidsWiring.rows[AidsSettingsRows::SYMBOLS] =
         switchRow("SymbolsRow", -540, "Colour symbols", Texts::SETTINGS_SYMBOLS);
+    parts.aidsWiring.rows[AidsSettingsRows::FILL] =
+        switchRow("FillRow", -720, "Fill tool", Texts::SETTINGS_FILL);
 
     // The privacy row: one big button.
     RectTransform* privacyRow =
-        kit.Place(card, "PrivacyRow", {0, 1}, {1, 1}, {0.5f, 1}, {0, -720}, {-100, ROW_HEIGHT});
+        kit.Place(card, "PrivacyRow", {0, 1}, {1, 1}, {0.5f, 1}, {0, -900}, {-100, ROW_HEIGHT});
     UiKit::ButtonLook rowLook;
     rowLook.face = UiKit::INSET;
     rowLook.cornerScale = DialogLook::ROW_CORNERS;
@@ -119,7 +121,8 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     kit.Image(kit.Place(privacyInner, "Chevron", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {48, 48}),
               UiKit::MUTED, kit.Icon("next"));
 
-    RectTransform* note = kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -895}, {-120, 90});
+    RectTransform* note =
+        kit.Place(card, "Note", {0, 1}, {1, 1}, {0.5f, 1}, {0, -1075}, {-120, 90});
     UiText* noteText = kit.Text(note, "Your stitches and settings stay on this device.",
                                 DialogLook::NOTE_SIZE, UiKit::MUTED, TextAlign::Center);
     noteText->SetWrap(true);

@@ -44,7 +44,7 @@ public:
 
     // Sizes in canvas units (the canvas is 1080 x 1920 for a phone).
     static constexpr float CARD_WIDTH = 860;
-    static constexpr float CARD_HEIGHT = 1220;
+    static constexpr float CARD_HEIGHT = 1400;
     static constexpr float ROW_HEIGHT = 150;
     static constexpr float BACK_BUTTON = 130;
 

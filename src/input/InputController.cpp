@@ -57,6 +57,8 @@ void InputController::OnActivated() {
     EventManager::AddListener(Events::CLICK_PEN, Callback::Of<&InputController::OnClickPen>(this));
     EventManager::AddListener(Events::CLICK_HAND,
                               Callback::Of<&InputController::OnClickHand>(this));
+    EventManager::AddListener(Events::CLICK_FILL,
+                              Callback::Of<&InputController::OnClickFill>(this));
     EventManager::AddListener(Events::CLICK_PLUS,
                               Callback::Of<&InputController::OnClickPlus>(this));
     EventManager::AddListener(Events::CLICK_MINUS,
@@ -72,6 +74,8 @@ void InputController::OnDeactivated() {
                                  Callback::Of<&InputController::OnClickPen>(this));
     EventManager::RemoveListener(Events::CLICK_HAND,
                                  Callback::Of<&InputController::OnClickHand>(this));
+    EventManager::RemoveListener(Events::CLICK_FILL,
+                                 Callback::Of<&InputController::OnClickFill>(this));
     EventManager::RemoveListener(Events::CLICK_PLUS,
                                  Callback::Of<&InputController::OnClickPlus>(this));
     EventManager::RemoveListener(Events::CLICK_MINUS,
@@ -86,6 +90,7 @@ void InputController::EnableInput() {
     _ignoreHeldTouches = true;
     _wasLMBDown = false;
     _strokeOpen = false;
+    _fillTapArmed = false;
     _lastTouchCount = 0;
     _wasRMBDown = false;
     _isTouching = false;
@@ -95,6 +100,7 @@ void InputController::EnableInput() {
 void InputController::DisableInput() {
     _wasLMBDown = false;
     _strokeOpen = false;
+    _fillTapArmed = false;
     _lastTouchCount = 0;
     _wasRMBDown = false;
     _isTouching = false;
@@ -117,6 +123,10 @@ void InputController::OnClickPen() {
 
 void InputController::OnClickHand() {
     _currentTool = Tool::Hand;
+}
+
+void InputController::OnClickFill() {
+    _currentTool = Tool::Fill;
 }
 
 void InputController::OnClickPlus() {
@@ -145,6 +155,12 @@ void InputController::DrawLine(Vec3 from, Vec3 to) {
     }
 }
 
+void InputController::FillAt(Vec3 at) {
+    if (_w.pixelsController) {
+        _w.pixelsController->FillAt(at);
+    }
+}
+
 void InputController::SetBoardAlpha(float alpha) {
     if (_w.gridMesh) {
         _w.gridMesh->SetAlpha(alpha);
@@ -168,6 +184,12 @@ float InputController::PaletteHeight() const {
 
 void InputController::OnFrame() {
     const InputState& input = GetScene().GetInput();
+    // A press of the pointer between two letters keeps them from making a two-letter label.
+    if (input.IsPressed(MouseButton::Left) || input.IsPressed(MouseButton::Right) ||
+        std::any_of(input.touches.begin(), input.touches.end(),
+                    [](const Touch& t) { return t.phase == TouchPhase::Began; })) {
+        _labelTyping.Reset();
+    }
     if (_ignoreHeldTouches &&
         (input.touches.empty() ||
          std::any_of(input.touches.begin(), input.touches.end(),
@@ -184,6 +206,7 @@ void InputController::OnFrame() {
         } else if (input.touches.size() > 2) {
             // Three fingers are no gesture of the board.
             _isTouching = false;
+            _fillTapArmed = false;
             _strokeOpen = false;
         } else {
             MouseControl(input);
@@ -213,6 +236,7 @@ void InputController::OneTouch(const InputState& input) {
                 if (!overUi && _currentTool == Tool::Hand) {
                     StartTouchDrag();
                 }
+                _fillTapArmed = !overUi && _currentTool == Tool::Fill;
                 _touchFirstPrev = position;
             } else if (phase == TouchPhase::Moved) {
                 if (SquaredLength(_touchFirst.deltaPosition) >= STILL && _isTouching) {
@@ -236,6 +260,12 @@ void InputController::OneTouch(const InputState& input) {
                 _currentTool != Tool::Hand && !overUi) {
                 StitchAt(position);
             }
+            // The fill stitches at a tap: a touch that stayed near where it began.
+            if (_fillTapArmed && !overUi && _currentTool == Tool::Fill &&
+                Length(position - _touchFirst.startPosition) <= _maxDistanceForTap) {
+                FillAt(ScreenToWorld(position));
+            }
+            _fillTapArmed = false;
             _isTouching = false;
             _strokeOpen = false;
             FinishTouchRelease();
@@ -243,6 +273,7 @@ void InputController::OneTouch(const InputState& input) {
         }
         case TouchPhase::Cancelled:
             // A lost touch ends the gesture like a lifted one, so the next one starts clean.
+            _fillTapArmed = false;
             _isTouching = false;
             _strokeOpen = false;
             FinishTouchRelease();
@@ -253,6 +284,7 @@ void InputController::OneTouch(const InputState& input) {
 void InputController::TwoTouches(const InputState& input) {
     _wasSecondTouch = true;
     _strokeOpen = false;
+    _fillTapArmed = false;  // two fingers pan and zoom
     _touchFirst = input.touches[0];
     _touchSecond = input.touches[1];
     const Vec2 first = _touchFirst.position;
@@ -359,6 +391,7 @@ void InputController::MouseControl(const InputState& input) {
 
     if (input.IsPressed(MouseButton::Left) && !overUi) {
         _wasLMBDown = true;
+        _fillTapArmed = _currentTool == Tool::Fill;
         if (hand) {
             StartMouseDrag(mouse);
         } else {
@@ -372,6 +405,12 @@ void InputController::MouseControl(const InputState& input) {
         if (_wasLMBDown && !overUi && dx * dx + dy * dy < CLICK_FAULTY && !hand) {
             StitchAt(mouse);
         }
+        const Vec2 press = input.mousePressPosition[static_cast<size_t>(MouseButton::Left)];
+        if (_fillTapArmed && _wasLMBDown && !overUi && _currentTool == Tool::Fill &&
+            Length(mouse - press) <= _maxDistanceForTap) {
+            FillAt(ScreenToWorld(mouse));
+        }
+        _fillTapArmed = false;
         _wasLMBDown = false;
         _strokeOpen = false;
         if (hand) {

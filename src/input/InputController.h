@@ -1,9 +1,10 @@
 // The board's pointer input: turns touches and mouse actions over the board into stitches,
 // camera pans and camera zooms, and runs the palette and tool keys in the same per-frame call.
-// It holds the current tool (Pen stitches, Hand pans), zooms smoothly with the wheel and the
-// zoom buttons, and springs the view back inside the camera's limits after a gesture. It never
-// changes a cell itself: it asks the board to stitch at a world point. It is active only while
-// the game screen takes input; GameManager switches it on and off. The scene owns it.
+// It holds the current tool (Pen stitches, Hand pans, Fill stitches a colour's patch at a tap),
+// zooms smoothly with the wheel and the zoom buttons, and springs the view back inside the camera's
+// limits after a gesture. It never changes a cell itself: it asks the board to stitch at a world
+// point. It is active only while the game screen takes input; GameManager switches it on and off.
+// The scene owns it.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "engine/Vec.h"
 #include "engine/input/InputState.h"
 #include "input/KeyButton.h"
+#include "input/LabelTyping.h"
 #include "input/MyKeyCodes.h"
 
 class BackgroundMover;
@@ -25,7 +27,7 @@ class MainCamera;
 class PixelsController;
 class UiSystem;
 
-enum class Tool : int32_t { Pen = 0, Hand = 1 };
+enum class Tool : int32_t { Pen = 0, Hand = 1, Fill = 2 };
 
 class InputController : public Component {
 public:
@@ -48,6 +50,7 @@ public:
         LocalizationController* localizationController = nullptr;
         KeyButton buttonPen{};  // the game screen's tool buttons, which keys 1 and 2 stand for
         KeyButton buttonHand{};
+        KeyButton buttonFill{};           // key 3
         float scrollSpeed = 18;           // world units per second the wheel zoom moves at
         float scrollSensitivity = 0.15f;  // the target shrinks by 1 + this per notch away
     };
@@ -91,6 +94,8 @@ protected:
     // Stitches every cell the segment from `from` to `to` (world points) crosses; a tap is a
     // segment of no length.
     virtual void DrawLine(Vec3 from, Vec3 to);
+    // The fill tool's tap at the world point `at`.
+    virtual void FillAt(Vec3 at);
     virtual void SetBoardAlpha(float alpha);
     virtual void SetColorPalette(int index);
     virtual float PaletteHeight() const;
@@ -98,6 +103,7 @@ protected:
 private:
     void OnClickPen();
     void OnClickHand();
+    void OnClickFill();
     void OnClickPlus();
     void OnClickMinus();
     void OnClickMenu();
@@ -144,6 +150,7 @@ private:
     Ref<UiSystem> _eventSystem;
     Camera* _camera = nullptr;
     MyKeyCodes _myKeyCodes;
+    LabelTyping _labelTyping;
 
     Tool _currentTool = Tool::Pen;
     bool _wasLMBDown = false;
@@ -157,6 +164,9 @@ private:
     // A Pen stroke's last sample (world point): the next one stitches the segment from it.
     bool _strokeOpen = false;
     Vec3 _strokeLast;
+    // A fill tool's tap in progress: the finger or button went down over the board and no
+    // second finger came.
+    bool _fillTapArmed = false;
     // A wheel zoom keeps the board point under the mouse where it is on the screen; the zoom
     // buttons and keys zoom about the view centre.
     bool _zoomAnchored = false;

@@ -1,5 +1,6 @@
 // The palette and tool keys of InputController: each key press of the frame picks a palette
 // entry or a tool, or steps the zoom, by the keyboard layout of the game's language.
+#include "board/ColorsPanel.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Scene.h"
@@ -24,10 +25,12 @@ void InputController::KeyboardKey(const KeyEvent& e) {
     // The view keys, beside the tables: + (= on the main row, as on most desktop viewers) and -
     // on either row zoom in and out by one step, like the zoom buttons.
     if (e.key == Key::Equals || e.key == Key::KeypadPlus) {
+        _labelTyping.Reset();
         OnClickPlus();
         return;
     }
     if (e.key == Key::Minus || e.key == Key::KeypadMinus) {
+        _labelTyping.Reset();
         OnClickMinus();
         return;
     }
@@ -45,14 +48,23 @@ void InputController::KeyboardKey(const KeyEvent& e) {
 }
 
 void InputController::KeyboardSelect(int index) {
-    if (index == MyKeyCodes::PEN_INDEX || index == MyKeyCodes::HAND_INDEX) {
-        const KeyButton& button = index == MyKeyCodes::PEN_INDEX ? _w.buttonPen : _w.buttonHand;
+    if (index == MyKeyCodes::PEN_INDEX || index == MyKeyCodes::HAND_INDEX ||
+        index == MyKeyCodes::FILL_INDEX) {
+        const KeyButton& button = index == MyKeyCodes::PEN_INDEX    ? _w.buttonPen
+                                  : index == MyKeyCodes::HAND_INDEX ? _w.buttonHand
+                                                                    : _w.buttonFill;
         // A tool the tutorial has not offered yet has its button disabled: its key does nothing.
         if (button.IsEnabled()) {
             button.Click();
             EventManager::TriggerEvent(Events::BUTTON_PRESS);
         }
+        _labelTyping.Reset();
         return;
+    }
+    // A letter may be the second of a two-letter label.
+    if (_w.colorsPanel) {
+        index = _labelTyping.Letter(index, Time().realtimeSinceStartup,
+                                    _w.colorsPanel->NumbersChar().size(), _w.colorsPanel->EntryCount());
     }
     SetColorPalette(index);
 }

@@ -16,7 +16,7 @@ constexpr Key CYRILLIC_KEYS[] = {
 constexpr int CYRILLIC_COUNT = static_cast<int>(sizeof CYRILLIC_KEYS / sizeof CYRILLIC_KEYS[0]);
 static_assert(CYRILLIC_COUNT == 27);
 
-// Digits 1 and 2 of both rows first, so a tool key wins over a letter pressed in the same
+// Digits 1, 2 and 3 of both rows first, so a tool key wins over a letter pressed in the same
 // frame.
 template <size_t N>
 size_t PutToolKeys(std::array<Key, N>& keys, std::array<int, N>& index) {
@@ -24,20 +24,12 @@ size_t PutToolKeys(std::array<Key, N>& keys, std::array<int, N>& index) {
     keys[1] = Key::Keypad1;
     keys[2] = Key::Digit2;
     keys[3] = Key::Keypad2;
+    keys[4] = Key::Digit3;
+    keys[5] = Key::Keypad3;
     index[0] = index[1] = MyKeyCodes::PEN_INDEX;
     index[2] = index[3] = MyKeyCodes::HAND_INDEX;
-    return 4;
-}
-
-// Digits 3 .. 9 of the top row, then of the keypad, for the entries after the letters.
-template <size_t N>
-void PutDigitKeys(std::array<Key, N>& keys, std::array<int, N>& index, size_t at, int firstEntry) {
-    for (int d = 0; d < 7; ++d) {
-        keys[at + static_cast<size_t>(d)] = Offset(Key::Digit3, d);
-        index[at + static_cast<size_t>(d)] = firstEntry + d;
-        keys[at + 7 + static_cast<size_t>(d)] = Offset(Key::Keypad3, d);
-        index[at + 7 + static_cast<size_t>(d)] = firstEntry + d;
-    }
+    index[4] = index[5] = MyKeyCodes::FILL_INDEX;
+    return 6;
 }
 
 }  // namespace
@@ -49,7 +41,6 @@ MyKeyCodes::MyKeyCodes() {
         _indexEN[at] = letter;
         ++at;
     }
-    PutDigitKeys(_keyCodesEN, _indexEN, at, 26);
 
     at = PutToolKeys(_keyCodesRU, _indexRU);
     for (int letter = 0; letter < CYRILLIC_COUNT; ++letter) {
@@ -57,5 +48,4 @@ MyKeyCodes::MyKeyCodes() {
         _indexRU[at] = letter;
         ++at;
     }
-    PutDigitKeys(_keyCodesRU, _indexRU, at, CYRILLIC_COUNT);
 }

@@ -28,16 +28,16 @@ const std::string& Empty() {
 }  // namespace
 
 const std::vector<std::string>& LocalizationController::NumbersCharEN() {
-    static const std::vector<std::string> labels = {
-        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
-        "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "3", "4", "5", "6", "7", "8", "9"};
+    static const std::vector<std::string> labels = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                                    "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                                    "S", "T", "U", "V", "W", "X", "Y", "Z"};
     return labels;
 }
 
 const std::vector<std::string>& LocalizationController::NumbersCharRU() {
-    static const std::vector<std::string> labels = {
-        "А", "Б", "В", "Г", "Д", "Е", "Ж", "И", "К", "Л", "М", "Н", "О", "П", "Р", "С", "Т",
-        "У", "Ф", "Х", "Ц", "Ч", "Ш", "Ы", "Э", "Ю", "Я", "3", "4", "5", "6", "7", "8", "9"};
+    static const std::vector<std::string> labels = {"А", "Б", "В", "Г", "Д", "Е", "Ж", "И", "К",
+                                                    "Л", "М", "Н", "О", "П", "Р", "С", "Т", "У",
+                                                    "Ф", "Х", "Ц", "Ч", "Ш", "Ы", "Э", "Ю", "Я"};
     return labels;
 }
 

@@ -114,7 +114,8 @@ public:
     // The title picture of a language, under the assets folder.
     static std::string TitlePath(Langugaes lang);
 
-    // The palette labels: the Latin set ("A" to "Z", then "3" to "9") and the Cyrillic set.
+    // The palette's label letters: the Latin set ("A" to "Z") and the Cyrillic set ("А" to "Я"
+    // without Ё Й Щ Ъ Ь); positions past them take pairs of letters (PaletteLabels).
     static const std::vector<std::string>& NumbersCharEN();
     static const std::vector<std::string>& NumbersCharRU();
     const std::vector<SpritePtr>& NumbersEN() const { return _numbersEN; }

@@ -35,6 +35,8 @@ inline constexpr std::string_view SETTINGS_SOUND = "SETTINGS_SOUND";
 // The player aids' switches: the highlight of the selected colour, and symbol mode.
 inline constexpr std::string_view SETTINGS_HIGHLIGHT = "SETTINGS_HIGHLIGHT";
 inline constexpr std::string_view SETTINGS_SYMBOLS = "SETTINGS_SYMBOLS";
+// The fill tool beside the pen and the hand, offered or put away.
+inline constexpr std::string_view SETTINGS_FILL = "SETTINGS_FILL";
 inline constexpr std::string_view SETTINGS_PRIVACY = "SETTINGS_PRIVACY";
 // Under the rows: what the game keeps, and where.
 inline constexpr std::string_view SETTINGS_NOTE = "SETTINGS_NOTE";
@@ -127,6 +129,7 @@ inline constexpr std::string_view ALL[] = {TITLE,
                                            SETTINGS_SOUND,
                                            SETTINGS_HIGHLIGHT,
                                            SETTINGS_SYMBOLS,
+                                           SETTINGS_FILL,
                                            SETTINGS_PRIVACY,
                                            SETTINGS_NOTE,
                                            EXIT_QUESTION,

@@ -75,6 +75,7 @@ void GamePanel::Wire(const Wiring& w) {
     _buttonMenu = w.buttonMenu;
     _buttonPen = w.buttonPen;
     _buttonHand = w.buttonHand;
+    _buttonFill = w.buttonFill;
     _buttonClear = w.buttonClear;
     _buttonClearTint = w.buttonClearTint;
     _buttonClearYes = w.buttonClearYes;
@@ -83,6 +84,8 @@ void GamePanel::Wire(const Wiring& w) {
     _buttonMinus = w.buttonMinus;
     _buttonPenImage = w.buttonPenImage;
     _buttonHandImage = w.buttonHandImage;
+    _buttonFillImage = w.buttonFillImage;
+    _fillToolOn = w.fillToolOn;
     _buttonPlusImage = w.buttonPlusImage;
     _buttonMinusImage = w.buttonMinusImage;
     _panelClear = w.panelClear;
@@ -114,6 +117,9 @@ void GamePanel::OnActivated() {
         _buttonPen->onClick.Add<&GamePanel::OnClickPen>(this);
     if (_buttonHand)
         _buttonHand->onClick.Add<&GamePanel::OnClickHand>(this);
+    if (_buttonFill)
+        _buttonFill->onClick.Add<&GamePanel::OnClickFill>(this);
+    EventManager::AddListener(Events::AIDS_CHANGED, Callback::Of<&GamePanel::OnAidsChanged>(this));
     if (_buttonClear)
         _buttonClear->onClick.Add<&GamePanel::OnClickClear>(this);
     if (_buttonClearYes)
@@ -139,6 +145,10 @@ void GamePanel::OnDeactivated() {
         _buttonPen->onClick.Remove<&GamePanel::OnClickPen>(this);
     if (_buttonHand)
         _buttonHand->onClick.Remove<&GamePanel::OnClickHand>(this);
+    if (_buttonFill)
+        _buttonFill->onClick.Remove<&GamePanel::OnClickFill>(this);
+    EventManager::RemoveListener(Events::AIDS_CHANGED,
+                                 Callback::Of<&GamePanel::OnAidsChanged>(this));
     if (_buttonClear)
         _buttonClear->onClick.Remove<&GamePanel::OnClickClear>(this);
     if (_buttonClearYes)
@@ -243,6 +253,7 @@ void GamePanel::EnablePanel() {
     }
     SetScale(_buttonPenImage.Get(), {1, 1, 1});
     SetScale(_buttonHandImage.Get(), {1, 1, 1});
+    SetScale(_buttonFillImage.Get(), {1, 1, 1});
     SetScale(_buttonPlusImage.Get(), {1, 1, 1});
     SetScale(_buttonMinusImage.Get(), {1, 1, 1});
     SetColor(_buttonPlusImage.Get(), {1, 1, 1, 1});
@@ -273,12 +284,34 @@ bool GamePanel::IsCurrentToolHand() const {
     return _currentTool && _currentTool.Get() == _buttonHandImage.Get();
 }
 
+bool GamePanel::IsCurrentToolFill() const {
+    return _currentTool && _currentTool.Get() == _buttonFillImage.Get();
+}
+
+void GamePanel::ShowFillButton() {
+    const bool shown = _toolButtonsShown && (!_fillToolOn || _fillToolOn());
+    SetActive(_buttonFill.Get(), shown);
+    if (MyButton* fill = _buttonFill.Get()) {
+        fill->SetEnabled(shown);
+    }
+}
+
+void GamePanel::OnAidsChanged() {
+    ShowFillButton();
+    // A fill tool the player just put away leaves the pen in hand.
+    if (IsCurrentToolFill() && !(_buttonFill && _buttonFill->Enabled())) {
+        OnClickPen();
+    }
+}
+
 void GamePanel::SetToolButtonsActive(bool active) {
     SetActive(_progressBar.Get(), active);
     SetActive(_buttonMenu.Get(), active);
     SetActive(_contentColorsPanel.Get(), active);
     SetActive(_buttonPen.Get(), active);
     SetActive(_buttonHand.Get(), active);
+    _toolButtonsShown = active;
+    ShowFillButton();
     SetActive(static_cast<Component*>(_buttonPlus.Get()), active);
     SetActive(static_cast<Component*>(_buttonMinus.Get()), active);
     // The buttons' own components decide whether they take pointer input.
@@ -297,6 +330,7 @@ void GamePanel::OnLevelSelected() {
     _currentTool = _buttonPenImage;
     SetColor(_buttonPenImage.Get(), _selected);
     SetColor(_buttonHandImage.Get(), _unselected);
+    SetColor(_buttonFillImage.Get(), _unselected);
 }
 
 void GamePanel::OnClickHelp() {
@@ -305,6 +339,7 @@ void GamePanel::OnClickHelp() {
     _currentTool.Reset();
     SetColor(_buttonPenImage.Get(), _unselected);
     SetColor(_buttonHandImage.Get(), _unselected);
+    SetColor(_buttonFillImage.Get(), _unselected);
 }
 
 void GamePanel::OnScreenSizeChanged() {
@@ -367,6 +402,10 @@ void GamePanel::OnClickHand() {
     SelectTool(_buttonHandImage.Get(), Events::CLICK_HAND);
 }
 
+void GamePanel::OnClickFill() {
+    SelectTool(_buttonFillImage.Get(), Events::CLICK_FILL);
+}
+
 void GamePanel::SelectTool(UiImage* tool, std::string_view event) {
     if (tool == nullptr || (_currentTool && _currentTool.Get() == tool)) {
         return;
@@ -383,6 +422,7 @@ Sequence GamePanel::SelectToolAnim(Ref<UiImage> selectedTool, Ref<UiImage> previ
     const Color previousStart = previousTool ? previousTool->GetColor() : _unselected;
     SetColor(_buttonPenImage.Get(), _unselected);
     SetColor(_buttonHandImage.Get(), _unselected);
+    SetColor(_buttonFillImage.Get(), _unselected);
     _elapsedTimeToolAnim = 0;
     while (_elapsedTimeToolAnim < _durationToolAnim) {
         _elapsedTimeToolAnim += GetScene().Time().unscaledDeltaTime;

@@ -9,6 +9,7 @@
 // state machine switches its root on and off, the component itself stays active all the time.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/Color.h"
@@ -46,6 +47,7 @@ public:
         MyButton* buttonMenu = nullptr;
         MyButton* buttonPen = nullptr;
         MyButton* buttonHand = nullptr;
+        MyButton* buttonFill = nullptr;  // the fill tool, beside the pen and the hand
         MyButton* buttonClear = nullptr;
         UiButton* buttonClearTint = nullptr;  // a click on the tint declines
         MyButton* buttonClearYes = nullptr;
@@ -54,6 +56,10 @@ public:
         ButtonMinus* buttonMinus = nullptr;
         UiImage* buttonPenImage = nullptr;
         UiImage* buttonHandImage = nullptr;
+        UiImage* buttonFillImage = nullptr;
+        // Whether the player keeps the fill tool (a player aid, asked again on "AIDS_CHANGED");
+        // empty: always.
+        std::function<bool()> fillToolOn;
         UiImage* buttonPlusImage = nullptr;
         UiImage* buttonMinusImage = nullptr;
         SceneObject* panelClear = nullptr;
@@ -85,6 +91,7 @@ public:
     ButtonMinus* GetButtonMinus() const { return _buttonMinus.Get(); }
     MyButton* ButtonPen() const { return _buttonPen.Get(); }
     MyButton* ButtonHand() const { return _buttonHand.Get(); }
+    MyButton* ButtonFill() const { return _buttonFill.Get(); }
     MyButton* ButtonMenu() const { return _buttonMenu.Get(); }
     MyButton* ButtonClear() const { return _buttonClear.Get(); }
     MyButton* ButtonClearYes() const { return _buttonClearYes.Get(); }
@@ -99,6 +106,7 @@ public:
     float RestartProgress() const { return _restartProgress; }
     bool IsCurrentToolPen() const;
     bool IsCurrentToolHand() const;
+    bool IsCurrentToolFill() const;
 
     // The tutorial's operations: reveal controls, make them pulse, bring them back to rest.
     void HelpShowPen();
@@ -118,6 +126,7 @@ public:
     void OnClickMenu();
     void OnClickPen();
     void OnClickHand();
+    void OnClickFill();
     void OnClickClear();
     void OnClickClearYes();
     void OnClickClearNo();
@@ -138,6 +147,9 @@ private:
     void FitBoard();
     void SelectTool(UiImage* tool, std::string_view event);
     void SetToolButtonsActive(bool active);
+    // Shows the fill button while the tools are offered and the player keeps the fill tool.
+    void ShowFillButton();
+    void OnAidsChanged();
 
     void OnLevelSelected();
     void OnClickHelp();
@@ -165,6 +177,7 @@ private:
     Ref<MyButton> _buttonMenu;
     Ref<MyButton> _buttonPen;
     Ref<MyButton> _buttonHand;
+    Ref<MyButton> _buttonFill;
     Ref<MyButton> _buttonClear;
     Ref<UiButton> _buttonClearTint;
     Ref<MyButton> _buttonClearYes;
@@ -173,6 +186,9 @@ private:
     Ref<ButtonMinus> _buttonMinus;
     Ref<UiImage> _buttonPenImage;
     Ref<UiImage> _buttonHandImage;
+    Ref<UiImage> _buttonFillImage;
+    std::function<bool()> _fillToolOn;
+    bool _toolButtonsShown = false;  // the tools are offered (a picture, not the tutorial)
     Ref<UiImage> _buttonPlusImage;
     Ref<UiImage> _buttonMinusImage;
     Ref<SceneObject> _panelClear;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/BoardLimits.h"
 #include "core/ModelController.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -79,8 +80,7 @@ bool MyPicturesImporter::ImportPattern(const std::string& path, std::string& err
         return refuse("this build cannot read pattern files");
     }
     OxsReader::Pattern pattern;
-    constexpr int longest = *(std::end(PictureScaler::CELL_CHOICES) - 1);
-    if (!OxsReader::ReadFile(*services.files, path, longest, pattern, error)) {
+    if (!OxsReader::ReadFile(*services.files, path, BoardLimits::MAX_SIDE, pattern, error)) {
         return refuse(error);
     }
     if (pattern.stitches > _modelController->MaxCellCount()) {

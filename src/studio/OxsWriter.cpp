@@ -80,6 +80,13 @@ std::string OxsWriter::Write(const Texture& picture, const ThreadCatalogue& thre
     }
 
     const std::string strandText = std::to_string(strands);
+    // The shared symbols go to the first colours; a colour past them is left for the reading
+    // program to give one, rather than repeat one of them and make two colours read alike.
+    auto symbolOf = [](size_t i) {
+        return i < static_cast<size_t>(SymbolTable::COUNT)
+                   ? Escape(SymbolTable::Utf8(static_cast<int>(i)))
+                   : std::string();
+    };
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart>\n";
     out += "<format comments01=\"Open cross-stitch format, written by Stitchbook\" />\n";
@@ -104,7 +111,7 @@ std::string OxsWriter::Write(const Texture& picture, const ThreadCatalogue& thre
                (thread ? Escape("DMC " + thread->number) : std::string("")) + "\" name=\"" +
                (thread ? Escape(thread->name) : std::string("")) + "\" color=\"" + hex +
                "\" printcolor=\"" + hex + "\" blendcolor=\"nil\" comments=\"\" strands=\"" +
-               strandText + "\" symbol=\"" + Escape(SymbolTable::Utf8(static_cast<int>(i))) +
+               strandText + "\" symbol=\"" + symbolOf(i) +
                "\" dashpattern=\"\" bsstrands=\"1\" bscolor=\"" + hex + "\" />\n";
     }
     out += "</palette>\n<fullstitches>\n";

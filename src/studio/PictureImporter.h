@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BoardLimits.h"
 #include "engine/Texture.h"
 #include "studio/ColorReducer.h"
 #include "studio/PictureAdjuster.h"
@@ -21,14 +22,14 @@ public:
     // And so is a photo of more pixels than this, which would not fit in memory on a phone.
     static constexpr long long MAX_PIXELS = 100LL * 1000 * 1000;
     static constexpr int DEFAULT_CELLS = 64;
-    // The long side: from a tiny motif to what the board holds today.
+    // The long side: from a tiny motif to the largest board.
     static constexpr int MIN_CELLS = 10;
-    static constexpr int MAX_CELLS = 128;
+    static constexpr int MAX_CELLS = BoardLimits::MAX_SIDE;
     static constexpr int DEFAULT_COLOURS = 16;
-    // The most colours a picture of the game can have today: as many as the chart has symbols
-    // and the palette bar shows.
+    // The most colours a picture of the game can have: as many as the palette bar labels (a
+    // printed chart takes no more than it has symbols, and says so).
     static constexpr int MIN_COLOURS = 2;
-    static constexpr int MAX_COLOURS = 24;
+    static constexpr int MAX_COLOURS = BoardLimits::MAX_COLORS;
 
     struct Settings {
         int cells = DEFAULT_CELLS;      // long side: MIN_CELLS .. MAX_CELLS

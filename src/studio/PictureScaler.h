@@ -7,13 +7,16 @@
 
 #include <memory>
 
+#include "core/BoardLimits.h"
 #include "engine/Texture.h"
 #include "studio/RgbaImage.h"
 
 class PictureScaler {
 public:
-    // The long sides the import dialog steps through (the import takes any from 10 to 128).
-    static constexpr int CELL_CHOICES[] = {10, 16, 24, 32, 48, 64, 96, 128};
+    // The long sides the import dialog steps through (the import takes any from 10 to the
+    // largest board's side, the last choice).
+    static constexpr int CELL_CHOICES[] = {10,  16,  24,  32,  48,  64,  96,
+                                           128, 160, 200, 250, 320, 400, BoardLimits::MAX_SIDE};
 
     // True when `cells` is one of CELL_CHOICES.
     static bool IsCellChoice(int cells);

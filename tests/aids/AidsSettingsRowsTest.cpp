@@ -1,7 +1,7 @@
-// The highlight and symbol switches of the settings dialog, in the whole game scene: opening the
-// dialog shows the switches as the aids settings stand, a tap slides the knob, clicks and
-// changes the switch at once (written to the aids file, the open picture's board following), and
-// a later start shows what was chosen.
+// The highlight, symbol and fill-tool switches of the settings dialog, in the whole game scene:
+// opening the dialog shows the switches as the aids settings stand, a tap slides the knob, clicks
+// and changes the switch at once (written to the aids file, the open picture's board following),
+// and a later start shows what was chosen.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -44,7 +44,9 @@ protected:
         OpenSettings();
         ASSERT_EQ(Rows().Toggle(row)->Value(), startsOn ? 1.0f : 0.0f);
         Tap(Rows().Button(row));
-        const bool now = row == AidsSettingsRows::HIGHLIGHT ? Aids().Highlight() : Aids().Symbols();
+        const bool now = row == AidsSettingsRows::HIGHLIGHT ? Aids().Highlight()
+                         : row == AidsSettingsRows::FILL    ? Aids().FillTool()
+                                                            : Aids().Symbols();
         EXPECT_EQ(now, !startsOn);
         EXPECT_EQ(screenEvents->raised,
                   (std::vector<std::string>{startsOn ? "TOGGLE_OFF" : "TOGGLE_ON"}));
@@ -72,6 +74,12 @@ TEST_F(HighlightSwitch, highlight_switch_ChangesTheSettingAtOnceSlidesAndIsReadA
 
 TEST_F(SymbolSwitch, symbol_switch_ChangesTheSettingAtOnceSlidesAndIsReadAtTheNextStart) {
     Check(AidsSettingsRows::SYMBOLS, false, "\"symbols\": true");
+}
+
+class FillToolSwitch : public AidsSwitchesTest {};
+
+TEST_F(FillToolSwitch, fill_tool_switch_ChangesTheSettingAtOnceSlidesAndIsReadAtTheNextStart) {
+    Check(AidsSettingsRows::FILL, true, "\"fill\": false");
 }
 
 TEST_F(SymbolSwitch, symbol_switch_TheOpenPicturesBoardFollowsTheSwitchesAtOnce) {

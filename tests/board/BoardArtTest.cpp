@@ -27,9 +27,11 @@ class BlockTextEngine final : public TextEngine {
 public:
     std::set<std::string> missing;
     std::vector<std::string> rendered;
+    std::vector<float> sizes;  // the font size of each
 
-    TextImage Render(std::string_view utf8, const TextStyle&, int, int) override {
+    TextImage Render(std::string_view utf8, const TextStyle& style, int, int) override {
         rendered.emplace_back(utf8);
+        sizes.push_back(static_cast<float>(style.fontSizePx));
         TextImage image;
         image.width = 120;
         image.height = 100;
@@ -65,13 +67,9 @@ std::array<int, 4> InkBox(const Texture& t) {
 TEST(BoardArtTest, EveryLabelHasASpriteInOneAtlas) {
     HeadlessRenderer renderer;
     BoardArt art(&renderer, nullptr, Latin(), Cyrillic());
-    ASSERT_EQ(art.NumbersEN().size(), 33u);
-    ASSERT_EQ(art.NumbersRU().size(), 34u);
-    // The digits 3 to 9 end both sets and share their sprites.
-    for (size_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(art.NumbersEN()[26 + i], art.NumbersRU()[27 + i]);
-    }
-    EXPECT_EQ(art.LabelsFromBitmap(), 33 + 27);
+    ASSERT_EQ(art.NumbersEN().size(), 26u);
+    ASSERT_EQ(art.NumbersRU().size(), 27u);
+    EXPECT_EQ(art.LabelsFromBitmap(), 26 + 27);
     EXPECT_EQ(art.LabelsFromFont(), 0);
     // One page: the cells, crosses and labels of the whole board batch together.
     ASSERT_EQ(art.Atlas().PageCount(), 1u);
@@ -127,8 +125,8 @@ TEST(BoardArtTest, LabelsComeFromTheTextEngineCentredOnTheirInk) {
     BlockTextEngine text;
     HeadlessRenderer renderer;
     BoardArt art(&renderer, &text, Latin(), Cyrillic());
-    EXPECT_EQ(art.LabelsFromFont(), 33 + 27);
-    EXPECT_EQ(text.rendered.size(), 60u);  // each distinct label once
+    EXPECT_EQ(art.LabelsFromFont(), 26 + 27);
+    EXPECT_EQ(text.rendered.size(), 53u);  // each distinct label once
 
     Texture label = BoardArt::MakeFontLabel("A", BoardArt::LABEL_PX, text);
     ASSERT_EQ(label.width, BoardArt::LABEL_PX);
@@ -145,8 +143,38 @@ TEST(BoardArtTest, ALabelTheEngineCannotDrawFallsBackToTheBuiltInFont) {
     text.missing = {"Ж", "Ю"};
     BoardArt art(nullptr, &text, Latin(), Cyrillic());
     EXPECT_EQ(art.LabelsFromBitmap(), 2);
-    EXPECT_EQ(art.LabelsFromFont(), 58);
+    EXPECT_EQ(art.LabelsFromFont(), 51);
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+TEST(BoardArtTest, TwoLetterLabelsAreDrawnWhenAskedForAndFitTheCell) {
+    HeadlessRenderer renderer;
+    BoardArt art(&renderer, nullptr, Latin(), Cyrillic());
+    const std::vector<SpritePtr> pairs = art.LabelsFor({"AB", "ЖЯ", "AB", "A"});
+    ASSERT_EQ(pairs.size(), 4u);
+    EXPECT_EQ(pairs[0], pairs[2]) << "drawn once, shared";
+    EXPECT_EQ(pairs[3], art.NumbersEN()[0]) << "a single letter is the set's own sprite";
+    EXPECT_NE(pairs[0], pairs[1]);
+    EXPECT_EQ(art.LabelsFromBitmap(), 26 + 27 + 2);
+    // Drawn together on one more page: the board's labels take one draw call more.
+    EXPECT_NE(pairs[0]->texture, 0u);
+    EXPECT_EQ(pairs[0]->texture, pairs[1]->texture);
+    EXPECT_EQ(art.Atlas().PageCount(), 2u);
+    EXPECT_EQ(pairs[0]->WorldSize(), (Vec2{1, 1}));
+
+    // Both letters from the built-in font, side by side inside the cell, the first on the left.
+    const Texture ab = BoardArt::MakeBitmapLabel("AB", BoardArt::LABEL_PX);
+    const auto box = InkBox(ab);
+    EXPECT_GE(box[0], 0);
+    EXPECT_LT(box[2], ab.width);
+    EXPECT_GT(box[2] - box[0], (box[3] - box[1]) * 1.2f) << "wider than tall: two glyphs";
+    EXPECT_NE(ab.pixels, BoardArt::MakeBitmapLabel("BA", BoardArt::LABEL_PX).pixels);
+    // The engine draws a pair smaller than a single letter, so it fits the cell too.
+    BlockTextEngine text;
+    BoardArt::MakeFontLabel("W", BoardArt::LABEL_PX, text);
+    BoardArt::MakeFontLabel("WW", BoardArt::LABEL_PX, text);
+    ASSERT_EQ(text.sizes.size(), 2u);
+    EXPECT_LE(text.sizes[1], text.sizes[0] * 0.65f);
 }
 
 TEST(BoardArtTest, CellPicturesHaveTheirShapes) {

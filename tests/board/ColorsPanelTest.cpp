@@ -1,6 +1,6 @@
 // The palette bar on a real board and UI: entries and labels for a palette (also longer than the
-// label set), choosing by pointer and by key with what each raises, the selection slide, the
-// scroll to a chosen entry, the tutorial's disabled bar, the Cyrillic set, right-to-left order
+// label set's letters), choosing by pointer and by key with what each raises, the selection slide,
+// the scroll to a chosen entry, the tutorial's disabled bar, the Cyrillic set, right-to-left order
 // and the strip's height on screen.
 #include <gtest/gtest.h>
 
@@ -58,21 +58,25 @@ TEST(ColorsPanelTest, OneLabelledEntryPerColourAndLabelsOnTheCells) {
     ExpectSelected(*f.colorsPanel, 0);
 }
 
-TEST(ColorsPanelTest, AFortyColourPaletteReusesLabelsFromTheStart) {
+TEST(ColorsPanelTest, AFortyColourPaletteLabelsThePositionsPastTheLettersWithPairs) {
     BoardFixture f({.levels = {Rainbow(40)}});
     f.OpenLevel(0);
     ASSERT_EQ(f.colorsPanel->EntryCount(), 40u);
     const std::vector<std::string>& latin = LocalizationController::NumbersCharEN();
+    ASSERT_EQ(latin.size(), 26u);
     for (size_t k = 0; k < 40; ++k) {
-        EXPECT_EQ(f.colorsPanel->Entry(k)->Label(), latin[k % 33]) << k;
+        const std::string label = k < 26 ? latin[k] : "A" + latin[k - 26];
+        EXPECT_EQ(f.colorsPanel->Entry(k)->Label(), label) << k;
         const auto& cells = f.board->GetBoard().CellListOf(static_cast<int>(k));
         ASSERT_EQ(cells.size(), 1u);
-        EXPECT_EQ(f.board->Pixels()[static_cast<size_t>(cells[0])]->Number()->GetSprite(),
-                  f.art->NumbersEN()[k % 33])
+        // The pairs' sprites are the board art's, drawn for this palette.
+        const SpritePtr sprite = k < 26 ? f.art->NumbersEN()[k] : f.art->LabelsFor({label})[0];
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(f.board->Pixels()[static_cast<size_t>(cells[0])]->Number()->GetSprite(), sprite)
             << k;
     }
-    EXPECT_EQ(f.colorsPanel->Entry(33)->Label(), "A");
-    EXPECT_EQ(f.colorsPanel->Entry(39)->Label(), "G");
+    EXPECT_EQ(f.colorsPanel->Entry(26)->Label(), "AA");
+    EXPECT_EQ(f.colorsPanel->Entry(39)->Label(), "AN");
 }
 
 TEST(ColorsPanelTest, TheNextPictureListsOnlyItsOwnCellsUnderEachColour) {

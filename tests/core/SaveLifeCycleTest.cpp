@@ -100,8 +100,8 @@ TEST_F(SaveLifeCycleTest, CatalogueOrdersNumberedPicturesNumericallyAndSkipsWhat
     }
     std::ofstream(assets / "collections/03-numbers/notes.txt") << "not a picture";
     std::ofstream(assets / "collections/03-numbers/13.png") << "not a PNG inside";
-    // More cells than the board's pool can grow to.
-    constexpr int side = GameScene::MAX_POOL_SIDE;
+    // More cells than the largest board holds.
+    constexpr int side = BoardLimits::MAX_SIDE;
     AddPicture("03-numbers", "14", side + 1, side, (side + 1) * side);
 
     GameLaunch& g = Launch();
@@ -418,10 +418,10 @@ TEST_F(SaveLifeCycleTest, APictureThatCannotBeUsedKeepsItsSlotAndItsRecord) {
     const Case cases[] = {
         {"too many cells",
          [](const std::string& p) {
-             constexpr int side = GameScene::MAX_POOL_SIDE;
+             constexpr int side = BoardLimits::MAX_SIDE;
              TestPictures::WritePng(p, side + 1, side, (side + 1) * side);
          },
-         false, "5.png' has 16512 cells"},  // 129 x 128
+         false, "5.png' has 250500 cells"},  // 501 x 500
         {"undecodable",
          [](const std::string& p) {
              WriteBytes(p, {1, 2, 3, 4, 5});

@@ -235,10 +235,13 @@ TEST_F(ImportScene, import_dialog_TheSettingsRedoThePreviewWithTheCellsAndColour
         EXPECT_EQ(image->GetSprite()->height, preview.height);
     }
     // The steppers stop at the ends.
-    Dialog().SetColours(30);
-    EXPECT_EQ(Dialog().GetSettings().colours, 24);
+    Dialog().SetColours(130);
+    EXPECT_EQ(Dialog().GetSettings().colours, 100);
+    UntilPreview();
+    Dialog().SetCells(500);
+    UntilPreview();
     Tap("More", "Cells");
-    EXPECT_EQ(Dialog().GetSettings().cells, 128);
+    EXPECT_EQ(Dialog().GetSettings().cells, 500);
     EXPECT_FALSE(fs::exists(Mine())) << "nothing written before OK";
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }

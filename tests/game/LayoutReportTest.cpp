@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameScene.h"
 #include "support/GameLaunch.h"
+#include "screens/GamePanel.h"
 #include "support/TempFolder.h"
 #include "uikit/MyButton.h"
 
@@ -73,6 +74,9 @@ TEST(LayoutReport, NamesThePlayAidsButtonsOfTheGameScreenWhereTheyAre) {
         EXPECT_EQ(r.LastButton(name), Reported::RectOf(button)) << name;
     }
     EXPECT_EQ(r.LastButton("ad-close"), "") << "no advertisement shows";
+    // The fill tool stands with the tools.
+    ASSERT_NE(r.game->gamePanel->ButtonFill(), nullptr);
+    EXPECT_EQ(r.LastButton("fill"), Reported::RectOf(r.game->gamePanel->ButtonFill()));
 }
 
 TEST(LayoutReport, NamesTheAdvertisementsCloseButtonOnceItCanClose) {

@@ -630,3 +630,57 @@ TEST_F(InputControllerTest, InputHeldAcrossAPauseDoesNothingUntilPressedAgain) {
 }
 
 }  // namespace
+
+// The fill tool ----------------------------------------------------------------------------------
+
+TEST(fill_tool_Input, ATapFillsOnceWhereItEndsAndDragsAndPinchesFillNothing) {
+    InputFixture f;
+    f.Play();
+    f.Raise(Events::CLICK_FILL);
+    ASSERT_EQ(f.input->CurrentTool(), Tool::Fill);
+
+    // A mouse click fills at its release, not at its press, and stitches no pen stroke.
+    f.backend.MouseMove(ON_BOARD);
+    f.backend.MouseDown();
+    f.Step();
+    EXPECT_TRUE(f.input->fills.empty());
+    f.backend.MouseUp();
+    f.Step();
+    ASSERT_EQ(f.input->fills.size(), 1u);
+    ExpectNear(f.input->fills[0], f.WorldOf(ON_BOARD));
+    EXPECT_TRUE(f.input->stitches.empty());
+    EXPECT_EQ(f.events->Count(Events::POINTER_UP), 1) << "the stroke ends after the fill";
+
+    // A mouse drag across the board is no tap.
+    f.backend.MouseDown();
+    f.Step();
+    f.backend.MouseMove({ON_BOARD.x + 200, ON_BOARD.y});
+    f.Step();
+    f.backend.MouseUp();
+    f.Step();
+    EXPECT_EQ(f.input->fills.size(), 1u);
+
+    // A finger's tap fills; a press that began over the palette does not.
+    f.backend.FingerDown(1, ON_BOARD);
+    f.Step();
+    f.backend.FingerUp(1, {ON_BOARD.x + 5, ON_BOARD.y});
+    f.Step();
+    EXPECT_EQ(f.input->fills.size(), 2u);
+    f.backend.FingerDown(1, ON_PALETTE);
+    f.Step();
+    f.backend.FingerUp(1, ON_PALETTE);
+    f.Step();
+    EXPECT_EQ(f.input->fills.size(), 2u);
+
+    // Two fingers pan and zoom: lifting them fills nothing.
+    f.backend.FingerDown(1, {400, 1000});
+    f.Step();
+    f.backend.FingerDown(2, {700, 1000});
+    f.Step();
+    f.backend.FingerUp(2, {700, 1000});
+    f.Step();
+    f.backend.FingerUp(1, {400, 1000});
+    f.Step();
+    EXPECT_EQ(f.input->fills.size(), 2u);
+    EXPECT_TRUE(f.input->stitches.empty());
+}

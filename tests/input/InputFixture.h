@@ -51,6 +51,7 @@ public:
               Events::BUTTON_RELEASE,
               Events::CLICK_PEN,
               Events::CLICK_HAND,
+              Events::CLICK_FILL,
               Events::CLICK_PLUS,
               Events::CLICK_MINUS,
               Events::CLICK_LOUPE,
@@ -71,9 +72,11 @@ public:
     std::vector<Vec2> strokeStarts;  // each segment's start (the end again for a tap)
     std::vector<float> alphas;
     std::vector<int> palette;
+    std::vector<Vec2> fills;  // world points of the fill tool's taps
     float paletteHeight = 0;
 
 protected:
+    void FillAt(Vec3 at) override { fills.push_back({at.x, at.y}); }
     void DrawLine(Vec3 from, Vec3 to) override {
         strokeStarts.push_back({from.x, from.y});
         stitches.push_back({to.x, to.y});
@@ -123,6 +126,7 @@ struct InputFixture {
     RectTransform* paletteBar = nullptr;
     UiButton* penButton = nullptr;
     UiButton* handButton = nullptr;
+    UiButton* fillButton = nullptr;
     TestCanvasController* canvasController = nullptr;
     LocalizationController* localization = nullptr;
     ModelController* model = nullptr;
@@ -150,6 +154,7 @@ struct InputFixture {
         paletteBar = Box("PaletteBar", 0, 0, SCREEN_W, PALETTE_H);
         penButton = ToolButton("Pen", 780, 1700, Events::CLICK_PEN);
         handButton = ToolButton("Hand", 930, 1700, Events::CLICK_HAND);
+        fillButton = ToolButton("Fill", 630, 1700, Events::CLICK_FILL);
         canvasController = root->AddComponent<TestCanvasController>();
         localization = root->AddComponent<LocalizationController>();
         model = root->AddComponent<ModelController>();
@@ -183,6 +188,7 @@ struct InputFixture {
         inputWiring.localizationController = localization;
         inputWiring.buttonPen = KeyButton::Of(penButton);
         inputWiring.buttonHand = KeyButton::Of(handButton);
+        inputWiring.buttonFill = KeyButton::Of(fillButton);
         input->Wire(inputWiring);
         game->Wire({.inputController = input, .modelController = model, .isDialogOpen = {}});
         backKey->Wire({.screenState = canvasController});

@@ -14,11 +14,12 @@ using namespace input_test;
 constexpr int NONE = -1;
 constexpr int PEN = MyKeyCodes::PEN_INDEX;
 constexpr int HAND = MyKeyCodes::HAND_INDEX;
+constexpr int FILL = MyKeyCodes::FILL_INDEX;
 
 struct KeyCase {
     Langugaes lang;
     Key key;
-    int selects;  // a palette entry, PEN, HAND or NONE
+    int selects;  // a palette entry, PEN, HAND, FILL or NONE
 };
 
 std::string Name(const ::testing::TestParamInfo<KeyCase>& info) {
@@ -40,12 +41,15 @@ TEST_P(KeyTables, KeySelectsItsEntryOrToolInTheLayoutOfTheLanguage) {
 
     f.backend.KeyDown(c.key);
     f.Step();
-    if (c.selects == PEN || c.selects == HAND) {
+    if (c.selects == PEN || c.selects == HAND || c.selects == FILL) {
         EXPECT_TRUE(f.input->palette.empty());
-        EXPECT_EQ(f.input->CurrentTool(), c.selects == PEN ? Tool::Pen : Tool::Hand);
-        EXPECT_EQ(f.events->raised,
-                  (std::vector<std::string>{c.selects == PEN ? "CLICK_PEN" : "CLICK_HAND",
-                                            "BUTTON_PRESS"}));
+        EXPECT_EQ(f.input->CurrentTool(), c.selects == PEN    ? Tool::Pen
+                                          : c.selects == HAND ? Tool::Hand
+                                                              : Tool::Fill);
+        EXPECT_EQ(f.events->raised, (std::vector<std::string>{c.selects == PEN    ? "CLICK_PEN"
+                                                              : c.selects == HAND ? "CLICK_HAND"
+                                                                                  : "CLICK_FILL",
+                                                              "BUTTON_PRESS"}));
     } else if (c.selects == NONE) {
         EXPECT_TRUE(f.input->palette.empty());
         EXPECT_TRUE(f.events->raised.empty());
@@ -58,20 +62,21 @@ TEST_P(KeyTables, KeySelectsItsEntryOrToolInTheLayoutOfTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, KeyTables,
     ::testing::Values(
-        // Latin: letters then digits 3..9 of both rows; 1 and 2 are the tools.
+        // Latin: the letters; 1, 2 and 3 of both rows are the tools; the other digits are not
+        // the palette's.
         KeyCase{Langugaes::en, Key::A, 0}, KeyCase{Langugaes::en, Key::Z, 25},
-        KeyCase{Langugaes::en, Key::Digit3, 26}, KeyCase{Langugaes::en, Key::Keypad3, 26},
-        KeyCase{Langugaes::en, Key::Digit9, 32}, KeyCase{Langugaes::en, Key::Keypad9, 32},
+        KeyCase{Langugaes::en, Key::Digit3, FILL}, KeyCase{Langugaes::en, Key::Keypad3, FILL},
+        KeyCase{Langugaes::en, Key::Digit5, NONE}, KeyCase{Langugaes::en, Key::Keypad9, NONE},
         KeyCase{Langugaes::en, Key::Digit1, PEN}, KeyCase{Langugaes::en, Key::Keypad2, HAND},
         KeyCase{Langugaes::en, Key::Semicolon, NONE}, KeyCase{Langugaes::en, Key::Digit0, NONE},
         KeyCase{Langugaes::en, Key::Slash, NONE},
         // Every language but Russian uses the Latin table.
         KeyCase{Langugaes::de, Key::A, 0}, KeyCase{Langugaes::de, Key::F, 5},
-        // Russian: the keys that type А Б В ... Я, then digits 3..9 for 27..33.
+        // Russian: the keys that type А Б В ... Я.
         KeyCase{Langugaes::ru, Key::F, 0}, KeyCase{Langugaes::ru, Key::Comma, 1},
         KeyCase{Langugaes::ru, Key::A, 18}, KeyCase{Langugaes::ru, Key::LeftBracket, 19},
         KeyCase{Langugaes::ru, Key::Quote, 24}, KeyCase{Langugaes::ru, Key::Z, 26},
-        KeyCase{Langugaes::ru, Key::Digit3, 27}, KeyCase{Langugaes::ru, Key::Keypad9, 33},
+        KeyCase{Langugaes::ru, Key::Digit3, FILL}, KeyCase{Langugaes::ru, Key::Keypad9, NONE},
         KeyCase{Langugaes::ru, Key::Keypad1, PEN}, KeyCase{Langugaes::ru, Key::Digit2, HAND},
         // Й, Ь and Щ have no label.
         KeyCase{Langugaes::ru, Key::Q, NONE}, KeyCase{Langugaes::ru, Key::M, NONE},
@@ -80,9 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyTables, EveryLayoutReachesItsEntriesExactlyOnceByEachRow) {
     const MyKeyCodes codes;
-    // Each palette entry has one letter or one digit of each row; no key appears twice.
+    // Each lettered palette entry has one letter; each tool a digit of each row; no key appears
+    // twice.
     auto check = [](const auto& keys, const auto& index, int entries) {
-        std::vector<int> hits(static_cast<size_t>(HAND + 1), 0);
+        std::vector<int> hits(static_cast<size_t>(FILL + 1), 0);
         std::vector<int> seen(static_cast<size_t>(Key::Count), 0);
         for (size_t i = 0; i < keys.size(); ++i) {
             hits[static_cast<size_t>(index[i])] += 1;
@@ -93,12 +99,13 @@ TEST(KeyTables, EveryLayoutReachesItsEntriesExactlyOnceByEachRow) {
         }
         EXPECT_EQ(hits[PEN], 2);
         EXPECT_EQ(hits[HAND], 2);
+        EXPECT_EQ(hits[FILL], 2);
         for (int s : seen) {
             EXPECT_LE(s, 1);
         }
     };
-    check(codes.KeyCodesEN(), codes.IndexEN(), 33);
-    check(codes.KeyCodesRU(), codes.IndexRU(), 34);
+    check(codes.KeyCodesEN(), codes.IndexEN(), 26);
+    check(codes.KeyCodesRU(), codes.IndexRU(), 27);
 }
 
 TEST(Keyboard, EveryKeyOfAFrameIsHandledInTheOrderItCame) {
@@ -225,22 +232,16 @@ TEST(BackKey, DialogWithoutItsButtonIgnoresTheKey) {
 // П Р С Т У Ф Х Ц Ч Ш Ы Э Ю Я in a Russian layout select entries 0 .. 26 in that order.
 TEST(KeyTables, TheRussianTableInFull) {
     using K = Key;
-    const std::vector<Key> keys = {
-        K::Digit1,  K::Keypad1, K::Digit2,      K::Keypad2,   K::F,       K::Comma,   K::D,
-        K::U,       K::L,       K::T,           K::Semicolon, K::B,       K::R,       K::K,
-        K::V,       K::Y,       K::J,           K::G,         K::H,       K::C,       K::N,
-        K::E,       K::A,       K::LeftBracket, K::W,         K::X,       K::I,       K::S,
-        K::Quote,   K::Period,  K::Z,           K::Digit3,    K::Digit4,  K::Digit5,  K::Digit6,
-        K::Digit7,  K::Digit8,  K::Digit9,      K::Keypad3,   K::Keypad4, K::Keypad5, K::Keypad6,
-        K::Keypad7, K::Keypad8, K::Keypad9};
-    std::vector<int> index = {PEN, PEN, HAND, HAND};
+    const std::vector<Key> keys = {K::Digit1,      K::Keypad1, K::Digit2,    K::Keypad2, K::Digit3,
+                                   K::Keypad3,     K::F,       K::Comma,     K::D,       K::U,
+                                   K::L,           K::T,       K::Semicolon, K::B,       K::R,
+                                   K::K,           K::V,       K::Y,         K::J,       K::G,
+                                   K::H,           K::C,       K::N,         K::E,       K::A,
+                                   K::LeftBracket, K::W,       K::X,         K::I,       K::S,
+                                   K::Quote,       K::Period,  K::Z};
+    std::vector<int> index = {PEN, PEN, HAND, HAND, FILL, FILL};
     for (int i = 0; i <= 26; ++i) {
         index.push_back(i);
-    }
-    for (int row = 0; row < 2; ++row) {
-        for (int i = 27; i <= 33; ++i) {
-            index.push_back(i);
-        }
     }
     const MyKeyCodes codes;
     ASSERT_EQ(codes.KeyCodesRU().size(), keys.size());

@@ -87,10 +87,11 @@ TEST(ImportRefusal, import_refusal_PicturesWithNothingToStitchAndSettingsOutOfRa
         {"fully transparent", Square(40, 0), {}, "transparent"},
         {"nearly transparent", Square(40, 1), {}, "transparent"},
         {"no pixels", RgbaImage{}, {}, "empty"},
-        {"9 cells", Square(40, 255), {.cells = 9}, "10 to 128"},
-        {"129 cells", Square(40, 255), {.cells = 129}, "10 to 128"},
-        {"1 colour", Square(40, 255), {.colours = 1}, "2 to 24"},
-        {"25 colours", Square(40, 255), {.colours = 25}, "2 to 24"},
+        // The ranges run to the largest board's side and colours.
+        {"9 cells", Square(40, 255), {.cells = 9}, "10 to 500"},
+        {"501 cells", Square(40, 255), {.cells = 501}, "10 to 500"},
+        {"1 colour", Square(40, 255), {.colours = 1}, "2 to 100"},
+        {"101 colours", Square(40, 255), {.colours = 101}, "2 to 100"},
     };
     for (const Case& c : cases) {
         PictureImporter::Result result;

@@ -58,7 +58,7 @@ struct BoardRig {
 
     // Builds and wires everything in `scene` with `art`'s sprites (kept by the caller for as long
     // as the scene); no lifecycle call runs until the caller steps the scene.
-    void BuildBoard(Scene& scene, const BoardArt& art, const BoardRigOptions& options) {
+    void BuildBoard(Scene& scene, BoardArt& art, const BoardRigOptions& options) {
         SceneObject* root = scene.CreateObject("Model");
         events = root->AddComponent<EventManager>();
         if (options.beforeModel) {
@@ -82,6 +82,9 @@ struct BoardRig {
         paletteParts.wiring.localizationController = localization;
         paletteParts.wiring.canvas = canvas;
         colorsPanel->Wire(paletteParts.wiring);
+        colorsPanel->labelSprites = [a = &art](const std::vector<std::string>& labels) {
+            return a->LabelsFor(labels);
+        };
 
         BoardBuilder::ProgressBarParts bar = BoardBuilder::MakeProgressBar(panel, {});
         progressBar = bar.progressBar;
