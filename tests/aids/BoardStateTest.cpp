@@ -21,7 +21,7 @@ namespace {
 // Cells by index: the bottom row 0 .. 3, the top row 4 .. 7.
 const std::vector<std::string> PICTURE = {"RRBB", "RRBB"};
 
-struct board_state_Play : ::testing::Test {
+struct BoardStatePlay : ::testing::Test {
     AidsGame game{{PICTURE, PICTURE}};
     void SetUp() override {
         game.Start();
@@ -52,7 +52,7 @@ struct board_state_Play : ::testing::Test {
 
 }  // namespace
 
-TEST_F(board_state_Play, ThePlaysSaveIsTheStandardFileOfTheExpectedRecord) {
+TEST_F(BoardStatePlay, board_state_ThePlaysSaveIsTheStandardFileOfTheExpectedRecord) {
     game.Drag(0, 3, 1);  // cells 4 and 5 right, 6 and 7 wrong
     game.Select(BLUE);
     game.Tap(3, 1);                    // 7 put right
@@ -95,7 +95,7 @@ TEST_F(board_state_Play, ThePlaysSaveIsTheStandardFileOfTheExpectedRecord) {
     EXPECT_EQ(game.CellAt(2, 1).Status(), PixelStatus::Empty) << "wrong stitches are not saved";
 }
 
-TEST_F(board_state_Play, TheAidsCountsFollowEveryUndoAndRedo) {
+TEST_F(BoardStatePlay, board_state_TheAidsCountsFollowEveryUndoAndRedo) {
     ExpectCountsLeft(4, 4);
     game.Drag(0, 3, 1);  // two reds right, two blues wrong
     ExpectCountsLeft(2, 4);
@@ -112,7 +112,7 @@ TEST_F(board_state_Play, TheAidsCountsFollowEveryUndoAndRedo) {
     ExpectCountsLeft(2, 3);
 }
 
-TEST_F(board_state_Play, UndoOfAFinishingFillWritesTheSaveAgain) {
+TEST_F(BoardStatePlay, board_state_UndoOfAFinishingFillWritesTheSaveAgain) {
     game.Board().FillAt(World(0, 0));  // the red half
     game.Select(BLUE);
     game.Drag(2, 3, 0);

@@ -23,7 +23,7 @@ namespace {
 const std::vector<std::string> PATCHES = {"RRBR", "RBBR", "RRBB", "BRBR"};
 constexpr int PATCH[][2] = {{0, 3}, {1, 3}, {0, 2}, {0, 1}, {1, 1}, {1, 0}};
 
-struct fill_tool_Game : ::testing::Test {
+struct FillToolGame : ::testing::Test {
     AidsGame game{{PATCHES, {"RRR", "RRR"}}};
     EventRecorder* sounds = nullptr;
 
@@ -46,7 +46,7 @@ struct fill_tool_Game : ::testing::Test {
 
 }  // namespace
 
-TEST_F(fill_tool_Game, KeyThreeTakesTheFillAndATapStitchesTheJoinedPatchAsOneStep) {
+TEST_F(FillToolGame, fill_tool_KeyThreeTakesTheFillAndATapStitchesTheJoinedPatchAsOneStep) {
     ASSERT_TRUE(FillShown());
     // A wrong blue stitch on a red cell of the patch: the fill puts it right.
     game.Select(BLUE);
@@ -87,7 +87,7 @@ TEST_F(fill_tool_Game, KeyThreeTakesTheFillAndATapStitchesTheJoinedPatchAsOneSte
     EXPECT_EQ(game.Board().PixelsReady(), 6);
 }
 
-TEST_F(fill_tool_Game, ATapOnAnotherColourWarnsAsThePenDoes) {
+TEST_F(FillToolGame, fill_tool_ATapOnAnotherColourWarnsAsThePenDoes) {
     Panel().OnClickFill();
     game.Select(RED);
     game.Tap(2, 2);  // blue
@@ -101,7 +101,7 @@ TEST_F(fill_tool_Game, ATapOnAnotherColourWarnsAsThePenDoes) {
     EXPECT_EQ(game.Board().PixelsReady(), 0);
 }
 
-TEST_F(fill_tool_Game, AFillThatTakesTheLastCellsFinishesThePicture) {
+TEST_F(FillToolGame, fill_tool_AFillThatTakesTheLastCellsFinishesThePicture) {
     Start(1);
     Panel().OnClickFill();
     game.Select(RED);
@@ -114,7 +114,7 @@ TEST_F(fill_tool_Game, AFillThatTakesTheLastCellsFinishesThePicture) {
     EXPECT_FLOAT_EQ(game.Record().Percentage, 1.0f);
 }
 
-TEST_F(fill_tool_Game, TheTutorialDoesNotOfferIt) {
+TEST_F(FillToolGame, fill_tool_TheTutorialDoesNotOfferIt) {
     EventManager::TriggerEvent(Events::CLICK_HELP);
     game.Settle(0.5);
     EXPECT_FALSE(FillShown());
@@ -122,7 +122,7 @@ TEST_F(fill_tool_Game, TheTutorialDoesNotOfferIt) {
     EXPECT_NE(CurrentTool(), Tool::Fill);
 }
 
-TEST_F(fill_tool_Game, PutAwayItStaysAwayAfterARestart) {
+TEST_F(FillToolGame, fill_tool_PutAwayItStaysAwayAfterARestart) {
     Panel().OnClickFill();
     ASSERT_EQ(CurrentTool(), Tool::Fill);
     game.G().aidsController->SetFillTool(false);
@@ -139,7 +139,7 @@ TEST_F(fill_tool_Game, PutAwayItStaysAwayAfterARestart) {
     EXPECT_TRUE(FillShown());
 }
 
-TEST(fill_tool_Settings, TheSwitchRoundTripsAndOldFilesReadWithTheToolOn) {
+TEST(FillToolSettings, fill_tool_TheSwitchRoundTripsAndOldFilesReadWithTheToolOn) {
     AidsSettings off;
     off.fill = false;
     off.symbols = true;

@@ -14,7 +14,7 @@ Board::Change Stitched(int cell) {
 
 }  // namespace
 
-TEST(undo_History, PenChangesJoinTheOpenStepAndAFillIsAStepOfItsOwn) {
+TEST(UndoHistory, undo_PenChangesJoinTheOpenStepAndAFillIsAStepOfItsOwn) {
     StitchHistory history;
     history.Record(Stitched(1));
     history.Record(Stitched(2));
@@ -40,7 +40,7 @@ TEST(undo_History, PenChangesJoinTheOpenStepAndAFillIsAStepOfItsOwn) {
     EXPECT_EQ(history.StepCount(), 2u) << "an empty stroke is no step";
 }
 
-TEST(undo_History, OnlyTheNewestStepsAreKept) {
+TEST(UndoHistory, undo_OnlyTheNewestStepsAreKept) {
     StitchHistory history;
     for (int i = 0; i < static_cast<int>(StitchHistory::MAX_STEPS) + 5; ++i) {
         history.RecordStroke({Stitched(i)});

@@ -17,7 +17,7 @@ namespace {
 // Two red columns and two blue ones, two rows.
 const std::vector<std::string> PICTURE = {"RRBB", "RRBB"};
 
-struct undo_Board : ::testing::Test {
+struct UndoBoard : ::testing::Test {
     AidsGame game{{PICTURE, PICTURE}};
     void SetUp() override {
         game.Start();
@@ -32,7 +32,7 @@ struct undo_Board : ::testing::Test {
 
 }  // namespace
 
-TEST_F(undo_Board, ATapIsOneStepAndRedoDoesItAgain) {
+TEST_F(UndoBoard, undo_ATapIsOneStepAndRedoDoesItAgain) {
     // The selected colour's cells are marked; an undone stitch gets its mark back.
     const Color marked = game.CellAt(0, 0).PixelImage()->GetColor();
     const Color label = game.CellAt(0, 0).NumberColor();
@@ -53,7 +53,7 @@ TEST_F(undo_Board, ATapIsOneStepAndRedoDoesItAgain) {
     EXPECT_FALSE(Undo().CanRedo());
 }
 
-TEST_F(undo_Board, ADragIsOneStep) {
+TEST_F(UndoBoard, undo_ADragIsOneStep) {
     game.Drag(0, 3, 1);  // two red cells right, two blue ones wrong
     EXPECT_EQ(game.Board().PixelsReady(), 2);
     EXPECT_EQ(game.CellAt(3, 1).Status(), PixelStatus::Warning);
@@ -66,7 +66,7 @@ TEST_F(undo_Board, ADragIsOneStep) {
     game.ExpectRecordMatchesBoard();
 }
 
-TEST_F(undo_Board, UndoOfAWrongStitchGivesTheCellItsEarlierLook) {
+TEST_F(UndoBoard, undo_UndoOfAWrongStitchGivesTheCellItsEarlierLook) {
     PixelCross& cell = game.CellAt(2, 0);  // blue
     const Color grey = cell.PixelImage()->GetColor();
     const Color label = cell.NumberColor();
@@ -96,7 +96,7 @@ TEST_F(undo_Board, UndoOfAWrongStitchGivesTheCellItsEarlierLook) {
     EXPECT_EQ(cell.PixelImage()->GetColor(), redLook);
 }
 
-TEST_F(undo_Board, AWrongStitchPutRightIsUndoneToTheWrongLook) {
+TEST_F(UndoBoard, undo_AWrongStitchPutRightIsUndoneToTheWrongLook) {
     PixelCross& cell = game.CellAt(3, 1);
     game.Tap(3, 1);  // red on blue
     const Color redLook = cell.PixelImage()->GetColor();
@@ -109,7 +109,7 @@ TEST_F(undo_Board, AWrongStitchPutRightIsUndoneToTheWrongLook) {
     game.ExpectRecordMatchesBoard();
 }
 
-TEST_F(undo_Board, UndoOfTheFinishingStitchTakesThePictureOutOfCompletion) {
+TEST_F(UndoBoard, undo_UndoOfTheFinishingStitchTakesThePictureOutOfCompletion) {
     game.Drag(0, 1, 0);
     game.Drag(0, 1, 1);
     game.Select(BLUE);
@@ -141,7 +141,7 @@ TEST_F(undo_Board, UndoOfTheFinishingStitchTakesThePictureOutOfCompletion) {
     EXPECT_FALSE(ClearButtonShown());
 }
 
-TEST_F(undo_Board, RedoOfTheFinishingStitchFinishesThePictureAgain) {
+TEST_F(UndoBoard, undo_RedoOfTheFinishingStitchFinishesThePictureAgain) {
     game.Drag(0, 1, 0);
     game.Drag(0, 1, 1);
     game.Select(BLUE);
@@ -157,7 +157,7 @@ TEST_F(undo_Board, RedoOfTheFinishingStitchFinishesThePictureAgain) {
     EXPECT_FLOAT_EQ(game.Record().Percentage, 1.0f);
 }
 
-TEST_F(undo_Board, ANewStrokeAfterAnUndoDropsTheRedo) {
+TEST_F(UndoBoard, undo_ANewStrokeAfterAnUndoDropsTheRedo) {
     game.Tap(0, 0);
     game.Tap(1, 0);
     Undo().Undo();
@@ -171,7 +171,7 @@ TEST_F(undo_Board, ANewStrokeAfterAnUndoDropsTheRedo) {
     game.ExpectRecordMatchesBoard();
 }
 
-TEST_F(undo_Board, LeavingReopeningAndClearingForgetTheHistory) {
+TEST_F(UndoBoard, undo_LeavingReopeningAndClearingForgetTheHistory) {
     game.Tap(0, 0);
     game.G().gamePanel->OnClickMenu();
     game.Settle(1.0);
@@ -204,7 +204,7 @@ TEST_F(undo_Board, LeavingReopeningAndClearingForgetTheHistory) {
     EXPECT_EQ(game.Board().PixelsReady(), 0);
 }
 
-TEST_F(undo_Board, TheKeysUndoAndRedoAndAreNoPaletteKeys) {
+TEST_F(UndoBoard, undo_TheKeysUndoAndRedoAndAreNoPaletteKeys) {
     game.Tap(0, 0);
     game.Tap(1, 0);
     game.Key(Key::Z, {.ctrl = true});

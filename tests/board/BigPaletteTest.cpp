@@ -47,7 +47,7 @@ bool Whole(RectTransform* entry, RectTransform* strip) {
 
 }  // namespace
 
-TEST(big_board_Palette, AHundredColoursHaveAHundredDifferentLabelsInBothSets) {
+TEST(BigBoardPalette, big_board_AHundredColoursHaveAHundredDifferentLabelsInBothSets) {
     for (Langugaes lang : {Langugaes::en, Langugaes::ru}) {
         board_test::BoardFixture f(
             {.levels = {std::make_shared<Texture>(Hundred())}, .language = lang});
@@ -72,7 +72,7 @@ TEST(big_board_Palette, AHundredColoursHaveAHundredDifferentLabelsInBothSets) {
     EXPECT_EQ(PaletteLabels::Label(99, LocalizationController::NumbersCharEN()), "CV");
 }
 
-TEST(big_board_Palette, TheSelectedColourIsBroughtIntoSightHoweverItWasChosen) {
+TEST(BigBoardPalette, big_board_TheSelectedColourIsBroughtIntoSightHoweverItWasChosen) {
     board_test::BoardFixture f({.levels = {std::make_shared<Texture>(Hundred())}});
     f.OpenLevel(0);
     f.Step();
@@ -105,7 +105,7 @@ TEST(big_board_Palette, TheSelectedColourIsBroughtIntoSightHoweverItWasChosen) {
     EXPECT_TRUE(Shown(entry(70), strip));
 }
 
-TEST(big_board_PaletteKeys, TypingBothLettersOfALabelPicksItsColour) {
+TEST(BigBoardPaletteKeys, big_board_TypingBothLettersOfALabelPicksItsColour) {
     aids_test::AidsGame game({{"R"}, {"RB"}});
     std::string error;
     ASSERT_TRUE(PngWriter::Write(game.assets / "collections/01-test/1.png", Hundred(), error))

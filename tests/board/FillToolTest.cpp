@@ -17,7 +17,7 @@ namespace {
 // Red region from (0, 0): (0,0) (1,0) (1,1) (1,2) (0,2); the reds at (3,0) and (3,2) are apart.
 const std::vector<std::string> ROWS = {"RRBR", "BRBB", "RRBR"};
 
-struct fill_tool_Board : ::testing::Test {
+struct FillToolBoard : ::testing::Test {
     BoardFixture f{{.levels = {Picture(ROWS, {{'R', RED}, {'B', BLUE}})}}};
     std::vector<Board::Stroke> strokes;
     int penChanges = 0;
@@ -45,7 +45,7 @@ struct fill_tool_Board : ::testing::Test {
 
 }  // namespace
 
-TEST_F(fill_tool_Board, ARegionOfTheSelectedColourIsOneStrokeWithOneSound) {
+TEST_F(FillToolBoard, fill_tool_ARegionOfTheSelectedColourIsOneStrokeWithOneSound) {
     f.StitchRight(1, 1);    // already stitched: joins the region, is not changed again
     f.StitchWith(1, 0, 2);  // blue on red: put right by the fill
     ASSERT_EQ(f.board->CellAt(0, 2)->Status(), PixelStatus::Warning);
@@ -84,7 +84,7 @@ TEST_F(fill_tool_Board, ARegionOfTheSelectedColourIsOneStrokeWithOneSound) {
     EXPECT_TRUE(f.BoardEvents().empty());
 }
 
-TEST_F(fill_tool_Board, OnACellOfAnotherColourItIsOneWrongStitch) {
+TEST_F(FillToolBoard, fill_tool_OnACellOfAnotherColourItIsOneWrongStitch) {
     Fill(0, 2, 1);  // red on the blue column
     ASSERT_EQ(strokes.size(), 1u);
     ASSERT_EQ(strokes[0].size(), 1u);
@@ -99,7 +99,7 @@ TEST_F(fill_tool_Board, OnACellOfAnotherColourItIsOneWrongStitch) {
     ExpectRecordMatchesBoard();
 }
 
-TEST_F(fill_tool_Board, OutsideThePictureOrOverAClearPixelNothingHappens) {
+TEST_F(FillToolBoard, fill_tool_OutsideThePictureOrOverAClearPixelNothingHappens) {
     BoardFixture holes{{.levels = {Picture({"R.R"}, {{'R', RED}})}}};
     holes.OpenLevel(0);
     holes.colorsPanel->SetColorPalette(0);
@@ -115,7 +115,7 @@ TEST_F(fill_tool_Board, OutsideThePictureOrOverAClearPixelNothingHappens) {
     EXPECT_EQ(holes.board->CellAt(2, 0)->Status(), PixelStatus::Empty);
 }
 
-TEST_F(fill_tool_Board, AFillThatStitchesTheLastCellsCompletesThePictureOnce) {
+TEST_F(FillToolBoard, fill_tool_AFillThatStitchesTheLastCellsCompletesThePictureOnce) {
     Fill(1, 2, 0);  // four blue cells; the one at (0, 1) is apart
     Fill(1, 0, 1);
     Fill(0, 3, 0);

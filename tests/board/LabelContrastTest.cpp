@@ -11,7 +11,7 @@
 
 using namespace board_test;
 
-TEST(label_contrast, RatiosAreTheGuidelinesOnes) {
+TEST(LabelContrast, label_contrast_RatiosAreTheGuidelinesOnes) {
     EXPECT_NEAR(LabelContrast::Ratio({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0f, 0.01f);
     EXPECT_NEAR(LabelContrast::Ratio({0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}), 1.0f, 1e-6f);
     // Mid grey #777 on white is the classic 4.48:1.
@@ -21,7 +21,7 @@ TEST(label_contrast, RatiosAreTheGuidelinesOnes) {
         << "black never reaches 3:1 on a dark cell";
 }
 
-TEST(label_contrast, EveryShownLabelReadsAtLeastThreeToOneAtEveryFade) {
+TEST(LabelContrast, label_contrast_EveryShownLabelReadsAtLeastThreeToOneAtEveryFade) {
     // Cells of every grey from black to white, as the board dims them to 0.1 .. 0.9.
     std::string row;
     std::map<char, Color> colours;

@@ -37,15 +37,15 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class fill_tool_Region : public ::testing::TestWithParam<Case> {};
+class FillToolRegion : public ::testing::TestWithParam<Case> {};
 
-TEST_P(fill_tool_Region, TakesTheJoinedCellsOnly) {
+TEST_P(FillToolRegion, fill_tool_TakesTheJoinedCellsOnly) {
     const Case& c = GetParam();
     EXPECT_EQ(Fill(c.rows, c.x, c.y), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, fill_tool_Region,
+    Shapes, FillToolRegion,
     ::testing::Values(
         // Other colours wall the region in; a diagonal neighbour is not joined.
         Case{"StopsAtOtherCells", {"##.#", "#..#", "..#."}, 0, 2, {"**.#", "*..#", "..#."}},
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NegativeStart", {"##"}, -1, 0, {"##"}}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
-TEST(fill_tool_RegionWalk, AsksEachCellOnceAndStartsWithTheTappedCell) {
+TEST(FillToolRegionWalk, fill_tool_AsksEachCellOnceAndStartsWithTheTappedCell) {
     std::multiset<std::pair<int, int>> asked;
     auto all = [&](int x, int y) {
         asked.insert({x, y});

@@ -633,7 +633,7 @@ TEST_F(InputControllerTest, InputHeldAcrossAPauseDoesNothingUntilPressedAgain) {
 
 // The fill tool ----------------------------------------------------------------------------------
 
-TEST(fill_tool_Input, ATapFillsOnceWhereItEndsAndDragsAndPinchesFillNothing) {
+TEST(FillToolInput, fill_tool_ATapFillsOnceWhereItEndsAndDragsAndPinchesFillNothing) {
     InputFixture f;
     f.Play();
     f.Raise(Events::CLICK_FILL);

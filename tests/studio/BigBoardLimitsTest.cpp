@@ -32,7 +32,7 @@ Texture Solid(int w, int h, int colours = 1) {
 
 }  // namespace
 
-TEST(big_board_Limits, TheCatalogueTakesPicturesPastThePoolWhichStaysAtItsCap) {
+TEST(BigBoardLimits, big_board_TheCatalogueTakesPicturesPastThePoolWhichStaysAtItsCap) {
     aids_test::AidsGame game({{"RB"}, {"R"}});
     std::string error;
     // 200 x 150: more than a 128 x 128 pool, well inside the largest board.
@@ -51,7 +51,7 @@ TEST(big_board_Limits, TheCatalogueTakesPicturesPastThePoolWhichStaysAtItsCap) {
     EXPECT_EQ(game.Board().PixelCount(), 0);
 }
 
-TEST(big_board_Limits, TheImporterMakesTheLargestBoardsSideAndAPatternThatLargeComesIn) {
+TEST(BigBoardLimits, big_board_TheImporterMakesTheLargestBoardsSideAndAPatternThatLargeComesIn) {
     // A photo of two colours, so the reduction is quick: the long side is what is tried.
     RgbaImage photo;
     photo.width = 1000;
@@ -81,7 +81,7 @@ TEST(big_board_Limits, TheImporterMakesTheLargestBoardsSideAndAPatternThatLargeC
     EXPECT_FALSE(OxsReader::Read(bytes, BoardLimits::MAX_SIDE - 1, pattern, error));
 }
 
-TEST(big_board_Limits, APatternFileOfAHundredColoursNeverGivesTwoColoursOneSymbol) {
+TEST(BigBoardLimits, big_board_APatternFileOfAHundredColoursNeverGivesTwoColoursOneSymbol) {
     const Texture picture = Solid(100, 2, 100);
     const std::string xml = OxsWriter::Write(picture, ThreadCatalogue{}, "hundred", {});
     std::vector<std::string> symbols;
