@@ -14,6 +14,8 @@
 #include "BenchBoard.h"
 #include "board/Board.h"
 #include "board/BoardSurface.h"
+#include "core/LevelImage.h"
+#include "menu/LevelThumbnails.h"
 
 namespace {
 
@@ -260,5 +262,37 @@ void BM_PoolMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PoolMemory)->Arg(16)->Arg(128)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A stitched picture's menu thumbnail: drawn cell by cell from the picture and its save record
+// (range 1 = 0, as the menu does for any picture) or taken from the board surface's kept picture
+// when the player leaves the board (1). Each iteration stitches one more cell first, so the
+// thumbnail is made again. Range 0: side.
+void BM_Thumbnail(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const bool fromBoard = state.range(1) != 0;
+    SurfaceBoard b(side);
+    b.Open(0);
+    auto picture = std::make_shared<Texture>(b.pictures[0]);
+    LevelThumbnails thumbnails(&b.backend.GetRenderer());
+    LevelImage fill(*picture);
+    int next = 0;
+    for (auto _ : state) {
+        const int cell = next++ % b.value.CellCount();
+        b.value.Stitch(cell, b.value.ColorOf(cell), 0.5f);
+        b.surface->CellChanged(cell);
+        (*fill.Pixels)[static_cast<size_t>(cell)] = true;
+        if (fromBoard) {
+            benchmark::DoNotOptimize(
+                thumbnails.Adopt(0, 0, picture, *fill.Pixels, b.surface->ThumbnailTexels()));
+        } else {
+            benchmark::DoNotOptimize(thumbnails.Get(0, 0, picture, &fill));
+        }
+    }
+}
+BENCHMARK(BM_Thumbnail)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -80,10 +80,13 @@ void BoardSurface::SetBoard(const Board* board) {
     _texels.width = w;
     _texels.height = h;
     _texels.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color{0, 0, 0, 0});
+    _thumbnail = _texels;
+    _thumbnail.name = "board-thumbnail";
     if (board) {
         for (int cell = 0; cell < board->CellCount(); ++cell) {
-            _texels.pixels[static_cast<size_t>(board->CellY(cell) * w + board->CellX(cell))] =
-                TexelOf(cell);
+            const auto at = static_cast<size_t>(board->CellY(cell) * w + board->CellX(cell));
+            _texels.pixels[at] = TexelOf(cell);
+            _thumbnail.pixels[at] = board->IsStitched(cell) ? board->ColorOf(cell) : GreyOf(cell);
         }
     }
     _allTexelsDirty = true;
@@ -211,7 +214,9 @@ void BoardSurface::CellChanged(int cell) {
     }
     const int x = _board->CellX(cell);
     const int y = _board->CellY(cell);
-    _texels.pixels[static_cast<size_t>(y * _texels.width + x)] = TexelOf(cell);
+    const auto at = static_cast<size_t>(y * _texels.width + x);
+    _texels.pixels[at] = TexelOf(cell);
+    _thumbnail.pixels[at] = _board->IsStitched(cell) ? _board->ColorOf(cell) : GreyOf(cell);
     if (!_allTexelsDirty) {
         _dirtyTexels.push_back(cell);
     }
@@ -228,8 +233,10 @@ void BoardSurface::AllCellsChanged() {
         return;
     }
     for (int cell = 0; cell < _board->CellCount(); ++cell) {
-        _texels.pixels[static_cast<size_t>(_board->CellY(cell) * _texels.width +
-                                           _board->CellX(cell))] = TexelOf(cell);
+        const auto at =
+            static_cast<size_t>(_board->CellY(cell) * _texels.width + _board->CellX(cell));
+        _texels.pixels[at] = TexelOf(cell);
+        _thumbnail.pixels[at] = _board->IsStitched(cell) ? _board->ColorOf(cell) : GreyOf(cell);
     }
     _allTexelsDirty = true;
     _dirtyTexels.clear();

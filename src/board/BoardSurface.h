@@ -78,6 +78,9 @@ public:
     TextureId BoardTexture();
     // The texel a cell shows in the texture.
     Color TexelOf(int cell) const;
+    // The picture as the menu's thumbnails show it, kept current alongside the texture: right
+    // stitches in their colour, every other cell in its grey (no wrong stitches, no marks).
+    const Texture& ThumbnailTexels() const { return _thumbnail; }
 
     // For tests and benchmarks: how the last frame was drawn, the cells written into quads so
     // far (a chunk's build writes all of its cells, a change one), the quads drawn in the last
@@ -155,6 +158,7 @@ private:
     std::vector<uint32_t> _quadIndices;
 
     Texture _texels;
+    Texture _thumbnail;
     TextureId _texture = 0;
     Ref<Renderer> _textureOwner;
     std::vector<int> _dirtyTexels;

@@ -10,7 +10,9 @@
 
 #include "BoardFixture.h"
 #include "aids/HighlightLook.h"
+#include "core/LevelImage.h"
 #include "engine/headless/HeadlessRenderer.h"
+#include "menu/LevelThumbnails.h"
 
 namespace {
 
@@ -315,6 +317,48 @@ TEST(big_board, TextureRegionUpdateChangesOnlyTheRectangle) {
     renderer.UpdateTextureRegion(id, 3, 2, region);
     EXPECT_EQ(info->regionUploads, 1u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(big_board, ThumbnailOfALargePictureComesFromTheSurfaceNotCellByCell) {
+    LargeRig rig(300);
+    const Board& b = rig.value;
+    // Right stitches, a wrong one and a marked cell: the thumbnail shows only the right ones.
+    for (int x = 0; x < 300; ++x) {
+        const int cell = b.CellAt(x, 7);
+        rig.value.Stitch(cell, b.ColorOf(cell), 0.5f);
+        rig.surface->CellChanged(cell);
+    }
+    const int wrong = b.CellAt(3, 3);
+    rig.value.Stitch(wrong, Color{0, 1, 0, 1}, 0.5f);
+    rig.surface->CellChanged(wrong);
+    rig.surface->SetUnstitchedLook(b.CellAt(4, 4), HighlightLook::MARKER, 1);
+
+    auto picture = std::make_shared<Texture>();
+    picture->width = picture->height = 300;
+    picture->pixels.resize(300 * 300);
+    for (int cell = 0; cell < b.CellCount(); ++cell) {
+        picture->pixels[static_cast<size_t>(b.CellY(cell) * 300 + b.CellX(cell))] = b.ColorOf(cell);
+    }
+    LevelImage fill(*picture);
+    *fill.Pixels = b.StitchedMarks();
+    const Texture drawn = LevelThumbnails::Draw(*picture, &fill);
+    EXPECT_EQ(rig.surface->ThumbnailTexels().pixels, drawn.pixels);
+
+    LevelThumbnails thumbnails(&rig.backend.GetRenderer());
+    SpritePtr adopted =
+        thumbnails.Adopt(0, 4, picture, b.StitchedMarks(), rig.surface->ThumbnailTexels());
+    ASSERT_TRUE(adopted);
+    // The menu asks for it with the saved stitches: it is there, nothing was drawn.
+    EXPECT_EQ(thumbnails.Get(0, 4, picture, &fill), adopted);
+    EXPECT_EQ(thumbnails.Draws(), 0u);
+    // A picture of another size is not taken.
+    Texture other = rig.surface->ThumbnailTexels();
+    other.width = 10;
+    EXPECT_EQ(thumbnails.Adopt(0, 5, picture, {}, other), nullptr);
 }
 
 }  // namespace
