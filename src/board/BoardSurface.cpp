@@ -53,6 +53,7 @@ void BoardSurface::Wire(Wiring wiring) {
     _square = std::move(wiring.square);
     _cross = std::move(wiring.cross);
     _gridColor = wiring.gridColor;
+    _grid = wiring.grid;
     CollectTextures();
     DropChunks();
 }
@@ -119,6 +120,29 @@ void BoardSurface::SetLabelSprites(std::vector<SpritePtr> byPaletteIndex) {
     _labels = std::move(byPaletteIndex);
     CollectTextures();
     DropChunks();
+}
+
+void BoardSurface::SetLabelSprite(int paletteIndex, const SpritePtr& sprite) {
+    if (paletteIndex < 0) {
+        return;
+    }
+    const auto k = static_cast<size_t>(paletteIndex);
+    if (k < _labels.size() && _labels[k] == sprite) {
+        return;
+    }
+    if (k >= _labels.size()) {
+        _labels.resize(k + 1);
+    }
+    _labels[k] = sprite;
+    CollectTextures();
+    DropChunks();
+}
+
+const SpritePtr& BoardSurface::LabelSprite(int paletteIndex) const {
+    static const SpritePtr none;
+    return paletteIndex >= 0 && static_cast<size_t>(paletteIndex) < _labels.size()
+               ? _labels[static_cast<size_t>(paletteIndex)]
+               : none;
 }
 
 void BoardSurface::SetLabelAlpha(float alpha) {
@@ -547,6 +571,9 @@ bool BoardSurface::IsCellBuilt(int cell) const {
 }
 
 void BoardSurface::Refresh(WorldFrameStats& stats) {
+    if (_grid) {
+        SetGridHighContrast(_grid->IsHighContrast());
+    }
     if (UpdatePlacement(_placement) || !_placed) {
         // Every corner moves with the board.
         _placed = true;

@@ -27,6 +27,8 @@
 #include "engine/render/WorldDrawable.h"
 #include "engine/render/WorldSpace.h"
 
+class GridMesh;
+
 class BoardSurface final : public WorldDrawable {
 public:
     // Cells per chunk side.
@@ -43,6 +45,9 @@ public:
         SpritePtr square;
         SpritePtr cross;
         Color gridColor{0, 0, 0, 1};
+        // The grid lines of the cell pool, whose high contrast (symbol mode) the surface's grid
+        // follows; null: as SetGridHighContrast sets it.
+        const GridMesh* grid = nullptr;
     };
     void Wire(Wiring wiring);
 
@@ -66,6 +71,10 @@ public:
 
     // The label sprite of every palette position (null or missing: no label).
     void SetLabelSprites(std::vector<SpritePtr> byPaletteIndex);
+    // One palette position's label (symbol mode gives every colour its symbol); nothing is
+    // built again when it is the one shown.
+    void SetLabelSprite(int paletteIndex, const SpritePtr& sprite);
+    const SpritePtr& LabelSprite(int paletteIndex) const;
     // The fade of every label and grid line (0 .. 1), as the camera's zoom sets it.
     void SetLabelAlpha(float alpha);
     float LabelAlpha() const { return _labelAlpha; }
@@ -141,6 +150,7 @@ private:
     SpritePtr _cross;
     Color _gridColor{0, 0, 0, 1};
     bool _highContrast = false;
+    const GridMesh* _grid = nullptr;
     std::vector<SpritePtr> _labels;
     std::vector<Color> _greyOfPalette;
     std::vector<Color> _unstitched;  // by cell; empty until the aids mark one
