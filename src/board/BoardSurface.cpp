@@ -146,12 +146,7 @@ const SpritePtr& BoardSurface::LabelSprite(int paletteIndex) const {
 }
 
 void BoardSurface::SetLabelAlpha(float alpha) {
-    if (alpha == _labelAlpha) {
-        return;
-    }
     _labelAlpha = alpha;
-    _labelGeneration += 1;
-    _gridGeneration += 1;
 }
 
 void BoardSurface::SetGridHighContrast(bool on) {
@@ -163,10 +158,10 @@ void BoardSurface::SetGridHighContrast(bool on) {
 
 Color BoardSurface::GridDrawn() const {
     Color drawn = _gridColor;
-    drawn.a = _labelAlpha;
+    drawn.a = _drawnAlpha;
     if (_highContrast) {
         drawn = GridMesh::HIGH_CONTRAST_COLOR;
-        drawn.a = std::min(1.0f, _labelAlpha * GridMesh::HIGH_CONTRAST_GAIN);
+        drawn.a = std::min(1.0f, _drawnAlpha * GridMesh::HIGH_CONTRAST_GAIN);
     }
     return drawn;
 }
@@ -399,7 +394,7 @@ void BoardSurface::WriteCell(Chunk& chunk, int x, int y, int cell) {
         case PixelStatus::Warning:
             imageColor = look.wrong;
             label = look.wrongGrayscale > PixelCross::LABEL_DARK_LIMIT ? LABEL_BLACK : LABEL_WHITE;
-            labelAlpha = _labelAlpha;
+            labelAlpha = _drawnAlpha;
             break;
         case PixelStatus::Empty: {
             imageColor = UnstitchedColor(cell);
@@ -408,7 +403,7 @@ void BoardSurface::WriteCell(Chunk& chunk, int x, int y, int cell) {
                                                    : 0.299f * imageColor.r + 0.587f * imageColor.g +
                                                          0.114f * imageColor.b;
             label = shade > PixelCross::LABEL_DARK_LIMIT ? LABEL_BLACK : LABEL_WHITE;
-            labelAlpha = _labelAlpha * LabelFade(cell);
+            labelAlpha = _drawnAlpha * LabelFade(cell);
             break;
         }
     }
@@ -591,7 +586,15 @@ void BoardSurface::Submit(Renderer& renderer, const ViewTransform& view, WorldFr
         return;
     }
     const float cellPx = std::abs(view.scale.x * _placement.scale.x);
-    const bool texture = _labelAlpha <= 0 && cellPx < TEXTURE_BELOW_PX;
+    const float legible =
+        std::clamp((cellPx - LEGIBLE_FROM_PX) / (LEGIBLE_AT_PX - LEGIBLE_FROM_PX), 0.0f, 1.0f);
+    const float drawn = std::min(_labelAlpha, legible);
+    if (drawn != _drawnAlpha) {
+        _drawnAlpha = drawn;
+        _labelGeneration += 1;
+        _gridGeneration += 1;
+    }
+    const bool texture = _drawnAlpha <= 0 && cellPx < TEXTURE_BELOW_PX;
     if (texture) {
         _lastMode = Mode::Texture;
         const TextureId id = BoardTexture();

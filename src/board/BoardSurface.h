@@ -37,6 +37,12 @@ public:
     // texture; larger ones keep their cloth square and cross.
     static constexpr float TEXTURE_BELOW_PX = 24;
 
+    // Labels and grid lines never show on cells smaller than the camera lets them (its
+    // legibility fade over the cell side in pixels), whatever alpha the zoom gave: a glide
+    // towards a close zoom sets the fade of where it is going before the cells get there.
+    static constexpr float LEGIBLE_FROM_PX = 9;
+    static constexpr float LEGIBLE_AT_PX = 13;
+
     enum class Mode : uint8_t { Nothing, Texture, Quads };
 
     // The scene values: the cell art (as the pool's cells use it) and the grid lines' colour
@@ -78,6 +84,8 @@ public:
     // The fade of every label and grid line (0 .. 1), as the camera's zoom sets it.
     void SetLabelAlpha(float alpha);
     float LabelAlpha() const { return _labelAlpha; }
+    // The fade the last frame drew with: LabelAlpha, held down on small cells.
+    float DrawnAlpha() const { return _drawnAlpha; }
     // Symbol mode's stronger grid (as GridMesh::SetHighContrast).
     void SetGridHighContrast(bool on);
 
@@ -156,6 +164,7 @@ private:
     std::vector<Color> _unstitched;  // by cell; empty until the aids mark one
     std::vector<float> _labelFade;
     float _labelAlpha = 0;
+    float _drawnAlpha = 0;
     uint32_t _labelGeneration = 1;
     uint32_t _gridGeneration = 1;
     uint64_t _revision = 1ull << 62;  // apart from other drawables' numbers

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BoardFixture.h"
@@ -255,6 +256,21 @@ TEST(big_board, CellsOutsideTheViewAreNotBuilt) {
     EXPECT_TRUE(rig.surface->IsCellBuilt(b.CellAt(0, 0)));
     EXPECT_FALSE(rig.surface->IsCellBuilt(b.CellAt(250, 250)));
     EXPECT_LE(rig.surface->ChunksHeld(), 4u * 3u);
+}
+
+TEST(big_board, LabelsNeverShowOnCellsTooSmallToCarryThem) {
+    // A glide towards a close zoom sets the labels' fade before the cells get there.
+    LargeRig rig(500);
+    rig.surface->SetLabelAlpha(1);
+    for (auto [zoom, mode, alpha] :
+         {std::tuple{300.0f, BoardSurface::Mode::Texture, 0.0f},  // 1.8 pixels a cell
+          std::tuple{49.0f, BoardSurface::Mode::Quads, 0.505f},   // 11 pixels
+          std::tuple{15.0f, BoardSurface::Mode::Quads, 1.0f}}) {  // 36 pixels
+        rig.camera->SetZoom(zoom);
+        rig.backend.Step();
+        EXPECT_EQ(rig.surface->LastMode(), mode) << zoom;
+        EXPECT_NEAR(rig.surface->DrawnAlpha(), alpha, 0.01f) << zoom;
+    }
 }
 
 TEST(big_board, ZoomedOutTheBoardIsOneTextureUpdatedInPlace) {
