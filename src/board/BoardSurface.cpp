@@ -1,6 +1,7 @@
 #include "board/BoardSurface.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "board/GridMesh.h"
@@ -595,20 +596,56 @@ void BoardSurface::Submit(Renderer& renderer, const ViewTransform& view, WorldFr
         _gridGeneration += 1;
     }
     const bool texture = _drawnAlpha <= 0 && cellPx < TEXTURE_BELOW_PX;
+    // The cells the screen shows, in grid units.
+    const ScreenInfo& screen = GetScene().GetServices().screen;
+    const Vec2 origin = Origin();
+    auto gridX = [&](float sx) {
+        return ((sx - view.offset.x) / view.scale.x - origin.x) / _placement.scale.x;
+    };
+    auto gridY = [&](float sy) {
+        return ((sy - view.offset.y) / view.scale.y - origin.y) / _placement.scale.y;
+    };
+    float gx0 = gridX(0), gx1 = gridX(static_cast<float>(screen.width));
+    float gy0 = gridY(0), gy1 = gridY(static_cast<float>(screen.height));
+    if (gx0 > gx1) {
+        std::swap(gx0, gx1);
+    }
+    if (gy0 > gy1) {
+        std::swap(gy0, gy1);
+    }
     if (texture) {
         _lastMode = Mode::Texture;
         const TextureId id = BoardTexture();
         if (id == 0) {
             return;
         }
-        if (_textureQuadBuilt != _textureQuadRevision) {
-            _textureQuadBuilt = _textureQuadRevision;
-            const Vec2 o = Origin();
-            const float x1 = o.x + static_cast<float>(_texels.width) * _placement.scale.x;
-            const float y1 = o.y + static_cast<float>(_texels.height) * _placement.scale.y;
-            const Color white{1, 1, 1, 1};
-            _textureQuad = {Vertex{{o.x, o.y}, {0, 0}, white}, Vertex{{x1, o.y}, {1, 0}, white},
-                            Vertex{{x1, y1}, {1, 1}, white}, Vertex{{o.x, y1}, {0, 1}, white}};
+        // Only the part in view, in whole texels: a quad reaching far past the screen is
+        // sampled unevenly by software rasterisers (a seam along its diagonal).
+        const float w = static_cast<float>(_texels.width);
+        const float h = static_cast<float>(_texels.height);
+        const float cx0 = std::clamp(std::floor(gx0), 0.0f, w);
+        const float cx1 = std::clamp(std::ceil(gx1), 0.0f, w);
+        const float cy0 = std::clamp(std::floor(gy0), 0.0f, h);
+        const float cy1 = std::clamp(std::ceil(gy1), 0.0f, h);
+        if (!(cx1 > cx0 && cy1 > cy0)) {
+            return;  // the board is out of view
+        }
+        const float x0 = origin.x + cx0 * _placement.scale.x;
+        const float x1 = origin.x + cx1 * _placement.scale.x;
+        const float y0 = origin.y + cy0 * _placement.scale.y;
+        const float y1 = origin.y + cy1 * _placement.scale.y;
+        const Color white{1, 1, 1, 1};
+        const std::array<Vertex, 4> quad{Vertex{{x0, y0}, {cx0 / w, cy0 / h}, white},
+                                         Vertex{{x1, y0}, {cx1 / w, cy0 / h}, white},
+                                         Vertex{{x1, y1}, {cx1 / w, cy1 / h}, white},
+                                         Vertex{{x0, y1}, {cx0 / w, cy1 / h}, white}};
+        if (_textureQuad.size() != 4 || !std::equal(quad.begin(), quad.end(), _textureQuad.begin(),
+                                                    [](const Vertex& a, const Vertex& b) {
+                                                        return a.position == b.position &&
+                                                               a.uv == b.uv;
+                                                    })) {
+            _textureQuad.assign(quad.begin(), quad.end());
+            _textureQuadRevision = ++_revision;
         }
         DrawBatch batch;
         batch.texture = id;
@@ -627,23 +664,6 @@ void BoardSurface::Submit(Renderer& renderer, const ViewTransform& view, WorldFr
     }
     _lastMode = Mode::Quads;
 
-    // The cells the screen shows, in grid units.
-    const ScreenInfo& screen = GetScene().GetServices().screen;
-    const Vec2 origin = Origin();
-    auto gridX = [&](float sx) {
-        return ((sx - view.offset.x) / view.scale.x - origin.x) / _placement.scale.x;
-    };
-    auto gridY = [&](float sy) {
-        return ((sy - view.offset.y) / view.scale.y - origin.y) / _placement.scale.y;
-    };
-    float gx0 = gridX(0), gx1 = gridX(static_cast<float>(screen.width));
-    float gy0 = gridY(0), gy1 = gridY(static_cast<float>(screen.height));
-    if (gx0 > gx1) {
-        std::swap(gx0, gx1);
-    }
-    if (gy0 > gy1) {
-        std::swap(gy0, gy1);
-    }
     // A cell's sprite may reach a little past its square (the cross): one cell of slack.
     auto chunkRange = [](float from, float to, int cells, int chunks, int& first, int& last) {
         const float lo = std::floor(from) - 1;

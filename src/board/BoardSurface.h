@@ -185,7 +185,6 @@ private:
     std::vector<Vertex> _textureQuad;
     std::vector<uint32_t> _textureQuadIndices{0, 1, 2, 0, 2, 3};
     uint64_t _textureQuadRevision = 0;
-    uint64_t _textureQuadBuilt = 0;
 
     std::unordered_map<uint64_t, LabelLook> _legible;
     WorldPlacement _placement{};
