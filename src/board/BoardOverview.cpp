@@ -156,10 +156,23 @@ void BoardOverview::Refresh() {
     const UiRect view = ViewCells();
     const float w = static_cast<float>(_width);
     const float h = static_cast<float>(_height);
-    const float u0 = std::clamp(view.x / w, 0.0f, 1.0f);
-    const float u1 = std::clamp((view.x + view.width) / w, 0.0f, 1.0f);
-    const float v0 = std::clamp(view.y / h, 0.0f, 1.0f);
-    const float v1 = std::clamp((view.y + view.height) / h, 0.0f, 1.0f);
+    float u0 = std::clamp(view.x / w, 0.0f, 1.0f);
+    float u1 = std::clamp((view.x + view.width) / w, 0.0f, 1.0f);
+    float v0 = std::clamp(view.y / h, 0.0f, 1.0f);
+    float v1 = std::clamp((view.y + view.height) / h, 0.0f, 1.0f);
+    // Zoomed in close the view is a few cells of hundreds: the frame stays a visible box.
+    const Vec2 size = _w.picture->Rect().Size();
+    auto widen = [](float& a, float& b, float least) {
+        if (b - a < least) {
+            const float middle = std::clamp((a + b) * 0.5f, least * 0.5f, 1 - least * 0.5f);
+            a = middle - least * 0.5f;
+            b = middle + least * 0.5f;
+        }
+    };
+    if (size.x > 0 && size.y > 0) {
+        widen(u0, u1, std::min(1.0f, MIN_FRAME / size.x));
+        widen(v0, v1, std::min(1.0f, MIN_FRAME / size.y));
+    }
     const Vec2 edges[4][2] = {
         {{u0, v0}, {u0, v1}}, {{u1, v0}, {u1, v1}}, {{u0, v0}, {u1, v0}}, {{u0, v1}, {u1, v1}}};
     for (size_t i = 0; i < 4; ++i) {

@@ -28,6 +28,8 @@ public:
     // The longer side of the picture, in canvas units, and the frame's line width.
     static constexpr float SIDE = 300;
     static constexpr float FRAME_WIDTH = 3;
+    // The frame's least side, in canvas units.
+    static constexpr float MIN_FRAME = 16;
     static constexpr float MARGIN = 24;
     static constexpr Color FRAME_COLOR{0.95f, 0.25f, 0.2f, 1};
 
