@@ -71,6 +71,9 @@ SpritePtr LevelThumbnails::Adopt(int collection, int level, std::shared_ptr<cons
         return nullptr;
     }
     Entry& entry = _entries[{collection, level}];
+    if (entry.sprite && entry.picture == picture && entry.stitched == stitched) {
+        return entry.sprite;  // already shows these stitches
+    }
     Texture named = texels;
     named.name = picture->name + "-thumbnail";
     Show(entry, picture, named);

@@ -65,6 +65,7 @@ void MenuPanel::Wire(const Wiring& w) {
     _buttonExit = Ref<MyButton>(w.buttonExit);
     _buttonMyPictures = Ref<MyButton>(w.buttonMyPictures);
     _openMyPictures = w.openMyPictures;
+    _boardPicture = w.boardPicture;
     _gridLayout = Ref<GridLayout>(w.gridLayout);
     _tBar = Ref<RectTransform>(w.tBar);
     _tTitle = Ref<RectTransform>(w.tTitle);

@@ -37,6 +37,7 @@ class LocalizationController;
 class ModelController;
 class MorePanel;
 class MyButton;
+struct Texture;
 class RectTransform;
 class ScrollView;
 class UiButton;
@@ -76,6 +77,10 @@ public:
         MyButton* buttonMyPictures = nullptr;
         // What the My pictures button opens (the import of a picture of the player's own).
         std::function<void()> openMyPictures;
+        // The picture the board keeps of a level it has just drawn (a large picture's surface),
+        // as its thumbnail would be drawn; the tile takes it instead of drawing the thumbnail
+        // cell by cell. Null, or no hook: drawn.
+        std::function<const Texture*(int collection, int level)> boardPicture;
         GridLayout* gridLayout = nullptr;
         RectTransform* tBar = nullptr;
         RectTransform* tTitle = nullptr;
@@ -303,6 +308,7 @@ private:
     Ref<MyButton> _buttonCollections, _buttonOptions, _buttonSettings, _buttonHelp, _buttonExit;
     Ref<MyButton> _buttonMyPictures;
     std::function<void()> _openMyPictures;
+    std::function<const Texture*(int collection, int level)> _boardPicture;
     Ref<GridLayout> _gridLayout;
     Ref<RectTransform> _tBar;
     Ref<RectTransform> _tTitle;

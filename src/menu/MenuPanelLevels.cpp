@@ -10,6 +10,7 @@
 #include "ads/AdsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/LevelImage.h"
 #include "core/ModelController.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Log.h"
@@ -100,7 +101,17 @@ SpritePtr MenuPanel::ThumbnailOf(int index) {
     if (!picture) {
         return nullptr;
     }
-    return _thumbnails->Get(c, index, std::move(picture), model->Data().TryGetLevel(index));
+    const LevelImage* fill = model->Data().TryGetLevel(index);
+    if (const Texture* kept = _boardPicture ? _boardPicture(c, index) : nullptr) {
+        std::vector<bool> stitched;
+        if (fill && fill->Pixels) {
+            stitched = *fill->Pixels;
+        }
+        if (SpritePtr adopted = _thumbnails->Adopt(c, index, picture, std::move(stitched), *kept)) {
+            return adopted;
+        }
+    }
+    return _thumbnails->Get(c, index, std::move(picture), fill);
 }
 
 void MenuPanel::PopulateLevels() {
