@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,15 +76,20 @@ struct BenchBoard : BoardRig {
     int side;
     int next = 0;  // the next cell a stitch benchmark stitches
 
-    BenchBoard(int pictureSide, int poolSide, int colours) : side(pictureSide) {
+    // `picture`, when given, draws the two pictures (its argument is the shift, 0 and 1) in
+    // place of Opaque(pictureSide, colours, shift).
+    BenchBoard(int pictureSide, int poolSide, int colours,
+               const std::function<Texture(int shift)>& picture = nullptr)
+        : side(pictureSide) {
         backend.SetScreenSize(1080, 1920);
         backend.GetRenderer().CheckBatches(false);
         std::filesystem::create_directories(assets / "collections/01-bench");
         std::string error;
-        PngWriter::Write(assets / "collections/01-bench/1.png", Opaque(pictureSide, colours),
-                         error);
-        PngWriter::Write(assets / "collections/01-bench/2.png", Opaque(pictureSide, colours, 1),
-                         error);
+        for (int shift : {0, 1}) {
+            Texture t = picture ? picture(shift) : Opaque(pictureSide, colours, shift);
+            t.name = std::to_string(shift + 1);
+            PngWriter::Write(assets / ("collections/01-bench/" + t.name + ".png"), t, error);
+        }
         art = std::make_unique<BoardArt>(&backend.GetRenderer(), nullptr,
                                          LocalizationController::NumbersCharEN(),
                                          LocalizationController::NumbersCharRU());

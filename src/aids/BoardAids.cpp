@@ -4,11 +4,11 @@
 
 #include "aids/AidsController.h"
 #include "aids/HighlightLook.h"
+#include "board/Board.h"
 #include "board/BoardArt.h"
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
 #include "board/GridMesh.h"
-#include "board/PixelCross.h"
 #include "board/PixelsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -47,7 +47,11 @@ void BoardAids::OnDeactivated() {
 }
 
 int BoardAids::LeftOf(size_t position) const {
-    return position < _left.size() ? _left[position] : 0;
+    if (_pixelsController == nullptr || _colorsPanel == nullptr ||
+        position >= _colorsPanel->EntryCount()) {
+        return 0;
+    }
+    return _pixelsController->GetBoard().LeftOf(static_cast<int>(position));
 }
 
 bool BoardAids::HighlightOn() const {
@@ -99,17 +103,12 @@ void BoardAids::OnPaletteChanged(bool rebuilt) {
     _highlighted = target;
 }
 
-void BoardAids::OnCellChanged(int index, bool stitched) {
-    if (index < 0 || static_cast<size_t>(index) >= _positionOfCell.size()) {
+void BoardAids::OnCellChanged(int index, bool) {
+    const Board& board = _pixelsController->GetBoard();
+    if (index < 0 || index >= board.CellCount()) {
         return;
     }
-    const int position = _positionOfCell[static_cast<size_t>(index)];
-    if (position < 0) {
-        return;
-    }
-    int& left = _left[static_cast<size_t>(position)];
-    left = std::max(0, left + (stitched ? -1 : 1));
-    ShowCount(static_cast<size_t>(position));
+    ShowCount(static_cast<size_t>(board.PaletteIndexOf(index)));
 }
 
 void BoardAids::OnAidsChanged() {
@@ -119,23 +118,7 @@ void BoardAids::OnAidsChanged() {
 
 void BoardAids::Recount() {
     const size_t entries = _colorsPanel ? _colorsPanel->EntryCount() : 0;
-    const size_t cells = _pixelsController
-                             ? static_cast<size_t>(std::max(0.0f, _pixelsController->PixelCount()))
-                             : 0;
-    _left.assign(entries, 0);
-    _positionOfCell.assign(cells, -1);
     for (size_t k = 0; k < entries; ++k) {
-        ColorPalette* entry = _colorsPanel->Entry(k);
-        if (entry == nullptr) {
-            continue;
-        }
-        for (PixelCross* cell : _colorsPanel->CellsOf(entry->GetColor())) {
-            const int index = cell->PixelIndex();
-            if (index >= 0 && static_cast<size_t>(index) < cells) {
-                _positionOfCell[static_cast<size_t>(index)] = static_cast<int>(k);
-            }
-            _left[k] += cell->Status() == PixelStatus::Filled ? 0 : 1;
-        }
         ShowCount(k);
     }
 }
@@ -143,8 +126,17 @@ void BoardAids::Recount() {
 void BoardAids::ShowCount(size_t position) {
     if (ColorPalette* entry = _colorsPanel ? _colorsPanel->Entry(position) : nullptr) {
         static const SpritePtr none;
-        entry->SetCount(_left[position], _art ? _art->Check() : none);
+        entry->SetCount(LeftOf(position), _art ? _art->Check() : none);
     }
+}
+
+const std::vector<int32_t>& BoardAids::CellsOf(size_t position) const {
+    static const std::vector<int32_t> none;
+    if (_pixelsController == nullptr || _colorsPanel == nullptr ||
+        position >= _colorsPanel->EntryCount()) {
+        return none;
+    }
+    return _pixelsController->GetBoard().CellListOf(static_cast<int>(position));
 }
 
 void BoardAids::MarkCells(size_t position, bool selected, bool plain) {
@@ -152,15 +144,13 @@ void BoardAids::MarkCells(size_t position, bool selected, bool plain) {
     if (entry == nullptr) {
         return;
     }
-    for (PixelCross* cell : _colorsPanel->CellsOf(entry->GetColor())) {
-        if (plain) {
-            cell->ResetUnstitchedLook();
-        } else if (selected) {
-            cell->SetUnstitchedLook(HighlightLook::Selected(cell->Grayscale()), 1);
-        } else {
-            cell->SetUnstitchedLook(HighlightLook::Dimmed(cell->Grayscale()),
-                                    HighlightLook::DIM_LABEL);
-        }
+    if (plain) {
+        _pixelsController->SetUnstitchedLooks(CellsOf(position), nullptr, 1);
+    } else if (selected) {
+        _pixelsController->SetUnstitchedLooks(CellsOf(position), &HighlightLook::Selected, 1);
+    } else {
+        _pixelsController->SetUnstitchedLooks(CellsOf(position), &HighlightLook::Dimmed,
+                                              HighlightLook::DIM_LABEL);
     }
 }
 
@@ -204,8 +194,8 @@ void BoardAids::ApplySymbols() {
         static const SpritePtr none;
         const SpritePtr& sprite =
             on ? symbols[k] : (letters.empty() ? none : letters[k % letters.size()]);
-        for (PixelCross* cell : _colorsPanel->CellsOf(entry->GetColor())) {
-            cell->SetNumber(sprite);
+        for (const int32_t cell : CellsOf(k)) {
+            _pixelsController->SetCellLabel(cell, sprite);
         }
         entry->SetSymbol(on ? symbols[k] : nullptr);
     }

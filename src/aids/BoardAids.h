@@ -3,12 +3,14 @@
 // colour is finished), and symbol mode (a distinct symbol per colour on the cells and the
 // palette entries, and a stronger grid) for players who cannot rely on colour. It follows the
 // board through its two change points: the palette bar tells it of every new palette and every
-// change of selection, the board of every cell that becomes stitched or is erased, so the counts
-// stay right whatever stitches or unstitches a cell. Switching colour touches only the cells of
-// the old and the new colour. With the highlight and symbols off the board looks as without it.
-// One per scene, on the model; the scene owns it and wires it.
+// change of selection, the board of every cell that becomes stitched or is erased; the counts
+// are the board's own (Board::LeftOf), so they stay right whatever stitches or unstitches a cell.
+// Switching colour touches only the cells of the old and the new colour. With the highlight and
+// symbols off the board looks as without it. One per scene, on the model; the scene owns it and
+// wires it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -52,7 +54,10 @@ private:
     bool SymbolsOn() const;
     // The palette position of the selected entry, or -1.
     int SelectedPosition() const;
+    // Every entry shows its count again.
     void Recount();
+    // The cells of palette position `position` (none without a board or that entry).
+    const std::vector<int32_t>& CellsOf(size_t position) const;
     void ShowCount(size_t position);
     // Marks the cells of `position` as selected or dimmed (or plain, with `plain`).
     void MarkCells(size_t position, bool selected, bool plain);
@@ -68,9 +73,6 @@ private:
     Ref<PixelsController> _boardRef;
     Ref<ColorsPanel> _paletteRef;
 
-    // Palette position of every cell of the picture, by cell index.
-    std::vector<int> _positionOfCell;
-    std::vector<int> _left;
     // -1 with no selection; whether the other colours are dimmed (highlight applied).
     int _highlighted = -1;
     bool _dimmed = false;

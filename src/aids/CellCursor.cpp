@@ -161,8 +161,8 @@ void CellCursor::Move(int dx, int dy, bool shift) {
 }
 
 void CellCursor::StitchHere() {
-    if (_pixelsController && _view) {
-        _pixelsController->DrawPixel(_view->CellCentre(_x, _y));
+    if (_pixelsController) {
+        _pixelsController->DrawCell(_pixelsController->GetBoard().CellAt(_x, _y));
     }
 }
 

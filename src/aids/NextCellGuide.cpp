@@ -6,9 +6,9 @@
 
 #include "aids/BoardViewMover.h"
 #include "aids/CellCursor.h"
+#include "board/Board.h"
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
-#include "board/PixelCross.h"
 #include "board/PixelsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -90,17 +90,14 @@ std::optional<NextCellFinder::Cell> NextCellGuide::NextCell() const {
     }
     const bool anySelected = _colorsPanel && _colorsPanel->CurrentColorPalette() != nullptr;
     const Color selected = anySelected ? _colorsPanel->SelectedColor() : Color{};
+    // Cells are numbered row by row from the bottom, the order the finder breaks ties in.
+    const Board& board = _pixelsController->GetBoard();
+    const int selectedIndex = anySelected ? board.PaletteIndexOf(selected) : -1;
     std::vector<NextCellFinder::Cell> cells;
-    const int w = _pixelsController->WidthImage();
-    const int h = _pixelsController->HeightImage();
-    cells.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (const PixelCross* cell = _pixelsController->CellAt(x, y)) {
-                cells.push_back({x, y, cell->Status() == PixelStatus::Filled,
-                                 anySelected && cell->GetColor() == selected});
-            }
-        }
+    cells.reserve(static_cast<size_t>(board.CellCount()));
+    for (int cell = 0; cell < board.CellCount(); ++cell) {
+        cells.push_back({board.CellX(cell), board.CellY(cell), board.IsStitched(cell),
+                         selectedIndex >= 0 && board.PaletteIndexOf(cell) == selectedIndex});
     }
     return NextCellFinder::Choose(cells, _view->ViewCentreCell());
 }
@@ -131,17 +128,18 @@ bool NextCellGuide::FindNext() {
 void NextCellGuide::SelectColourOf(int x, int y) {
     // Once the chosen colour is done the guide leads to a cell of another one: that colour
     // becomes the chosen one, so the next stitch there is right.
-    const PixelCross* cell = _pixelsController ? _pixelsController->CellAt(x, y) : nullptr;
-    if (cell == nullptr || _colorsPanel == nullptr) {
+    const int cell =
+        _pixelsController ? _pixelsController->GetBoard().CellAt(x, y) : Board::NO_CELL;
+    if (cell == Board::NO_CELL || _colorsPanel == nullptr) {
         return;
     }
-    if (_colorsPanel->CurrentColorPalette() != nullptr &&
-        _colorsPanel->SelectedColor() == cell->GetColor()) {
+    const Color own = _pixelsController->GetBoard().ColorOf(cell);
+    if (_colorsPanel->CurrentColorPalette() != nullptr && _colorsPanel->SelectedColor() == own) {
         return;
     }
     for (size_t i = 0; i < _colorsPanel->EntryCount(); ++i) {
         const ColorPalette* entry = _colorsPanel->Entry(i);
-        if (entry && entry->GetColor() == cell->GetColor()) {
+        if (entry && entry->GetColor() == own) {
             _colorsPanel->SetColorPalette(static_cast<int>(i));
             return;
         }

@@ -1,19 +1,32 @@
 #include "aids/StitchHistory.h"
 
-void StitchHistory::Record(const Change& change) {
+void StitchHistory::Open() {
+    _steps.resize(_done);  // what could have been redone is gone
+    if (_steps.size() >= MAX_STEPS) {
+        _steps.erase(_steps.begin());
+    }
+    _steps.emplace_back();
+    _done = _steps.size();
+    _open = true;
+}
+
+void StitchHistory::Record(const Board::Change& change) {
     if (!_open) {
-        _steps.resize(_done);  // what could have been redone is gone
-        if (_steps.size() >= MAX_STEPS) {
-            _steps.erase(_steps.begin());
-        }
-        _steps.emplace_back();
-        _done = _steps.size();
-        _open = true;
+        Open();
     }
     _steps.back().push_back(change);
 }
 
-std::vector<StitchHistory::Change> StitchHistory::TakeUndo() {
+void StitchHistory::RecordStroke(const Board::Stroke& stroke) {
+    if (stroke.empty()) {
+        return;
+    }
+    Open();
+    _steps.back() = stroke;
+    _open = false;
+}
+
+Board::Stroke StitchHistory::TakeUndo() {
     _open = false;
     if (!CanUndo()) {
         return {};
@@ -22,7 +35,7 @@ std::vector<StitchHistory::Change> StitchHistory::TakeUndo() {
     return _steps[_done];
 }
 
-std::vector<StitchHistory::Change> StitchHistory::TakeRedo() {
+Board::Stroke StitchHistory::TakeRedo() {
     _open = false;
     if (!CanRedo()) {
         return {};

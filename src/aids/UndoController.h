@@ -1,15 +1,13 @@
 // Undo and redo on the board: keeps the history of the open picture's strokes (see
 // StitchHistory) and takes them back or does them again, from the game screen's buttons or
-// with Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y while the board takes input. A taken-back right stitch
-// is unstitched through the board, so the count, the progress bar, the save record and the
-// clear button follow; taking back the stitch that finished the picture also writes the save
-// files again, since finishing wrote them. The celebration that finishing played, and the
+// with Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y while the board takes input. A step is handed back to the
+// board whole (PixelsController::ApplyStroke), so the count, the progress bar, the save record
+// and the clear button follow; taking back the stitch that finished the picture also writes the
+// save files again, since finishing wrote them. The celebration that finishing played, and the
 // camera's zoom-out, stay as they were. The history lives while the picture is open: opening a
 // picture, the tutorial, clearing the picture and going back to the menu forget it. Nothing is
 // recorded during the tutorial. One per scene, on the model.
 #pragma once
-
-#include <unordered_map>
 
 #include "aids/StitchHistory.h"
 #include "engine/Component.h"
@@ -43,18 +41,19 @@ protected:
     void OnFrame() override;
 
 private:
-    void OnStitch(PixelCross& cell, PixelStatus before, Color color, float grayscale);
+    void OnStitch(const Board::Change& change);
+    void OnStroke(const Board::Stroke& stroke);
     void OnPointerUp();
     void Forget();
-    void Apply(int x, int y, const StitchHistory::Look& look);
-    // Completion before and after a step was applied: writes the save files when it was undone.
-    void AfterStep(bool wasComplete);
+    // Nothing is recorded during the tutorial.
+    bool Recording() const;
+    // Takes one step back or does it again through the board; completion before and after
+    // decides whether the save files are written again.
+    bool Step(bool undo);
     bool IsComplete() const;
 
     PixelsController* _pixelsController = nullptr;
     ModelController* _modelController = nullptr;
     InputController* _inputController = nullptr;
     StitchHistory _history;
-    // The wrong colour each cell that shows one was stitched with, by cell index.
-    std::unordered_map<int, StitchHistory::Look> _wrongLooks;
 };

@@ -25,8 +25,8 @@ Board Board::FromPixels(int width, int height, const std::vector<Color>& pixels,
     int32_t previousIndex = -1;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) +
-                              static_cast<size_t>(x);
+            const size_t at =
+                static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
             const Color& c = pixels[at];
             if (c.a == 0) {
                 continue;
@@ -66,6 +66,14 @@ Board Board::FromPixels(int width, int height, const std::vector<Color>& pixels,
         cell.colour = placeOf[static_cast<size_t>(cell.colour)];
         board._cellsOf[static_cast<size_t>(cell.colour)] += 1;
     }
+    board._cellListOf.resize(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        board._cellListOf[k].reserve(static_cast<size_t>(board._cellsOf[k]));
+    }
+    for (size_t i = 0; i < board._cells.size(); ++i) {
+        board._cellListOf[static_cast<size_t>(board._cells[i].colour)].push_back(
+            static_cast<int32_t>(i));
+    }
 
     board._looks.assign(board._cells.size(), Look{});
     if (stitched) {
@@ -77,6 +85,21 @@ Board Board::FromPixels(int width, int height, const std::vector<Color>& pixels,
         }
     }
     return board;
+}
+
+float Board::GreyOf(const Color& c) {
+    float s = c.r * 0.299f + c.g * 0.587f;
+    s = s + c.b * 0.114f;
+    float v = s * 0.8f + 0.1f;
+    return std::clamp(v, 0.1f, 0.9f);
+}
+
+const std::vector<int32_t>& Board::CellListOf(int paletteIndex) const {
+    static const std::vector<int32_t> none;
+    if (paletteIndex < 0 || paletteIndex >= static_cast<int>(_cellListOf.size())) {
+        return none;
+    }
+    return _cellListOf[static_cast<size_t>(paletteIndex)];
 }
 
 int Board::CellAt(int x, int y) const {
@@ -184,7 +207,8 @@ Board::Stroke Board::Fill(int cell, Color colour, float grayscale) {
         }
         const int x = _cells[Index(at)].x;
         const int y = _cells[Index(at)].y;
-        for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        for (auto [dx, dy] :
+             {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
             const int neighbour = CellAt(x + dx, y + dy);
             if (neighbour != NO_CELL && !seen[Index(neighbour)] &&
                 _cells[Index(neighbour)].colour == own) {

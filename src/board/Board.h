@@ -49,6 +49,11 @@ public:
     // The changes of one stroke, in the order they were made.
     using Stroke = std::vector<Change>;
 
+    // The grey v of a colour that an unstitched cell shows, (v, v, v): luminance scaled into
+    // 0.1 .. 0.9, so that an unstitched picture is a dimmed grey version of itself (single
+    // precision in a fixed order, so every platform shows the same greys).
+    static float GreyOf(const Color& c);
+
     // An empty board: no cells.
     Board() = default;
     // The board of a width x height picture whose pixels are row by row from the bottom
@@ -83,6 +88,9 @@ public:
     int StitchedOf(int paletteIndex) const;
     // Cells of one palette position, and those of them not yet stitched right.
     int CellsOf(int paletteIndex) const;
+    // The cells of one palette position, by cell index in increasing order (empty for a
+    // position the palette does not have).
+    const std::vector<int32_t>& CellListOf(int paletteIndex) const;
     int LeftOf(int paletteIndex) const { return CellsOf(paletteIndex) - StitchedOf(paletteIndex); }
     // Stitched / cells; 0 for a board without cells.
     float Progress() const;
@@ -132,7 +140,8 @@ private:
     // _cellAt[y * _width + x]: the cell there, or NO_CELL.
     std::vector<int32_t> _cellAt;
     std::vector<Color> _palette;
-    std::vector<int32_t> _cellsOf;     // by palette position
-    std::vector<int32_t> _stitchedOf;  // by palette position
+    std::vector<int32_t> _cellsOf;                  // by palette position
+    std::vector<std::vector<int32_t>> _cellListOf;  // by palette position
+    std::vector<int32_t> _stitchedOf;               // by palette position
     int _stitched = 0;
 };

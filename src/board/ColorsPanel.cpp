@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "board/ColorPalette.h"
-#include "board/PixelCross.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Log.h"
@@ -72,37 +71,8 @@ ColorPalette* ColorsPanel::Entry(size_t index) const {
     return index < _colorPalettes.size() ? _colorPalettes[index].Get() : nullptr;
 }
 
-const std::vector<PixelCross*>& ColorsPanel::CellsOf(const Color& color) const {
-    static const std::vector<PixelCross*> none;
-    auto it = _colorsList.find(color);
-    return it == _colorsList.end() ? none : it->second;
-}
-
-void ColorsPanel::ResetColorsList() {
-    // The lists keep their memory for the next picture, so a board of thousands of cells
-    // refills them without growing them again; the colours of earlier pictures stay as empty
-    // lists (no cells, as for any colour not on the board) until there are many of them.
-    if (_colorsList.size() > MAX_KEPT_COLOR_LISTS) {
-        _colorsList.clear();
-    } else {
-        for (auto& [color, cells] : _colorsList) {
-            cells.clear();
-        }
-    }
-    _lastList = nullptr;
-}
-
-void ColorsPanel::AddToColorList(PixelCross* cell) {
-    if (cell == nullptr) {
-        return;
-    }
-    // Cells come row by row, so runs of one colour reuse the last list.
-    const Color c = cell->GetColor();
-    if (_lastList == nullptr || !(c == _lastColor)) {
-        _lastList = &_colorsList[c];
-        _lastColor = c;
-    }
-    _lastList->push_back(cell);
+SpritePtr ColorsPanel::LabelSprite(size_t position) const {
+    return _numbers.empty() ? nullptr : _numbers[position % _numbers.size()];
 }
 
 void ColorsPanel::SetNumbers(std::vector<SpritePtr> numbers, std::vector<std::string> numbersChar) {
@@ -158,22 +128,6 @@ void ColorsPanel::SetColors(const std::vector<Color>& colors) {
             entry->SetSelect(true);
         } else {
             entry->SetSelect(false);
-        }
-        SpritePtr number = n > 0 ? _numbers[k % n] : nullptr;
-        auto it = _colorsList.find(colors[k]);
-        if (it != _colorsList.end()) {
-            // Thousands of cells spread over memory: the ones a few steps ahead are asked for.
-            const std::vector<PixelCross*>& cells = it->second;
-            const size_t count = cells.size();
-            for (size_t i = 0; i < count; ++i) {
-                if (i + 16 < count) {
-                    __builtin_prefetch(cells[i + 16]);
-                }
-                if (i + 8 < count) {
-                    cells[i + 8]->PrefetchParts();
-                }
-                cells[i]->SetNumber(number);
-            }
         }
     }
 

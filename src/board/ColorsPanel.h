@@ -1,16 +1,16 @@
 // The palette bar: the strip at the bottom of the game screen that lists the colours of the
 // picture on the board. At every layout it builds one entry per palette colour in hue order,
 // labels each with a letter or digit of the current label set (Latin by default, Cyrillic for
-// Russian) and gives every cell of that colour the matching label sprite. It keeps the selected
-// entry, which the board reads for every stitch, animates the selection, scrolls the strip to an
-// entry chosen by key, and can be switched off for the tutorial. Its timed sequences run on the
+// Russian) and offers the matching label sprite, which the board gives every cell of that
+// colour. It keeps the selected entry, which the board reads for every stitch, animates the
+// selection, scrolls the strip to an entry chosen by key, and can be switched off for the
+// tutorial. Its timed sequences run on the
 // localization component, which stays active while the game screen comes and goes. One per
 // scene; the scene owns it and gives it the entry template, the strip and its content.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/AnimationCurve.h"
@@ -25,7 +25,6 @@ class AnimationController;
 class Canvas;
 class ColorPalette;
 class LocalizationController;
-class PixelCross;
 class RectTransform;
 
 class ColorsPanel : public Component {
@@ -54,12 +53,8 @@ public:
     // Sets the scene values; called by the scene builder before start-up.
     void Wire(Wiring wiring);
 
-    // Forgets every cell list (start of a layout).
-    void ResetColorsList();
-    // Adds `cell` to the list of its colour (colours match exactly, alpha included).
-    void AddToColorList(PixelCross* cell);
-    // Builds one entry per colour of `colors` (the palette in hue order), selects the first and
-    // labels every cell. An empty palette leaves no entry selected.
+    // Builds one entry per colour of `colors` (the palette in hue order) and selects the first.
+    // An empty palette leaves no entry selected.
     void SetColors(const std::vector<Color>& colors);
     // Selects `entry` (its click); nothing when it is already selected.
     void SetColorPalette(ColorPalette* entry);
@@ -99,8 +94,9 @@ public:
     // The entries of the last SetColors, in palette order (destroyed ones read as null).
     size_t EntryCount() const { return _colorPalettes.size(); }
     ColorPalette* Entry(size_t index) const;
-    // The cells of `color` from the last layout, in cell-index order (empty for another colour).
-    const std::vector<PixelCross*>& CellsOf(const Color& color) const;
+    // The label sprite of palette position `position` in the current label set (the board gives
+    // it to the cells of that colour); null without a label set.
+    SpritePtr LabelSprite(size_t position) const;
     const std::vector<std::string>& NumbersChar() const { return _numbersChar; }
     const std::vector<SpritePtr>& Numbers() const { return _numbers; }
 
@@ -128,11 +124,6 @@ private:
     std::vector<Ref<ColorPalette>> _colorPalettes;
     Ref<ColorPalette> _previousColorPalette;
     Ref<ColorPalette> _currentColorPalette;
-    // Colour lists kept (most of them empty) from picture to picture before they are dropped.
-    static constexpr size_t MAX_KEPT_COLOR_LISTS = 512;
-    std::unordered_map<Color, std::vector<PixelCross*>, ColorHash> _colorsList;
-    std::vector<PixelCross*>* _lastList = nullptr;  // the list of _lastColor
-    Color _lastColor{};
     SequenceHandle _selectColorAnim;
     SequenceHandle _scrollToAnim;
     SequenceHandle _placeContent;

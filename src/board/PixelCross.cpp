@@ -4,8 +4,6 @@
 
 #include "board/LabelContrast.h"
 #include "board/PixelsController.h"
-#include "core/EventManager.h"
-#include "core/Events.h"
 #include "engine/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldSpace.h"
@@ -16,11 +14,7 @@ void PixelCross::Wire(Wiring wiring) {
 }
 
 float PixelCross::GrayValue(const Color& c) {
-    // Single precision and this order of operations, so every platform shows the same greys.
-    float s = c.r * 0.299f + c.g * 0.587f;
-    s = s + c.b * 0.114f;
-    float v = s * 0.8f + 0.1f;
-    return std::clamp(v, 0.1f, 0.9f);
+    return Board::GreyOf(c);
 }
 
 void PixelCross::Init(PixelsController* board) {
@@ -153,27 +147,31 @@ void PixelCross::ShowCross(Color c) {
     ShowNumber(false);
 }
 
-void PixelCross::FillPixel(Color c, float grayscale) {
-    if (c == _color) {
-        if (_status == PixelStatus::Filled) {
+void PixelCross::ShowLook(const Board::Look& look, bool settle) {
+    switch (look.status) {
+        case PixelStatus::Filled:
+            if (_status == PixelStatus::Filled) {
+                return;
+            }
+            ShowCross(_color);
+            StopCrossAnim();
+            if (settle && Object().ActiveInHierarchy()) {
+                _crossAnim = StartSequence(CrossAnim());
+            }
             return;
-        }
-        // The board counts first: for the last cell the completion handlers run while the cell
-        // still shows its previous look, and the cross follows them.
-        if (_pixelsController) {
-            _pixelsController->SetPixel(_pixelIndex);
-        }
-        ShowCross(c);
-        StopCrossAnim();
-        if (Object().ActiveInHierarchy()) {
-            _crossAnim = StartSequence(CrossAnim());
-        }
-        EventManager::TriggerEvent(Events::FILL_CROSS);
-        return;
+        case PixelStatus::Warning:
+            if (_status == PixelStatus::Filled) {
+                ShowErased();
+            }
+            ShowWrong(look.wrong, look.wrongGrayscale);
+            return;
+        case PixelStatus::Empty:
+            ShowErased();
+            return;
     }
-    if (_status == PixelStatus::Filled) {
-        return;  // a right stitch is never overwritten
-    }
+}
+
+void PixelCross::ShowWrong(Color c, float grayscale) {
     _status = PixelStatus::Warning;
     if (_pixelImage) {
         _pixelImage->SetColor(c);
@@ -182,17 +180,9 @@ void PixelCross::FillPixel(Color c, float grayscale) {
     ApplyNumberColor();
 }
 
-void PixelCross::PreFillPixel(Color c) {
-    StopCrossAnim();
-    ShowCross(c);
-}
-
-void PixelCross::SetErased() {
+void PixelCross::ShowErased() {
     if (_status == PixelStatus::Empty) {
         return;
-    }
-    if (_status == PixelStatus::Filled && _pixelsController) {
-        _pixelsController->ErasePixel(_pixelIndex);
     }
     StopCrossAnim();
     if (_pixelImage) {

@@ -1,10 +1,10 @@
-// One stitch cell of the board. Unstitched it is a grey square showing the label of its colour;
-// stitched with its own colour it becomes a cross of that colour (with a short settle of the
-// thread) and its label goes; stitched with another colour it shows that colour as a warning and
-// keeps its label until it is stitched right or erased. The cell keeps its own state and look;
-// counting, saving and completion belong to the board, which the cell calls when it becomes
-// stitched or is erased from the stitched state. Every cell lives on a scene object of the
-// board's pool (made once by PixelsController from its cell template) and is owned by the scene.
+// One stitch cell of the board, as the sprite pool draws it: a view of one cell of the Board
+// value. Unstitched it is a grey square showing the label of its colour; stitched with its own
+// colour it becomes a cross of that colour (with a short settle of the thread) and its label
+// goes; stitched with another colour it shows that colour as a warning and keeps its label. The
+// board hands it the look to show (ShowLook); the cell decides nothing, counts nothing and tells
+// no one. Every cell lives on a scene object of the board's pool (made once by PixelsController
+// from its cell template) and is owned by the scene.
 #pragma once
 
 #include <cstdint>
@@ -35,11 +35,11 @@ public:
     // Sets the scene values; called by the cell template.
     void Wire(Wiring wiring);
 
-    // The grey value v of a colour: luminance scaled into 0.1 .. 0.9, so that an unstitched
-    // picture is a dimmed grey version of itself.
+    // The grey value v of a colour (Board::GreyOf).
     static float GrayValue(const Color& c);
 
-    // Remembers the owning board; called once when the pool is made.
+    // Remembers the owning board (its sprites, label alpha and pool placement); called once when
+    // the pool is made.
     void Init(PixelsController* board);
     // Makes the cell's scene object active / inactive.
     void EnablePixel();
@@ -54,14 +54,10 @@ public:
     void SetColor(Color c);
     // Shows `sprite` as the label; shows the label unless the cell is stitched.
     void SetNumber(const SpritePtr& sprite);
-    // A stitch with the selected palette colour `c` whose luminance is `grayscale`: its own colour
-    // counts (through the board) and becomes a cross, another colour shows as a warning, and a
-    // stitched cell ignores both.
-    void FillPixel(Color c, float grayscale);
-    // Shows the cell stitched without counting it (stitches restored from the save).
-    void PreFillPixel(Color c);
-    // Undoes a stitch or a wrong stitch; a stitched cell tells the board.
-    void SetErased();
+    // Shows `look` (the board's look of this cell): the unstitched square, the cross of the
+    // cell's own colour (settling in when `settle` and the cell is on screen), or the wrong
+    // colour with the label colour its luminance asks for. The look it already shows: nothing.
+    void ShowLook(const Board::Look& look, bool settle);
     // Applies the board's label alpha to the label.
     void UpdateAlpha();
     // Shows the unstitched cell in `image` instead of its grey, with its label at `labelFade`
@@ -104,6 +100,8 @@ private:
     // The label as drawn on the cell's look: legible at any alpha above 0.
     Color Legible(Color label);
     void ShowCross(Color c);
+    void ShowWrong(Color c, float grayscale);
+    void ShowErased();
     void StopCrossAnim();
     Sequence CrossAnim();
 

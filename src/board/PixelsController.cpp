@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "board/ColorsPanel.h"
@@ -10,7 +9,6 @@
 #include "board/GridMesh.h"
 #include "board/PixelCross.h"
 #include "board/ProgressBar.h"
-#include "board/Utils.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/ModelController.h"
@@ -60,7 +58,6 @@ int PixelsController::PoolSideForCatalogue() const {
 }
 
 void PixelsController::OnCreated() {
-    _rawPaletteColors.clear();
     if (!_templatePixel) {
         Log::Error("The board has no cell template; no picture can be laid out");
         return;
@@ -116,7 +113,7 @@ void PixelsController::OnDeactivated() {
 
 float PixelsController::Progress() const {
     // A picture without cells has nothing left to stitch and nothing stitched: 0, not 0 / 0.
-    return _pixelCount > 0 ? static_cast<float>(_pixelsReady) / _pixelCount : 0.0f;
+    return _board.Progress();
 }
 
 WorldPlacement PixelsController::PoolPlacement() const {
@@ -124,14 +121,6 @@ WorldPlacement PixelsController::PoolPlacement() const {
         return _poolPlacement;
     }
     return _parentPool ? WorldSpace::Of(*_parentPool) : WorldPlacement{};
-}
-
-PixelCross* PixelsController::CellAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= _widthImage || y >= _heightImage) {
-        return nullptr;
-    }
-    return _imagePixels[static_cast<size_t>(x) * static_cast<size_t>(_heightImage) +
-                        static_cast<size_t>(y)];
 }
 
 void PixelsController::DisablePixels() {
@@ -205,24 +194,38 @@ void PixelsController::LayOut() {
         _parentPool->SetActive(true);
     }
 
+    // The state first: the cells, the hue-sorted palette and the saved stitches.
+    if (w > 0 && h > 0) {
+        std::vector<bool> stitched;
+        if (level) {
+            stitched.resize(static_cast<size_t>(cellCount));
+            for (int i = 0; i < cellCount; ++i) {
+                stitched[static_cast<size_t>(i)] = level->GetPixel(i);
+            }
+        }
+        _board = Board::FromPixels(w, h, picture->pixels, level ? &stitched : nullptr);
+    } else {
+        _board = Board{};
+    }
+    _countAnnounced = true;
+
     std::vector<Run> horizontals;
     std::vector<Run> verticals;
     std::vector<char> verticalOpen(static_cast<size_t>(w), 0);
     std::vector<size_t> verticalAt(static_cast<size_t>(w), 0);
-    _imagePixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), nullptr);
 
-    _rawPaletteColors.clear();
-    std::vector<Color> firstMet;
+    // Each palette position's label sprite, given to the cells as they are laid out.
+    std::vector<SpritePtr> labels(_board.Palette().size());
     if (_colorsPanel) {
-        _colorsPanel->ResetColorsList();
+        for (size_t k = 0; k < labels.size(); ++k) {
+            labels[k] = _colorsPanel->LabelSprite(k);
+        }
     }
-    _pixelsReady = 0;
     int index = 0;
 
     // Cells take world positions under the pool parent; its placement is read once, not per cell.
     _poolPlacement = _parentPool ? WorldSpace::Of(*_parentPool) : WorldPlacement{};
     _inLayout = true;
-    Color previousColor;
     const float halfW = static_cast<float>(w - 1) * 0.5f;
     const float halfH = static_cast<float>(h - 1) * 0.5f;
     for (int y = 0; y < h; ++y) {
@@ -255,22 +258,10 @@ void PixelsController::LayOut() {
                 cell->EnablePixel();
                 cell->SetPixelXY(x, y);
                 cell->SetPixelIndex(index);
-                if (_colorsPanel) {
-                    _colorsPanel->AddToColorList(cell);
+                cell->SetNumber(labels[static_cast<size_t>(_board.PaletteIndexOf(index))]);
+                if (_board.IsStitched(index)) {
+                    cell->ShowLook(_board.LookOf(index), false);
                 }
-                if (level && level->GetPixel(index)) {
-                    _pixelsReady += 1;
-                    cell->PreFillPixel(c);
-                }
-                // Neighbouring pixels mostly share their colour; only a change needs the set.
-                if (index == 0 || !(c == previousColor)) {
-                    if (_rawPaletteColors.insert(c).second) {
-                        firstMet.push_back(c);
-                    }
-                    previousColor = c;
-                }
-                _imagePixels[static_cast<size_t>(x) * static_cast<size_t>(h) +
-                             static_cast<size_t>(y)] = cell;
                 index += 1;
             } else {
                 if (horizontalOpen) {
@@ -286,7 +277,6 @@ void PixelsController::LayOut() {
     }
     _inLayout = false;
     _enabledCount = std::max(_enabledCount, index);
-    _pixelCount = static_cast<float>(index);
 
     std::stable_sort(verticals.begin(), verticals.end(),
                      [](const Run& a, const Run& b) { return a[2] < b[2]; });
@@ -313,169 +303,16 @@ void PixelsController::LayOut() {
         _gridMesh->SetGrid(_horizontals, _verticals, static_cast<float>(w), static_cast<float>(h));
     }
 
-    // Hue alone is the key; colours of equal hue (every grey with pure red, shades of one hue)
-    // keep the order in which the picture first shows them.
-    _paletteColors = std::move(firstMet);
-    std::stable_sort(_paletteColors.begin(), _paletteColors.end(), Utils::ColorHComparer{});
+    // The board's palette is in hue order (colours of equal hue keep the order in which the
+    // picture first shows them).
     if (_colorsPanel) {
-        _colorsPanel->SetColors(_paletteColors);
+        _colorsPanel->SetColors(_board.Palette());
     }
     if (_progressBar) {
         _progressBar->OnPixelsLeftChanged();
     }
     if (_showRestart) {
         _showRestart(Progress());
-    }
-}
-
-PixelCross* PixelsController::GetPixel(Vec3 point) const {
-    // Cell centres lie on whole numbers after this shift; a point exactly halfway between two
-    // goes to the even one.
-    float column = std::nearbyint(point.x + static_cast<float>(_widthImage - 1) * 0.5f);
-    float row = std::nearbyint(point.y + static_cast<float>(_heightImage - 1) * 0.5f);
-    if (!(column >= 0 && column < static_cast<float>(_widthImage)) ||
-        !(row >= 0 && row < static_cast<float>(_heightImage))) {
-        return nullptr;  // also NaN and points far outside
-    }
-    return CellAt(static_cast<int>(column), static_cast<int>(row));
-}
-
-void PixelsController::DrawPixel(Vec3 point) {
-    if (_colorsPanel == nullptr || _colorsPanel->CurrentColorPalette() == nullptr) {
-        return;
-    }
-    if (PixelCross* cell = GetPixel(point)) {
-        Stitch(*cell, _colorsPanel->SelectedColor(), _colorsPanel->SelectedColorGrayscale());
-    }
-}
-
-void PixelsController::Stitch(PixelCross& cell, Color color, float grayscale) {
-    const PixelStatus before = cell.Status();
-    cell.FillPixel(color, grayscale);
-    if (_stitchWatcher && before != PixelStatus::Filled) {
-        _stitchWatcher(cell, before, color, grayscale);
-    }
-}
-
-void PixelsController::UnstitchPixel(int x, int y) {
-    PixelCross* cell = CellAt(x, y);
-    if (cell == nullptr || cell->Status() != PixelStatus::Filled) {
-        return;
-    }
-    const bool wasComplete = _pixelCount <= static_cast<float>(_pixelsReady);
-    _pixelsReady -= 1;
-    // Records the cell as unstitched, with the lower progress, and gives it back the
-    // unstitched look it had (a highlighted cell stays highlighted).
-    cell->SetErased();
-    EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
-    if (wasComplete && _showRestart) {
-        _showRestart(Progress());
-    }
-}
-
-void PixelsController::DrawLine(Vec3 from, Vec3 to) {
-    if (_colorsPanel == nullptr || _colorsPanel->CurrentColorPalette() == nullptr) {
-        return;
-    }
-    if (from.x == to.x && from.y == to.y) {
-        DrawPixel(to);
-        return;
-    }
-    if (_widthImage <= 0 || _heightImage <= 0) {
-        return;  // nothing laid out
-    }
-    // In cell units with the picture's lower-left corner at 0: cell (c, r) spans [c, c + 1) x
-    // [r, r + 1).
-    const float w = static_cast<float>(_widthImage);
-    const float h = static_cast<float>(_heightImage);
-    double x0 = from.x + (w - 1) * 0.5 + 0.5;
-    double y0 = from.y + (h - 1) * 0.5 + 0.5;
-    const double dx = to.x + (w - 1) * 0.5 + 0.5 - x0;
-    const double dy = to.y + (h - 1) * 0.5 + 0.5 - y0;
-    // Only the part inside the picture matters: clip the segment to it first, so a pointer far
-    // off the board walks no empty cells.
-    double t0 = 0;
-    double t1 = 1;
-    auto clip = [&](double p, double q) {  // keeps the t where p * t <= q
-        if (p == 0) {
-            return q >= 0;
-        }
-        const double t = q / p;
-        if (p < 0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-        return t0 <= t1;
-    };
-    if (!(clip(-dx, x0) && clip(dx, w - x0) && clip(-dy, y0) && clip(dy, h - y0))) {
-        return;
-    }
-    const double sx = x0 + dx * t0;
-    const double sy = y0 + dy * t0;
-    x0 = sx;
-    y0 = sy;
-    int column = std::clamp(static_cast<int>(std::floor(x0)), 0, _widthImage - 1);
-    int row = std::clamp(static_cast<int>(std::floor(y0)), 0, _heightImage - 1);
-    const double ex = x0 + dx * (t1 - t0);
-    const double ey = y0 + dy * (t1 - t0);
-    const int lastColumn = std::clamp(static_cast<int>(std::floor(ex)), 0, _widthImage - 1);
-    const int lastRow = std::clamp(static_cast<int>(std::floor(ey)), 0, _heightImage - 1);
-    // A walk from cell to cell across the grid: each step crosses the nearer of the next
-    // vertical and horizontal cell borders along the segment.
-    const int stepX = dx > 0 ? 1 : -1;
-    const int stepY = dy > 0 ? 1 : -1;
-    const double inf = std::numeric_limits<double>::infinity();
-    const double deltaX = dx != 0 ? std::fabs(1 / dx) : inf;
-    const double deltaY = dy != 0 ? std::fabs(1 / dy) : inf;
-    double nextX = dx != 0 ? ((dx > 0 ? column + 1 - x0 : x0 - column) * deltaX) : inf;
-    double nextY = dy != 0 ? ((dy > 0 ? row + 1 - y0 : y0 - row) * deltaY) : inf;
-    const Color color = _colorsPanel->SelectedColor();
-    const float grayscale = _colorsPanel->SelectedColorGrayscale();
-    const int steps = std::abs(lastColumn - column) + std::abs(lastRow - row);
-    for (int i = 0; i <= steps; ++i) {
-        if (PixelCross* cell = CellAt(column, row)) {
-            Stitch(*cell, color, grayscale);
-            if (_pixelCount <= static_cast<float>(_pixelsReady)) {
-                break;  // the picture is complete: its handlers have taken over
-            }
-        }
-        if (nextX < nextY) {
-            column += stepX;
-            nextX += deltaX;
-        } else {
-            row += stepY;
-            nextY += deltaY;
-        }
-        if (column < 0 || column >= _widthImage || row < 0 || row >= _heightImage) {
-            break;
-        }
-    }
-}
-
-void PixelsController::SetPixel(int index) {
-    _pixelsReady += 1;
-    if (onCellChanged) {
-        onCellChanged(index, true);
-    }
-    EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
-    if (_hasLevel && _modelController) {
-        _modelController->Data().SetPixelInCurrentLevel(index, true, Progress());
-    }
-    if (_pixelCount <= static_cast<float>(_pixelsReady)) {
-        if (_showRestart) {
-            _showRestart(1);
-        }
-        EventManager::TriggerEvent(Events::LEVEL_COMPLETED);
-    }
-}
-
-void PixelsController::ErasePixel(int index) {
-    if (onCellChanged) {
-        onCellChanged(index, false);
-    }
-    if (_hasLevel && _modelController) {
-        _modelController->Data().SetPixelInCurrentLevel(index, false, Progress());
     }
 }
 
@@ -522,22 +359,13 @@ void PixelsController::SetPixelsAlpha(float alpha) {
         return;  // every label already carries this alpha
     }
     _numberAlpha = alpha;
-    for (PixelCross* cell : _imagePixels) {
-        if (cell && cell->Object().ActiveSelf()) {
+    const size_t cells = std::min(_pixels.size(), static_cast<size_t>(_board.CellCount()));
+    for (size_t i = 0; i < cells; ++i) {
+        PixelCross* cell = _pixels[i];
+        if (cell->Object().ActiveSelf()) {
             cell->UpdateAlpha();
         }
     }
-}
-
-void PixelsController::OnClickClearYes() {
-    _pixelsReady = 0;
-    // Column by column, each column bottom to top.
-    for (PixelCross* cell : _imagePixels) {
-        if (cell) {
-            cell->SetErased();
-        }
-    }
-    EventManager::TriggerEvent(Events::PIXELS_LEFT_CHANGED);
 }
 
 void PixelsController::OnClickHelp() {

@@ -10,9 +10,9 @@
 #include "ads/FullScreenAd.h"
 #include "aids/AidsSettingsRows.h"
 #include "aids/PlayAidsButtons.h"
+#include "board/Board.h"
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
-#include "board/PixelCross.h"
 #include "board/PixelsController.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -75,19 +75,16 @@ std::string LayoutReporter::Describe() const {
             << '\n';
         // Which palette entry each cell wants, row by row from the bottom; "-" where the
         // picture is transparent.
-        const std::vector<Color>& palette = board.PaletteColors();
+        const Board& cells = board.GetBoard();
         for (int y = 0; y < h; ++y) {
             out << "row " << y;
             for (int x = 0; x < w; ++x) {
-                const PixelCross* cell = board.CellAt(x, y);
-                const auto wanted =
-                    cell ? std::find(palette.begin(), palette.end(), cell->GetColor())
-                         : palette.end();
+                const int cell = cells.CellAt(x, y);
                 out << ' ';
-                if (wanted == palette.end()) {
+                if (cell == Board::NO_CELL) {
                     out << '-';
                 } else {
-                    out << wanted - palette.begin();
+                    out << cells.PaletteIndexOf(cell);
                 }
             }
             out << '\n';

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/PixelCross.h"
+#include "board/Board.h"
 #include "core/LevelImage.h"
 #include "engine/Log.h"
 
@@ -28,7 +28,7 @@ Texture LevelThumbnails::Draw(const Texture& picture, const LevelImage* fill) {
         if (fill && fill->GetPixel(cell)) {
             out.pixels[i] = c;
         } else {
-            const float v = PixelCross::GrayValue(c);
+            const float v = Board::GreyOf(c);
             out.pixels[i] = {v, v, v, 1};
         }
         ++cell;

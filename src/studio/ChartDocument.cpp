@@ -274,50 +274,72 @@ void ChartDocument::ShoppingList(cairo_t* cr) const {
          "strand, plus a fifth for starts, ends and travel.");
 }
 
-void ChartDocument::Grid(cairo_t* cr, int tileX, int tileY) const {
-    const int c0 = TileColumn(tileX);
-    const int r0 = TileRow(tileY);
-    const int c1 = std::min(picture.width, c0 + g.perAcross);
-    const int r1 = std::min(picture.height, r0 + g.perDown);
-    const double cell = g.cell;
-    auto X = [&](double column) { return g.left + (column - c0) * cell; };
-    auto Y = [&](double row) { return g.top + (row - r0) * cell; };
+ChartDocument::Tile ChartDocument::TileAt(int tileX, int tileY) const {
+    Tile t;
+    t.x = tileX;
+    t.y = tileY;
+    t.c0 = TileColumn(tileX);
+    t.r0 = TileRow(tileY);
+    t.c1 = std::min(picture.width, t.c0 + g.perAcross);
+    t.r1 = std::min(picture.height, t.r0 + g.perDown);
+    t.left = g.left;
+    t.top = g.top;
+    t.cell = g.cell;
+    return t;
+}
 
+void ChartDocument::Grid(cairo_t* cr, int tileX, int tileY) const {
+    const Tile t = TileAt(tileX, tileY);
+    GridHeading(cr, t);
+    GridOverlap(cr, t);
+    GridCells(cr, t);
+    GridLines(cr, t);
+    GridArrows(cr, t);
+    GridOverlapMarks(cr, t);
+}
+
+void ChartDocument::GridHeading(cairo_t* cr, const Tile& t) const {
     cairo_set_source_rgb(cr, 0, 0, 0);
-    std::string where = "Columns " + std::to_string(c0 + 1) + "-" + std::to_string(c1) + ", rows " +
-                        std::to_string(r0 + 1) + "-" + std::to_string(r1);
+    std::string where = "Columns " + std::to_string(t.c0 + 1) + "-" + std::to_string(t.c1) +
+                        ", rows " + std::to_string(t.r0 + 1) + "-" + std::to_string(t.r1);
     if (g.tilesAcross * g.tilesDown > 1) {
-        where = "Part " + std::to_string(tileY * g.tilesAcross + tileX + 1) + " of " +
+        where = "Part " + std::to_string(t.y * g.tilesAcross + t.x + 1) + " of " +
                 std::to_string(g.tilesAcross * g.tilesDown) + ":  " + where;
     }
     Text(cr, MARGIN, MARGIN + 14, 12, where, true);
+}
 
-    // Overlap: cells this page shares with a neighbour are shaded.
+void ChartDocument::GridOverlap(cairo_t* cr, const Tile& t) const {
+    // Cells this page shares with a neighbour are shaded.
+    const double cell = t.cell;
     cairo_set_source_rgb(cr, 0.86, 0.86, 0.86);
-    if (tileX > 0) {
-        cairo_rectangle(cr, X(c0), Y(r0), ChartPdf::OVERLAP * cell, (r1 - r0) * cell);
+    if (t.x > 0) {
+        cairo_rectangle(cr, t.X(t.c0), t.Y(t.r0), ChartPdf::OVERLAP * cell, (t.r1 - t.r0) * cell);
     }
-    if (tileX + 1 < g.tilesAcross) {
-        cairo_rectangle(cr, X(c1 - ChartPdf::OVERLAP), Y(r0), ChartPdf::OVERLAP * cell,
-                        (r1 - r0) * cell);
+    if (t.x + 1 < g.tilesAcross) {
+        cairo_rectangle(cr, t.X(t.c1 - ChartPdf::OVERLAP), t.Y(t.r0), ChartPdf::OVERLAP * cell,
+                        (t.r1 - t.r0) * cell);
     }
-    if (tileY > 0) {
-        cairo_rectangle(cr, X(c0), Y(r0), (c1 - c0) * cell, ChartPdf::OVERLAP * cell);
+    if (t.y > 0) {
+        cairo_rectangle(cr, t.X(t.c0), t.Y(t.r0), (t.c1 - t.c0) * cell, ChartPdf::OVERLAP * cell);
     }
-    if (tileY + 1 < g.tilesDown) {
-        cairo_rectangle(cr, X(c0), Y(r1 - ChartPdf::OVERLAP), (c1 - c0) * cell,
+    if (t.y + 1 < g.tilesDown) {
+        cairo_rectangle(cr, t.X(t.c0), t.Y(t.r1 - ChartPdf::OVERLAP), (t.c1 - t.c0) * cell,
                         ChartPdf::OVERLAP * cell);
     }
     cairo_fill(cr);
+}
 
+void ChartDocument::GridCells(cairo_t* cr, const Tile& t) const {
+    const double cell = t.cell;
     if (options.style != ChartPdf::Style::Symbols) {
-        for (int row = r0; row < r1; ++row) {
-            for (int column = c0; column < c1; ++column) {
+        for (int row = t.r0; row < t.r1; ++row) {
+            for (int column = t.c0; column < t.c1; ++column) {
                 const int k = EntryAt(column, row);
                 if (k >= 0) {
                     const Color& c = legend[static_cast<size_t>(k)].colour;
                     cairo_set_source_rgb(cr, c.r, c.g, c.b);
-                    cairo_rectangle(cr, X(column), Y(row), cell + 0.01, cell + 0.01);
+                    cairo_rectangle(cr, t.X(column), t.Y(row), cell + 0.01, cell + 0.01);
                     cairo_fill(cr);
                 }
             }
@@ -326,8 +348,8 @@ void ChartDocument::Grid(cairo_t* cr, int tileX, int tileY) const {
     // Symbols: black, or black or white on colour, or in the cell's own colour for blocks
     // (unseen on paper, still there for a program that reads the chart).
     cairo_set_source_rgb(cr, 0, 0, 0);
-    for (int row = r0; row < r1; ++row) {
-        for (int column = c0; column < c1; ++column) {
+    for (int row = t.r0; row < t.r1; ++row) {
+        for (int column = t.c0; column < t.c1; ++column) {
             const int k = EntryAt(column, row);
             if (k < 0) {
                 continue;
@@ -339,49 +361,58 @@ void ChartDocument::Grid(cairo_t* cr, int tileX, int tileY) const {
             } else if (options.style == ChartPdf::Style::Blocks) {
                 cairo_set_source_rgb(cr, e.colour.r, e.colour.g, e.colour.b);
             }
-            symbols.Show(cr, e.symbol, X(column) + cell * 0.5, Y(row) + cell * 0.5, cell);
+            symbols.Show(cr, e.symbol, t.X(column) + cell * 0.5, t.Y(row) + cell * 0.5, cell);
         }
     }
+}
+
+void ChartDocument::GridLines(cairo_t* cr, const Tile& t) const {
     // Thin lines every cell, bold every 10 cells of the whole picture, and its outline.
-    for (int column = c0; column <= c1; ++column) {
+    for (int column = t.c0; column <= t.c1; ++column) {
         const bool bold = column % 10 == 0 || column == picture.width;
         cairo_set_source_rgb(cr, bold ? 0 : 0.55, bold ? 0 : 0.55, bold ? 0 : 0.55);
         cairo_set_line_width(cr, bold ? 1.0 : 0.25);
-        cairo_move_to(cr, X(column), Y(r0));
-        cairo_line_to(cr, X(column), Y(r1));
+        cairo_move_to(cr, t.X(column), t.Y(t.r0));
+        cairo_line_to(cr, t.X(column), t.Y(t.r1));
         cairo_stroke(cr);
     }
-    for (int row = r0; row <= r1; ++row) {
+    for (int row = t.r0; row <= t.r1; ++row) {
         const bool bold = row % 10 == 0 || row == picture.height;
         cairo_set_source_rgb(cr, bold ? 0 : 0.55, bold ? 0 : 0.55, bold ? 0 : 0.55);
         cairo_set_line_width(cr, bold ? 1.0 : 0.25);
-        cairo_move_to(cr, X(c0), Y(row));
-        cairo_line_to(cr, X(c1), Y(row));
+        cairo_move_to(cr, t.X(t.c0), t.Y(row));
+        cairo_line_to(cr, t.X(t.c1), t.Y(row));
         cairo_stroke(cr);
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
-    for (int column = c0; column <= c1; ++column) {
+    for (int column = t.c0; column <= t.c1; ++column) {
         if (column % 10 == 0 && column > 0) {
-            Text(cr, X(column), Y(r0) - 3, 6.5, std::to_string(column), false, 0.5);
+            Text(cr, t.X(column), t.Y(t.r0) - 3, 6.5, std::to_string(column), false, 0.5);
         }
     }
-    for (int row = r0; row <= r1; ++row) {
+    for (int row = t.r0; row <= t.r1; ++row) {
         if (row % 10 == 0 && row > 0) {
-            Text(cr, X(c0) - 3, Y(row) + 2.3, 6.5, std::to_string(row), false, 1);
+            Text(cr, t.X(t.c0) - 3, t.Y(row) + 2.3, 6.5, std::to_string(row), false, 1);
         }
     }
+}
+
+void ChartDocument::GridArrows(cairo_t* cr, const Tile& t) const {
     // Centre arrows on all four edges, where this page holds a centre line.
     const double centreColumn = picture.width / 2.0;
     const double centreRow = picture.height / 2.0;
     const double size = ARROW - 3;
-    if (centreColumn >= c0 && centreColumn <= c1) {
-        Triangle(cr, X(centreColumn), Y(r0) - g.arrow, 0, 1, size);
-        Triangle(cr, X(centreColumn), Y(r1) + g.arrow, 0, -1, size);
+    if (centreColumn >= t.c0 && centreColumn <= t.c1) {
+        Triangle(cr, t.X(centreColumn), t.Y(t.r0) - g.arrow, 0, 1, size);
+        Triangle(cr, t.X(centreColumn), t.Y(t.r1) + g.arrow, 0, -1, size);
     }
-    if (centreRow >= r0 && centreRow <= r1) {
-        Triangle(cr, X(c0) - g.arrow, Y(centreRow), 1, 0, size);
-        Triangle(cr, X(c1) + g.arrow, Y(centreRow), -1, 0, size);
+    if (centreRow >= t.r0 && centreRow <= t.r1) {
+        Triangle(cr, t.X(t.c0) - g.arrow, t.Y(centreRow), 1, 0, size);
+        Triangle(cr, t.X(t.c1) + g.arrow, t.Y(centreRow), -1, 0, size);
     }
+}
+
+void ChartDocument::GridOverlapMarks(cairo_t* cr, const Tile& t) const {
     // Overlap marks at the page's joins: a small open bracket at each end of the shared
     // band, unlike the filled centre arrows.
     cairo_set_line_width(cr, 0.8);
@@ -391,27 +422,27 @@ void ChartDocument::Grid(cairo_t* cr, int tileX, int tileY) const {
         cairo_line_to(cr, x + dy * 3 + dx * 1, y + dx * 3 + dy * 1);
         cairo_stroke(cr);
     };
-    const double bottom = Y(r1);
-    const double right = X(c1);
+    const double bottom = t.Y(t.r1);
+    const double right = t.X(t.c1);
     auto bandColumn = [&](int column) {
-        mark(X(column), Y(r0) - 2, 0, -1);
-        mark(X(column), bottom + 2, 0, 1);
+        mark(t.X(column), t.Y(t.r0) - 2, 0, -1);
+        mark(t.X(column), bottom + 2, 0, 1);
     };
     auto bandRow = [&](int row) {
-        mark(right + 2, Y(row), 1, 0);
-        mark(X(c0) - NUMBERS_LEFT, Y(row), -1, 0);
+        mark(right + 2, t.Y(row), 1, 0);
+        mark(t.X(t.c0) - NUMBERS_LEFT, t.Y(row), -1, 0);
     };
-    if (tileX > 0) {
-        bandColumn(c0 + ChartPdf::OVERLAP);
+    if (t.x > 0) {
+        bandColumn(t.c0 + ChartPdf::OVERLAP);
     }
-    if (tileX + 1 < g.tilesAcross) {
-        bandColumn(c1 - ChartPdf::OVERLAP);
+    if (t.x + 1 < g.tilesAcross) {
+        bandColumn(t.c1 - ChartPdf::OVERLAP);
     }
-    if (tileY > 0) {
-        bandRow(r0 + ChartPdf::OVERLAP);
+    if (t.y > 0) {
+        bandRow(t.r0 + ChartPdf::OVERLAP);
     }
-    if (tileY + 1 < g.tilesDown) {
-        bandRow(r1 - ChartPdf::OVERLAP);
+    if (t.y + 1 < g.tilesDown) {
+        bandRow(t.r1 - ChartPdf::OVERLAP);
     }
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     const std::string note = g.tilesAcross * g.tilesDown > 1

@@ -55,5 +55,30 @@ struct ChartDocument {
 
     void ShoppingList(cairo_t* cr) const;
 
+    // One page of the grid: the tile's cells, numbers, lines, centre arrows and overlap marks.
     void Grid(cairo_t* cr, int tileX, int tileY) const;
+
+private:
+    // The part of the picture one grid page shows (columns [c0, c1), rows [r0, r1) from the
+    // top) and where its cells fall on the page.
+    struct Tile {
+        int x = 0;
+        int y = 0;
+        int c0 = 0;
+        int r0 = 0;
+        int c1 = 0;
+        int r1 = 0;
+        double left = 0;
+        double top = 0;
+        double cell = 0;
+        double X(double column) const { return left + (column - c0) * cell; }
+        double Y(double row) const { return top + (row - r0) * cell; }
+    };
+    Tile TileAt(int tileX, int tileY) const;
+    void GridHeading(cairo_t* cr, const Tile& t) const;
+    void GridOverlap(cairo_t* cr, const Tile& t) const;
+    void GridCells(cairo_t* cr, const Tile& t) const;
+    void GridLines(cairo_t* cr, const Tile& t) const;
+    void GridArrows(cairo_t* cr, const Tile& t) const;
+    void GridOverlapMarks(cairo_t* cr, const Tile& t) const;
 };

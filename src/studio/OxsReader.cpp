@@ -196,14 +196,16 @@ bool OxsReader::Read(const std::vector<uint8_t>& bytes, int maxSide, Pattern& pa
     return true;
 }
 
-bool OxsReader::Parse(const std::vector<uint8_t>& bytes, int maxSide, Pattern& pattern,
-                      std::string& error) {
+namespace {
+
+// The checks before any XML is read, then the parse: the document, or false with `error`.
+bool LoadDocument(const std::vector<uint8_t>& bytes, pugi::xml_document& doc, std::string& error) {
     if (bytes.empty()) {
         error = "the file is empty";
         return false;
     }
-    if (bytes.size() > MAX_BYTES) {
-        error = "the file is larger than " + std::to_string(MAX_BYTES >> 20) +
+    if (bytes.size() > OxsReader::MAX_BYTES) {
+        error = "the file is larger than " + std::to_string(OxsReader::MAX_BYTES >> 20) +
                 " MB, more than any pattern a board holds";
         return false;
     }
@@ -218,7 +220,6 @@ bool OxsReader::Parse(const std::vector<uint8_t>& bytes, int maxSide, Pattern& p
     if (!Screen(text, error)) {
         return false;
     }
-    pugi::xml_document doc;
     // No doctype, no processing instructions, no entity of the file's own: only the five XML
     // ones and character references are read.
     const pugi::xml_parse_result parsed = doc.load_buffer(
@@ -228,42 +229,44 @@ bool OxsReader::Parse(const std::vector<uint8_t>& bytes, int maxSide, Pattern& p
                 " at byte " + std::to_string(parsed.offset);
         return false;
     }
-    const pugi::xml_node chart = Child(doc, "chart");
-    if (!chart) {
-        error = "the file is XML but not a pattern: it has no <chart>";
-        return false;
-    }
+    return true;
+}
 
-    // The palette: item 0 is the cloth; indices may skip numbers.
+// The threads of <palette> into `pattern`, and where each palette index went. Item 0 is the
+// cloth; indices may skip numbers.
+std::map<long, size_t> ReadThreads(const pugi::xml_node& chart, OxsReader::Pattern& pattern) {
     std::map<long, size_t> threadAt;
-    if (const pugi::xml_node palette = Child(chart, "palette")) {
-        long next = 0;
-        for (pugi::xml_node item : palette.children()) {
-            if (!Named(item, "palette_item")) {
-                continue;
-            }
-            const long index = Number(item, "index", next);
-            next = index + 1;
-            if (index <= 0 || threadAt.count(index)) {
-                continue;  // the cloth, or an index given twice (the first one holds)
-            }
-            Thread t;
-            t.index = static_cast<int>(index);
-            t.number = item.attribute("number").value();
-            t.name = item.attribute("name").value();
-            t.symbol = item.attribute("symbol").value();
-            if (!Hex(item.attribute("color").value(), t.colour)) {
-                t.colour = Color::FromBytes(128, 128, 128, 255);  // a thread without a colour
-            }
-            threadAt[index] = pattern.threads.size();
-            pattern.threads.push_back(std::move(t));
+    const pugi::xml_node palette = Child(chart, "palette");
+    if (!palette) {
+        return threadAt;
+    }
+    long next = 0;
+    for (pugi::xml_node item : palette.children()) {
+        if (!Named(item, "palette_item")) {
+            continue;
         }
+        const long index = Number(item, "index", next);
+        next = index + 1;
+        if (index <= 0 || threadAt.count(index)) {
+            continue;  // the cloth, or an index given twice (the first one holds)
+        }
+        OxsReader::Thread t;
+        t.index = static_cast<int>(index);
+        t.number = item.attribute("number").value();
+        t.name = item.attribute("name").value();
+        t.symbol = item.attribute("symbol").value();
+        if (!Hex(item.attribute("color").value(), t.colour)) {
+            t.colour = Color::FromBytes(128, 128, 128, 255);  // a thread without a colour
+        }
+        threadAt[index] = pattern.threads.size();
+        pattern.threads.push_back(std::move(t));
     }
-    if (pattern.threads.empty()) {
-        error = "the pattern lists no threads";
-        return false;
-    }
+    return threadAt;
+}
 
+// The full stitches of <fullstitches> as the pattern's picture, at most maxSide a side.
+bool ReadPicture(const pugi::xml_node& chart, const std::map<long, size_t>& threadAt, int maxSide,
+                 OxsReader::Pattern& pattern, std::string& error) {
     const pugi::xml_node properties = Child(chart, "properties");
     pattern.title = properties.attribute("charttitle").value();
     long width = Number(properties, "chartwidth", 0);
@@ -317,7 +320,11 @@ bool OxsReader::Parse(const std::vector<uint8_t>& bytes, int maxSide, Pattern& p
         error = "the pattern has no full stitches";
         return false;
     }
+    return true;
+}
 
+// Counts what the board leaves out: part stitches, backstitches, knots, beads and the rest.
+void CountLeftOut(const pugi::xml_node& chart, OxsReader::Pattern& pattern) {
     for (pugi::xml_node n : Child(chart, "partstitches").children()) {
         pattern.partStitches += Named(n, "partstitch") ? 1 : 0;
     }
@@ -337,6 +344,30 @@ bool OxsReader::Parse(const std::vector<uint8_t>& bytes, int maxSide, Pattern& p
             ++pattern.otherObjects;
         }
     }
+}
+
+}  // namespace
+
+bool OxsReader::Parse(const std::vector<uint8_t>& bytes, int maxSide, Pattern& pattern,
+                      std::string& error) {
+    pugi::xml_document doc;
+    if (!LoadDocument(bytes, doc, error)) {
+        return false;
+    }
+    const pugi::xml_node chart = Child(doc, "chart");
+    if (!chart) {
+        error = "the file is XML but not a pattern: it has no <chart>";
+        return false;
+    }
+    const std::map<long, size_t> threadAt = ReadThreads(chart, pattern);
+    if (pattern.threads.empty()) {
+        error = "the pattern lists no threads";
+        return false;
+    }
+    if (!ReadPicture(chart, threadAt, maxSide, pattern, error)) {
+        return false;
+    }
+    CountLeftOut(chart, pattern);
     return true;
 }
 

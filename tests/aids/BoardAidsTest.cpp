@@ -88,7 +88,15 @@ public:
         ADD_FAILURE() << "colour not in the palette";
         return 0;
     }
-    const std::vector<PixelCross*>& CellsOf(Color c) const { return f.colorsPanel->CellsOf(c); }
+    // The cells of colour `c` on the board, in cell-index order.
+    std::vector<PixelCross*> CellsOf(Color c) const {
+        const Board& board = f.board->GetBoard();
+        std::vector<PixelCross*> cells;
+        for (int32_t cell : board.CellListOf(board.PaletteIndexOf(c))) {
+            cells.push_back(f.board->Pixels()[static_cast<size_t>(cell)]);
+        }
+        return cells;
+    }
     std::vector<int> Counts() const {
         std::vector<int> counts;
         for (size_t k = 0; k < f.colorsPanel->EntryCount(); ++k) {

@@ -162,7 +162,8 @@ TEST(BoardValue, StrokesUndoAndRedoExactly) {
         } else {
             for (int i = 0; i < 5; ++i) {
                 const int at = (cell + i) % board.CellCount();
-                Board::Change change = kind == 2 ? board.Unstitch(at) : board.Stitch(at, colour, 0.4f);
+                Board::Change change =
+                    kind == 2 ? board.Unstitch(at) : board.Stitch(at, colour, 0.4f);
                 if (change.Changed()) {
                     stroke.push_back(change);
                 }

@@ -65,9 +65,11 @@ TEST(ColorsPanelTest, AFortyColourPaletteReusesLabelsFromTheStart) {
     const std::vector<std::string>& latin = LocalizationController::NumbersCharEN();
     for (size_t k = 0; k < 40; ++k) {
         EXPECT_EQ(f.colorsPanel->Entry(k)->Label(), latin[k % 33]) << k;
-        const auto& cells = f.colorsPanel->CellsOf(f.board->PaletteColors()[k]);
+        const auto& cells = f.board->GetBoard().CellListOf(static_cast<int>(k));
         ASSERT_EQ(cells.size(), 1u);
-        EXPECT_EQ(cells[0]->Number()->GetSprite(), f.art->NumbersEN()[k % 33]) << k;
+        EXPECT_EQ(f.board->Pixels()[static_cast<size_t>(cells[0])]->Number()->GetSprite(),
+                  f.art->NumbersEN()[k % 33])
+            << k;
     }
     EXPECT_EQ(f.colorsPanel->Entry(33)->Label(), "A");
     EXPECT_EQ(f.colorsPanel->Entry(39)->Label(), "G");
@@ -76,17 +78,24 @@ TEST(ColorsPanelTest, AFortyColourPaletteReusesLabelsFromTheStart) {
 TEST(ColorsPanelTest, TheNextPictureListsOnlyItsOwnCellsUnderEachColour) {
     BoardFixture f({.levels = {Picture({"RGBG"}, {{'R', RED}, {'G', GREEN}, {'B', BLUE}}),
                                Picture({"GG", "RG"}, {{'R', RED}, {'G', GREEN}})}});
+    const auto cellsOf = [&f](Color c) -> const std::vector<int32_t>& {
+        const Board& board = f.board->GetBoard();
+        return board.CellListOf(board.PaletteIndexOf(c));
+    };
     f.OpenLevel(0);
     f.OpenLevel(1);
-    EXPECT_TRUE(f.colorsPanel->CellsOf(BLUE).empty()) << "blue is not on this picture";
-    EXPECT_EQ(f.colorsPanel->CellsOf(RED).size(), 1u);
-    ASSERT_EQ(f.colorsPanel->CellsOf(GREEN).size(), 3u);
-    for (PixelCross* cell : f.colorsPanel->CellsOf(GREEN)) {
-        EXPECT_EQ(cell->GetColor(), GREEN);
+    EXPECT_TRUE(cellsOf(BLUE).empty()) << "blue is not on this picture";
+    EXPECT_EQ(cellsOf(RED).size(), 1u);
+    ASSERT_EQ(cellsOf(GREEN).size(), 3u);
+    for (int32_t cell : cellsOf(GREEN)) {
+        EXPECT_EQ(f.board->Pixels()[static_cast<size_t>(cell)]->GetColor(), GREEN);
+        EXPECT_EQ(f.board->Pixels()[static_cast<size_t>(cell)]->Number()->GetSprite(),
+                  f.colorsPanel->LabelSprite(
+                      static_cast<size_t>(f.board->GetBoard().PaletteIndexOf(GREEN))));
     }
     f.OpenLevel(0);
-    EXPECT_EQ(f.colorsPanel->CellsOf(BLUE).size(), 1u);
-    EXPECT_EQ(f.colorsPanel->CellsOf(GREEN).size(), 2u);
+    EXPECT_EQ(cellsOf(BLUE).size(), 1u);
+    EXPECT_EQ(cellsOf(GREEN).size(), 2u);
 }
 
 TEST(ColorsPanelTest, ChoosingTheCurrentEntryByPointerRaisesNothingByKeyItRaisesBoth) {

@@ -113,13 +113,13 @@ TEST_F(PixelCrossStates, AWrongStitchOnAStitchedCellChangesNothing) {
 
 TEST_F(PixelCrossStates, ErasingFromEachState) {
     // Empty: nothing at all.
-    light->SetErased();
+    f.board->UnstitchCell(light->PixelIndex());
     EXPECT_EQ(light->Status(), PixelStatus::Empty);
 
     // Warning: back to the grey square, no board call, and the label reads on the grey again.
     f.StitchWith(0, 1, 0);
     ASSERT_EQ(light->NumberColor(), PixelsController::ColorWhite);
-    light->SetErased();
+    f.board->UnstitchCell(light->PixelIndex());
     EXPECT_EQ(light->Status(), PixelStatus::Empty);
     EXPECT_EQ(light->PixelImage()->GetColor(), light->Grayscale());
     EXPECT_EQ(light->NumberColor(), PixelsController::ColorBlack);
@@ -128,7 +128,7 @@ TEST_F(PixelCrossStates, ErasingFromEachState) {
     // Filled: the board records the cell as unstitched.
     f.StitchWith(1, 1, 0);
     ASSERT_TRUE(f.Record(0)->GetPixel(1));
-    light->SetErased();
+    f.board->UnstitchCell(light->PixelIndex());
     EXPECT_EQ(light->Status(), PixelStatus::Empty);
     EXPECT_FALSE(f.Record(0)->GetPixel(1));
     EXPECT_EQ(light->PixelImage()->GetSprite(), f.art->Square());
@@ -139,7 +139,7 @@ TEST_F(PixelCrossStates, ErasingFromEachState) {
 TEST_F(PixelCrossStates, ColoursDifferingOnlyInAlphaDoNotMatch) {
     Color halfWhite = WHITE;
     halfWhite.a = 0.5f;
-    light->FillPixel(halfWhite, 1);
+    f.board->StitchCell(light->PixelIndex(), halfWhite, 1);
     EXPECT_EQ(light->Status(), PixelStatus::Warning);
     EXPECT_EQ(f.board->PixelsReady(), 0);
 }

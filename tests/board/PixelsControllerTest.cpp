@@ -43,6 +43,43 @@ TEST(BoardLayoutTest, ThreeByTwoExampleGivesCellsAndRuns) {
     EXPECT_EQ(f.board->Verticals(), (Runs{{0, 1, 0}, {0, 2, 1}, {1, 2, 2}, {1, 2, 3}}));
 }
 
+TEST(BoardLayoutTest, CellIndicesReachEachCellAsItsViewShowsIt) {
+    BoardFixture f({.levels = {Picture({"R.B", "BBR"}, {{'R', RED}, {'B', BLUE}})}});
+    f.OpenLevel(0);
+    const Board& board = f.board->GetBoard();
+    ASSERT_EQ(board.CellCount(), 5);
+    for (int i = 0; i < board.CellCount(); ++i) {
+        PixelCross* view = f.board->Pixels()[static_cast<size_t>(i)];
+        EXPECT_EQ(f.board->CellWorldPosition(i), WorldPosition(view)) << i;
+        EXPECT_EQ(f.board->CellIndexAt(f.board->CellWorldPosition(i)), i);
+        EXPECT_EQ(board.CellX(i), view->PixelX()) << i;
+        EXPECT_EQ(board.CellY(i), view->PixelY()) << i;
+        EXPECT_EQ(board.ColorOf(i), view->GetColor()) << i;
+        EXPECT_EQ(f.board->CellGrey(i), view->Grayscale()) << i;
+        EXPECT_EQ(f.board->CellLabel(i), view->Number()->GetSprite()) << i;
+        const size_t position = static_cast<size_t>(board.PaletteIndexOf(i));
+        EXPECT_EQ(f.board->CellLabel(i), f.colorsPanel->LabelSprite(position)) << i;
+    }
+    const Color tint{0.2f, 0.4f, 0.9f, 1};
+    f.board->SetUnstitchedLook(3, tint, 0.5f);
+    EXPECT_EQ(f.board->Pixels()[3]->PixelImage()->GetColor(), tint);
+    EXPECT_EQ(f.board->UnstitchedColor(3), tint);
+    EXPECT_EQ(f.board->LabelFade(3), 0.5f);
+    f.board->ResetUnstitchedLook(3);
+    EXPECT_EQ(f.board->UnstitchedColor(3), f.board->CellGrey(3));
+    EXPECT_EQ(f.board->LabelFade(3), 1);
+    // Indices off the board reach nothing.
+    for (int off : {-1, 5, 1000}) {
+        f.board->SetUnstitchedLook(off, tint, 0);
+        f.board->SetCellLabel(off, nullptr);
+        f.board->StitchCell(off, RED, 0.3f);
+        f.board->UnstitchCell(off);
+        EXPECT_EQ(f.board->CellWorldPosition(off), (Vec3{0, 0, 0}));
+        EXPECT_EQ(f.board->CellLabel(off), nullptr);
+    }
+    EXPECT_EQ(f.board->PixelsReady(), 0);
+}
+
 TEST(BoardLayoutTest, PoolParentsPlaceDoesNotMoveThePicture) {
     BoardFixture f({.levels = {Solid(3, 3)}});
     f.pool->GetTransform().localPosition = {5, -7, 2};
@@ -180,8 +217,8 @@ TEST(BoardLayoutTest, TwoAlphasOfOneColourAreTwoPaletteColours) {
     EXPECT_EQ(f.board->PaletteColors(), (std::vector<Color>{RED, halfRed}));
     EXPECT_EQ(Utils::PaletteOrder(*picture), (std::vector<Color>{RED, halfRed}));
     EXPECT_EQ(f.board->PixelCount(), 2);  // a half-clear pixel is still a cell
-    EXPECT_EQ(f.colorsPanel->CellsOf(RED).size(), 1u);
-    EXPECT_EQ(f.colorsPanel->CellsOf(halfRed).size(), 1u);
+    EXPECT_EQ(f.board->GetBoard().CellListOf(0), (std::vector<int32_t>{0}));
+    EXPECT_EQ(f.board->GetBoard().CellListOf(1), (std::vector<int32_t>{1}));
     f.StitchWith(0, 1, 0);  // the opaque red on the half-clear cell
     EXPECT_EQ(f.board->CellAt(1, 0)->Status(), PixelStatus::Warning);
     EXPECT_EQ(f.board->PixelsReady(), 0);
