@@ -25,6 +25,8 @@
 #include "aids/ViewResume.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
+#include "board/BoardOverview.h"
+#include "board/BoardSurface.h"
 #include "board/ColorsPanel.h"
 #include "board/GridMesh.h"
 #include "board/PixelsController.h"
@@ -155,8 +157,7 @@ GameScene::GameScene(Scene& scene) {
                                        .cover = "",
                                        .name = "My pictures"});
     menuContent.games = MoreGamesFile::Read(assets + "/" + MORE_GAMES_FILE);
-    MenuScreen::Parts menuScreen =
-        MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
+    MenuScreen::Parts menuScreen = MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
 
     // --- Screens over the menu: the settings and exit dialogs, and the tutorial's template.
     // Drawn in this order over the game screen and the menu. Every panel component sits on an
@@ -202,6 +203,10 @@ GameScene::GameScene(Scene& scene) {
     localizationController = model->AddComponent<LocalizationController>();
     aidsController = model->AddComponent<AidsController>();
     pixelsController = scene.CreateObject("Board")->AddComponent<PixelsController>();
+    // Pictures larger than the cell pool are drawn by the surface, on the pool's object so it
+    // comes and goes with the board.
+    boardSurface = pool->AddComponent<BoardSurface>();
+    boardOverview = BoardOverview::Make(screen.panelWiring.tPanel, OVERVIEW_TOP);
     boardAids = model->AddComponent<BoardAids>();
     mainCamera = cameraObject->AddComponent<MainCamera>();
     cameraFitter = cameraObject->AddComponent<CameraFitter>();
@@ -265,7 +270,10 @@ GameScene::GameScene(Scene& scene) {
     localization.titleImage = menuScreen.titleImage;
     localization.backButtonSettings = settings.backIcon;
     localization.pillIcons = {exitDialog.noIcon, review.laterIcon};
-    for (const auto* places : {&screen.mirrored, &exitDialog.mirrored, &review.mirrored, &banner.mirrored}) {
+    localization.mirroredPlaces.push_back(boardOverview->Parts().buttonRect);
+    localization.mirroredPlaces.push_back(boardOverview->Parts().panel);
+    for (const auto* places :
+         {&screen.mirrored, &exitDialog.mirrored, &review.mirrored, &banner.mirrored}) {
         localization.mirroredPlaces.insert(localization.mirroredPlaces.end(), places->begin(),
                                            places->end());
     }
@@ -280,12 +288,11 @@ GameScene::GameScene(Scene& scene) {
         }
     }
 
-    myPicturesImporter->Wire(
-        {.modelController = modelController,
-         .menuPanel = menuPanel,
-         .openDropped = [dialog = importDialog](const std::string& path) {
-             dialog->OpenFile(path);
-         }});
+    myPicturesImporter->Wire({.modelController = modelController,
+                              .menuPanel = menuPanel,
+                              .openDropped = [dialog = importDialog](const std::string& path) {
+                                  dialog->OpenFile(path);
+                              }});
     bannerStrip->Wire({.adsController = adsController, .canvas = canvas, .strip = banner.strip});
     fullAd.wiring.adsController = adsController;
     fullAd.wiring.localizationController = localizationController;
@@ -326,7 +333,11 @@ GameScene::GameScene(Scene& scene) {
     board.gridMesh = gridMesh;
     board.cross = art->Cross();
     board.square = art->Square();
+    board.surface = boardSurface;
     pixelsController->Wire(std::move(board));
+    Color gridLines = gridMesh->LineColor();
+    gridLines.a = 1;
+    boardSurface->Wire({art->Square(), art->Cross(), gridLines, gridMesh});
     boardAids->Wire({.aidsController = aidsController,
                      .pixelsController = pixelsController,
                      .colorsPanel = colorsPanel,
@@ -342,53 +353,51 @@ GameScene::GameScene(Scene& scene) {
                       .colorsPanel = colorsPanel});
     // The board shows unhidden between the palette bar and the top bar's controls, and (for a
     // single cell the aids show) between the columns of buttons at the sides.
-    mainCamera->SetVisibleArea(
-        [&display = services.screen, strip = screen.palette.strip, panel = gamePanel,
-         progress = progressBarRect, aids = playAidsButtons,
-         share = exportDialog](bool clearOfSides) {
-            MainCamera::ScreenBox box{0, 0, static_cast<float>(display.width),
-                                      static_cast<float>(display.height)};
-            if (strip == nullptr) {
-                return box;
-            }
-            const UiRect bar = strip->ScreenRect();
-            box.bottom = bar.y + bar.height;
-            auto rectOf = [](const Component* c) -> const RectTransform* {
-                return c ? RectTransform::Find(c->Object()) : nullptr;
-            };
-            for (const RectTransform* top :
-                 {rectOf(panel->ButtonMenu()), rectOf(panel->ButtonClear()),
-                  static_cast<const RectTransform*>(progress)}) {
-                if (top) {
-                    box.top = std::min(box.top, top->ScreenRect().y);
-                }
-            }
-            if (!clearOfSides) {
-                return box;
-            }
-            const float middle = (box.left + box.right) * 0.5f;
-            for (const Component* side :
-                 {static_cast<const Component*>(panel->GetButtonPlus()),
-                  static_cast<const Component*>(panel->GetButtonMinus()),
-                  static_cast<const Component*>(panel->ButtonPen()),
-                  static_cast<const Component*>(panel->ButtonHand()),
-                  static_cast<const Component*>(aids ? aids->FindButton() : nullptr),
-                  static_cast<const Component*>(aids ? aids->UndoButton() : nullptr),
-                  static_cast<const Component*>(aids ? aids->RedoButton() : nullptr),
-                  static_cast<const Component*>(share ? share->ShareButton() : nullptr)}) {
-                const RectTransform* r = rectOf(side);
-                if (r == nullptr) {
-                    continue;
-                }
-                const UiRect b = r->ScreenRect();
-                if (b.x + b.width * 0.5f < middle) {
-                    box.left = std::max(box.left, b.x + b.width);
-                } else {
-                    box.right = std::min(box.right, b.x);
-                }
-            }
+    mainCamera->SetVisibleArea([&display = services.screen, strip = screen.palette.strip,
+                                panel = gamePanel, progress = progressBarRect,
+                                aids = playAidsButtons, share = exportDialog](bool clearOfSides) {
+        MainCamera::ScreenBox box{0, 0, static_cast<float>(display.width),
+                                  static_cast<float>(display.height)};
+        if (strip == nullptr) {
             return box;
-        });
+        }
+        const UiRect bar = strip->ScreenRect();
+        box.bottom = bar.y + bar.height;
+        auto rectOf = [](const Component* c) -> const RectTransform* {
+            return c ? RectTransform::Find(c->Object()) : nullptr;
+        };
+        for (const RectTransform* top : {rectOf(panel->ButtonMenu()), rectOf(panel->ButtonClear()),
+                                         static_cast<const RectTransform*>(progress)}) {
+            if (top) {
+                box.top = std::min(box.top, top->ScreenRect().y);
+            }
+        }
+        if (!clearOfSides) {
+            return box;
+        }
+        const float middle = (box.left + box.right) * 0.5f;
+        for (const Component* side :
+             {static_cast<const Component*>(panel->GetButtonPlus()),
+              static_cast<const Component*>(panel->GetButtonMinus()),
+              static_cast<const Component*>(panel->ButtonPen()),
+              static_cast<const Component*>(panel->ButtonHand()),
+              static_cast<const Component*>(aids ? aids->FindButton() : nullptr),
+              static_cast<const Component*>(aids ? aids->UndoButton() : nullptr),
+              static_cast<const Component*>(aids ? aids->RedoButton() : nullptr),
+              static_cast<const Component*>(share ? share->ShareButton() : nullptr)}) {
+            const RectTransform* r = rectOf(side);
+            if (r == nullptr) {
+                continue;
+            }
+            const UiRect b = r->ScreenRect();
+            if (b.x + b.width * 0.5f < middle) {
+                box.left = std::max(box.left, b.x + b.width);
+            } else {
+                box.right = std::min(box.right, b.x);
+            }
+        }
+        return box;
+    });
     InputController::Wiring input;
     input.mainCamera = mainCamera;
     input.pixelsController = pixelsController;
@@ -410,14 +419,15 @@ GameScene::GameScene(Scene& scene) {
         {.canvasController = canvasController,
          .noButtonExit = KeyButton::Of(exitDialog.no),
          .buttonClearNo = KeyButton::Of(screen.panelWiring.buttonClearNo),
-         .dialogBack = [dialog = exportDialog, import = importDialog] {
-             const bool open = dialog->IsOpen() || import->IsOpen();
-             dialog->Close();
-             if (import->IsOpen()) {
-                 import->OnClickCancel();
-             }
-             return open;
-         },
+         .dialogBack =
+             [dialog = exportDialog, import = importDialog] {
+                 const bool open = dialog->IsOpen() || import->IsOpen();
+                 dialog->Close();
+                 if (import->IsOpen()) {
+                     import->OnClickCancel();
+                 }
+                 return open;
+             },
          .holdBack = [menu = menuPanel] { return menu->IsWaitingForLevel(); }});
     // The keyboard's and the controller's focus: the board keeps its keys while it plays.
     uiSystem->Focus().SetHooks(
@@ -429,9 +439,8 @@ GameScene::GameScene(Scene& scene) {
                         !review->IsShown();
              },
          .rightToLeft = [localization = localizationController] { return !localization->IsLTR(); },
-         .typing = [import = importDialog] {
-             return import->GetMode() == ImportDialog::Mode::Path;
-         }});
+         .typing = [import =
+                        importDialog] { return import->GetMode() == ImportDialog::Mode::Path; }});
     uiSystem->Focus().SetRingColor(UiKit::ROSE);
     exportDialog->Wire({.parts = share,
                         .modelController = modelController,
@@ -509,6 +518,16 @@ GameScene::GameScene(Scene& scene) {
                         .menuPanel = menuPanel,
                         .importer = myPicturesImporter});
     menuScreen.menu.openMyPictures = [dialog = importDialog] { dialog->Choose(); };
+    // A large picture the board surface drew gives its tile the thumbnail it keeps.
+    menuScreen.menu.boardPicture = [board = pixelsController, surface = boardSurface,
+                                    model = modelController](int collection,
+                                                             int level) -> const Texture* {
+        if (!board->OnSurface() || model->IsTutorial ||
+            model->Data().CollectionIndex != collection || model->Data().LevelIndex != level) {
+            return nullptr;
+        }
+        return &surface->ThumbnailTexels();
+    };
 
     // The menu and the more-games panel.
     MenuScreen::Connect(menuScreen, {.menuPanel = menuPanel,
@@ -547,6 +566,20 @@ GameScene::GameScene(Scene& scene) {
                      .gridMesh = gridMesh,
                      .pixelsController = pixelsController,
                      .colorsPanel = colorsPanel});
+    BoardOverview::Wiring overview = boardOverview->Parts();
+    overview.camera = camera;
+    overview.surface = boardSurface;
+    overview.moveView = [view = boardView.get(), keeper = mainCamera](Vec3 world) {
+        const float zoom = view->Zoom();
+        Vec3 at = view->PositionShowing(world, zoom);
+        // Kept within the limits the pointer's pan keeps to.
+        const float x = keeper->GetClampX();
+        const float y = keeper->GetClampY();
+        at.x = std::clamp(at.x, -x, x);
+        at.y = std::clamp(at.y, -y, y);
+        view->Place(at, zoom);
+    };
+    boardOverview->Wire(std::move(overview));
     undoController->Wire({.pixelsController = pixelsController,
                           .modelController = modelController,
                           .inputController = inputController});
@@ -583,4 +616,3 @@ GameScene::GameScene(Scene& scene) {
 }
 
 GameScene::~GameScene() = default;
-

@@ -378,3 +378,65 @@ TEST(big_board, ThumbnailOfALargePictureComesFromTheSurfaceNotCellByCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 500 x 500 picture of two colours in the game's board: the pool (16 x 16 cells) cannot hold
+// it, so the surface draws it, and it plays as any picture does.
+TEST(big_board, A500PictureOpensStitchesUndoesAndCompletes) {
+    const Color left = Rgb(200, 40, 40);
+    const Color right = Rgb(40, 40, 200);
+    auto picture = std::make_shared<Texture>();
+    picture->name = "large";
+    picture->width = picture->height = 500;
+    picture->pixels.resize(500 * 500);
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 500; ++x) {
+            picture->pixels[static_cast<size_t>(y * 500 + x)] = x < 250 ? left : right;
+        }
+    }
+    board_test::BoardFixture f({.levels = {picture}, .maxCells = 500 * 500, .surface = true});
+    f.OpenLevel(0);
+    f.Step();
+    const Board& b = f.board->GetBoard();
+    ASSERT_TRUE(f.board->OnSurface());
+    ASSERT_EQ(b.CellCount(), 500 * 500);
+    EXPECT_EQ(f.ActiveCells(), 0);
+    EXPECT_EQ(f.surface->GetBoard(), &b);
+    EXPECT_EQ(f.colorsPanel->EntryCount(), 2u);
+
+    // A stitch by the pen: counted, saved, drawn.
+    const int leftIndex = b.PaletteIndexOf(left);
+    f.StitchWith(leftIndex, 10, 20);
+    const int cell = b.CellAt(10, 20);
+    EXPECT_TRUE(b.IsStitched(cell));
+    EXPECT_EQ(f.board->PixelsReady(), 1);
+    EXPECT_TRUE(f.Record(0)->GetPixel(cell));
+    EXPECT_EQ(f.surface->Texels().GetPixel(10, 20), left);
+    // A wrong one shows on the surface and counts nothing.
+    f.StitchWith(leftIndex, 400, 20);
+    EXPECT_EQ(b.StatusOf(b.CellAt(400, 20)), PixelStatus::Warning);
+    EXPECT_EQ(f.surface->Texels().GetPixel(400, 20), left);
+    EXPECT_EQ(f.board->PixelsReady(), 1);
+
+    // Undo of the right stitch takes it back everywhere.
+    const Board::Change change{cell, Board::Look{}, b.LookOf(cell)};
+    f.board->ApplyStroke({change}, true);
+    EXPECT_FALSE(b.IsStitched(cell));
+    EXPECT_EQ(f.board->PixelsReady(), 0);
+    EXPECT_FALSE(f.Record(0)->GetPixel(cell));
+    EXPECT_NE(f.surface->Texels().GetPixel(10, 20), left);
+
+    // Two fills stitch the whole picture and complete it.
+    f.colorsPanel->SetColorPalette(leftIndex);
+    f.board->FillAt(f.WorldOf(0, 0));
+    f.colorsPanel->SetColorPalette(b.PaletteIndexOf(right));
+    f.board->FillAt(f.WorldOf(499, 499));
+    EXPECT_TRUE(b.IsComplete());
+    EXPECT_EQ(f.journal->Count(Events::LEVEL_COMPLETED), 1);
+    EXPECT_FLOAT_EQ(f.Record(0)->Percentage, 1.0f);
+    f.Step();
+    EXPECT_EQ(f.surface->Texels().GetPixel(499, 499), right);
+}
+
+}  // namespace
