@@ -296,3 +296,57 @@ void BM_Thumbnail(benchmark::State& state) {
 BENCHMARK(BM_Thumbnail)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The whole board rig (model, palette bar of 100 colours, progress bar, grid, the cell pool of 64
+// x 64 and the surface) opening a picture the pool cannot hold: the other picture of the same
+// size, laid out again, and the frame that first draws it. Range 0: side.
+void BM_BoardOpenLargeAndFirstFrame(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    bench::BenchBoard b(side, 64, 100, nullptr, true);
+    b.OpenAndSettle();
+    int picture = 0;
+    for (auto _ : state) {
+        picture = 1 - picture;
+        b.Open(picture);
+        b.backend.Step();
+    }
+    state.counters["on_surface"] = b.board->OnSurface() ? 1 : 0;
+    state.counters["cells"] = b.board->PixelCount();
+}
+BENCHMARK(BM_BoardOpenLargeAndFirstFrame)->Arg(256)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The same rig's frame as the window runs it with nothing changed, a 500 x 500 picture open.
+// Range 1: the picture's colours (the palette bar's entries).
+void BM_BoardLargeFrameUnchanged(benchmark::State& state) {
+    bench::BenchBoard b(static_cast<int>(state.range(0)), 64, static_cast<int>(state.range(1)),
+                        nullptr, true);
+    b.OpenAndSettle();
+    FrameRenderer& frames = b.backend.GetFrameRenderer();
+    frames.SetSkipUnchangedFrames(true);
+    b.backend.Steps(3);
+    const uint64_t drawnBefore = frames.FrameCount();
+    for (auto _ : state) {
+        b.backend.Step();
+    }
+    state.counters["drawn"] = static_cast<double>(frames.FrameCount() - drawnBefore) /
+                              static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BoardLargeFrameUnchanged)
+    ->Args({500, 16})
+    ->Args({500, 100})
+    ->Unit(benchmark::kMicrosecond);
+
+// One stitch through the board (DrawPixel: the Board value, the count, the save record, the
+// events and the surface), a 500 x 500 picture open.
+void BM_BoardLargeStitch(benchmark::State& state) {
+    bench::BenchBoard b(static_cast<int>(state.range(0)), 64, 1, nullptr, true);
+    b.OpenAndSettle();
+    for (auto _ : state) {
+        b.StitchNext(&state);
+    }
+}
+BENCHMARK(BM_BoardLargeStitch)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
