@@ -350,3 +350,44 @@ void BM_BoardLargeStitch(benchmark::State& state) {
 BENCHMARK(BM_BoardLargeStitch)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A 500 x 500 picture with a 100 x 100 square of its own colour in the middle.
+Texture SquareIn500(int shift) {
+    Texture t = bench::Opaque(500, 100, shift);
+    for (int y = 200; y < 300; ++y) {
+        for (int x = 200; x < 300; ++x) {
+            t.pixels[static_cast<size_t>(y * 500 + x)] = Color::FromBytes(255, 0, 128, 255);
+        }
+    }
+    return t;
+}
+
+// A fill of the square's 10,000 cells on the surface: one stroke, every cell counted, recorded
+// and given to the surface; with range 0 = 1 also the frame that shows it (the texels sent up).
+void BM_BoardLargeFill10000(benchmark::State& state) {
+    const bool frame = state.range(0) != 0;
+    bench::BenchBoard b(500, 64, 100, SquareIn500, true);
+    b.OpenAndSettle();
+    const int square = b.board->GetBoard().PaletteIndexOf(Color::FromBytes(255, 0, 128, 255));
+    b.colorsPanel->SetColorPalette(square);
+    b.backend.Step();
+    for (auto _ : state) {
+        b.board->FillAt({0, 0, 0});
+        if (frame) {
+            b.backend.Step();
+        }
+        state.PauseTiming();
+        if (b.board->PixelsReady() != 10000) {
+            state.SkipWithError("the fill did not stitch every cell");
+            break;
+        }
+        EventManager::TriggerEvent(Events::CLICK_CLEAR_YES);
+        b.backend.Steps(2, 0.25f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BoardLargeFill10000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
