@@ -118,7 +118,8 @@ bool BoardOverview::IsShown() const {
 
 void BoardOverview::OnFrame() {
     const InputState& input = GetScene().GetInput();
-    if (input.IsKeyDown(Key::Digit4) || input.IsKeyDown(Key::Keypad4)) {
+    // Only offered while the board is larger than the view.
+    if ((input.IsKeyDown(Key::Digit4) || input.IsKeyDown(Key::Keypad4)) && BoardLargerThanView()) {
         Toggle();
         return;
     }
