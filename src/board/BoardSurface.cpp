@@ -65,6 +65,7 @@ void BoardSurface::SetBoard(const Board* board) {
     _labelFade.clear();
     _greyOfPalette.clear();
     _dirtyTexels.clear();
+    _settling.clear();
     const int w = board ? board->Width() : 0;
     const int h = board ? board->Height() : 0;
     if (board) {
@@ -228,7 +229,7 @@ Color BoardSurface::TexelOf(int cell) const {
     return UnstitchedColor(cell);
 }
 
-void BoardSurface::CellChanged(int cell) {
+void BoardSurface::CellChanged(int cell, bool settle) {
     if (_board == nullptr || cell < 0 || cell >= _board->CellCount()) {
         return;
     }
@@ -242,10 +243,52 @@ void BoardSurface::CellChanged(int cell) {
     }
     Chunk& chunk = _chunks[static_cast<size_t>(ChunkOf(x, y))];
     if (chunk.built) {
-        WriteCell(chunk, x, y, cell);
+        const bool settles = settle && _board->StatusOf(cell) == PixelStatus::Filled;
+        WriteCell(chunk, x, y, cell, settles ? PixelCross::CROSS_ANIM_START_SCALE : 1.0f);
         chunk.revision = ++_revision;
         _cellsBuilt += 1;
+        if (settles) {
+            _settling.push_back({cell, 0, true});
+        }
     }
+}
+
+void BoardSurface::Settle() {
+    if (_settling.empty()) {
+        return;
+    }
+    const float dt = Time().unscaledDeltaTime;
+    size_t kept = 0;
+    for (Settling& s : _settling) {
+        if (s.fresh) {
+            s.fresh = false;
+            _settling[kept++] = s;
+            continue;
+        }
+        s.elapsed += dt;
+        if (s.cell >= _board->CellCount()) {
+            continue;
+        }
+        const int x = _board->CellX(s.cell);
+        const int y = _board->CellY(s.cell);
+        Chunk& chunk = _chunks[static_cast<size_t>(ChunkOf(x, y))];
+        const bool done = s.elapsed >= PixelCross::CROSS_ANIM_DURATION ||
+                          _board->StatusOf(s.cell) != PixelStatus::Filled || !chunk.built;
+        // Ease-out, as the cell pool's cross: the thread pulls tight quickly.
+        const float t = std::clamp(s.elapsed / PixelCross::CROSS_ANIM_DURATION, 0.0f, 1.0f);
+        const float eased = 1 - (1 - t) * (1 - t);
+        const float grow = done ? 1.0f
+                                : PixelCross::CROSS_ANIM_START_SCALE +
+                                      (1 - PixelCross::CROSS_ANIM_START_SCALE) * eased;
+        if (chunk.built) {
+            WriteCell(chunk, x, y, s.cell, grow);
+            chunk.revision = ++_revision;
+        }
+        if (!done) {
+            _settling[kept++] = s;
+        }
+    }
+    _settling.resize(kept);
 }
 
 void BoardSurface::AllCellsChanged() {
@@ -375,7 +418,7 @@ BoardSurface::LabelLook BoardSurface::Legible(Color label, Color look) {
     return legible;
 }
 
-void BoardSurface::WriteCell(Chunk& chunk, int x, int y, int cell) {
+void BoardSurface::WriteCell(Chunk& chunk, int x, int y, int cell, float grow) {
     const size_t slot = static_cast<size_t>((y % CHUNK) * CHUNK + (x % CHUNK));
     const Board::Look& look = _board->LookOf(cell);
     const Vec2 scale{_placement.scale.x, _placement.scale.y};
@@ -412,7 +455,7 @@ void BoardSurface::WriteCell(Chunk& chunk, int x, int y, int cell) {
     for (size_t k = 0; k < images; ++k) {
         Vertex* out = &chunk.layers[k].vertices[slot * 4];
         if (image != nullptr && _imageTextures[k] == image->texture) {
-            SpriteQuad(out, *image, px, py, scale, imageColor);
+            SpriteQuad(out, *image, px, py, {scale.x * grow, scale.y * grow}, imageColor);
         } else {
             Degenerate(out);
         }
@@ -578,6 +621,7 @@ void BoardSurface::Refresh(WorldFrameStats& stats) {
         stats.geometryRebuilds += 1;
     }
     FlushTexels();
+    Settle();
 }
 
 void BoardSurface::Submit(Renderer& renderer, const ViewTransform& view, WorldFrameStats& stats) {

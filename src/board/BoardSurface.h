@@ -61,8 +61,12 @@ public:
     // replaced in place. The board must outlive the surface or be taken away first.
     void SetBoard(const Board* board);
     const Board* GetBoard() const { return _board; }
-    // One cell's look changed on the board (stitch, wrong stitch, erase, undo).
-    void CellChanged(int cell);
+    // One cell's look changed on the board (stitch, wrong stitch, erase, undo). With `settle`
+    // a new cross settles in as the cell pool's does (growing over a short time) when its chunk
+    // is in view.
+    void CellChanged(int cell, bool settle = false);
+    // Crosses settling in now.
+    size_t SettlingCount() const { return _settling.size(); }
     // Every cell may have changed (a cleared board, a stroke of thousands).
     void AllCellsChanged();
 
@@ -146,7 +150,9 @@ private:
     void BuildChunk(int index);
     void BuildLines(int index);
     // Writes a cell's image and label quads into its chunk's layers.
-    void WriteCell(Chunk& chunk, int x, int y, int cell);
+    void WriteCell(Chunk& chunk, int x, int y, int cell, float grow = 1);
+    // Grows the settling crosses by this frame's time.
+    void Settle();
     void WriteLabels(Chunk& chunk, int index);
     Color GridDrawn() const;
     LabelLook Legible(Color label, Color look);
@@ -186,6 +192,12 @@ private:
     std::vector<uint32_t> _textureQuadIndices{0, 1, 2, 0, 2, 3};
     uint64_t _textureQuadRevision = 0;
 
+    struct Settling {
+        int cell;
+        float elapsed;
+        bool fresh;  // stitched this frame: drawn at the start scale first
+    };
+    std::vector<Settling> _settling;
     std::unordered_map<uint64_t, LabelLook> _legible;
     WorldPlacement _placement{};
     bool _placed = false;

@@ -274,7 +274,7 @@ void PixelsController::Follow(const Board::Change& change, bool single) {
         }
     }
     if (_onSurface) {
-        _surface->CellChanged(change.cell);
+        _surface->CellChanged(change.cell, true);
     } else if (PixelCross* view = View(change.cell)) {
         view->ShowLook(change.after, true);
     }

@@ -440,3 +440,27 @@ TEST(big_board, A500PictureOpensStitchesUndoesAndCompletes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(big_board, ANewCrossSettlesInAsThePoolsDoes) {
+    LargeRig rig(100);
+    const Board& b = rig.value;
+    const int cell = b.CellAt(50, 50);
+    rig.value.Stitch(cell, b.ColorOf(cell), 0.5f);
+    rig.surface->CellChanged(cell, true);
+    EXPECT_EQ(rig.surface->SettlingCount(), 1u);
+    rig.backend.Steps(3);
+    EXPECT_EQ(rig.surface->SettlingCount(), 1u);  // about 0.05 s of 0.18
+    rig.backend.Steps(12);
+    EXPECT_EQ(rig.surface->SettlingCount(), 0u);
+    // Undone while settling: it stops.
+    rig.value.Stitch(b.CellAt(51, 50), b.ColorOf(b.CellAt(51, 50)), 0.5f);
+    rig.surface->CellChanged(b.CellAt(51, 50), true);
+    rig.value.Unstitch(b.CellAt(51, 50));
+    rig.surface->CellChanged(b.CellAt(51, 50), true);
+    rig.backend.Steps(2);
+    EXPECT_EQ(rig.surface->SettlingCount(), 0u);
+}
+
+}  // namespace
