@@ -6,8 +6,8 @@
 
 #include "board/BoardSurface.h"
 #include "board/ColorsPanel.h"
-#include "board/GridMesh.h"
 #include "board/LabelContrast.h"
+#include "board/GridMesh.h"
 #include "board/PixelCross.h"
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"

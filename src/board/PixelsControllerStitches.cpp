@@ -54,8 +54,8 @@ void PixelsController::ResetUnstitchedLook(int cell) {
     }
 }
 
-void PixelsController::SetUnstitchedLooks(const std::vector<int32_t>& cells, UnstitchedLookOf look,
-                                          float labelFade) {
+void PixelsController::SetUnstitchedLooks(const std::vector<int32_t>& cells,
+                                          UnstitchedLookOf look, float labelFade) {
     const size_t count = cells.size();
     if (_onSurface) {
         for (const int32_t cell : cells) {

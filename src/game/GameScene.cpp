@@ -157,7 +157,8 @@ GameScene::GameScene(Scene& scene) {
                                        .cover = "",
                                        .name = "My pictures"});
     menuContent.games = MoreGamesFile::Read(assets + "/" + MORE_GAMES_FILE);
-    MenuScreen::Parts menuScreen = MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
+    MenuScreen::Parts menuScreen =
+        MenuScreen::Build(scene, *canvas, *uiAtlas, assets, menuContent);
 
     // --- Screens over the menu: the settings and exit dialogs, and the tutorial's template.
     // Drawn in this order over the game screen and the menu. Every panel component sits on an
@@ -272,8 +273,7 @@ GameScene::GameScene(Scene& scene) {
     localization.pillIcons = {exitDialog.noIcon, review.laterIcon};
     localization.mirroredPlaces.push_back(boardOverview->Parts().buttonRect);
     localization.mirroredPlaces.push_back(boardOverview->Parts().panel);
-    for (const auto* places :
-         {&screen.mirrored, &exitDialog.mirrored, &review.mirrored, &banner.mirrored}) {
+    for (const auto* places : {&screen.mirrored, &exitDialog.mirrored, &review.mirrored, &banner.mirrored}) {
         localization.mirroredPlaces.insert(localization.mirroredPlaces.end(), places->begin(),
                                            places->end());
     }
@@ -288,11 +288,12 @@ GameScene::GameScene(Scene& scene) {
         }
     }
 
-    myPicturesImporter->Wire({.modelController = modelController,
-                              .menuPanel = menuPanel,
-                              .openDropped = [dialog = importDialog](const std::string& path) {
-                                  dialog->OpenFile(path);
-                              }});
+    myPicturesImporter->Wire(
+        {.modelController = modelController,
+         .menuPanel = menuPanel,
+         .openDropped = [dialog = importDialog](const std::string& path) {
+             dialog->OpenFile(path);
+         }});
     bannerStrip->Wire({.adsController = adsController, .canvas = canvas, .strip = banner.strip});
     fullAd.wiring.adsController = adsController;
     fullAd.wiring.localizationController = localizationController;
@@ -353,51 +354,53 @@ GameScene::GameScene(Scene& scene) {
                       .colorsPanel = colorsPanel});
     // The board shows unhidden between the palette bar and the top bar's controls, and (for a
     // single cell the aids show) between the columns of buttons at the sides.
-    mainCamera->SetVisibleArea([&display = services.screen, strip = screen.palette.strip,
-                                panel = gamePanel, progress = progressBarRect,
-                                aids = playAidsButtons, share = exportDialog](bool clearOfSides) {
-        MainCamera::ScreenBox box{0, 0, static_cast<float>(display.width),
-                                  static_cast<float>(display.height)};
-        if (strip == nullptr) {
+    mainCamera->SetVisibleArea(
+        [&display = services.screen, strip = screen.palette.strip, panel = gamePanel,
+         progress = progressBarRect, aids = playAidsButtons,
+         share = exportDialog](bool clearOfSides) {
+            MainCamera::ScreenBox box{0, 0, static_cast<float>(display.width),
+                                      static_cast<float>(display.height)};
+            if (strip == nullptr) {
+                return box;
+            }
+            const UiRect bar = strip->ScreenRect();
+            box.bottom = bar.y + bar.height;
+            auto rectOf = [](const Component* c) -> const RectTransform* {
+                return c ? RectTransform::Find(c->Object()) : nullptr;
+            };
+            for (const RectTransform* top :
+                 {rectOf(panel->ButtonMenu()), rectOf(panel->ButtonClear()),
+                  static_cast<const RectTransform*>(progress)}) {
+                if (top) {
+                    box.top = std::min(box.top, top->ScreenRect().y);
+                }
+            }
+            if (!clearOfSides) {
+                return box;
+            }
+            const float middle = (box.left + box.right) * 0.5f;
+            for (const Component* side :
+                 {static_cast<const Component*>(panel->GetButtonPlus()),
+                  static_cast<const Component*>(panel->GetButtonMinus()),
+                  static_cast<const Component*>(panel->ButtonPen()),
+                  static_cast<const Component*>(panel->ButtonHand()),
+                  static_cast<const Component*>(aids ? aids->FindButton() : nullptr),
+                  static_cast<const Component*>(aids ? aids->UndoButton() : nullptr),
+                  static_cast<const Component*>(aids ? aids->RedoButton() : nullptr),
+                  static_cast<const Component*>(share ? share->ShareButton() : nullptr)}) {
+                const RectTransform* r = rectOf(side);
+                if (r == nullptr) {
+                    continue;
+                }
+                const UiRect b = r->ScreenRect();
+                if (b.x + b.width * 0.5f < middle) {
+                    box.left = std::max(box.left, b.x + b.width);
+                } else {
+                    box.right = std::min(box.right, b.x);
+                }
+            }
             return box;
-        }
-        const UiRect bar = strip->ScreenRect();
-        box.bottom = bar.y + bar.height;
-        auto rectOf = [](const Component* c) -> const RectTransform* {
-            return c ? RectTransform::Find(c->Object()) : nullptr;
-        };
-        for (const RectTransform* top : {rectOf(panel->ButtonMenu()), rectOf(panel->ButtonClear()),
-                                         static_cast<const RectTransform*>(progress)}) {
-            if (top) {
-                box.top = std::min(box.top, top->ScreenRect().y);
-            }
-        }
-        if (!clearOfSides) {
-            return box;
-        }
-        const float middle = (box.left + box.right) * 0.5f;
-        for (const Component* side :
-             {static_cast<const Component*>(panel->GetButtonPlus()),
-              static_cast<const Component*>(panel->GetButtonMinus()),
-              static_cast<const Component*>(panel->ButtonPen()),
-              static_cast<const Component*>(panel->ButtonHand()),
-              static_cast<const Component*>(aids ? aids->FindButton() : nullptr),
-              static_cast<const Component*>(aids ? aids->UndoButton() : nullptr),
-              static_cast<const Component*>(aids ? aids->RedoButton() : nullptr),
-              static_cast<const Component*>(share ? share->ShareButton() : nullptr)}) {
-            const RectTransform* r = rectOf(side);
-            if (r == nullptr) {
-                continue;
-            }
-            const UiRect b = r->ScreenRect();
-            if (b.x + b.width * 0.5f < middle) {
-                box.left = std::max(box.left, b.x + b.width);
-            } else {
-                box.right = std::min(box.right, b.x);
-            }
-        }
-        return box;
-    });
+        });
     InputController::Wiring input;
     input.mainCamera = mainCamera;
     input.pixelsController = pixelsController;
@@ -419,15 +422,14 @@ GameScene::GameScene(Scene& scene) {
         {.canvasController = canvasController,
          .noButtonExit = KeyButton::Of(exitDialog.no),
          .buttonClearNo = KeyButton::Of(screen.panelWiring.buttonClearNo),
-         .dialogBack =
-             [dialog = exportDialog, import = importDialog] {
-                 const bool open = dialog->IsOpen() || import->IsOpen();
-                 dialog->Close();
-                 if (import->IsOpen()) {
-                     import->OnClickCancel();
-                 }
-                 return open;
-             },
+         .dialogBack = [dialog = exportDialog, import = importDialog] {
+             const bool open = dialog->IsOpen() || import->IsOpen();
+             dialog->Close();
+             if (import->IsOpen()) {
+                 import->OnClickCancel();
+             }
+             return open;
+         },
          .holdBack = [menu = menuPanel] { return menu->IsWaitingForLevel(); }});
     // The keyboard's and the controller's focus: the board keeps its keys while it plays.
     uiSystem->Focus().SetHooks(
@@ -439,8 +441,9 @@ GameScene::GameScene(Scene& scene) {
                         !review->IsShown();
              },
          .rightToLeft = [localization = localizationController] { return !localization->IsLTR(); },
-         .typing = [import =
-                        importDialog] { return import->GetMode() == ImportDialog::Mode::Path; }});
+         .typing = [import = importDialog] {
+             return import->GetMode() == ImportDialog::Mode::Path;
+         }});
     uiSystem->Focus().SetRingColor(UiKit::ROSE);
     exportDialog->Wire({.parts = share,
                         .modelController = modelController,
@@ -616,3 +619,4 @@ GameScene::GameScene(Scene& scene) {
 }
 
 GameScene::~GameScene() = default;
+

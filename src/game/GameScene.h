@@ -114,7 +114,7 @@ public:
     FullScreenAd* fullScreenAd = nullptr;
     ReviewDialog* reviewDialog = nullptr;
     MyPicturesImporter* myPicturesImporter = nullptr;  // pictures dropped on the window
-    ImportDialog* importDialog = nullptr;              // makes a picture of My pictures from a file
+    ImportDialog* importDialog = nullptr;  // makes a picture of My pictures from a file
     InAppReviewController* reviewController = nullptr;
     ProgressBar* progressBar = nullptr;
     SettingsPanel* settingsPanel = nullptr;

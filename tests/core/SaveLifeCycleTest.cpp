@@ -33,8 +33,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // How many lines at `level` contain `text`.
@@ -225,8 +224,8 @@ TEST_F(SaveLifeCycleTest, AddedPicturesRebuildTheCollectionsLocksAndLevels) {
     std::fill_n(expectedLocks.begin(), 5, false);
     EXPECT_EQ(*grown.IsLevelLocked, expectedLocks);
     EXPECT_EQ(grown.Levels->size(), 12u);
-    for (const char* name :
-         {"save.dat", "save_collection_0.dat", "save_collection_1.dat", "save_collection_2.dat"}) {
+    for (const char* name : {"save.dat", "save_collection_0.dat", "save_collection_1.dat",
+                             "save_collection_2.dat"}) {
         EXPECT_EQ(Writes(name), 1) << name;
     }
 }
@@ -240,16 +239,10 @@ TEST_F(SaveLifeCycleTest, MismatchingLevelRecordsAreReplacedWithTheFirstRulesWar
         const char* warning;
     };
     const Case cases[] = {
-        {"width", [](LevelImage& l) { l.Width = 5; },
+        {"width", [](LevelImage& l) { l.Width = 5; }, "Level (0) resolution from collection (0) is different!"},
+        {"width and count", [](LevelImage& l) { l.Height = 9; l.PixelsCount = 3; },
          "Level (0) resolution from collection (0) is different!"},
-        {"width and count",
-         [](LevelImage& l) {
-             l.Height = 9;
-             l.PixelsCount = 3;
-         },
-         "Level (0) resolution from collection (0) is different!"},
-        {"cell count", [](LevelImage& l) { l.PixelsCount = 11; },
-         "Level (0) image from collection (0) is different!"},
+        {"cell count", [](LevelImage& l) { l.PixelsCount = 11; }, "Level (0) image from collection (0) is different!"},
         {"short stitches", [](LevelImage& l) { l.Pixels->resize(4); },
          "Level (0) stitches from collection (0) are incomplete!"},
         {"no stitches", [](LevelImage& l) { l.Pixels.reset(); },
@@ -526,8 +519,7 @@ TEST_F(SaveLifeCycleTest, TutorialStitchesAreNotRecorded) {
     g.Data().SetPixelInCurrentLevel(0, true, 0.5f);
     for (size_t c = 0; c < before.size(); ++c) {
         for (size_t l = 0; l < before[c].Levels->size(); ++l) {
-            EXPECT_EQ(*(*g.Data().Collections[c].Levels)[l]->Pixels,
-                      *(*before[c].Levels)[l]->Pixels);
+            EXPECT_EQ(*(*g.Data().Collections[c].Levels)[l]->Pixels, *(*before[c].Levels)[l]->Pixels);
         }
     }
     g.game.progressBar->Object().SetActive(false);  // the tutorial hides it

@@ -31,12 +31,12 @@
 #include "screens/GamePanel.h"
 
 struct BoardRigOptions {
-    std::string collection{};             // the level pictures' folder in the assets; empty: none
-    std::shared_ptr<Texture> tutorial{};  // the tutorial picture, when there is one
-    int dimension = 16;                   // pool side
-    int maxDimension = 0;                 // above `dimension`: the pool may grow up to this side
-    std::optional<Langugaes> language{};  // unset: the device's
-    float zoom = 20;                      // the camera's half-height
+    std::string collection{};               // the level pictures' folder in the assets; empty: none
+    std::shared_ptr<Texture> tutorial{};    // the tutorial picture, when there is one
+    int dimension = 16;                     // pool side
+    int maxDimension = 0;                   // above `dimension`: the pool may grow up to this side
+    std::optional<Langugaes> language{};    // unset: the device's
+    float zoom = 20;                        // the camera's half-height
     int maxCells = 0;                     // the catalogue's largest picture; 0: the pool's
     bool surface = false;                 // the board surface draws what the pool cannot hold
     // Runs on the model's object just after the event bus is added, so that what it adds there
