@@ -52,8 +52,8 @@ target_link_options(stitchbook PRIVATE
   -sINITIAL_MEMORY=16777216
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
-  # The page's script calls back when a fetched font is written.
-  "-sEXPORTED_FUNCTIONS=_main,_stitch_font_fetched"
+  # The page's script calls back when a fetched font is written, or could not be fetched.
+  "-sEXPORTED_FUNCTIONS=_main,_stitch_font_fetched,_stitch_font_failed"
   "-sEXPORTED_RUNTIME_METHODS=ccall"
   -sMAX_WEBGL_VERSION=2
   -sEXIT_RUNTIME=0

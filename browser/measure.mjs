@@ -1,7 +1,7 @@
 // Measures the page beside another page of the reader's choosing, in headless Chromium driven
 // over the DevTools protocol, each in a browser of its own with a fresh profile, one after the
 // other:
-//   node browser/measure.mjs [--page DIR] [--peer URL] [--runs N]
+//   node browser/measure.mjs [--page DIR] [--peer URL] [--runs N] [--detail]
 // DIR is the packed page (build/web/page, served here by browser/serve.mjs and opened with a
 // picture, in English); URL any address of the peer. For each page it reports
 // - the bytes fetched on the first visit (as sent, so compressed where the server compressed),
@@ -12,7 +12,9 @@
 // - whether a reload with the network cut (DevTools' offline mode) still starts;
 // - the proportional set size (Pss) of the browser's whole process tree, summed from
 //   /proc/PID/smaps_rollup, after the second visit has stood still for five seconds.
-// With --runs N each figure is the median of N runs. Needs Chromium and Node's ws module
+// With --runs N each figure is the median of N runs. --detail adds the Pss of each kind of
+// Chromium process, the page's WebAssembly memory and its JavaScript heap in use (`--peer
+// about:blank` gives the floor an empty page costs). Needs Chromium and Node's ws module
 // (Debian's chromium and node-ws; NODE_PATH=/usr/share/nodejs).
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
@@ -144,9 +146,11 @@ class Browser {
     return bytes;
   }
 
-  // Pss of every process in the browser's process group, in MiB.
+  // Pss of every process in the browser's process group, in MiB: in all, and by the kind of
+  // process (Chromium's --type: renderer, gpu-process, utility, ...; "browser" for the main one).
   pssMiB() {
     let kib = 0;
+    const byType = {};
     for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
       try {
         const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
@@ -154,12 +158,16 @@ class Browser {
         if (group !== this.child.pid) continue;
         const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
         const found = rollup.match(/^Pss:\s+(\d+) kB/m);
-        if (found) kib += Number(found[1]);
+        if (!found) continue;
+        kib += Number(found[1]);
+        const type = (readFileSync(`/proc/${pid}/cmdline`, "utf8").match(/--type=([a-z-]+)/) ||
+          [null, "browser"])[1];
+        byType[type] = (byType[type] || 0) + Number(found[1]) / 1024;
       } catch {
         // gone, or not ours to read
       }
     }
-    return kib / 1024;
+    return { total: kib / 1024, byType };
   }
 
   async close() {
@@ -196,7 +204,11 @@ async function measure(url, ours) {
     await sleep(1000);
     const second = await timings(browser);
     await sleep(5000);
-    const pss = browser.pssMiB();
+    const { total: pss, byType } = browser.pssMiB();
+    // What the page itself holds: the WebAssembly memory (ours only) and the JavaScript heap.
+    const heaps = await browser.evaluate(`({
+      wasm: typeof Module !== "undefined" && Module.HEAP8 ? Module.HEAP8.length : 0,
+      js: performance.memory ? performance.memory.usedJSHeapSize : 0 })`).catch(() => ({}));
     await browser.send("Network.emulateNetworkConditions",
       { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     let offline = await browser.visit(url);
@@ -205,7 +217,7 @@ async function measure(url, ours) {
       while (!(await timings(browser)).board && Date.now() < end) await sleep(100);
       offline = Boolean((await timings(browser)).board);
     }
-    return { bytes, ...second, pss, offline };
+    return { bytes, ...second, pss, byType, ...heaps, offline };
   } finally {
     await browser.close();
   }
@@ -237,6 +249,15 @@ async function main() {
   console.log(row("second visit: load event", (r) => r.load, ms));
   console.log(row("offline reload starts", (r) => (r.offline ? 1 : 0), (v) => (v ? "yes" : "no")));
   console.log(row("Pss of the browser's processes", (r) => r.pss, (v) => `${v.toFixed(0)} MiB`));
+  if (args.includes("--detail")) {
+    const mib = (v) => `${v.toFixed(0)} MiB`;
+    const types = new Set(pages.flatMap(([name]) => results[name].flatMap((r) => Object.keys(r.byType))));
+    for (const type of [...types].sort()) {
+      console.log(row(`Pss: ${type}`, (r) => r.byType[type] || 0, mib));
+    }
+    console.log(row("WebAssembly memory", (r) => (r.wasm || 0) / 1048576, mib));
+    console.log(row("JavaScript heap in use", (r) => (r.js || 0) / 1048576, mib));
+  }
 }
 
 await main();

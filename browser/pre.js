@@ -155,10 +155,14 @@ if (typeof window !== "undefined") {
 }
 
 // The game asks for a font file it lacks; answers whether it can come. Once it is written into
-// the font folder, every ticket waiting for it is handed back to the game.
+// the font folder, every ticket waiting for it is handed back to the game; when the fetch fails
+// or takes longer than STITCH_FONT_TIMEOUT_MS, every ticket is ended as failed (the game draws
+// with the fonts it has and asks again later).
+var STITCH_FONT_TIMEOUT_MS = 30000;
 (function () {
   var coming = {};
   Module["stitchFontsFetched"] = [];
+  Module["stitchFontsFailed"] = [];
   Module["stitchFetchFont"] = function (path, ticket) {
     var name = path.split("/").pop();
     var fonts = (Module["stitchPage"] && Module["stitchPage"].fonts) || {};
@@ -170,21 +174,35 @@ if (typeof window !== "undefined") {
       return 1;
     }
     coming[name] = [ticket];
-    fetch(fonts[name]).then(function (response) {
+    var end = function (exported) {
+      var tickets = coming[name] || [];
+      delete coming[name];
+      tickets.forEach(function (t) { Module[exported](t); });
+    };
+    var abort = typeof AbortController !== "undefined" ? new AbortController() : null;
+    var timer = setTimeout(function () {
+      if (abort) {
+        abort.abort();
+      }
+    }, STITCH_FONT_TIMEOUT_MS);
+    fetch(fonts[name], abort ? { signal: abort.signal } : {}).then(function (response) {
       if (!response.ok) {
         throw new Error("HTTP " + response.status);
       }
       return response.arrayBuffer();
     }).then(function (bytes) {
+      clearTimeout(timer);
       FS.writeFile(path, new Uint8Array(bytes));
       Module["stitchFontsFetched"].push(name);
-      var tickets = coming[name];
-      delete coming[name];
-      tickets.forEach(function (t) { Module["_stitch_font_fetched"](t); });
+      end("_stitch_font_fetched");
     }).catch(function (e) {
-      delete coming[name];
-      console.warn("Stitchbook: the font " + name + " could not be fetched (" + e + "); its " +
-                   "letters are boxes until the page is next opened online");
+      clearTimeout(timer);
+      var why = e && e.name === "AbortError" ? "no answer within " + STITCH_FONT_TIMEOUT_MS / 1000 +
+        " s" : String(e);
+      console.warn("Stitchbook: the font " + name + " could not be fetched (" + why + "); its " +
+                   "letters are drawn with the fonts the page has until it is asked for again");
+      Module["stitchFontsFailed"].push(name);
+      end("_stitch_font_failed");
     });
     return 1;
   };

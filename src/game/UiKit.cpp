@@ -36,11 +36,13 @@ UiKit::UiKit(SpriteAtlas& atlas, const std::string& iconsFolder, const Sizes& si
     // Several builders make a kit from the same folder: a missing one is told once, below.
     std::error_code ec;
     const bool present = std::filesystem::is_directory(iconsFolder, ec);
-    for (const auto& picture :
-         present ? Resources::LoadAll(iconsFolder) : std::vector<std::shared_ptr<const Texture>>{}) {
+    for (const auto& picture : present ? Resources::LoadAll(iconsFolder)
+                                       : std::vector<std::shared_ptr<const Texture>>{}) {
         _sources[picture->name] = picture;
         if (KeepsItsSize(picture->name)) {
-            _icons[picture->name] = _atlas.Add(*picture);
+            // Several builders share one atlas: a picture another kit added is taken as it is.
+            SpritePtr same = _atlas.Find(picture->name, picture->width, picture->height);
+            _icons[picture->name] = same ? same : _atlas.Add(*picture);
         } else if (picture->name == "circle") {
             AddIcon("circle", sizes.circle, "circle");
             AddIcon("circle", sizes.smallCircle, "circle_small");
@@ -50,7 +52,8 @@ UiKit::UiKit(SpriteAtlas& atlas, const std::string& iconsFolder, const Sizes& si
             AddIcon(picture->name, sizes.icon * share, picture->name);
         }
     }
-    if (_sources.empty() && _atlas.FirstNotice("no icons in " + iconsFolder)) {
+    _hasSources = !_sources.empty();
+    if (!_hasSources && _atlas.FirstNotice("no icons in " + iconsFolder)) {
         Log::Warning("No interface pictures in '" + iconsFolder +
                      "': buttons and cards are drawn as plain shapes");
     }
@@ -65,7 +68,10 @@ SpritePtr UiKit::AddIcon(const std::string& source, float pixels, const std::str
     const int width = PixelsOf(pixels);
     const int height = PixelsOf(pixels * static_cast<float>(picture.height) /
                                 static_cast<float>(std::max(1, picture.width)));
-    SpritePtr sprite = _atlas.Add(Resampled(picture, width, height, name));
+    SpritePtr sprite = _atlas.Find(name, width, height);
+    if (!sprite) {
+        sprite = _atlas.Add(Resampled(picture, width, height, name));
+    }
     _icons[name] = sprite;
     return sprite;
 }
@@ -76,6 +82,8 @@ SpritePtr UiKit::Add(const Texture& picture) {
 
 void UiKit::Build() {
     _atlas.Build();
+    // Every icon is in the atlas now; the decoded pictures are not needed again.
+    _sources.clear();
     // The atlas fills its sprites in as it packs, so the sliced copy is made after.
     if (SpritePtr rounded = Icon("rounded_rect")) {
         auto sliced = std::make_shared<Sprite>(*rounded);
@@ -91,9 +99,9 @@ SpritePtr UiKit::Icon(const std::string& name) const {
     auto it = _icons.find(name);
     if (it == _icons.end()) {
         // Said once per picture; with no pictures at all the constructor has said it already.
-        if (!_sources.empty() && _atlas.FirstNotice("icon " + name)) {
-            Log::Warning(FormatText("Interface picture '{0}.png' is missing; it is drawn as a plain shape",
-                                    {name}));
+        if (_hasSources && _atlas.FirstNotice("icon " + name)) {
+            Log::Warning(FormatText(
+                "Interface picture '{0}.png' is missing; it is drawn as a plain shape", {name}));
         }
         return nullptr;
     }

@@ -70,8 +70,8 @@ public:
     SpritePtr AddIcon(const std::string& source, float pixels, const std::string& name);
     // Queues a picture of the caller's into the same atlas. Call before Build.
     SpritePtr Add(const Texture& picture);
-    // Packs the atlas and makes the sliced rounded sprite; call once, after the last Add and
-    // before building with Card or a sliced Image.
+    // Packs the atlas and makes the sliced rounded sprite, and lets the decoded icons go; call
+    // once, after the last Add and before building with Card or a sliced Image.
     void Build();
 
     // The sprite queued as `name` ("pen", "circle", "circle_small", ...), or null.
@@ -159,7 +159,9 @@ private:
     SpriteAtlas& _atlas;
     bool _rtl = false;
     AnimationController* _animation = nullptr;
+    // The decoded icons, until Build has put them in the atlas.
     std::map<std::string, std::shared_ptr<const Texture>> _sources;
+    bool _hasSources = false;  // the folder had icons
     std::map<std::string, SpritePtr> _icons;
     SpritePtr _rounded;
 };

@@ -26,7 +26,6 @@
 #include "uikit/AnimationController.h"
 #include "uikit/MyButton.h"
 
-
 void CanvasController::Wire(Wiring w) {
     _animationController = w.animationController;
     _localizationController = w.localizationController;
@@ -80,6 +79,42 @@ bool CanvasController::SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const {
     return true;
 }
 
+float CanvasController::FitCardToSafeArea(RectTransform* card) const {
+    Vec2 min, max;
+    RectTransform* parent = card ? card->ParentRect() : nullptr;
+    if (parent == nullptr || !SafeAreaAnchors(min, max)) {
+        return 1;
+    }
+    const Vec2 middle = (min + max) * 0.5f;
+    card->SetAnchorMin(middle);
+    card->SetAnchorMax(middle);
+    const Vec2 canvas = parent->Size();
+    const Vec2 room{canvas.x * (max.x - min.x) - 2 * CARD_SAFE_MARGIN,
+                    canvas.y * (max.y - min.y) - 2 * CARD_SAFE_MARGIN};
+    const Vec2 size = card->Size();
+    float scale = 1;
+    if (size.x > 0 && room.x < size.x) {
+        scale = std::min(scale, std::max(0.0f, room.x / size.x));
+    }
+    if (size.y > 0 && room.y < size.y) {
+        scale = std::min(scale, std::max(0.0f, room.y / size.y));
+    }
+    return scale;
+}
+
+void CanvasController::RefitOpenCards() {
+    if (IsRunning(_panelAnimation)) {
+        return;  // the running transition fits its card in its next step
+    }
+    for (RectTransform* card :
+         {_tSettingsList.Get(), _morePanel ? _morePanel->InsidePanel() : nullptr,
+          _tExitPanel.Get()}) {
+        if (card && card->Object().ActiveInHierarchy()) {
+            card->SetLocalScale(_defaultScale * FitCardToSafeArea(card));
+        }
+    }
+}
+
 void CanvasController::FitBoardToView() {
     if (_mainCamera) {
         _mainCamera->FitToScreen();
@@ -91,6 +126,7 @@ void CanvasController::FitBoardToView() {
 void CanvasController::OnCreated() {
     if (_canvasScaler) {
         _defaultMatch = _canvasScaler->Match();
+        _touchTargets = WantsTouchTargets();
         _canvasScaler->SetMinScale(MinCanvasScale());
     }
     if (_gamePanel) {
@@ -133,6 +169,8 @@ void CanvasController::OnActivated() {
                               Callback::Of<&CanvasController::OnLevelSelected>(this));
     EventManager::AddListener(Events::SAVE_LOADED,
                               Callback::Of<&CanvasController::OnSaveLoaded>(this));
+    EventManager::AddListener(Events::BANNER_LOADED,
+                              Callback::Of<&CanvasController::RefitOpenCards>(this));
     if (_settingsTint) {
         _settingsTint->onClick.Add<&CanvasController::OnClickSettingsTint>(this);
     }
@@ -173,6 +211,8 @@ void CanvasController::OnDeactivated() {
                                  Callback::Of<&CanvasController::OnLevelSelected>(this));
     EventManager::RemoveListener(Events::SAVE_LOADED,
                                  Callback::Of<&CanvasController::OnSaveLoaded>(this));
+    EventManager::RemoveListener(Events::BANNER_LOADED,
+                                 Callback::Of<&CanvasController::RefitOpenCards>(this));
     if (_settingsTint) {
         _settingsTint->onClick.Remove<&CanvasController::OnClickSettingsTint>(this);
     }
@@ -343,9 +383,40 @@ void CanvasController::OnSaveLoaded() {
     }
 }
 
+bool CanvasController::WantsTouchTargets() const {
+    const InputState& input = GetScene().GetInput();
+    return !input.mousePresent || input.touchLast;
+}
+
 float CanvasController::MinCanvasScale() const {
-    const bool touch = !GetScene().GetInput().mousePresent;
-    return (touch ? MIN_TOUCH_PX : MIN_MOUSE_PX) / SMALLEST_CONTROL;
+    return (_touchTargets ? MIN_TOUCH_PX : MIN_MOUSE_PX) / SMALLEST_CONTROL;
+}
+
+void CanvasController::OnFrame() {
+    // A finger on a screen that had a mouse, or a mouse after fingers: the controls take the
+    // other size as soon as the hand is off the screen and the buttons are up, so the tap that
+    // brought the change ends on the control it began on.
+    const bool touch = WantsTouchTargets();
+    if (touch == _touchTargets || !_canvasScaler) {
+        return;
+    }
+    const InputState& input = GetScene().GetInput();
+    if (!input.touches.empty() ||
+        std::any_of(input.mouseHeld.begin(), input.mouseHeld.end(), [](bool b) { return b; })) {
+        return;
+    }
+    _touchTargets = touch;
+    Log::Info(touch ? "Input: a finger is used; the controls are sized for it"
+                    : "Input: a mouse is used; the controls are sized for its pointer");
+    const ScreenInfo& screen = GetScene().GetServices().screen;
+    const Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    const float before = _canvasScaler->ScaleFor(size);
+    _canvasScaler->SetMinScale(MinCanvasScale());
+    // Where the floor changes the canvas's scale (a short or small window), everything laid out
+    // for the screen's size is laid out again for the new scale.
+    if (_canvasScaler->ScaleFor(size) != before) {
+        EventManager::TriggerEvent(Events::SCREEN_SIZE_CHANGED);
+    }
 }
 
 void CanvasController::OnScreenSizeChanged() {
@@ -362,4 +433,5 @@ void CanvasController::OnScreenSizeChanged() {
     // way.
     _canvasScaler->SetMinScale(MinCanvasScale());
     _mainCamera->FitToScreen();
+    RefitOpenCards();
 }

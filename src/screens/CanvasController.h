@@ -77,13 +77,18 @@ public:
     static constexpr Vec3 DEFAULT_SCALE{1, 1, 1};
     // Below this board-camera aspect the UI scaling blends towards the screen's width.
     static constexpr float NARROW_ASPECT = 0.8f;
+    // A dialog card keeps this many canvas units clear of the safe area's edges.
+    static constexpr float CARD_SAFE_MARGIN = 24;
     // The canvas never scales its smallest controls (buttons of this many canvas units) below
     // these pixels: a finger needs more room than a mouse pointer.
     static constexpr float SMALLEST_CONTROL = 100;
     static constexpr float MIN_TOUCH_PX = 44;
     static constexpr float MIN_MOUSE_PX = 32;
-    // The canvas's smallest scale for the pointer the player has.
+    // The canvas's smallest scale for the pointer the player has: a finger's on a touch-only
+    // device or once a finger was used last, else a mouse pointer's.
     float MinCanvasScale() const;
+    // Whether the controls are sized for a finger now.
+    bool HasTouchTargets() const { return _touchTargets; }
 
     // The eight transitions, each a timed sequence of its own.
     enum class Transition {
@@ -113,6 +118,11 @@ public:
     void SetSafeArea(RectTransform* rectTransform) const;
     // The anchors SetSafeArea gives; false for a screen with a side of 0.
     bool SafeAreaAnchors(Vec2& anchorMin, Vec2& anchorMax) const;
+    // Centres a dialog `card` (a child of a rectangle that fills the canvas) in the safe area
+    // above the banner and returns the scale at which it stands there whole with a margin: 1
+    // where it fits, less on a short window, where the canvas's smallest scale keeps the card
+    // taller than the room. Returns 1 and leaves the card alone for a screen with a side of 0.
+    float FitCardToSafeArea(RectTransform* card) const;
     // The game screen moved its controls (a banner came): the board's framing follows.
     void FitBoardToView();
     // The transition running now, if any (for tests and the layout report).
@@ -133,6 +143,7 @@ protected:
     void OnCreated() override;
     void OnActivated() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDeactivated() override;
 
 private:
@@ -141,6 +152,11 @@ private:
     void CreateHelpPanel();
 
     void OnScreenSizeChanged();
+    // Whether the input asks for finger-sized controls.
+    bool WantsTouchTargets() const;
+    // Refits the open dialog's card (the screen or the banner changed); a running transition
+    // refits its card in every step.
+    void RefitOpenCards();
     void OnClickMenu();
     void OnClickSettings();
     void OnClickBackSettings();
@@ -164,6 +180,8 @@ private:
     void ApplyStep(Transition transition, float c);
     void FinishTransition(Transition transition);
     UiButton* TintOf(Transition transition) const;
+    // The card a dialog's transition grows and shrinks (null for the two cross-fades).
+    RectTransform* CardOf(Transition transition) const;
     const AnimationCurve& CurveOf(Transition transition) const;
     float DurationOf(Transition transition) const;
     static bool IsGuarded(Transition transition);
@@ -193,7 +211,8 @@ private:
     Ref<MyButton> _noButtonExit;
     float _durationPanel = DURATION_PANEL;
     float _durationPanel2 = DURATION_PANEL2;
-    float _defaultMatch = 1;  // the canvas scaler's match as the scene set it
+    float _defaultMatch = 1;     // the canvas scaler's match as the scene set it
+    bool _touchTargets = false;  // the smallest scale is set for a finger
     float _elapsedTimePanel = 0;
     float _timePanel = 0;
     Vec3 _minScale = MIN_SCALE;

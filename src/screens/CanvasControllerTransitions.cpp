@@ -180,44 +180,51 @@ void CanvasController::SwitchOnPanels(Transition transition) {
     }
 }
 
+RectTransform* CanvasController::CardOf(Transition transition) const {
+    switch (transition) {
+        case Transition::ShowSettingsPanel:
+        case Transition::HideSettingsPanel:
+            return _tSettingsList.Get();
+        case Transition::ShowMorePanel:
+        case Transition::HideMorePanel:
+            return _morePanel ? _morePanel->InsidePanel() : nullptr;
+        case Transition::ShowExitPanel:
+        case Transition::HideExitPanel:
+            return _tExitPanel.Get();
+        default:
+            return nullptr;
+    }
+}
+
 void CanvasController::ApplyStep(Transition transition, float c) {
     CanvasGroup* game = _gamePanel ? _gamePanel->Group() : nullptr;
     CanvasGroup* menu = _menuPanel ? _menuPanel->Group() : nullptr;
-    RectTransform* moreBox = _morePanel ? _morePanel->InsidePanel() : nullptr;
     switch (transition) {
         case Transition::ShowGamePanel:
             SetAlpha(game, c);
             SetAlpha(menu, 1 - c);
-            break;
+            return;
         case Transition::ShowMenuPanel:
             SetAlpha(menu, c);
             SetAlpha(game, 1 - c);
-            break;
-        case Transition::ShowSettingsPanel:
-            SetScale(_tSettingsList.Get(), Lerp(_minScale, _defaultScale, c));
-            SetAlpha(_settingsPanel ? _settingsPanel->Group() : nullptr, c);
-            break;
-        case Transition::HideSettingsPanel:
-            SetScale(_tSettingsList.Get(), Lerp(_defaultScale, _minScale, c));
-            SetAlpha(_settingsPanel ? _settingsPanel->Group() : nullptr, 1 - c);
-            break;
-        case Transition::ShowMorePanel:
-            SetScale(moreBox, Lerp(_minScale, _defaultScale, c));
-            SetAlpha(_morePanel ? _morePanel->Group() : nullptr, c);
-            break;
-        case Transition::HideMorePanel:
-            SetScale(moreBox, Lerp(_defaultScale, _minScale, c));
-            SetAlpha(_morePanel ? _morePanel->Group() : nullptr, 1 - c);
-            break;
-        case Transition::ShowExitPanel:
-            SetScale(_tExitPanel.Get(), Lerp(_minScale, _defaultScale, c));
-            SetAlpha(_exitPanel.Get(), c);
-            break;
-        case Transition::HideExitPanel:
-            SetScale(_tExitPanel.Get(), Lerp(_defaultScale, _minScale, c));
-            SetAlpha(_exitPanel.Get(), 1 - c);
+            return;
+        default:
             break;
     }
+    // A dialog over the menu: it grows and fades in, or shrinks and fades out, towards the
+    // scale that fits its card in the safe area. The fit is found afresh in every step, so a
+    // window resized or a banner come mid-way is followed.
+    const bool opening = transition == Transition::ShowSettingsPanel ||
+                         transition == Transition::ShowMorePanel ||
+                         transition == Transition::ShowExitPanel;
+    CanvasGroup* first = nullptr;
+    CanvasGroup* second = nullptr;
+    GroupsOf(transition, first, second);
+    const float shown = opening ? c : 1 - c;
+    RectTransform* card = CardOf(transition);
+    const float fit = card ? FitCardToSafeArea(card) : 1;
+    SetScale(card, Lerp(_minScale * fit, _defaultScale * fit, shown));
+    SetAlpha(opening ? first : second, shown);
 }
 
 void CanvasController::FinishTransition(Transition transition) {

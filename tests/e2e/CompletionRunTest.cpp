@@ -170,6 +170,15 @@ TEST_P(CompletionRun, StitchingEveryCellCompletesThePictureAndItStaysComplete) {
     for (const std::vector<int>& row : board.rows) {
         ASSERT_EQ(row.size(), 8u);
     }
+    // A finger gives finger-sized controls, which on the desktop window take more room and
+    // frame the board anew: where things are once a finger was used (it picks colour C).
+    const std::string chipC = Point(board.entries[2].Cx(), board.entries[2].Cy());
+    Outcome touchLook =
+        Play("look-touch.txt", "wait 1.5\ntouch-tap " + chipC + "\nwait 1.0\nquit\n");
+    ASSERT_EQ(touchLook.exitCode, 0) << touchLook.log;
+    std::vector<BoardLayout> touchLooked = LayoutsIn(touchLook.log);
+    ASSERT_FALSE(touchLooked.empty()) << touchLook.log;
+    const BoardLayout touched = touchLooked.back();
 
     // Colour A by palette tap and mouse taps, B by key and mouse drags, C by key and fingers;
     // the last cell of C is stitched alone, so the screenshots bracket the completion.
@@ -188,7 +197,16 @@ TEST_P(CompletionRun, StitchingEveryCellCompletesThePictureAndItStaysComplete) {
     s << "key c\n";
     const std::vector<CellRun> runsOfC = RunsOf(board, 2);
     ASSERT_FALSE(runsOfC.empty());
-    auto byFinger = [&](const CellRun& r) { Stroke(s, board, r, "touch-tap", "swipe"); };
+    // The first finger stroke lands where the mouse's layout put the cells; the controls take
+    // the finger's size after it, and the other strokes aim at where that layout puts them.
+    bool fingerUsed = false;
+    auto byFinger = [&](const CellRun& r) {
+        Stroke(s, fingerUsed ? touched : board, r, "touch-tap", "swipe");
+        if (!fingerUsed) {
+            s << "wait 1.0\n";
+            fingerUsed = true;
+        }
+    };
     // The top row of C comes last, so the screenshots bracket the completion.
     const int lastRow = runsOfC.back().y;
     int heldBack = 0;
@@ -205,7 +223,8 @@ TEST_P(CompletionRun, StitchingEveryCellCompletesThePictureAndItStaysComplete) {
             byFinger(r);
         }
     }
-    s << "screenshot done\n";
+    // The mouse again: the controls and the board's framing are the mouse's from here on.
+    s << "screenshot done\nmouse " << Point(board.CellX(0), board.CellY(0)) << "\n";
     s << "wait 0.6\nscreenshot zoomed\n";
     s << "wait 0.6\nscreenshot celebrated\n";
     s << "wait 5\nscreenshot settled\nquit\n";
@@ -228,11 +247,11 @@ TEST_P(CompletionRun, StitchingEveryCellCompletesThePictureAndItStaysComplete) {
         cellsOfA += r.x1 - r.x0 + 1;
     }
     EXPECT_EQ(CountCrosses(tapped, board).crosses, cellsOfA);
-    const Stitched nearly = CountCrosses(almost, board);
+    const Stitched nearly = CountCrosses(almost, touched);
     EXPECT_EQ(nearly.crosses, nearly.cells - heldBack) << nearly.firstMiss;
 
     // The bar reaches its end only with the last stitch.
-    const Box& bar = board.progress;
+    const Box& bar = touched.progress;
     const Rgb fill = At(done, bar.x + bar.w * 0.75, bar.y + bar.h / 2.0);
     const int full = FillEnd(done, bar, fill);
     EXPECT_GE(full, bar.w * 0.97) << "a full bar";

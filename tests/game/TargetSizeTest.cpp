@@ -2,7 +2,10 @@
 // finger (44 px) and with a mouse (32 px): on the game screen its buttons and palette chips, on
 // the menu its buttons, drawer tabs and tiles. Each is on the screen (tabs and tiles scroll, so
 // only across their strip), and no two of them cover each other. On a wide window the menu's
-// tiles are at least 160 px across and a row holds as many of them as the window fits.
+// tiles are at least 160 px across and a row holds as many of them as the window fits. The
+// menu's dialogs stand whole between the banner and the top, at full size wherever they fit. A
+// finger used on a screen with a mouse (or the mouse after fingers) resizes the controls for
+// it once the tap is over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +13,17 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/SceneObject.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "menu/MorePanel.h"
+#include "screens/CanvasController.h"
 #include "support/LayoutBlock.h"
 #include "support/ReportedGame.h"
 
@@ -199,5 +211,101 @@ TEST_P(target_size, AWideMenuShowsLargeTilesInRowsThatFillIt) {
     }
 }
 
+TEST_P(target_size, MenuDialogsStandWholeAboveTheBanner) {
+    const Shape& shape = GetParam();
+    ShapedGame game(shape, false);
+    CanvasController* canvas = game.run.game->canvasController;
+    const float banner = game.run.BannerTop();
+    ASSERT_GT(banner, 0) << "the banner shows under the menu";
+    struct Dialog {
+        const char* name;
+        std::string_view open;
+        std::string_view close;  // none: the last one, left open
+        RectTransform* card;
+    };
+    const Dialog dialogs[] = {
+        {"settings", Events::CLICK_SETTINGS, Events::CLICK_BACK_SETTINGS, canvas->SettingsBox()},
+        {"more", Events::CLICK_MORE, Events::CLICK_BACK_MORE,
+         game.run.game->morePanel->InsidePanel()},
+        {"exit", Events::CLICK_EXIT, {}, canvas->ExitBox()},
+    };
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        ASSERT_NE(d.card, nullptr);
+        EventManager::TriggerEvent(d.open);
+        game.run.backend->RunFor(1.0);
+        ASSERT_TRUE(d.card->Object().ActiveInHierarchy());
+        const UiRect r = d.card->ScreenRect();
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_LE(r.x + r.width, static_cast<float>(shape.width));
+        EXPECT_GE(r.y, banner - ROUNDING) << "clear of the banner";
+        EXPECT_LE(r.y + r.height, static_cast<float>(shape.height) + ROUNDING);
+        // A card is made smaller only where the window is too short for it.
+        const float scale = d.card->LocalScale().y;
+        if (scale < 1) {
+            // Shrunk only as far as the room asks: the card spans the room one way.
+            const float margin =
+                CanvasController::CARD_SAFE_MARGIN * d.card->RootCanvas()->ScaleFactor();
+            const float high = static_cast<float>(shape.height) - banner - 2 * margin;
+            const float wide = static_cast<float>(shape.width) - 2 * margin;
+            EXPECT_TRUE(r.height >= high - ROUNDING || r.width >= wide - ROUNDING)
+                << r.width << "x" << r.height << " in a room of " << wide << "x" << high;
+        }
+        if (shape.height >= 960) {
+            EXPECT_FLOAT_EQ(scale, 1) << "a tall window shows the card at full size";
+        }
+        if (!d.close.empty()) {
+            EventManager::TriggerEvent(d.close);
+            game.run.backend->RunFor(1.0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(windows, target_size, ::testing::ValuesIn(SHAPES),
                          [](const auto& tpi) { return std::string(tpi.param.name); });
+
+namespace {
+
+// A game started with a mouse takes finger-sized controls after the first tap, and the
+// mouse-sized ones again once the mouse moves.
+void ExpectPointerSwitch(const Shape& shape) {
+    ShapedGame game(shape, true);
+    HeadlessBackend& backend = *game.run.backend;
+    CanvasController* canvas = game.run.game->canvasController;
+    const Block mouse = game.run.Last();
+    ASSERT_FALSE(canvas->HasTouchTargets());
+    // A finger on the title bar's empty middle: nothing there takes the tap.
+    const Vec2 where{shape.width * 0.5f, shape.height - 4.0f};
+    backend.GetInput().FingerDown(1, where);
+    backend.Step();
+    EXPECT_FALSE(canvas->HasTouchTargets()) << "the tap ends with the controls it began on";
+    backend.GetInput().FingerUp(1, where);
+    backend.RunFor(1.0);
+    EXPECT_TRUE(canvas->HasTouchTargets());
+    const Block touch = game.run.Last();
+    ExpectTargetsHittable(touch, {shape.name, shape.width, shape.height, true});
+    EXPECT_EQ(game.run.log.Count(LogLevel::Info,
+                                 "Input: a finger is used; the controls are sized for it"),
+              1);
+
+    backend.GetInput().MouseMove({10, 10});
+    backend.RunFor(1.0);
+    EXPECT_FALSE(canvas->HasTouchTargets());
+    const Block back = game.run.Last();
+    for (const std::string& key : mouse.Keys("button")) {
+        ASSERT_TRUE(back.Has(key)) << key;
+        EXPECT_EQ(back.lines.at(key), mouse.lines.at(key)) << key << " as the mouse had it";
+    }
+}
+
+}  // namespace
+
+// The pointer in use sets the controls' size, on every window shape.
+TEST(target_size_switch, TheLastPointerUsedSizesTheControls) {
+    for (const Shape& shape : SHAPES) {
+        if (!shape.touch) {
+            SCOPED_TRACE(shape.name);
+            ExpectPointerSwitch(shape);
+        }
+    }
+}

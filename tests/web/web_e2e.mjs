@@ -6,8 +6,9 @@
 // page runs few game frames, and the auto save still comes half a minute after the picture
 // opened. Then the page as an installed one: the service worker keeps it, so a reload with the
 // network cut (DevTools' offline mode, and the server stopped) still plays and keeps progress; a
-// new build served is taken at the next start and not before; a switch to Japanese fetches the
-// CJK font and draws its texts with it. Before the browser starts, the precompressed files are
+// new build served is taken at the next start and not before; a switch to Japanese whose CJK
+// font cannot be fetched goes on without it and says so, and the next start fetches the font
+// and draws its texts with it. Before the browser starts, the precompressed files are
 // checked against their originals and the server's choice of them. Every failure names the step
 // the run was at and what it waited for.
 //   node tests/web/web_e2e.mjs PAGE_DIR OUT_DIR
@@ -235,6 +236,10 @@ class Page {
         time: params.timestamp,
         text: `[exception] ${JSON.stringify(params.exceptionDetails).slice(0, 500)}`,
       });
+    } else if (message.method === "Fetch.requestPaused") {
+      // A request held by Fetch.enable: whoever set onRequestPaused answers it, else it goes on.
+      if (this.onRequestPaused) this.onRequestPaused(params);
+      else this.send("Fetch.continueRequest", { requestId: params.requestId }).catch(() => {});
     } else if (message.method === "Runtime.executionContextCreated") {
       const context = params.context;
       if (context.auxData?.isDefault && (!this.mainFrame || context.auxData.frameId === this.mainFrame)) {
@@ -845,6 +850,52 @@ async function installedPage(page, url, check, site, seen) {
   if (!english) return;
   await page.frames(30);
   const englishInk = inkIn(await page.screenshot("web-menu-en.png"), english);
+
+  // The CJK font's request fails (past the service worker, so the network answers): the wait
+  // for it ends, both the page and the game say so, and the menu goes on with the fonts it has.
+  begin("failing the CJK font's fetch");
+  let refused = 0;
+  page.onRequestPaused = (params) => {
+    refused += 1;
+    page.send("Fetch.failRequest", { requestId: params.requestId, errorReason: "ConnectionRefused" })
+      .catch(() => {});
+  };
+  await page.send("Network.setBypassServiceWorker", { bypass: true });
+  await page.send("Fetch.enable", { patterns: [{ urlPattern: "*NotoSansCJK*" }] });
+  await page.navigate(menuUrl("ja"));
+  await page.waitFor("the CJK font's fetch to fail",
+    "typeof Module !== 'undefined' && Array.isArray(Module.stitchFontsFailed) && " +
+    "Module.stitchFontsFailed.some((n) => n.startsWith('NotoSansCJK'))", seconds(60));
+  let said = { page: false, game: false };
+  await settle(seconds(10), async () => {
+    const lines = page.lines();
+    said = {
+      page: lines.some((l) => /^Stitchbook: the font NotoSansCJK\S* could not be fetched/.test(l)),
+      game: lines.some((l) => /Text: the font \S*NotoSansCJK\S* could not be fetched/.test(l)),
+    };
+    return { ok: said.page && said.game };
+  });
+  check(refused > 0 && said.page && said.game,
+    `a failed font fetch ends its wait and is logged (${refused} refused; the page ` +
+    `${said.page ? "said so" : "was silent"}, the game ${said.game ? "said so" : "was silent"})`);
+  const framesFailed = await page.evaluate("Module.stitchLogicFrames || 0");
+  let fallback = null;
+  await settle(seconds(30), async () => {
+    fallback = labelled();
+    return { ok: Boolean(fallback) };
+  });
+  await page.click(WIDTH / 2, HEIGHT / 2);
+  const goesOn = await page.evaluate(`(Module.stitchLogicFrames || 0) > ${framesFailed}`);
+  const fetchedAnyway = await page.evaluate(
+    "Module.stitchFontsFetched.some((n) => n.startsWith('NotoSansCJK'))");
+  check(Boolean(fallback) && goesOn && !fetchedAnyway,
+    "without its font the Japanese menu still lays out its buttons and answers input");
+  await page.send("Fetch.disable");
+  await page.send("Network.setBypassServiceWorker", { bypass: false });
+  page.onRequestPaused = null;
+
+  // The next start asks again, and the font comes.
+  begin("switching to Japanese");
   await page.navigate(menuUrl("ja"));
   await page.waitFor("the CJK font to be fetched",
     "typeof Module !== 'undefined' && Array.isArray(Module.stitchFontsFetched) && " +

@@ -18,6 +18,7 @@ void InputCollector::FingerDown(int64_t id, Vec2 position) {
         f->position = position;  // a repeated down of a finger already down is a move
         return;
     }
+    _touchLast = true;
     Finger f;
     f.id = id;
     f.position = position;
@@ -51,11 +52,13 @@ void InputCollector::FingerCancel(int64_t id) {
 
 void InputCollector::MouseMove(Vec2 position) {
     _news = true;
+    _touchLast = false;
     _mousePosition = position;
 }
 
 void InputCollector::MouseDown(MouseButton button) {
     _news = true;
+    _touchLast = false;
     auto b = static_cast<size_t>(button);
     if (_held[b]) {
         return;
@@ -81,6 +84,7 @@ void InputCollector::MouseUp(MouseButton button) {
 
 void InputCollector::Wheel(float notches) {
     _news = true;
+    _touchLast = false;
     _wheel += notches;
 }
 
@@ -160,6 +164,7 @@ void InputCollector::Publish(InputState& state) {
     }
 
     state.mousePresent = _mousePresent;
+    state.touchLast = _touchLast;
     state.mousePosition = _mousePosition;
     for (size_t b = 0; b < BUTTONS; ++b) {
         state.mousePressed[b] = _pressed[b];

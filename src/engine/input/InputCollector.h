@@ -84,6 +84,7 @@ private:
     bool _news = false;
     Vec2 _mousePosition;
     bool _mousePresent = true;
+    bool _touchLast = false;
     static constexpr size_t BUTTONS = static_cast<size_t>(MouseButton::Count);
     std::array<bool, BUTTONS> _held{};
     std::array<bool, BUTTONS> _pressed{};

@@ -91,6 +91,9 @@ struct InputState {
     std::vector<Touch> touches;
 
     bool mousePresent = true;  // false on a touch-only device
+    // The pointer used last was a finger: set when a finger touches down, cleared when the
+    // mouse moves, presses or turns its wheel (false until a finger is used).
+    bool touchLast = false;
     Vec2 mousePosition;
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseHeld{};
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mousePressed{};   // went down this frame

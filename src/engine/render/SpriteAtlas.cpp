@@ -48,6 +48,15 @@ SpritePtr SpriteAtlas::Find(const std::string& name) const {
     return nullptr;
 }
 
+SpritePtr SpriteAtlas::Find(const std::string& name, int width, int height) const {
+    for (const auto& sprite : _sprites) {
+        if (sprite->name == name && sprite->width == width && sprite->height == height) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
 size_t SpriteAtlas::Pack(const std::vector<Queued*>& items, size_t first, int side,
                          std::vector<int>& xs, std::vector<int>& ys) const {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
@@ -159,7 +168,17 @@ void SpriteAtlas::Build() {
             first += 1;
             continue;
         }
-        MakePage(items, first, fitted, side, side, xs, ys);
+        // A page only as tall as its shelves (to the next power of two): a wide picture alone, a
+        // title, takes a strip rather than a square of texture memory.
+        int used = 0;
+        for (size_t i = first; i < first + fitted; ++i) {
+            used = std::max(used, ys[i] + items[i]->picture.height + _padding);
+        }
+        int height = std::min(64, side);
+        while (height < used && height < side) {
+            height *= 2;
+        }
+        MakePage(items, first, fitted, side, height, xs, ys);
         first += fitted;
     }
     _queue.clear();

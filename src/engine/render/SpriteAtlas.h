@@ -37,6 +37,9 @@ public:
 
     // The sprite named `name`, or null.
     SpritePtr Find(const std::string& name) const;
+    // The sprite named `name` of `width` x `height` pixels, queued or built, or null: builders
+    // that make the same picture at the same size share one copy of it.
+    SpritePtr Find(const std::string& name, int width, int height) const;
     size_t PageCount() const { return _pages.size(); }
     // Side lengths of page `index`, for tests and diagnostics.
     int PageWidth(size_t index) const { return _pages[index].width; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -240,9 +241,50 @@ private:
         if (asked != _fetching.end()) {
             return asked->second;
         }
-        const bool coming = _config.fetchFont(path, [this] { FontArrived(); });
+        const bool coming = _config.fetchFont(path, [this, path](bool arrived) {
+            if (arrived) {
+                FontArrived();
+            } else {
+                FetchFailed(path);
+            }
+        });
         _fetching[path] = coming;
         return coming;
+    }
+
+    // A fetch that did not bring its font (the network failed or took too long): the texts keep
+    // the fonts there are, and a text laid out after the retry time asks for the file again.
+    void FetchFailed(const std::string& path) {
+        _fetching.erase(path);
+        _failedFetches[path] = std::chrono::steady_clock::now();
+        Log::Warning(FormatText(
+            "Text: the font {0} could not be fetched; its letters are drawn with the fonts "
+            "there are until it is asked for again",
+            {path}));
+    }
+
+    // The fonts whose fetch failed long enough ago are tried again by the texts laid out from
+    // now on (their faces are looked for afresh, which asks for the files again).
+    void RetryFailedFetches() {
+        const auto now = std::chrono::steady_clock::now();
+        bool retried = false;
+        for (auto it = _failedFetches.begin(); it != _failedFetches.end();) {
+            const std::chrono::duration<double> since = now - it->second;
+            if (since.count() < _config.fetchRetrySeconds) {
+                ++it;
+                continue;
+            }
+            for (Slot& slot : _slots) {
+                if (slot.choice.path == it->first && !slot.face) {
+                    slot.failed = false;
+                }
+            }
+            it = _failedFetches.erase(it);
+            retried = true;
+        }
+        if (retried) {
+            _primary.fill(-1);
+        }
     }
 
     // A fetched font is there: the faces that could not be opened are tried again and every
@@ -252,6 +294,7 @@ private:
             slot.failed = false;
         }
         _fetching.clear();
+        _failedFetches.clear();  // the network answers again: every missing font may come
         _primary.fill(-1);
         _shaped.clear();
         _glyphs.Clear();
@@ -290,6 +333,9 @@ private:
     // The face that draws `script` in the style's language and weight. Looked up for every
     // character, so the answers for the current language sit in a small table.
     int PrimaryFace(TextScript script, const TextStyle& style) {
+        if (!_failedFetches.empty()) {
+            RetryFailedFetches();
+        }
         if (style.language != _tableLanguage) {
             _tableLanguage = style.language;
             _primary.fill(-1);
@@ -516,6 +562,8 @@ private:
     std::array<uint32_t, 256> _whiteWithAlpha{};  // an RGBA pixel's bytes for each coverage
     bool _warnedHugeBox = false;
     std::map<std::string, bool> _fetching;  // font files asked for: whether they are coming
+    // Font files whose fetch failed, and when.
+    std::map<std::string, std::chrono::steady_clock::time_point> _failedFetches;
     int _revision = 0;
 };
 

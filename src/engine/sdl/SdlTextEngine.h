@@ -43,9 +43,13 @@ struct SdlTextEngineConfig {
     std::vector<SdlFontFile> symbolFonts;
     // Asked when a font file cannot be opened: true when the file is on its way (the browser
     // page fetches a script's font the first time a text needs it), in which case the text
-    // draws boxes for now and `arrived` is called, on the main thread, once the file is there;
-    // false (or no function) when it will not come.
-    std::function<bool(const std::string& path, std::function<void()> arrived)> fetchFont;
+    // draws with the other fonts for now (boxes where none has a letter) and `done` is called,
+    // on the main thread, with true once the file is there, or with false when it did not come
+    // (a failed or timed-out fetch: the texts keep the other fonts, and a text laid out
+    // `fetchRetrySeconds` later asks for the file again); false (or no function) when it will
+    // not come.
+    std::function<bool(const std::string& path, std::function<void(bool arrived)> done)> fetchFont;
+    double fetchRetrySeconds = 30;
 };
 
 // Cache sizes and how often they answered, for benchmarks and memory checks.

@@ -29,24 +29,25 @@ constexpr ScriptFonts FONTS[] = {
 #ifdef __EMSCRIPTEN__
 // The page's data package carries the Latin fonts; the others are files beside the page,
 // fetched into the font folder the first time a text needs one (pre.js: Module.stitchFetchFont,
-// which answers whether the file can come and calls stitch_font_fetched with the ticket).
+// which answers whether the file can come and then calls stitch_font_fetched or, when the fetch
+// failed or took too long, stitch_font_failed with the ticket).
 EM_JS(int, stitch_fetch_font, (const char* path, int ticket), {
     return Module["stitchFetchFont"] ? Module["stitchFetchFont"](UTF8ToString(path), ticket) : 0;
 });
 
 // Who waits for which fetch. The page has one text engine, for the game's whole life.
-std::map<int, std::function<void()>>& Waiting() {
-    static std::map<int, std::function<void()>> waiting;
+std::map<int, std::function<void(bool)>>& Waiting() {
+    static std::map<int, std::function<void(bool)>> waiting;
     return waiting;
 }
 
-bool FetchFont(const std::string& path, std::function<void()> arrived) {
+bool FetchFont(const std::string& path, std::function<void(bool)> done) {
     static int nextTicket = 1;
     const int ticket = nextTicket++;
     if (!stitch_fetch_font(path.c_str(), ticket)) {
         return false;
     }
-    Waiting()[ticket] = std::move(arrived);
+    Waiting()[ticket] = std::move(done);
     return true;
 }
 #endif
@@ -54,19 +55,33 @@ bool FetchFont(const std::string& path, std::function<void()> arrived) {
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// The page's script: the font of `ticket` is written into the font folder.
-extern "C" EMSCRIPTEN_KEEPALIVE void stitch_font_fetched(int ticket) {
+namespace {
+
+// Ends the wait of `ticket`: its font is there (`arrived`) or will not come this time.
+void EndTicket(int ticket, bool arrived) {
     auto found = Waiting().find(ticket);
     if (found == Waiting().end()) {
         return;
     }
-    std::function<void()> arrived = std::move(found->second);
+    std::function<void(bool)> done = std::move(found->second);
     Waiting().erase(found);
-    arrived();
+    done(arrived);
     // A sleeping game wakes for a frame that draws its texts again.
     SDL_Event event{};
     event.type = SDL_USEREVENT;
     SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+// The page's script: the font of `ticket` is written into the font folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void stitch_font_fetched(int ticket) {
+    EndTicket(ticket, true);
+}
+
+// The page's script: the fetch of `ticket`'s font failed or took too long.
+extern "C" EMSCRIPTEN_KEEPALIVE void stitch_font_failed(int ticket) {
+    EndTicket(ticket, false);
 }
 #endif
 

@@ -34,12 +34,29 @@ TEST(SpriteAtlasPacking, ManyPicturesShareOnePageWithoutOverlapping) {
         EXPECT_LE(s.uvMax.x, 1);
         EXPECT_LE(s.uvMax.y, 1);
         EXPECT_FLOAT_EQ((s.uvMax.x - s.uvMin.x) * atlas.PageWidth(0), static_cast<float>(s.width));
+        EXPECT_FLOAT_EQ((s.uvMax.y - s.uvMin.y) * atlas.PageHeight(0),
+                        static_cast<float>(s.height));
+        EXPECT_LE(s.y + s.height, atlas.PageHeight(0));
         for (size_t j = i + 1; j < sprites.size(); ++j) {
             EXPECT_FALSE(Overlap(s, *sprites[j])) << i << " and " << j;
         }
     }
     EXPECT_EQ(atlas.Find("p7"), sprites[7]);
     EXPECT_EQ(atlas.Find("nope"), nullptr);
+}
+
+// A page is only as tall as its shelves need (to a power of two): a wide title alone takes a
+// strip of texture memory, not a square.
+TEST(SpriteAtlasPacking, AWidePictureTakesAStripNotASquare) {
+    HeadlessRenderer renderer;
+    SpriteAtlas atlas(&renderer);
+    SpritePtr title = atlas.Add(SolidPicture("title", 804, 138, {1, 0, 0, 1}));
+    atlas.Build();
+    ASSERT_EQ(atlas.PageCount(), 1u);
+    EXPECT_EQ(atlas.PageWidth(0), 1024);
+    EXPECT_EQ(atlas.PageHeight(0), 256);
+    EXPECT_FLOAT_EQ(title->uvMax.y * 256, static_cast<float>(title->y + title->height));
+    EXPECT_LE(title->uvMax.y, 1);
 }
 
 TEST(SpriteAtlasPacking, PaddingRepeatsTheEdgePixelsSoFilteringNeverBleeds) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/headless/LogCapture.h"
@@ -332,12 +333,12 @@ TEST(SdlTextEngineTest, AFontFetchedLaterDrawsItsTextsAgain) {
     TempFolder folder;
     const std::string late = folder / "cjk.ttc";
     std::vector<std::string> asked;
-    std::function<void()> arrived;
+    std::function<void(bool)> arrived;
     SdlTextEngineConfig config;
     config.useFontconfig = false;
     config.fonts["*"] = {NOTO_SANS, 0};
     config.fonts["Hani"] = {late, 2};
-    config.fetchFont = [&](const std::string& path, std::function<void()> done) {
+    config.fetchFont = [&](const std::string& path, std::function<void(bool)> done) {
         asked.push_back(path);
         arrived = std::move(done);
         return true;
@@ -351,13 +352,66 @@ TEST(SdlTextEngineTest, AFontFetchedLaterDrawsItsTextsAgain) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
     std::filesystem::copy_file(CJK, late);
     ASSERT_TRUE(arrived);
-    arrived();
+    arrived(true);
     EXPECT_NE(engine.Revision(), before);
     const TextImage drawn = engine.Render("設定", Style("ja", 40), 0, 0);
     EXPECT_NE(drawn.pixels, boxes.pixels);
     EXPECT_EQ(drawn.pixels, SdlTextEngine().Render("設定", Style("ja", 40), 0, 0).pixels);
     EXPECT_EQ(engine.MissingCharacters("設定", Style("ja", 40)), U"");
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+// A fetch that fails (or times out) ends: the texts keep the fonts there are, the log says so,
+// and a text laid out after the retry time asks for the file again, which can then come.
+TEST(SdlTextEngineTest, AFailedFontFetchFallsBackAndIsAskedForAgainLater) {
+    constexpr const char* CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!std::filesystem::exists(CJK)) {
+        GTEST_SKIP() << "no " << CJK;
+    }
+    TempFolder folder;
+    const std::string late = folder / "cjk.ttc";
+    int asked = 0;
+    std::function<void(bool)> done;
+    SdlTextEngineConfig config;
+    config.useFontconfig = false;
+    config.fonts["*"] = {NOTO_SANS, 0};
+    config.fonts["Hani"] = {late, 2};
+    config.fetchFont = [&](const std::string&, std::function<void(bool)> end) {
+        ++asked;
+        done = std::move(end);
+        return true;
+    };
+    for (const double retry : {3600.0, 0.0}) {
+        SCOPED_TRACE(retry);
+        config.fetchRetrySeconds = retry;
+        asked = 0;
+        LogCapture log;
+        SdlTextEngine engine(config);
+        // Latin letters in a Japanese text come from the Latin font all along.
+        const TextImage waiting = engine.Render("設定 OK", Style("ja", 40), 0, 0);
+        ASSERT_EQ(asked, 1);
+        ASSERT_TRUE(done);
+        std::exchange(done, nullptr)(false);
+        EXPECT_EQ(log.Count(LogLevel::Warning,
+                            "Text: the font " + late +
+                                " could not be fetched; its letters are drawn with the fonts "
+                                "there are until it is asked for again"),
+                  1);
+        const TextImage after = engine.Render("設定 OK", Style("ja", 40), 0, 0);
+        EXPECT_EQ(after.pixels, waiting.pixels) << "drawn with the fonts there are";
+        EXPECT_GT(Ink(after), 0);
+        // Another text that needs the font: asked again only once the retry time has passed.
+        engine.Render("日本", Style("ja", 40), 0, 0);
+        EXPECT_EQ(asked, retry > 0 ? 1 : 2);
+        if (retry > 0) {
+            continue;
+        }
+        std::filesystem::copy_file(CJK, late);
+        ASSERT_TRUE(done);
+        std::exchange(done, nullptr)(true);
+        EXPECT_EQ(engine.MissingCharacters("日本", Style("ja", 40)), U"");
+        std::filesystem::remove(late);
+    }
 }
 
 TEST(SdlTextEngineTest, UnusableInputNeverBreaksIt) {
