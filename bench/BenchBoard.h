@@ -78,9 +78,10 @@ struct BenchBoard : BoardRig {
     int next = 0;  // the next cell a stitch benchmark stitches
 
     // `picture`, when given, draws the two pictures (its argument is the shift, 0 and 1) in
-    // place of Opaque(pictureSide, colours, shift).
+    // place of Opaque(pictureSide, colours, shift). `withSurface`: the board surface draws
+    // pictures larger than the pool, up to 500 x 500.
     BenchBoard(int pictureSide, int poolSide, int colours,
-               const std::function<Texture(int shift)>& picture = nullptr)
+               const std::function<Texture(int shift)>& picture = nullptr, bool withSurface = false)
         : side(pictureSide) {
         backend.SetScreenSize(1080, 1920);
         backend.GetRenderer().CheckBatches(false);
@@ -100,6 +101,10 @@ struct BenchBoard : BoardRig {
         rig.dimension = poolSide;
         // The whole picture in view, with a cell of margin.
         rig.zoom = pictureSide * 0.5f / (1080.0f / 1920.0f) + 1;
+        rig.surface = withSurface;
+        if (withSurface) {
+            rig.maxCells = 500 * 500;
+        }
         BuildBoard(scene, *art, rig);
         backend.Step();
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardSurface.h"
 #include "board/ColorsPanel.h"
 #include "board/LabelContrast.h"
 #include "board/GridMesh.h"
@@ -30,6 +31,7 @@ void PixelsController::Wire(Wiring wiring) {
     _gridMesh = wiring.gridMesh;
     _cross = std::move(wiring.cross);
     _square = std::move(wiring.square);
+    _surface = wiring.surface;
 }
 
 int PixelsController::PoolSideForCatalogue() const {
@@ -37,20 +39,19 @@ int PixelsController::PoolSideForCatalogue() const {
         return _dimension;
     }
     // The picture's area bounds its cells; the sizes are read without touching the pixels, so
-    // a large catalogue costs nothing here.
+    // a large catalogue costs nothing here. Pictures above the pool's largest side go to the
+    // surface and need no cells.
+    const int cap = std::min(_maxDimension, MAX_CELL_POOL_SIDE);
     int64_t largest = 0;
-    // Pictures past the largest pool are not the pool's to hold (see LayOut).
-    const int64_t cap = static_cast<int64_t>(_maxDimension) * _maxDimension;
     for (const auto& collection : _modelController->Images()) {
         for (const auto& picture : collection) {
-            const int64_t area = static_cast<int64_t>(picture.width) * picture.height;
-            if (picture.HasPixels() && area <= cap) {
-                largest = std::max(largest, area);
+            if (picture.HasPixels() && picture.width <= cap && picture.height <= cap) {
+                largest = std::max(largest, static_cast<int64_t>(picture.width) * picture.height);
             }
         }
     }
     int side = _dimension;
-    while (side < _maxDimension && static_cast<int64_t>(side) * side < largest) {
+    while (side < cap && static_cast<int64_t>(side) * side < largest) {
         side += 1;
     }
     if (side != _dimension) {
@@ -162,6 +163,7 @@ void PixelsController::LayOut() {
     int w = picture ? picture->width : 0;
     int h = picture ? picture->height : 0;
     int cellCount = 0;
+    bool onSurface = false;
     if (picture == nullptr) {
         Log::Error("There is no current picture to lay out; the board stays empty");
     } else if (w <= 0 || h <= 0 || picture->pixels.size() != static_cast<size_t>(w) * h) {
@@ -174,7 +176,11 @@ void PixelsController::LayOut() {
         for (const Color& c : picture->pixels) {
             cellCount += c.a != 0 ? 1 : 0;
         }
-        if (cellCount > static_cast<int>(_pixels.size())) {
+        const bool large = cellCount > static_cast<int>(_pixels.size()) || w > MAX_CELL_POOL_SIDE ||
+                           h > MAX_CELL_POOL_SIDE;
+        if (large && _surface) {
+            onSurface = true;
+        } else if (cellCount > static_cast<int>(_pixels.size())) {
             Log::Error(FormatText(
                 "Picture '{0}' has {1} cells; the board holds at most {2}",
                 {picture->name, std::to_string(cellCount), std::to_string(_pixels.size())}));
@@ -186,13 +192,17 @@ void PixelsController::LayOut() {
     _widthImage = w;
     _heightImage = h;
     _laidOut = true;
+    _onSurface = onSurface;
     _hasLevel = level != nullptr;
     // Cells past this picture's count go inactive; the ones it reuses stay active and are
     // recoloured and moved in place, which ends in the same state as switching the whole pool
     // off and the used part on again, without two lifecycle passes over thousands of cells.
     // Done before the pool is shown, so a pool coming back from the menu wakes only the cells
     // this picture uses.
-    DisablePixelsFrom(cellCount);
+    DisablePixelsFrom(onSurface ? 0 : cellCount);
+    if (_surface && !onSurface) {
+        _surface->SetBoard(nullptr);
+    }
     if (_parentPool) {
         _parentPool->SetActive(true);
     }
@@ -211,6 +221,10 @@ void PixelsController::LayOut() {
         _board = Board{};
     }
     _countAnnounced = true;
+    if (onSurface) {
+        LayOutOnSurface();
+        return;
+    }
 
     std::vector<Run> horizontals;
     std::vector<Run> verticals;
@@ -352,6 +366,35 @@ PixelsController::LegibleLabel PixelsController::LegibleOf(Color label, Color lo
     return legible;
 }
 
+void PixelsController::LayOutOnSurface() {
+    // No cell objects: the surface draws the Board value, its own grid lines and labels.
+    _horizontals.clear();
+    _verticals.clear();
+    if (_gridMesh) {
+        _gridMesh->SetGrid({}, {}, static_cast<float>(_widthImage),
+                           static_cast<float>(_heightImage));
+    }
+    Log::Info(FormatText("Picture of {0} x {1} cells drawn by the board surface",
+                         {std::to_string(_widthImage), std::to_string(_heightImage)}));
+    _surface->SetBoard(&_board);
+    if (_colorsPanel) {
+        _colorsPanel->SetColors(_board.Palette());
+        // The palette bar's label of each position, as it gives them to the pool's cells.
+        std::vector<SpritePtr> labels(_board.Palette().size());
+        for (size_t k = 0; k < labels.size(); ++k) {
+            labels[k] = _colorsPanel->LabelSprite(k);
+        }
+        _surface->SetLabelSprites(std::move(labels));
+    }
+    _surface->SetLabelAlpha(_numberAlpha);
+    if (_progressBar) {
+        _progressBar->OnPixelsLeftChanged();
+    }
+    if (_showRestart) {
+        _showRestart(Progress());
+    }
+}
+
 void PixelsController::SetPixelsAlpha(float alpha) {
     if (!_laidOut) {
         return;
@@ -360,6 +403,10 @@ void PixelsController::SetPixelsAlpha(float alpha) {
         return;  // every label already carries this alpha
     }
     _numberAlpha = alpha;
+    if (_onSurface) {
+        _surface->SetLabelAlpha(alpha);
+        return;
+    }
     const size_t cells = std::min(_pixels.size(), static_cast<size_t>(_board.CellCount()));
     for (size_t i = 0; i < cells; ++i) {
         PixelCross* cell = _pixels[i];

@@ -10,9 +10,12 @@
 // picture is on the board it turns world points from pointer input into stitches; it clears the
 // picture on request, fades the labels with the zoom and hides itself when the menu is
 // reached. The pool is as large as the scene asks for, or larger when the catalogue holds a
-// larger picture (up to the scene's limit); its cells and their labels are drawn by two sprite
-// groups on the pool parent, each in a draw call or so. One per scene; the scene owns it and gives
-// it its references and the cell template.
+// larger picture (up to the scene's limit, and never past MAX_CELL_POOL_SIDE a side); its cells
+// and their labels are drawn by two sprite groups on the pool parent, each in a draw call or so.
+// A picture larger than the pool, or above MAX_CELL_POOL_SIDE a side, is drawn by the board
+// surface instead (no cell objects: the Board value and a drawing whose cost follows the
+// screen), with the same stitching, counting, saving and completion. One per scene; the scene
+// owns it and gives it its references and the cell template.
 #pragma once
 
 #include <array>
@@ -30,6 +33,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/WorldSpace.h"
 
+class BoardSurface;
 class ColorsPanel;
 class GridMesh;
 class ModelController;
@@ -49,6 +53,8 @@ public:
     using CellTemplate = std::function<PixelCross*(SceneObject* parent)>;
 
     static constexpr int DEFAULT_DIMENSION = 64;
+    // The cell pool grows to the catalogue's largest picture up to this side and no further.
+    static constexpr int MAX_CELL_POOL_SIDE = 128;
     // How many cells ahead a layout asks for the next cells' memory.
     static constexpr size_t PREFETCH_AHEAD = 16;
     // Label colours on light and on dark cells.
@@ -72,6 +78,9 @@ public:
         GridMesh* gridMesh = nullptr;
         SpritePtr cross;   // a stitched cell
         SpritePtr square;  // an unstitched cell
+        // Draws the pictures the pool cannot hold (on the pool parent's object, so it comes and
+        // goes with the board); null: such pictures are refused.
+        BoardSurface* surface = nullptr;
     };
     // Sets the scene values; called by the scene builder before start-up.
     void Wire(Wiring wiring);
@@ -130,6 +139,10 @@ public:
     // The state of the picture on the board: its cells, palette, looks and counts. Every
     // change goes through it; the cells show it.
     const Board& GetBoard() const { return _board; }
+    // Whether the picture on the board is drawn by the surface (then no cell has a pool cell),
+    // and the surface (null when none was wired).
+    bool OnSurface() const { return _onSurface; }
+    BoardSurface* Surface() const { return _surface; }
     // Cells of the picture on the board.
     float PixelCount() const { return static_cast<float>(_board.CellCount()); }
     // Cells stitched with their own colour.
@@ -206,6 +219,8 @@ private:
     int PoolSideForCatalogue() const;
     // The layout proper (OnLevelSelected sets the cell groups up around it).
     void LayOut();
+    // The rest of the layout for a picture the surface draws.
+    void LayOutOnSurface();
     // The view of a cell index, or null.
     PixelCross* View(int cell) const;
     // One cell's stitch from the pointer, told to the stitch watcher.
@@ -230,6 +245,8 @@ private:
 
     int _dimension = DEFAULT_DIMENSION;
     int _maxDimension = 0;
+    BoardSurface* _surface = nullptr;
+    bool _onSurface = false;
     SpriteGroup* _imageGroup = nullptr;
     SpriteGroup* _labelGroup = nullptr;
     ModelController* _modelController = nullptr;

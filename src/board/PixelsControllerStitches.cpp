@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "board/BoardSurface.h"
 #include "board/ColorsPanel.h"
 #include "board/PixelCross.h"
 #include "core/EventManager.h"
@@ -20,7 +21,8 @@ PixelCross* PixelsController::CellAt(int x, int y) const {
 }
 
 PixelCross* PixelsController::View(int cell) const {
-    if (cell < 0 || cell >= _board.CellCount() || static_cast<size_t>(cell) >= _pixels.size()) {
+    if (_onSurface || cell < 0 || cell >= _board.CellCount() ||
+        static_cast<size_t>(cell) >= _pixels.size()) {
         return nullptr;
     }
     return _pixels[static_cast<size_t>(cell)];
@@ -37,13 +39,17 @@ Vec3 PixelsController::CellWorldPosition(int cell) const {
 }
 
 void PixelsController::SetUnstitchedLook(int cell, Color image, float labelFade) {
-    if (PixelCross* view = View(cell)) {
+    if (_onSurface) {
+        _surface->SetUnstitchedLook(cell, image, labelFade);
+    } else if (PixelCross* view = View(cell)) {
         view->SetUnstitchedLook(image, labelFade);
     }
 }
 
 void PixelsController::ResetUnstitchedLook(int cell) {
-    if (PixelCross* view = View(cell)) {
+    if (_onSurface) {
+        _surface->ResetUnstitchedLook(cell);
+    } else if (PixelCross* view = View(cell)) {
         view->ResetUnstitchedLook();
     }
 }
@@ -51,6 +57,19 @@ void PixelsController::ResetUnstitchedLook(int cell) {
 void PixelsController::SetUnstitchedLooks(const std::vector<int32_t>& cells,
                                           UnstitchedLookOf look, float labelFade) {
     const size_t count = cells.size();
+    if (_onSurface) {
+        for (const int32_t cell : cells) {
+            if (cell < 0 || cell >= _board.CellCount()) {
+                continue;
+            }
+            if (look) {
+                _surface->SetUnstitchedLook(cell, look(_surface->GreyOf(cell)), labelFade);
+            } else {
+                _surface->ResetUnstitchedLook(cell);
+            }
+        }
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         PixelCross* view = View(cells[i]);
         if (view == nullptr) {
@@ -69,11 +88,18 @@ void PixelsController::SetUnstitchedLooks(const std::vector<int32_t>& cells,
 }
 
 Color PixelsController::UnstitchedColor(int cell) const {
+    if (_onSurface) {
+        return cell >= 0 && cell < _board.CellCount() ? _surface->UnstitchedColor(cell)
+                                                      : Color{0, 0, 0, 1};
+    }
     const PixelCross* view = View(cell);
     return view ? view->UnstitchedColor() : Color{0, 0, 0, 1};
 }
 
 float PixelsController::LabelFade(int cell) const {
+    if (_onSurface) {
+        return cell >= 0 && cell < _board.CellCount() ? _surface->LabelFade(cell) : 1.0f;
+    }
     const PixelCross* view = View(cell);
     return view ? view->LabelFade() : 1.0f;
 }
@@ -90,13 +116,23 @@ Color PixelsController::CellGrey(int cell) const {
 }
 
 void PixelsController::SetCellLabel(int cell, const SpritePtr& sprite) {
-    if (PixelCross* view = View(cell)) {
+    if (_onSurface) {
+        // The surface keeps one label per colour.
+        if (cell >= 0 && cell < _board.CellCount()) {
+            _surface->SetLabelSprite(_board.PaletteIndexOf(cell), sprite);
+        }
+    } else if (PixelCross* view = View(cell)) {
         view->SetNumber(sprite);
     }
 }
 
 const SpritePtr& PixelsController::CellLabel(int cell) const {
     static const SpritePtr none;
+    if (_onSurface) {
+        return cell >= 0 && cell < _board.CellCount()
+                   ? _surface->LabelSprite(_board.PaletteIndexOf(cell))
+                   : none;
+    }
     const PixelCross* view = View(cell);
     return view && view->Number() ? view->Number()->GetSprite() : none;
 }
@@ -237,7 +273,9 @@ void PixelsController::Follow(const Board::Change& change, bool single) {
             Complete();
         }
     }
-    if (PixelCross* view = View(change.cell)) {
+    if (_onSurface) {
+        _surface->CellChanged(change.cell, true);
+    } else if (PixelCross* view = View(change.cell)) {
         view->ShowLook(change.after, true);
     }
     if (single && !was && is) {

@@ -26,6 +26,8 @@
 #include "aids/ViewResume.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
+#include "board/BoardOverview.h"
+#include "board/BoardSurface.h"
 #include "board/ColorsPanel.h"
 #include "board/GridMesh.h"
 #include "board/PixelsController.h"
@@ -201,6 +203,10 @@ void GameScene::AddComponents(Scene& scene, Built& built) {
     localizationController = model->AddComponent<LocalizationController>();
     aidsController = model->AddComponent<AidsController>();
     pixelsController = scene.CreateObject("Board")->AddComponent<PixelsController>();
+    // Pictures larger than the cell pool are drawn by the surface, on the pool's object so it
+    // comes and goes with the board.
+    boardSurface = built.pool->AddComponent<BoardSurface>();
+    boardOverview = BoardOverview::Make(screen.panelWiring.tPanel, OVERVIEW_TOP);
     boardAids = model->AddComponent<BoardAids>();
     mainCamera = cameraObject->AddComponent<MainCamera>();
     cameraFitter = cameraObject->AddComponent<CameraFitter>();

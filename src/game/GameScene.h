@@ -19,6 +19,8 @@ class ModelController;
 class AdsController;
 class AidsController;
 class BoardAids;
+class BoardOverview;
+class BoardSurface;
 class BoardViewMover;
 class CellCursor;
 class NextCellGuide;
@@ -65,14 +67,15 @@ struct Texture;
 class GameScene {
 public:
     // The board's cell pool: 64 x 64 cells, which every shipped picture fits. It grows at start
-    // to the catalogue's largest picture, up to MAX_POOL_SIDE x MAX_POOL_SIDE cells: a sprite
-    // object per cell stays affordable that far and no further. The catalogue takes pictures up
-    // to the largest board (BoardLimits); one larger than the pool is the large-board path's to
-    // lay out, and the board refuses it while there is none (PixelsController::LayOut).
+    // to the catalogue's largest picture up to 128 x 128 cells (PixelsController's
+    // MAX_CELL_POOL_SIDE); larger pictures, up to MAX_POOL_SIDE x MAX_POOL_SIDE cells, are drawn
+    // by the board surface. MAX_POOL_SIDE is the largest picture the game can lay out (larger
+    // ones are shown as unusable) and the importer's largest side.
     static constexpr int POOL_SIDE = 64;
     static constexpr int POOL_SIZE = POOL_SIDE * POOL_SIDE;
-    static constexpr int MAX_POOL_SIDE = 128;
-    static_assert(MAX_POOL_SIDE <= BoardLimits::MAX_SIDE);
+    static constexpr int MAX_POOL_SIDE = BoardLimits::MAX_SIDE;
+    // The overview's top edge, in canvas units below the game screen's top.
+    static constexpr float OVERVIEW_TOP = 300;
     // The interface follows the screen's height on square and landscape screens, so a desktop
     // window gets phone-sized controls along its edges; portrait screens blend towards the
     // width (CanvasController).
@@ -129,6 +132,8 @@ public:
     GridMesh* gridMesh = nullptr;
     ColorsPanel* colorsPanel = nullptr;
     GamePanel* gamePanel = nullptr;
+    BoardSurface* boardSurface = nullptr;
+    BoardOverview* boardOverview = nullptr;
     LocalizationController* localizationController = nullptr;
     PixelsController* pixelsController = nullptr;
     MainCamera* mainCamera = nullptr;

@@ -28,6 +28,8 @@
 #include "aids/ViewResume.h"
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
+#include "board/BoardOverview.h"
+#include "board/BoardSurface.h"
 #include "board/ColorsPanel.h"
 #include "board/GridMesh.h"
 #include "board/PixelsController.h"
@@ -166,6 +168,8 @@ void GameScene::WireModel(Built& built) {
     localization.titleImage = menuScreen.titleImage;
     localization.backButtonSettings = settings.backIcon;
     localization.pillIcons = {exitDialog.noIcon, review.laterIcon};
+    localization.mirroredPlaces.push_back(boardOverview->Parts().buttonRect);
+    localization.mirroredPlaces.push_back(boardOverview->Parts().panel);
     for (const auto* places :
          {&screen.mirrored, &exitDialog.mirrored, &review.mirrored, &banner.mirrored}) {
         localization.mirroredPlaces.insert(localization.mirroredPlaces.end(), places->begin(),
@@ -252,7 +256,11 @@ void GameScene::WireBoard(Built& built) {
     board.gridMesh = gridMesh;
     board.cross = art->Cross();
     board.square = art->Square();
+    board.surface = boardSurface;
     pixelsController->Wire(std::move(board));
+    Color gridLines = gridMesh->LineColor();
+    gridLines.a = 1;
+    boardSurface->Wire({art->Square(), art->Cross(), gridLines, gridMesh});
     boardAids->Wire({.aidsController = aidsController,
                      .pixelsController = pixelsController,
                      .colorsPanel = colorsPanel,
@@ -459,6 +467,16 @@ void GameScene::WireScreens(Built& built) {
                         .menuPanel = menuPanel,
                         .importer = myPicturesImporter});
     menuScreen.menu.openMyPictures = [dialog = importDialog] { dialog->Choose(); };
+    // A large picture the board surface drew gives its tile the thumbnail it keeps.
+    menuScreen.menu.boardPicture = [board = pixelsController, surface = boardSurface,
+                                    model = modelController](int collection,
+                                                             int level) -> const Texture* {
+        if (!board->OnSurface() || model->IsTutorial ||
+            model->Data().CollectionIndex != collection || model->Data().LevelIndex != level) {
+            return nullptr;
+        }
+        return &surface->ThumbnailTexels();
+    };
 
     // The menu and the more-games panel.
     MenuScreen::Connect(menuScreen, {.menuPanel = menuPanel,
@@ -507,6 +525,20 @@ void GameScene::WirePlayAids(Scene& scene, Built& built) {
                      .gridMesh = gridMesh,
                      .pixelsController = pixelsController,
                      .colorsPanel = colorsPanel});
+    BoardOverview::Wiring overview = boardOverview->Parts();
+    overview.camera = camera;
+    overview.surface = boardSurface;
+    overview.moveView = [view = boardView.get(), keeper = mainCamera](Vec3 world) {
+        const float zoom = view->Zoom();
+        Vec3 at = view->PositionShowing(world, zoom);
+        // Kept within the limits the pointer's pan keeps to.
+        const float x = keeper->GetClampX();
+        const float y = keeper->GetClampY();
+        at.x = std::clamp(at.x, -x, x);
+        at.y = std::clamp(at.y, -y, y);
+        view->Place(at, zoom);
+    };
+    boardOverview->Wire(std::move(overview));
     undoController->Wire({.pixelsController = pixelsController,
                           .modelController = modelController,
                           .inputController = inputController});

@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "core/LevelImage.h"
+#include "engine/Log.h"
 
 LevelThumbnails::LevelThumbnails(Renderer* renderer) : _renderer(renderer) {}
 
@@ -50,21 +51,51 @@ SpritePtr LevelThumbnails::Get(int collection, int level, std::shared_ptr<const 
     }
     const Texture pixels = Draw(*picture, fill);
     ++_draws;
+    Show(entry, picture, pixels);
+    entry.picture = std::move(picture);
+    entry.stitched = std::move(stitched);
+    return entry.sprite;
+}
+
+SpritePtr LevelThumbnails::Adopt(int collection, int level, std::shared_ptr<const Texture> picture,
+                                 std::vector<bool> stitched, const Texture& texels) {
+    if (picture == nullptr || picture->width <= 0 || picture->height <= 0) {
+        return nullptr;
+    }
+    if (texels.width != picture->width || texels.height != picture->height ||
+        texels.pixels.size() != picture->pixels.size()) {
+        Log::Warning(
+            FormatText("The board's picture does not match '{0}'; its thumbnail is drawn "
+                       "when shown",
+                       {picture->name}));
+        return nullptr;
+    }
+    Entry& entry = _entries[{collection, level}];
+    if (entry.sprite && entry.picture == picture && entry.stitched == stitched) {
+        return entry.sprite;  // already shows these stitches
+    }
+    Texture named = texels;
+    named.name = picture->name + "-thumbnail";
+    Show(entry, picture, named);
+    entry.picture = std::move(picture);
+    entry.stitched = std::move(stitched);
+    return entry.sprite;
+}
+
+void LevelThumbnails::Show(Entry& entry, const std::shared_ptr<const Texture>& picture,
+                           const Texture& pixels) {
     Renderer* renderer = _renderer.Get();
     if (entry.texture && renderer && entry.picture == picture) {
         // Same size: redrawn in place, so the tile's sprite stays valid.
         renderer->UpdateTexture(entry.texture, pixels);
-    } else {
-        Release(entry);
-        if (renderer) {
-            entry.texture = renderer->CreateTexture(pixels, TextureFilter::Nearest);
-        }
-        entry.sprite = std::make_shared<const Sprite>(Sprite::Whole(
-            entry.texture, picture->width, picture->height, 100, {0.5f, 0.5f}, pixels.name));
+        return;
     }
-    entry.picture = std::move(picture);
-    entry.stitched = std::move(stitched);
-    return entry.sprite;
+    Release(entry);
+    if (renderer) {
+        entry.texture = renderer->CreateTexture(pixels, TextureFilter::Nearest);
+    }
+    entry.sprite = std::make_shared<const Sprite>(Sprite::Whole(
+        entry.texture, picture->width, picture->height, 100, {0.5f, 0.5f}, pixels.name));
 }
 
 void LevelThumbnails::UseCollection(int collection) {

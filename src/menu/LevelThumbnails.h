@@ -37,6 +37,12 @@ public:
     // A kept thumbnail holds its picture, to redraw it without reading the file again.
     SpritePtr Get(int collection, int level, std::shared_ptr<const Texture> picture,
                   const LevelImage* fill);
+    // Takes the thumbnail of a picture that was just on the board from the board's own kept
+    // picture (`texels`, as Draw would draw it for `stitched`), instead of drawing it cell by cell:
+    // a large picture's thumbnail costs one copy and one upload when the player leaves it. A
+    // `texels` of another size than `picture` is ignored (logged).
+    SpritePtr Adopt(int collection, int level, std::shared_ptr<const Texture> picture,
+                    std::vector<bool> stitched, const Texture& texels);
     // Marks `collection` as the one shown; the thumbnails of collections shown longer ago than
     // KEPT_COLLECTIONS are released.
     void UseCollection(int collection);
@@ -61,6 +67,8 @@ private:
     };
 
     void Release(Entry& entry);
+    // Puts `pixels` into the entry's texture (in place for the same picture) and sprite.
+    void Show(Entry& entry, const std::shared_ptr<const Texture>& picture, const Texture& pixels);
 
     Ref<Renderer> _renderer;
     std::map<std::pair<int, int>, Entry> _entries;

@@ -63,6 +63,7 @@ void MenuPanel::Wire(const Wiring& w) {
     p.buttonExit = Ref<MyButton>(w.buttonExit);
     p.buttonMyPictures = Ref<MyButton>(w.buttonMyPictures);
     p.openMyPictures = w.openMyPictures;
+    p.boardPicture = w.boardPicture;
     p.gridLayout = Ref<GridLayout>(w.gridLayout);
     p.tBar = Ref<RectTransform>(w.tBar);
     p.tTitle = Ref<RectTransform>(w.tTitle);

@@ -49,6 +49,7 @@ class MyButton;
 class RectTransform;
 class ScreenState;
 class ScrollView;
+struct Texture;
 class UiButton;
 class UiImage;
 class UiText;
@@ -86,6 +87,10 @@ public:
         MyButton* buttonMyPictures = nullptr;
         // What the My pictures button opens (the import of a picture of the player's own).
         std::function<void()> openMyPictures;
+        // The picture the board keeps of a level it has just drawn (a large picture's surface),
+        // as its thumbnail would be drawn; the tile takes it instead of drawing the thumbnail
+        // cell by cell. Null, or no hook: drawn.
+        std::function<const Texture*(int collection, int level)> boardPicture;
         GridLayout* gridLayout = nullptr;
         RectTransform* tBar = nullptr;
         RectTransform* tTitle = nullptr;

@@ -30,6 +30,7 @@ class ScrollView;
 class UiButton;
 class UiImage;
 class UiText;
+struct Texture;
 
 struct MenuParts {
     using LevelTemplate = std::function<LevelPanel*(RectTransform* parent)>;
@@ -57,6 +58,7 @@ struct MenuParts {
     Ref<MyButton> buttonCollections, buttonOptions, buttonSettings, buttonHelp, buttonExit;
     Ref<MyButton> buttonMyPictures;
     std::function<void()> openMyPictures;
+    std::function<const Texture*(int collection, int level)> boardPicture;
     Ref<GridLayout> gridLayout;
     Ref<RectTransform> tBar;
     Ref<RectTransform> tTitle;

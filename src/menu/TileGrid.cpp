@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/LevelImage.h"
 #include "core/ModelController.h"
 #include "core/ScreenState.h"
 #include "engine/Log.h"
@@ -117,7 +118,17 @@ SpritePtr TileGrid::ThumbnailOf(int index) {
     if (!picture) {
         return nullptr;
     }
-    return _thumbnails->Get(c, index, std::move(picture), model->Data().TryGetLevel(index));
+    const LevelImage* fill = model->Data().TryGetLevel(index);
+    if (const Texture* kept = _p.boardPicture ? _p.boardPicture(c, index) : nullptr) {
+        std::vector<bool> stitched;
+        if (fill && fill->Pixels) {
+            stitched = *fill->Pixels;
+        }
+        if (SpritePtr adopted = _thumbnails->Adopt(c, index, picture, std::move(stitched), *kept)) {
+            return adopted;
+        }
+    }
+    return _thumbnails->Get(c, index, std::move(picture), fill);
 }
 
 void TileGrid::Populate() {

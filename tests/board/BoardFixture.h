@@ -98,6 +98,8 @@ struct BoardOptions {
     int dimension = 16;    // pool side
     int maxDimension = 0;  // above `dimension`: the pool may grow to the catalogue up to this side
     Langugaes language = Langugaes::en;
+    int maxCells = 0;      // the catalogue's largest picture; 0: the pool's
+    bool surface = false;  // the board surface draws what the pool cannot hold
 };
 
 class BoardFixture : public BoardRig {
@@ -133,6 +135,8 @@ public:
         rig.dimension = options.dimension;
         rig.maxDimension = options.maxDimension;
         rig.language = options.language;
+        rig.maxCells = options.maxCells;
+        rig.surface = options.surface;
         rig.beforeModel = [this](SceneObject& root) {
             journal = root.AddComponent<EventJournal>();
         };

@@ -415,6 +415,9 @@ TEST_F(SaveLifeCycleTest, APictureThatCannotBeUsedKeepsItsSlotAndItsRecord) {
         bool usable;
         const char* warning;  // a part of the warning that names the file
     };
+    std::string tooMany = "5.png' has ";
+    tooMany += std::to_string((GameScene::MAX_POOL_SIDE + 1) * GameScene::MAX_POOL_SIDE);
+    tooMany += " cells";
     const Case cases[] = {
         {"too many cells",
          [](const std::string& p) {

@@ -1,6 +1,6 @@
 // The largest board in every place that sizes a picture: the catalogue takes pictures up to it
-// (the sprite pool stays at its own cap and a picture past the pool is refused with a line
-// saying so, until a larger board draws it), the importer makes pictures of that long side and
+// (the sprite pool stays at its own cap and a picture past the pool is laid out on the board
+// surface instead), the importer makes pictures of that long side and
 // up to a hundred colours, a pattern file that large comes in, and a pattern file written for a
 // hundred colours gives the shared symbols to the first colours only, never one symbol to two.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <set>
 
 #include "aids/AidsGame.h"
+#include "board/PixelsController.h"
 #include "core/BoardLimits.h"
 #include "game/GameScene.h"
 #include "studio/OxsReader.h"
@@ -41,14 +42,12 @@ TEST(BigBoardLimits, big_board_TheCatalogueTakesPicturesPastThePoolWhichStaysAtI
     game.Start(1);
     EXPECT_TRUE(game.G().modelController->IsPictureUsable(0, 1));
     EXPECT_EQ(game.G().modelController->MaxCellCount(), BoardLimits::MAX_CELLS);
-    EXPECT_LE(game.Board().Dimension(), GameScene::MAX_POOL_SIDE);
-    // The board has no cells for it: it says so and stays empty, nothing half laid out.
-    EXPECT_EQ(
-        game.log.Count(LogLevel::Error, "Picture '2' has 30000 cells; the board holds at most " +
-                                            std::to_string(game.Board().Pixels().size())),
-        1);
-    EXPECT_EQ(game.Board().WidthImage(), 0);
-    EXPECT_EQ(game.Board().PixelCount(), 0);
+    EXPECT_LE(game.Board().Dimension(), PixelsController::MAX_CELL_POOL_SIDE);
+    // The pool has no cells for it: the surface draws it, whole.
+    EXPECT_EQ(game.log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(game.Board().OnSurface());
+    EXPECT_EQ(game.Board().WidthImage(), 200);
+    EXPECT_EQ(game.Board().PixelCount(), 30000);
 }
 
 TEST(BigBoardLimits, big_board_TheImporterMakesTheLargestBoardsSideAndAPatternThatLargeComesIn) {

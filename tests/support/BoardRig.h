@@ -14,6 +14,7 @@
 
 #include "board/BoardArt.h"
 #include "board/BoardBuilder.h"
+#include "board/BoardSurface.h"
 #include "board/ColorsPanel.h"
 #include "board/GridMesh.h"
 #include "board/PixelsController.h"
@@ -36,6 +37,8 @@ struct BoardRigOptions {
     int maxDimension = 0;                   // above `dimension`: the pool may grow up to this side
     std::optional<Langugaes> language{};    // unset: the device's
     float zoom = 20;                        // the camera's half-height
+    int maxCells = 0;                     // the catalogue's largest picture; 0: the pool's
+    bool surface = false;                 // the board surface draws what the pool cannot hold
     // Runs on the model's object just after the event bus is added, so that what it adds there
     // is created before the model and hears the model's start-up events.
     std::function<void(SceneObject&)> beforeModel{};
@@ -54,6 +57,7 @@ struct BoardRig {
     GridMesh* grid = nullptr;
     PixelsController* board = nullptr;
     SceneObject* pool = nullptr;
+    BoardSurface* surface = nullptr;  // draws the pictures the pool cannot hold
     Camera* camera = nullptr;
 
     // Builds and wires everything in `scene` with `art`'s sprites (kept by the caller for as long
@@ -112,6 +116,13 @@ struct BoardRig {
         wiring.gridMesh = grid;
         wiring.cross = art.Cross();
         wiring.square = art.Square();
+        if (options.surface) {
+            surface = pool->AddComponent<BoardSurface>();
+            Color lines = grid->LineColor();
+            lines.a = 1;
+            surface->Wire({art.Square(), art.Cross(), lines, grid});
+            wiring.surface = surface;
+        }
         board->Wire(std::move(wiring));
 
         ModelController::Wiring modelWiring;
@@ -120,7 +131,7 @@ struct BoardRig {
             modelWiring.collections = {options.collection};
         }
         const int side = std::max(options.dimension, options.maxDimension);
-        modelWiring.maxCellCount = side * side;
+        modelWiring.maxCellCount = options.maxCells > 0 ? options.maxCells : side * side;
         model->Wire(std::move(modelWiring));
 
         SceneObject* cameraObject = scene.CreateObject("Camera");

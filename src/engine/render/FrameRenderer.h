@@ -82,6 +82,9 @@ private:
         void UpdateTexture(TextureId id, const Texture& pixels) override {
             _target.UpdateTexture(id, pixels);
         }
+        void UpdateTextureRegion(TextureId id, int x, int y, const Texture& pixels) override {
+            _target.UpdateTextureRegion(id, x, y, pixels);
+        }
         void DestroyTexture(TextureId id) override { _target.DestroyTexture(id); }
         void BeginFrame(int widthPx, int heightPx, Color clear) override;
         void Draw(const DrawBatch& batch) override { batches.push_back(batch); }

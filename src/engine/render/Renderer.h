@@ -65,6 +65,11 @@ public:
     virtual TextureId CreateTexture(const Texture& pixels, TextureFilter filter) = 0;
     // Replaces a texture's pixels (same size or not).
     virtual void UpdateTexture(TextureId id, const Texture& pixels) = 0;
+    // Replaces the texels of a rectangle of a texture in place: `pixels` (its own width and
+    // height) goes at column x, row y (row 0 = bottom). A rectangle that does not lie wholly
+    // inside the texture changes nothing (logged). Cheap for a few texels: the board's texture
+    // of one texel per cell takes every stitch this way.
+    virtual void UpdateTextureRegion(TextureId id, int x, int y, const Texture& pixels) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
 
     // Starts a frame of `widthPx` x `heightPx` cleared to `clear`.

@@ -105,6 +105,8 @@ TextureId SdlRenderer::CreateTexture(const Texture& pixels, TextureFilter filter
     if (entry.texture == nullptr) {
         return 0;
     }
+    entry.pictureWidth = pixels.width;
+    entry.pictureHeight = pixels.height;
     SDL_SetTextureScaleMode(entry.texture, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest
                                                                             : SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -129,6 +131,44 @@ void SdlRenderer::UpdateTexture(TextureId id, const Texture& pixels) {
     SDL_SetTextureScaleMode(texture, mode);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     it->second.texture = texture;
+    it->second.pictureWidth = pixels.width;
+    it->second.pictureHeight = pixels.height;
+    NoteTextureChange();
+}
+
+void SdlRenderer::UpdateTextureRegion(TextureId id, int x, int y, const Texture& pixels) {
+    auto it = _textures.find(id);
+    if (it == _textures.end()) {
+        Log::Warning(FormatText("Texture {0} is not there to update", {std::to_string(id)}));
+        return;
+    }
+    const Entry& entry = it->second;
+    if (pixels.width <= 0 || pixels.height <= 0 || x < 0 || y < 0 ||
+        x + pixels.width > entry.pictureWidth || y + pixels.height > entry.pictureHeight ||
+        pixels.pixels.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+        Log::Warning(
+            FormatText("A region of texture {0} outside it was not updated", {std::to_string(id)}));
+        return;
+    }
+    // A narrow texture was uploaded repeated; its region is repeated the same way.
+    const int repeatX = entry.pictureWidth > 0 ? entry.width / entry.pictureWidth : 1;
+    const int repeatY = entry.pictureHeight > 0 ? entry.height / entry.pictureHeight : 1;
+    const int width = pixels.width * repeatX;
+    const int height = pixels.height * repeatY;
+    _bytes.resize(static_cast<size_t>(width) * height * 4);
+    for (int row = 0; row < height; ++row) {
+        uint8_t* out = _bytes.data() + static_cast<size_t>(height - 1 - row) * width * 4;
+        for (int column = 0; column < width; ++column) {
+            const Color& c = pixels.GetPixel(column / repeatX, row / repeatY);
+            out[column * 4 + 0] = ToByte(c.r);
+            out[column * 4 + 1] = ToByte(c.g);
+            out[column * 4 + 2] = ToByte(c.b);
+            out[column * 4 + 3] = ToByte(c.a);
+        }
+    }
+    // SDL's rows run from the top: the region's top row sits this far below the texture's top.
+    const SDL_Rect rect{x * repeatX, entry.height - (y + pixels.height) * repeatY, width, height};
+    SDL_UpdateTexture(entry.texture, &rect, _bytes.data(), width * 4);
     NoteTextureChange();
 }
 

@@ -25,6 +25,7 @@ public:
 
     TextureId CreateTexture(const Texture& pixels, TextureFilter filter) override;
     void UpdateTexture(TextureId id, const Texture& pixels) override;
+    void UpdateTextureRegion(TextureId id, int x, int y, const Texture& pixels) override;
     void DestroyTexture(TextureId id) override;
     void BeginFrame(int widthPx, int heightPx, Color clear) override;
     void Draw(const DrawBatch& batch) override;
@@ -42,8 +43,10 @@ public:
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        int width = 0;
+        int width = 0;  // as uploaded (narrow textures are repeated, see Upload)
         int height = 0;
+        int pictureWidth = 0;  // as the game made it
+        int pictureHeight = 0;
     };
     struct GpuVertex {  // laid out as SDL_Vertex
         float x, y;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "SdlFixture.h"
 #include "engine/headless/LogCapture.h"
@@ -120,6 +121,53 @@ TEST_F(SdlDrawing, TextureRowZeroIsTheBottomRow) {
     EXPECT_TRUE(PixelIs(Render(BLACK, [&] { Quad(0, 0, WIDTH, HEIGHT, WHITE, id); }), 2, 2, GREEN));
     sdl->DestroyTexture(id);
     EXPECT_TRUE(PixelIs(Render(BLACK, [&] { Quad(0, 0, WIDTH, HEIGHT, WHITE, id); }), 2, 2, WHITE));
+}
+
+TEST_F(SdlDrawing, TextureRegionUpdateReplacesOnlyItsTexels) {
+    // The region's texels and no others: the frame is the one of a texture made with them.
+    auto same = [&](const Texture& a, const Texture& b) {
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            if (!Near(a.pixels[i], b.pixels[i])) {
+                return false;
+            }
+        }
+        return a.pixels.size() == b.pixels.size();
+    };
+    struct Case {
+        int width, height, x, y;
+        std::vector<Color> region;
+        int regionWidth;
+    };
+    // A texture in the top row, and one narrow enough to be uploaded repeated.
+    for (const Case& c : {Case{4, 3, 1, 2, {RED, GREEN}, 2}, Case{2, 2, 1, 0, {BLUE}, 1}}) {
+        Texture picture;
+        picture.name = "board";
+        picture.width = c.width;
+        picture.height = c.height;
+        picture.pixels.assign(static_cast<size_t>(c.width * c.height), BLACK);
+        const TextureId id = sdl->CreateTexture(picture, TextureFilter::Nearest);
+        ASSERT_NE(id, 0u);
+        const Texture before = Render(WHITE, [&] { Quad(0, 0, WIDTH, HEIGHT, WHITE, id); });
+        Texture region;
+        region.width = c.regionWidth;
+        region.height = 1;
+        region.pixels = c.region;
+        sdl->UpdateTextureRegion(id, c.x, c.y, region);
+        Texture expected = picture;
+        for (int i = 0; i < c.regionWidth; ++i) {
+            expected.pixels[static_cast<size_t>(c.y * c.width + c.x + i)] = c.region[i];
+        }
+        const TextureId made = sdl->CreateTexture(expected, TextureFilter::Nearest);
+        const Texture updated = Render(WHITE, [&] { Quad(0, 0, WIDTH, HEIGHT, WHITE, id); });
+        const Texture wanted = Render(WHITE, [&] { Quad(0, 0, WIDTH, HEIGHT, WHITE, made); });
+        EXPECT_FALSE(same(before, updated)) << c.width;
+        EXPECT_TRUE(same(updated, wanted)) << c.width;
+        // Outside the texture: nothing changes, and the log says so.
+        LogCapture log;
+        sdl->UpdateTextureRegion(id, c.width, 0, region);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(same(Render(WHITE, [&] { Quad(0, 0, WIDTH, HEIGHT, WHITE, id); }), wanted));
+    }
 }
 
 TEST_F(SdlDrawing, VertexColoursTintAndAlphaBlends) {
