@@ -103,8 +103,9 @@ struct ChosenScene {
         // The page runs the game only: its address asks for no gallery or test pattern, so
         // their code stays out of the page.
         if (options.testPattern || options.gallery) {
-            Log::Warning("The page shows the game; the gallery and the test pattern are the "
-                         "desktop's");
+            Log::Warning(
+                "The page shows the game; the gallery and the test pattern are the "
+                "desktop's");
         }
         if (false) {
 #else

@@ -3,8 +3,7 @@
 #include "engine/Log.h"
 
 TextureId HeadlessRenderer::CreateTexture(const Texture& pixels, TextureFilter filter) {
-    if (pixels.width <= 0 || pixels.height <= 0 ||
-        pixels.pixels.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+    if (!pixels.HasPixels()) {
         Log::Warning(FormatText("Texture '{0}' has no usable pixels; not created", {pixels.name}));
         return 0;
     }

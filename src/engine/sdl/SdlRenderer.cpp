@@ -12,7 +12,9 @@ static_assert(sizeof(SDL_Vertex) == 20, "SdlRenderer::GpuVertex mirrors SDL_Vert
 
 namespace {
 
-uint8_t ToByte(float channel) { return Color::ToByte(channel); }
+uint8_t ToByte(float channel) {
+    return Color::ToByte(channel);
+}
 
 SDL_BlendMode ToSdl(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -47,8 +49,7 @@ void SdlRenderer::OutputSize(int& width, int& height) const {
 
 SDL_Texture* SdlRenderer::Upload(const Texture& pixels, SDL_Texture* reuse, int& width,
                                  int& height) {
-    if (pixels.width <= 0 || pixels.height <= 0 ||
-        pixels.pixels.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+    if (!pixels.HasPixels()) {
         Log::Warning(FormatText("Texture '{0}' has no usable pixels", {pixels.name}));
         return nullptr;
     }
@@ -83,19 +84,25 @@ SDL_Texture* SdlRenderer::Upload(const Texture& pixels, SDL_Texture* reuse, int&
     }
     width = uploadWidth;
     height = uploadHeight;
-    _bytes.resize(static_cast<size_t>(width) * height * 4);
+    if (pixels.pixels.empty() && repeatX == 1 && repeatY == 1) {
+        // Bytes already in SDL's order.
+        SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), width * 4);
+        return texture;
+    }
+    // The copy lives only for the upload: nothing reads it again.
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
         // SDL's first row is the top one; ours is the bottom one.
-        uint8_t* row = _bytes.data() + static_cast<size_t>(height - 1 - y) * width * 4;
+        uint8_t* row = bytes.data() + static_cast<size_t>(height - 1 - y) * width * 4;
         for (int x = 0; x < width; ++x) {
-            const Color& c = pixels.GetPixel(x / repeatX, y / repeatY);
+            const Color c = pixels.PixelColor(x / repeatX, y / repeatY);
             row[x * 4 + 0] = ToByte(c.r);
             row[x * 4 + 1] = ToByte(c.g);
             row[x * 4 + 2] = ToByte(c.b);
             row[x * 4 + 3] = ToByte(c.a);
         }
     }
-    SDL_UpdateTexture(texture, nullptr, _bytes.data(), width * 4);
+    SDL_UpdateTexture(texture, nullptr, bytes.data(), width * 4);
     return texture;
 }
 
