@@ -103,25 +103,25 @@ struct ChosenScene {
         // The page runs the game only: its address asks for no gallery or test pattern, so
         // their code stays out of the page.
         if (options.testPattern || options.gallery) {
-            Log::Warning(
-                "The page shows the game; the gallery and the test pattern are the "
-                "desktop's");
+            Log::Warning("The page shows the game; the gallery and the test pattern are the "
+                         "desktop's");
         }
-        if (false) {
 #else
         if (options.testPattern) {
             TestPattern::Build(scene);
-        } else if (options.gallery) {
+            return;
+        }
+        if (options.gallery) {
             gallery.emplace(scene);
+            return;
+        }
 #endif
-        } else {
-            game.emplace(scene);
-            if (options.openCollection >= 0) {
-                game->OpenOnStart(options.openCollection, options.openLevel);
-            }
-            if (options.reportLayout) {
-                game->ReportLayout();
-            }
+        game.emplace(scene);
+        if (options.openCollection >= 0) {
+            game->OpenOnStart(options.openCollection, options.openLevel);
+        }
+        if (options.reportLayout) {
+            game->ReportLayout();
         }
     }
 };

@@ -67,9 +67,10 @@ TEST(oxs, EveryShippedPictureGoesOutAndComesBackExactly) {
             // Threads in the game's palette order, with their symbols and DMC numbers.
             ASSERT_EQ(back.threads.size(), palette.size());
             for (size_t i = 0; i < palette.size(); ++i) {
-                EXPECT_EQ(Cells(Texture{"", 1, 1, {back.threads[i].colour}, {}}),
-                          Cells(Texture{
-                              "", 1, 1, {Color{palette[i].r, palette[i].g, palette[i].b, 1}}, {}}));
+                EXPECT_EQ(
+                    Cells(Texture{"", 1, 1, {back.threads[i].colour}, {}}),
+                    Cells(Texture{
+                        "", 1, 1, {Color{palette[i].r, palette[i].g, palette[i].b, 1}}, {}}));
                 EXPECT_EQ(back.threads[i].symbol, SymbolTable::Utf8(static_cast<int>(i)));
                 EXPECT_EQ(back.threads[i].number.rfind("DMC ", 0), 0u) << back.threads[i].number;
             }
@@ -188,8 +189,8 @@ TEST(oxs, HostileOrBrokenXmlIsRefusedWithAReason) {
         {"larger than", huge},
         {"empty", ""},
         {"not UTF-8", std::string("\xFF\xFE<\0c\0h\0a\0r\0t\0>\0", 16)},
-        {"not UTF-8", "<chart><properties charttitle=\"caf\xE9\"/></chart>"},       // Latin-1
-        {"not UTF-8", "<chart><properties charttitle=\"\xC0\xBC\"/></chart>"},      // overlong
+        {"not UTF-8", "<chart><properties charttitle=\"caf\xE9\"/></chart>"},  // Latin-1
+        {"not UTF-8", "<chart><properties charttitle=\"\xC0\xBC\"/></chart>"},  // overlong
         {"not UTF-8", "<chart><properties charttitle=\"\xED\xA0\x80\"/></chart>"},  // surrogate
         {"not well-formed", "<chart><palette></chart>"},
         {"no <chart>", "<pattern/>"},
