@@ -7,6 +7,7 @@
 //   content, so those files can be kept by browsers for a year and a new build is never mixed
 //   with an old one;
 // - sw.js, the service worker that keeps the page for offline play, and manifest.webmanifest;
+// - CREDITS.md, the credits and licences, as it is;
 // - beside every file that compresses, its .br and .gz (browser/serve.mjs sends the one the
 //   browser accepts).
 // The build's name is the hash of everything it serves.
@@ -45,6 +46,12 @@ const lateFonts = path.join(stageDir, "late-fonts");
 for (const name of existsSync(lateFonts) ? readdirSync(lateFonts).sort() : []) {
   fonts[name] = hashed(`fonts/${name}`, readFileSync(path.join(lateFonts, name)));
 }
+// The credits and licences, under their own name: a document for people, not part of the start.
+const docs = path.join(stageDir, "docs");
+for (const name of existsSync(docs) ? readdirSync(docs).sort() : []) {
+  out.set(name, readFileSync(path.join(docs, name)));
+}
+const documents = existsSync(docs) ? readdirSync(docs) : [];
 const icons = [];
 for (const size of [192, 512]) {
   const bytes = readFileSync(path.join(stageDir, "icons", `icon-${size}.png`));
@@ -104,7 +111,7 @@ for (const [name, bytes] of out) {
   const g = gzipSync(bytes, { level: 9 });
   if (b.length < bytes.length) writeFileSync(`${file}.br`, b);
   if (g.length < bytes.length) writeFileSync(`${file}.gz`, g);
-  if (name !== "index.html" && !name.startsWith("fonts/")) {
+  if (name !== "index.html" && !name.startsWith("fonts/") && !documents.includes(name)) {
     raw += bytes.length;
     br += Math.min(b.length, bytes.length);
     gz += Math.min(g.length, bytes.length);

@@ -12,7 +12,7 @@ const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm", ".data": "application/octet-stream", ".png": "image/png",
   ".webmanifest": "application/manifest+json", ".json": "application/json",
-  ".ttf": "font/ttf", ".otf": "font/otf",
+  ".ttf": "font/ttf", ".otf": "font/otf", ".md": "text/markdown; charset=utf-8",
 };
 // name.0123456789.ext: made by the packer from the content.
 const HASHED = /\.[0-9a-f]{10}\.[a-z]+$/;

@@ -99,22 +99,34 @@ struct ChosenScene {
         review = LocalReviewService();
         review.askPlayer = true;
         scene.GetServices().review = &review;
+#ifdef __EMSCRIPTEN__
+        // The page runs the game only: its address asks for no gallery or test pattern, so
+        // their code stays out of the page.
+        if (options.testPattern || options.gallery) {
+            Log::Warning("The page shows the game; the gallery and the test pattern are the "
+                         "desktop's");
+        }
+#else
         if (options.testPattern) {
             TestPattern::Build(scene);
-        } else if (options.gallery) {
+            return;
+        }
+        if (options.gallery) {
             gallery.emplace(scene);
-        } else {
-            game.emplace(scene);
-            if (options.openCollection >= 0) {
-                game->OpenOnStart(options.openCollection, options.openLevel);
-            }
-            if (options.reportLayout) {
-                game->ReportLayout();
-            }
+            return;
+        }
+#endif
+        game.emplace(scene);
+        if (options.openCollection >= 0) {
+            game->OpenOnStart(options.openCollection, options.openLevel);
+        }
+        if (options.reportLayout) {
+            game->ReportLayout();
         }
     }
 };
 
+#ifndef __EMSCRIPTEN__
 int RunHeadless(const AppOptions& options, const std::string& assetsDir,
                 std::optional<ScriptPlayer>& script) {
     std::string dataDir = options.dataDir.empty() ? App::DefaultDataDir() : options.dataDir;
@@ -152,6 +164,7 @@ int RunHeadless(const AppOptions& options, const std::string& assetsDir,
     }
     return 0;
 }
+#endif
 
 }  // namespace
 
@@ -165,12 +178,19 @@ int App::Run(const AppOptions& options) {
 #endif
     Log::Info("Assets folder: " + assetsDir);
 
+    std::optional<ScriptPlayer> script;
+#ifdef __EMSCRIPTEN__
+    // The page's address asks for none of the desktop's command-line work (picture files,
+    // replay scripts, a run without a window), so that code stays out of the page.
+    if (StudioCommands::Wanted(options) || !options.script.empty() || options.headless) {
+        std::fprintf(stderr, "stitchbook: the page runs the game only\n");
+        return 2;
+    }
+#else
     // Picture work runs on its own, without the game.
     if (StudioCommands::Wanted(options)) {
         return StudioCommands::Run(options, assetsDir);
     }
-
-    std::optional<ScriptPlayer> script;
     if (!options.script.empty()) {
         std::string error;
         script = ScriptPlayer::Load(options.script, error);
@@ -179,6 +199,7 @@ int App::Run(const AppOptions& options) {
             return 2;
         }
     }
+#endif
     // A level outside the catalogue is refused before any window opens.
     if (options.openCollection >= 0 && !options.gallery && !options.testPattern) {
         std::string error;
@@ -190,9 +211,11 @@ int App::Run(const AppOptions& options) {
             return 2;
         }
     }
+#ifndef __EMSCRIPTEN__
     if (options.headless) {
         return RunHeadless(options, assetsDir, script);
     }
+#endif
     // A window's pictures (the window's surface, the renderer's target, a screenshot) take
     // about 12 bytes a pixel: a size whose share would not fit is refused before any is made.
     const long long windowBytes = 12LL * options.width * options.height;
@@ -245,9 +268,11 @@ int App::Run(const AppOptions& options) {
     // The test pattern and the gallery stand alone, so what they draw is all there is to see.
     ChosenScene chosen;
     chosen.Build(scene, options);
+#ifndef __EMSCRIPTEN__
     if (script) {
         return backend.RunScript(*script, options.screenshot);
     }
+#endif
     if (!options.screenshot.empty()) {
         return backend.RunFor(options.seconds, options.screenshot);
     }

@@ -14,6 +14,7 @@
 #include "game/UiKit.h"
 #include "game/WidthLimit.h"
 #include "localization/Texts.h"
+#include "screens/CardRowsLayout.h"
 #include "uikit/MyButton.h"
 
 namespace {
@@ -41,6 +42,10 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
 
     RectTransform* card = DialogLook::MakeCard(kit, root, {CARD_WIDTH, CARD_HEIGHT});
     parts.tSettingsList = card;
+    // The rows' layout sizes the card (in columns on a short wide window).
+    card->Object().GetComponent<WidthLimit>()->SetEnabled(false);
+    CardRowsLayout::Wiring layout;
+    layout.card = card;
     UiText* title =
         kit.Text(kit.Place(card, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-80, 100}),
                  "Settings", DialogLook::TITLE_SIZE, UiKit::INK, TextAlign::Center, "en", true);
@@ -53,6 +58,7 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     kit.Card(soundRow, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
     kit.Image(soundRow, {1, 1, 1, 0}, nullptr, 0, true);
     w.soundToggleButton = soundRow->Object().AddComponent<UiButton>();
+    layout.rows.push_back(soundRow);
     RectTransform* soundInner = kit.Fill(soundRow, "Inner", ROW_INSET);
     RectTransform* label =
         kit.Place(soundInner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {360, 100});
@@ -81,6 +87,7 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
         kit.Card(r, UiKit::INSET, DialogLook::ROW_CORNERS, 0);
         kit.Image(r, {1, 1, 1, 0}, nullptr, 0, true);
         row.button = r->Object().AddComponent<UiButton>();
+        layout.rows.push_back(r);
         RectTransform* inner = kit.Fill(r, "Inner", ROW_INSET);
         RectTransform* rowLabel =
             kit.Place(inner, "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {480, 100});
@@ -108,6 +115,7 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     rowLook.cornerScale = DialogLook::ROW_CORNERS;
     rowLook.lift = 0;
     w.privacyButton = kit.IconButton(privacyRow, "", rowLook).button;
+    layout.rows.push_back(privacyRow);
     RectTransform* privacyInner = kit.Fill(privacyRow, "Inner", ROW_INSET);
     kit.Image(kit.Place(privacyInner, "Icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0},
                         {DialogLook::ROW_ICON, DialogLook::ROW_ICON}),
@@ -128,12 +136,18 @@ SettingsScreen::Parts SettingsScreen::Build(Canvas& canvas, SpriteAtlas& atlas,
     noteText->SetWrap(true);
     noteText->SetBestFit(DialogLook::NOTE_SIZE * 0.6f);
     parts.texts.emplace_back(noteText, std::string(Texts::SETTINGS_NOTE));
+    layout.note = note;
+    layout.geometry.columnWidth = CARD_WIDTH;
+    layout.geometry.rowHeight = ROW_HEIGHT;
+    layout.geometry.narrowMargin = DialogLook::CARD_MARGIN;
 
     RectTransform* back = kit.Place(card, "Back", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
                                     {0, BACK_BUTTON * 0.5f + 50}, {BACK_BUTTON, BACK_BUTTON});
     const UiKit::Button backButton = kit.IconButton(back, "back", DialogLook::Round(UiKit::ROSE));
     w.backButton = backButton.button;
     parts.backIcon = backButton.icon ? backButton.icon->Rect() : nullptr;
+
+    card->Object().AddComponent<CardRowsLayout>()->Wire(layout);
 
     parts.settingsPanel = holder->Object().AddComponent<SettingsPanel>();
     parts.aidsRows = holder->Object().AddComponent<AidsSettingsRows>();

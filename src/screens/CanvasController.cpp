@@ -18,6 +18,7 @@
 #include "input/GameManager.h"
 #include "input/MainCamera.h"
 #include "localization/LocalizationController.h"
+#include "screens/CardRowsLayout.h"
 #include "screens/GamePanel.h"
 #include "screens/HelpPanel.h"
 #include "screens/SettingsPanel.h"
@@ -90,6 +91,10 @@ float CanvasController::FitCardToSafeArea(RectTransform* card) const {
     const Vec2 canvas = parent->Size();
     const Vec2 room{canvas.x * (max.x - min.x) - 2 * CARD_SAFE_MARGIN,
                     canvas.y * (max.y - min.y) - 2 * CARD_SAFE_MARGIN};
+    // A card with rows takes the columns that let it stand largest in the room.
+    if (auto* layout = card->Object().GetComponent<CardRowsLayout>()) {
+        layout->Arrange(room, _localizationController && !_localizationController->IsLTR());
+    }
     const Vec2 size = card->Size();
     float scale = 1;
     if (size.x > 0 && room.x < size.x) {

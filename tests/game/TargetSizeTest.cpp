@@ -3,7 +3,8 @@
 // the menu its buttons, drawer tabs and tiles. Each is on the screen (tabs and tiles scroll, so
 // only across their strip), and no two of them cover each other. On a wide window the menu's
 // tiles are at least 160 px across and a row holds as many of them as the window fits. The
-// menu's dialogs stand whole between the banner and the top, at full size wherever they fit. A
+// menu's dialogs stand whole between the banner and the top, at full size wherever they fit; the
+// settings dialog's buttons stay large enough to hit there (in columns on a short wide window). A
 // finger used on a screen with a mouse (or the mouse after fingers) resizes the controls for
 // it once the tap is over.
 #include <gtest/gtest.h>
@@ -22,10 +23,13 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
 #include "menu/MorePanel.h"
 #include "screens/CanvasController.h"
+#include "screens/CardRowsLayout.h"
 #include "support/LayoutBlock.h"
 #include "support/ReportedGame.h"
+#include "uikit/MyButton.h"
 
 namespace {
 
@@ -135,11 +139,13 @@ void ExpectTargetsHittable(const Block& block, const Shape& shape) {
 class TargetSize : public ::testing::TestWithParam<Shape> {};
 
 const Shape SHAPES[] = {
-    {"phone_mouse", 540, 960, false},  {"phone_touch", 540, 960, true},
-    {"short_mouse", 1000, 400, false}, {"short_touch", 1000, 400, true},
-    {"wide_mouse", 1280, 720, false},  {"wide_touch", 1280, 720, true},
-    {"big_mouse", 1920, 1080, false},  {"big_touch", 1920, 1080, true},
-    {"small_mouse", 400, 800, false},  {"small_touch", 400, 800, true},
+    {"phone_mouse", 540, 960, false},     {"phone_touch", 540, 960, true},
+    {"short_mouse", 1000, 400, false},    {"short_touch", 1000, 400, true},
+    {"wide_mouse", 1280, 720, false},     {"wide_touch", 1280, 720, true},
+    {"big_mouse", 1920, 1080, false},     {"big_touch", 1920, 1080, true},
+    {"small_mouse", 400, 800, false},     {"small_touch", 400, 800, true},
+    {"laptop_mouse", 1280, 600, false},   {"laptop_touch", 1280, 600, true},
+    {"landscape_mouse", 800, 480, false}, {"landscape_touch", 800, 480, true},
 };
 
 // The game on its own save at the shape's size, with a finger or a mouse from its first frame.
@@ -151,6 +157,45 @@ struct ShapedGame {
         run.backend->RunFor(5.0);
     }
 };
+
+// Every button shown on `card` (and below it), by its object's name.
+void CollectButtons(const SceneObject& object, std::vector<const SceneObject*>& out) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (object.GetComponent<UiButton>() || object.GetComponent<MyButton>()) {
+        out.push_back(&object);
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectButtons(*object.Child(i), out);
+    }
+}
+
+// A dialog's buttons are large enough to hit, whole inside the window and apart.
+void ExpectCardButtonsHittable(RectTransform* card, const Shape& shape) {
+    const float least = static_cast<float>((shape.touch ? TOUCH_PX : MOUSE_PX) - ROUNDING);
+    std::vector<const SceneObject*> buttons;
+    CollectButtons(card->Object(), buttons);
+    ASSERT_FALSE(buttons.empty());
+    std::vector<UiRect> rects;
+    for (const SceneObject* button : buttons) {
+        SCOPED_TRACE(button->Name());
+        const UiRect r = RectTransform::Find(*button)->ScreenRect();
+        EXPECT_GE(r.width, least) << "wide enough to hit";
+        EXPECT_GE(r.height, least) << "tall enough to hit";
+        EXPECT_GE(r.x, -ROUNDING);
+        EXPECT_GE(r.y, -ROUNDING);
+        EXPECT_LE(r.x + r.width, static_cast<float>(shape.width + ROUNDING));
+        EXPECT_LE(r.y + r.height, static_cast<float>(shape.height + ROUNDING));
+        for (size_t j = 0; j < rects.size(); ++j) {
+            const UiRect& o = rects[j];
+            const bool apart = r.x + r.width <= o.x + ROUNDING || o.x + o.width <= r.x + ROUNDING ||
+                               r.y + r.height <= o.y + ROUNDING || o.y + o.height <= r.y + ROUNDING;
+            EXPECT_TRUE(apart) << "covers " << buttons[j]->Name();
+        }
+        rects.push_back(r);
+    }
+}
 
 }  // namespace
 
@@ -253,6 +298,14 @@ TEST_P(TargetSize, target_size_MenuDialogsStandWholeAboveTheBanner) {
         }
         if (shape.height >= 960) {
             EXPECT_FLOAT_EQ(scale, 1) << "a tall window shows the card at full size";
+        }
+        if (d.card == canvas->SettingsBox()) {
+            // Short wide windows spread the rows over columns rather than shrink them.
+            ExpectCardButtonsHittable(d.card, shape);
+            if (shape.height >= 960) {
+                EXPECT_EQ(d.card->Object().GetComponent<CardRowsLayout>()->Columns(), 1)
+                    << "a tall window keeps the rows in one column";
+            }
         }
         if (!d.close.empty()) {
             EventManager::TriggerEvent(d.close);

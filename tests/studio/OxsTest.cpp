@@ -68,8 +68,9 @@ TEST(Oxs, oxs_EveryShippedPictureGoesOutAndComesBackExactly) {
             ASSERT_EQ(back.threads.size(), palette.size());
             for (size_t i = 0; i < palette.size(); ++i) {
                 EXPECT_EQ(
-                    Cells(Texture{"", 1, 1, {back.threads[i].colour}}),
-                    Cells(Texture{"", 1, 1, {Color{palette[i].r, palette[i].g, palette[i].b, 1}}}));
+                    Cells(Texture{"", 1, 1, {back.threads[i].colour}, {}}),
+                    Cells(Texture{
+                        "", 1, 1, {Color{palette[i].r, palette[i].g, palette[i].b, 1}}, {}}));
                 EXPECT_EQ(back.threads[i].symbol, SymbolTable::Utf8(static_cast<int>(i)));
                 EXPECT_EQ(back.threads[i].number.rfind("DMC ", 0), 0u) << back.threads[i].number;
             }

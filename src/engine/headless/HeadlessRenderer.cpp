@@ -5,16 +5,35 @@
 
 #include "engine/Log.h"
 
+namespace {
+
+// The texels as colours, bottom row first, whichever form the texture holds them in (an atlas
+// page comes as bytes): what the pixel mode samples.
+std::vector<Color> ColorsOf(const Texture& pixels) {
+    if (!pixels.pixels.empty() || !pixels.HasPixels()) {
+        return pixels.pixels;
+    }
+    std::vector<Color> colors;
+    colors.reserve(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height));
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            colors.push_back(pixels.PixelColor(x, y));
+        }
+    }
+    return colors;
+}
+
+}  // namespace
+
 TextureId HeadlessRenderer::CreateTexture(const Texture& pixels, TextureFilter filter) {
-    if (pixels.width <= 0 || pixels.height <= 0 ||
-        pixels.pixels.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+    if (!pixels.HasPixels()) {
         Log::Warning(FormatText("Texture '{0}' has no usable pixels; not created", {pixels.name}));
         return 0;
     }
     TextureId id = _nextId++;
     _textures[id] = TextureInfo{pixels.width, pixels.height, filter, 1, 0, 0, {}};
     if (_keepPixels) {
-        _textures[id].pixels = pixels.pixels;
+        _textures[id].pixels = ColorsOf(pixels);
     }
     NoteTextureChange();
     return id;
@@ -30,7 +49,7 @@ void HeadlessRenderer::UpdateTexture(TextureId id, const Texture& pixels) {
     it->second.height = pixels.height;
     it->second.uploads += 1;
     if (_keepPixels) {
-        it->second.pixels = pixels.pixels;
+        it->second.pixels = ColorsOf(pixels);
     }
     NoteTextureChange();
 }

@@ -30,7 +30,7 @@ SpritePtr SpriteAtlas::Add(const Texture& picture, float pixelsPerUnit, Vec2 piv
         picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
         Log::Warning(FormatText("Sprite '{0}' has no usable pixels; it is drawn as one clear pixel",
                                 {picture.name}));
-        queued.picture = Texture{picture.name, 1, 1, {Color{1, 1, 1, 0}}};
+        queued.picture = Texture{picture.name, 1, 1, {Color{1, 1, 1, 0}}, {}};
     }
     sprite->width = queued.picture.width;
     sprite->height = queued.picture.height;
@@ -89,7 +89,9 @@ void SpriteAtlas::MakePage(const std::vector<Queued*>& items, size_t first, size
     page.name = "atlas page " + std::to_string(_pages.size());
     page.width = width;
     page.height = height;
-    page.pixels.assign(static_cast<size_t>(width) * height, Color{0, 0, 0, 0});
+    // In bytes: a page is made only to be uploaded, and a large one in colours would take four
+    // times the memory for that moment (which a browser's heap keeps for good).
+    page.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     for (size_t i = first; i < first + count; ++i) {
         const Texture& pic = items[i]->picture;
         // Copy with the edge pixels repeated into the padding, so that filtering at a sprite's
@@ -106,7 +108,15 @@ void SpriteAtlas::MakePage(const std::vector<Queued*>& items, size_t first, size
                 if (px < 0 || px >= width) {
                     continue;
                 }
-                page.pixels[static_cast<size_t>(py) * width + px] = pic.GetPixel(sx, sy);
+                const Color& c = pic.GetPixel(sx, sy);
+                uint8_t* out = page.rgba.data() +
+                               (static_cast<size_t>(height - 1 - py) * static_cast<size_t>(width) +
+                                static_cast<size_t>(px)) *
+                                   4;
+                out[0] = Color::ToByte(c.r);
+                out[1] = Color::ToByte(c.g);
+                out[2] = Color::ToByte(c.b);
+                out[3] = Color::ToByte(c.a);
             }
         }
     }

@@ -47,8 +47,7 @@ void SdlRenderer::OutputSize(int& width, int& height) const {
 
 SDL_Texture* SdlRenderer::Upload(const Texture& pixels, SDL_Texture* reuse, int& width,
                                  int& height) {
-    if (pixels.width <= 0 || pixels.height <= 0 ||
-        pixels.pixels.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+    if (!pixels.HasPixels()) {
         Log::Warning(FormatText("Texture '{0}' has no usable pixels", {pixels.name}));
         return nullptr;
     }
@@ -83,19 +82,25 @@ SDL_Texture* SdlRenderer::Upload(const Texture& pixels, SDL_Texture* reuse, int&
     }
     width = uploadWidth;
     height = uploadHeight;
-    _bytes.resize(static_cast<size_t>(width) * height * 4);
+    if (pixels.pixels.empty() && repeatX == 1 && repeatY == 1) {
+        // Bytes already in SDL's order.
+        SDL_UpdateTexture(texture, nullptr, pixels.rgba.data(), width * 4);
+        return texture;
+    }
+    // The copy lives only for the upload: nothing reads it again.
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
         // SDL's first row is the top one; ours is the bottom one.
-        uint8_t* row = _bytes.data() + static_cast<size_t>(height - 1 - y) * width * 4;
+        uint8_t* row = bytes.data() + static_cast<size_t>(height - 1 - y) * width * 4;
         for (int x = 0; x < width; ++x) {
-            const Color& c = pixels.GetPixel(x / repeatX, y / repeatY);
+            const Color c = pixels.PixelColor(x / repeatX, y / repeatY);
             row[x * 4 + 0] = ToByte(c.r);
             row[x * 4 + 1] = ToByte(c.g);
             row[x * 4 + 2] = ToByte(c.b);
             row[x * 4 + 3] = ToByte(c.a);
         }
     }
-    SDL_UpdateTexture(texture, nullptr, _bytes.data(), width * 4);
+    SDL_UpdateTexture(texture, nullptr, bytes.data(), width * 4);
     return texture;
 }
 
@@ -145,7 +150,7 @@ void SdlRenderer::UpdateTextureRegion(TextureId id, int x, int y, const Texture&
     const Entry& entry = it->second;
     if (pixels.width <= 0 || pixels.height <= 0 || x < 0 || y < 0 ||
         x + pixels.width > entry.pictureWidth || y + pixels.height > entry.pictureHeight ||
-        pixels.pixels.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+        !pixels.HasPixels()) {
         Log::Warning(
             FormatText("A region of texture {0} outside it was not updated", {std::to_string(id)}));
         return;
@@ -155,11 +160,12 @@ void SdlRenderer::UpdateTextureRegion(TextureId id, int x, int y, const Texture&
     const int repeatY = entry.pictureHeight > 0 ? entry.height / entry.pictureHeight : 1;
     const int width = pixels.width * repeatX;
     const int height = pixels.height * repeatY;
-    _bytes.resize(static_cast<size_t>(width) * height * 4);
+    // A region is a few cells: its bytes are made here and not kept.
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
     for (int row = 0; row < height; ++row) {
-        uint8_t* out = _bytes.data() + static_cast<size_t>(height - 1 - row) * width * 4;
+        uint8_t* out = bytes.data() + static_cast<size_t>(height - 1 - row) * width * 4;
         for (int column = 0; column < width; ++column) {
-            const Color& c = pixels.GetPixel(column / repeatX, row / repeatY);
+            const Color c = pixels.PixelColor(column / repeatX, row / repeatY);
             out[column * 4 + 0] = ToByte(c.r);
             out[column * 4 + 1] = ToByte(c.g);
             out[column * 4 + 2] = ToByte(c.b);
@@ -168,7 +174,7 @@ void SdlRenderer::UpdateTextureRegion(TextureId id, int x, int y, const Texture&
     }
     // SDL's rows run from the top: the region's top row sits this far below the texture's top.
     const SDL_Rect rect{x * repeatX, entry.height - (y + pixels.height) * repeatY, width, height};
-    SDL_UpdateTexture(entry.texture, &rect, _bytes.data(), width * 4);
+    SDL_UpdateTexture(entry.texture, &rect, bytes.data(), width * 4);
     NoteTextureChange();
 }
 

@@ -64,7 +64,6 @@ private:
     bool _software = false;
     std::vector<GpuVertex> _vertices;
     std::vector<int> _indices;
-    std::vector<uint8_t> _bytes;
     std::optional<Texture> _captured;
     bool _captureNext = false;
     size_t _drawCalls = 0;

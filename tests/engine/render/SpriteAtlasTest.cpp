@@ -74,9 +74,11 @@ TEST(SpriteAtlasPacking, PaddingRepeatsTheEdgePixelsSoFilteringNeverBleeds) {
     SpritePtr s = atlas.Add(picture);
     atlas.Build();
     const Texture& page = renderer.page;
-    EXPECT_EQ(page.GetPixel(s->x, s->y), (Color{1, 0, 0, 1}));
-    EXPECT_EQ(page.GetPixel(s->x - 2, s->y - 2), (Color{1, 0, 0, 1})) << "corner extruded";
-    EXPECT_EQ(page.GetPixel(s->x + 4, s->y + 3), (Color{0, 0, 1, 1})) << "far edge extruded";
+    EXPECT_TRUE(page.pixels.empty()) << "a page is made in bytes, a quarter of the colours";
+    ASSERT_TRUE(page.HasPixels());
+    EXPECT_EQ(page.PixelColor(s->x, s->y), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(page.PixelColor(s->x - 2, s->y - 2), (Color{1, 0, 0, 1})) << "corner extruded";
+    EXPECT_EQ(page.PixelColor(s->x + 4, s->y + 3), (Color{0, 0, 1, 1})) << "far edge extruded";
 }
 
 TEST(SpriteAtlasPacking, FullPagesOverflowAndHugePicturesGetTheirOwn) {
