@@ -81,7 +81,8 @@ SpritePtr ColorsPanel::LabelSprite(size_t position) const {
 
 const std::vector<SpritePtr>& ColorsPanel::LabelSprites(size_t count) {
     const size_t n = _numbers.size();
-    _labels.assign(_numbers.begin(), _numbers.begin() + static_cast<std::ptrdiff_t>(std::min(n, count)));
+    _labels.assign(_numbers.begin(),
+                   _numbers.begin() + static_cast<std::ptrdiff_t>(std::min(n, count)));
     // The labels past the letters are pairs of them; their sprites are drawn when first needed.
     if (n > 0 && count > n) {
         std::vector<SpritePtr> pairSprites;
@@ -95,6 +96,7 @@ const std::vector<SpritePtr>& ColorsPanel::LabelSprites(size_t count) {
         pairSprites.resize(count - n);  // without a painter those cells show no label
         _labels.insert(_labels.end(), pairSprites.begin(), pairSprites.end());
     }
+    _labels.resize(count);  // without a label set the cells show none
     return _labels;
 }
 

@@ -6,8 +6,8 @@
 
 #include "board/BoardSurface.h"
 #include "board/ColorsPanel.h"
-#include "board/LabelContrast.h"
 #include "board/GridMesh.h"
+#include "board/LabelContrast.h"
 #include "board/PixelCross.h"
 #include "board/ProgressBar.h"
 #include "core/EventManager.h"
@@ -378,13 +378,10 @@ void PixelsController::LayOutOnSurface() {
                          {std::to_string(_widthImage), std::to_string(_heightImage)}));
     _surface->SetBoard(&_board);
     if (_colorsPanel) {
+        // The labels first (the pairs past the letters drawn for this palette), then the
+        // palette: its change lets the player aids put their symbols over the labels.
+        _surface->SetLabelSprites(_colorsPanel->LabelSprites(_board.Palette().size()));
         _colorsPanel->SetColors(_board.Palette());
-        // The palette bar's label of each position, as it gives them to the pool's cells.
-        std::vector<SpritePtr> labels(_board.Palette().size());
-        for (size_t k = 0; k < labels.size(); ++k) {
-            labels[k] = _colorsPanel->LabelSprite(k);
-        }
-        _surface->SetLabelSprites(std::move(labels));
     }
     _surface->SetLabelAlpha(_numberAlpha);
     if (_progressBar) {

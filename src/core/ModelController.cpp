@@ -3,17 +3,28 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/BoardLimits.h"
 #include "core/CatalogueOrder.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/PictureRecordNames.h"
 #include "core/SaveFileFormat.h"
-#include "engine/services/FileStore.h"
 #include "engine/Log.h"
-#include "engine/services/QuitRequest.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/services/FileStore.h"
+#include "engine/services/QuitRequest.h"
+
+namespace {
+
+// A picture's sides within the largest board: a mostly clear picture of few cells may still be
+// too wide to draw.
+bool FitsBoardSides(int width, int height) {
+    return width <= BoardLimits::MAX_SIDE && height <= BoardLimits::MAX_SIDE;
+}
+
+}  // namespace
 
 void ModelController::Wire(Wiring wiring) {
     _onLaunchAfterFirst = std::move(wiring.onLaunchAfterFirst);
@@ -86,19 +97,20 @@ void ModelController::LoadCatalogue() {
     const std::string& assets = services.assetsPath;
     _cellCache.Load(services.files, services.dataPath);
     std::error_code noFolder;
-    _withMyPictures = !_myPicturesFolder.empty() &&
-                      std::filesystem::is_directory(_myPicturesFolder, noFolder);
+    _withMyPictures =
+        !_myPicturesFolder.empty() && std::filesystem::is_directory(_myPicturesFolder, noFolder);
     _images.assign(_collections.size() + (_withMyPictures ? 1 : 0), {});
     _decoded.clear();
     _recentPictures.clear();
     for (size_t c = 0; c < _images.size(); ++c) {
         const bool mine = c == _collections.size();
-        std::string folder = mine ? _myPicturesFolder
+        std::string folder = mine             ? _myPicturesFolder
                              : assets.empty() ? _collections[c]
                                               : assets + "/" + _collections[c];
         std::error_code ec;
         if (mine && !std::filesystem::is_directory(folder, ec)) {
-            Log::Info(FormatText("Collection ({0}) 'My pictures': 0 pictures", {std::to_string(c)}));
+            Log::Info(
+                FormatText("Collection ({0}) 'My pictures': 0 pictures", {std::to_string(c)}));
             continue;  // nothing imported yet
         }
         // Only sizes and cell counts are needed to check the saves: a picture's pixels are read
@@ -115,9 +127,10 @@ void ModelController::LoadCatalogue() {
         std::sort(pictures.begin(), pictures.end(), [](const PictureInfo& a, const PictureInfo& b) {
             return CatalogueOrder::Before(a.name, b.name);
         });
-        Log::Info(FormatText("Collection ({0}) '{1}': {2} pictures",
-                             {std::to_string(c), mine ? std::string("My pictures") : _collections[c],
-                              std::to_string(pictures.size())}));
+        Log::Info(
+            FormatText("Collection ({0}) '{1}': {2} pictures",
+                       {std::to_string(c), mine ? std::string("My pictures") : _collections[c],
+                        std::to_string(pictures.size())}));
         _images[c] = std::move(pictures);
     }
     _cellCache.WarnChanged();
@@ -133,10 +146,16 @@ PictureInfo ModelController::MeasureForCatalogue(std::string path, const std::st
         path, absoluteFolder.empty() ? path : absoluteFolder + "/" + file.filename().string(),
         &picture.fromCache);
     if (counts && counts->cells > _maxCellCount) {
-        Log::Warning(FormatText("Picture '{0}/{1}.png' has {2} cells; the board holds at most "
-                                "{3}, so it cannot be opened",
-                                {folder, picture.name, std::to_string(counts->cells),
-                                 std::to_string(_maxCellCount)}));
+        Log::Warning(FormatText(
+            "Picture '{0}/{1}.png' has {2} cells; the board holds at most "
+            "{3}, so it cannot be opened",
+            {folder, picture.name, std::to_string(counts->cells), std::to_string(_maxCellCount)}));
+    } else if (counts && !FitsBoardSides(counts->width, counts->height)) {
+        Log::Warning(
+            FormatText("Picture '{0}/{1}.png' is {2} x {3} cells; the board takes at "
+                       "most {4} a side, so it cannot be opened",
+                       {folder, picture.name, std::to_string(counts->width),
+                        std::to_string(counts->height), std::to_string(BoardLimits::MAX_SIDE)}));
     } else if (counts) {
         picture.width = counts->width;
         picture.height = counts->height;
@@ -176,7 +195,7 @@ void ModelController::SettleCountsWith(int collection, const SaveCollection& sav
                 _cellCache.Put(folder.empty() ? info.path : folder + "/" + file.filename().string(),
                                *stamp, counts);
             }
-            if (counts.cells > _maxCellCount) {
+            if (counts.cells > _maxCellCount || !FitsBoardSides(counts.width, counts.height)) {
                 info.width = info.height = info.cells = 0;
             } else {
                 info.width = counts.width;
@@ -208,7 +227,8 @@ void ModelController::OnCreated() {
 }
 
 void ModelController::OnActivated() {
-    EventManager::AddListener(Events::CLICK_MENU, Callback::Of<&ModelController::OnClickMenu>(this));
+    EventManager::AddListener(Events::CLICK_MENU,
+                              Callback::Of<&ModelController::OnClickMenu>(this));
     EventManager::AddListener(Events::CLICK_BACK_SETTINGS,
                               Callback::Of<&ModelController::OnClickBackSettings>(this));
     EventManager::AddListener(Events::LEVEL_SELECTED,
@@ -244,13 +264,16 @@ void ModelController::OnQuit() {
     _data.SaveAllChanged();
 }
 
-void ModelController::OnFirstFrame() { EventManager::TriggerEvent(Events::SAVE_LOADED); }
+void ModelController::OnFirstFrame() {
+    EventManager::TriggerEvent(Events::SAVE_LOADED);
+}
 
 void ModelController::LoadLevelImage(int index) {
     const int collection = _data.CollectionIndex;
     if (collection < 0 || collection >= static_cast<int>(_images.size()) ||
         _images[static_cast<size_t>(collection)].empty()) {
-        Log::Error(FormatText("Collection ({0}) has no pictures to open", {std::to_string(collection)}));
+        Log::Error(
+            FormatText("Collection ({0}) has no pictures to open", {std::to_string(collection)}));
         return;
     }
     const int n = static_cast<int>(_images[static_cast<size_t>(collection)].size());
@@ -261,7 +284,8 @@ void ModelController::LoadLevelImage(int index) {
     if (!_imageCurrent) {
         // The board lays out nothing for a picture without pixels, and says so.
         auto unusable = std::make_shared<Texture>();
-        unusable->name = _images[static_cast<size_t>(collection)][static_cast<size_t>(_data.LevelIndex)].name;
+        unusable->name =
+            _images[static_cast<size_t>(collection)][static_cast<size_t>(_data.LevelIndex)].name;
         _imageCurrent = std::move(unusable);
     }
 }
@@ -275,7 +299,8 @@ bool ModelController::IsPictureUsable(int collection, int level) const {
         return false;
     }
     const PictureInfo& picture = pictures[static_cast<size_t>(level)];
-    return picture.HasPixels() && picture.cells > 0 && picture.cells <= _maxCellCount;
+    return picture.HasPixels() && picture.cells > 0 && picture.cells <= _maxCellCount &&
+           FitsBoardSides(picture.width, picture.height);
 }
 
 ModelController::Picture ModelController::GetPicture(int collection, int level) {
@@ -291,10 +316,11 @@ ModelController::Picture ModelController::GetPicture(int collection, int level) 
     Picture picture = Resources::LoadPicture(info.path);
     if (picture && (picture->width != info.width || picture->height != info.height ||
                     LevelImage::PixelCountInImage(*picture) != info.cells)) {
-        Log::Warning(FormatText("Picture '{0}' changed while the game ran ({1} x {2}, {3} cells "
-                                "when counted); it cannot be opened until the next start",
-                                {info.path, std::to_string(info.width), std::to_string(info.height),
-                                 std::to_string(info.cells)}));
+        Log::Warning(
+            FormatText("Picture '{0}' changed while the game ran ({1} x {2}, {3} cells "
+                       "when counted); it cannot be opened until the next start",
+                       {info.path, std::to_string(info.width), std::to_string(info.height),
+                        std::to_string(info.cells)}));
         picture.reset();
     }
     if (!picture) {
@@ -364,7 +390,9 @@ bool ModelController::AddMyPicture(Picture picture, const std::string& path, std
     return true;
 }
 
-void ModelController::SelectTutorialLevel() { _imageCurrent = _tutorialImage; }
+void ModelController::SelectTutorialLevel() {
+    _imageCurrent = _tutorialImage;
+}
 
 LevelImage* ModelController::GetCurrentLevel() {
     if (!_imagesLoaded) {

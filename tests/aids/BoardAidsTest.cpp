@@ -391,9 +391,54 @@ TEST(SymbolMode, symbol_mode_ALargePaletteGetsNumberedSymbolsBeyondTheShapes) {
 }  // namespace
 
 TEST(PaletteCounts, palette_counts_LargeCountsStayShortEnoughForTheBadge) {
-    const std::pair<int, const char*> cases[] = {
-        {1, "1"}, {999, "999"}, {9999, "9999"}, {10000, "10k"}, {10999, "10k"}, {16384, "16k"}};
+    const std::pair<int, const char*> cases[] = {{1, "1"},       {999, "999"},   {9999, "9999"},
+                                                 {10000, "10k"}, {10999, "10k"}, {16384, "16k"}};
     for (const auto& [left, text] : cases) {
         EXPECT_EQ(ColorPalette::CountText(left), text) << left;
+    }
+}
+
+namespace {
+
+// A picture the cell pool cannot hold (200 x 150) in `colours` columns of colour.
+std::shared_ptr<Texture> LargeColumns(int colours) {
+    auto t = std::make_shared<Texture>();
+    t->name = "large";
+    t->width = 200;
+    t->height = 150;
+    for (int y = 0; y < t->height; ++y) {
+        for (int x = 0; x < t->width; ++x) {
+            const int k = x * colours / t->width;
+            t->pixels.push_back(Color::FromBytes(static_cast<uint8_t>(40 + k * 5),
+                                                 static_cast<uint8_t>(200 - k * 4), 90, 255));
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
+// The large-board surface labels every colour as the palette bar does, pairs of letters past the
+// alphabet included, and symbol mode's symbols stay on its cells once the picture is laid out.
+TEST(BigBoardAids, big_board_EveryColourIsLabelledAndSymbolsStayOnTheSurface) {
+    for (bool symbols : {false, true}) {
+        SCOPED_TRACE(symbols ? "symbols" : "letters");
+        AidsBoard a({.levels = {LargeColumns(40)}, .maxCells = 200 * 150, .surface = true}, false,
+                    symbols);
+        a.Open(0);
+        ASSERT_TRUE(a.f.board->OnSurface());
+        ASSERT_EQ(a.f.colorsPanel->EntryCount(), 40u);
+        const std::vector<SpritePtr> shapes =
+            symbols ? a.f.art->SymbolsFor(40) : std::vector<SpritePtr>{};
+        std::set<const Sprite*> shown;
+        for (int k = 0; k < 40; ++k) {
+            const SpritePtr& label = a.f.surface->LabelSprite(k);
+            ASSERT_NE(label, nullptr) << "colour " << k << " has no label on the surface";
+            EXPECT_EQ(label, symbols ? shapes[static_cast<size_t>(k)]
+                                     : a.f.colorsPanel->LabelSprite(static_cast<size_t>(k)))
+                << k;
+            shown.insert(label.get());
+        }
+        EXPECT_EQ(shown.size(), 40u) << "every colour its own label";
     }
 }

@@ -50,6 +50,27 @@ TEST(BigBoardLimits, big_board_TheCatalogueTakesPicturesPastThePoolWhichStaysAtI
     EXPECT_EQ(game.Board().PixelCount(), 30000);
 }
 
+// A picture of few cells but wider than the largest board is left out of the catalogue with a
+// line saying so, rather than drawn at its full size.
+TEST(BigBoardLimits, big_board_APictureWiderThanTheLargestBoardIsLeftOut) {
+    aids_test::AidsGame game({{"RB"}, {"R"}});
+    std::string error;
+    const int wide = BoardLimits::MAX_SIDE + 100;
+    ASSERT_TRUE(PngWriter::Write(game.assets / "collections/01-test/2.png", Solid(wide, 4), error))
+        << error;
+    game.Start(0);
+    EXPECT_FALSE(game.G().modelController->IsPictureUsable(0, 1));
+    EXPECT_TRUE(game.G().modelController->IsPictureUsable(0, 0));
+    const std::string said =
+        "2.png' is " + std::to_string(wide) + " x 4 cells; the board takes at most " +
+        std::to_string(BoardLimits::MAX_SIDE) + " a side, so it cannot be opened";
+    int lines = 0;
+    for (const auto& line : game.log.Lines()) {
+        lines += line.level == LogLevel::Warning && line.text.find(said) != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1) << said;
+}
+
 TEST(BigBoardLimits, big_board_TheImporterMakesTheLargestBoardsSideAndAPatternThatLargeComesIn) {
     // A photo of two colours, so the reduction is quick: the long side is what is tried.
     RgbaImage photo;

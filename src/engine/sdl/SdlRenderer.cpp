@@ -12,7 +12,9 @@ static_assert(sizeof(SDL_Vertex) == 20, "SdlRenderer::GpuVertex mirrors SDL_Vert
 
 namespace {
 
-uint8_t ToByte(float channel) { return Color::ToByte(channel); }
+uint8_t ToByte(float channel) {
+    return Color::ToByte(channel);
+}
 
 SDL_BlendMode ToSdl(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
