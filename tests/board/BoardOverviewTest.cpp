@@ -94,7 +94,7 @@ struct OverviewRig {
     }
 };
 
-TEST(overview, KeyFourShowsTheWholeBoardWithTheViewsFrameOnlyWhenTheBoardIsLarger) {
+TEST(BoardOverview, overview_KeyFourShowsTheWholeBoardWithTheViewsFrameOnlyWhenTheBoardIsLarger) {
     OverviewRig rig(300, 200);
     EXPECT_TRUE(rig.overview->BoardLargerThanView());
     EXPECT_TRUE(rig.overview->Parts().buttonRect->Object().ActiveSelf());
@@ -122,7 +122,7 @@ TEST(overview, KeyFourShowsTheWholeBoardWithTheViewsFrameOnlyWhenTheBoardIsLarge
     EXPECT_FALSE(small.overview->Parts().buttonRect->Object().ActiveSelf());
 }
 
-TEST(overview, TapAndDragMoveTheViewThere) {
+TEST(BoardOverview, overview_TapAndDragMoveTheViewThere) {
     OverviewRig rig(300, 200);
     rig.Press(Key::Keypad4);
     ASSERT_TRUE(rig.overview->IsShown());
@@ -155,7 +155,7 @@ TEST(overview, TapAndDragMoveTheViewThere) {
     EXPECT_TRUE(rig.moves.empty());
 }
 
-TEST(overview, RightToLeftPutsItInTheOtherCornerAndTheMapStaysTheBoards) {
+TEST(BoardOverview, overview_RightToLeftPutsItInTheOtherCornerAndTheMapStaysTheBoards) {
     OverviewRig english(300, 200);
     OverviewRig arabic(300, 200, Langugaes::ar);
     english.Press(Key::Digit4);

@@ -141,7 +141,7 @@ std::shared_ptr<Texture> SmallPicture() {
                    {{'R', Rgb(220, 40, 40)}, {'Y', Rgb(250, 230, 120)}, {'B', Rgb(30, 40, 120)}});
 }
 
-TEST(big_board, SurfaceAtLabelZoomDrawsWhatThePoolDraws) {
+TEST(BoardSurface, big_board_SurfaceAtLabelZoomDrawsWhatThePoolDraws) {
     SurfaceRig rig(SmallPicture(), 4);  // 60 pixels a cell
     ASSERT_EQ(rig.board->PaletteColors(), rig.value.Palette());
     rig.Fade(0.8f);
@@ -173,7 +173,7 @@ TEST(big_board, SurfaceAtLabelZoomDrawsWhatThePoolDraws) {
     EXPECT_TRUE(SamePicture(pool, surface));
 }
 
-TEST(big_board, SurfaceFadesLabelsAndGridAsThePoolDoes) {
+TEST(BoardSurface, big_board_SurfaceFadesLabelsAndGridAsThePoolDoes) {
     for (float alpha : {1.0f, 0.3f, 0.0f}) {
         SCOPED_TRACE(alpha);
         SurfaceRig rig(SmallPicture(), 4);
@@ -226,7 +226,7 @@ struct LargeRig {
     void LookAt(float x, float y) { camera->Object().GetTransform().localPosition = {x, y, -10}; }
 };
 
-TEST(big_board, CellsOutsideTheViewAreNotBuilt) {
+TEST(BoardSurface, big_board_CellsOutsideTheViewAreNotBuilt) {
     LargeRig rig(500);
     const Board& b = rig.value;
     EXPECT_EQ(rig.surface->LastMode(), BoardSurface::Mode::Quads);
@@ -258,7 +258,7 @@ TEST(big_board, CellsOutsideTheViewAreNotBuilt) {
     EXPECT_LE(rig.surface->ChunksHeld(), 4u * 3u);
 }
 
-TEST(big_board, LabelsNeverShowOnCellsTooSmallToCarryThem) {
+TEST(BoardSurface, big_board_LabelsNeverShowOnCellsTooSmallToCarryThem) {
     // A glide towards a close zoom sets the labels' fade before the cells get there.
     LargeRig rig(500);
     rig.surface->SetLabelAlpha(1);
@@ -273,7 +273,7 @@ TEST(big_board, LabelsNeverShowOnCellsTooSmallToCarryThem) {
     }
 }
 
-TEST(big_board, ZoomedOutTheBoardIsOneTextureUpdatedInPlace) {
+TEST(BoardSurface, big_board_ZoomedOutTheBoardIsOneTextureUpdatedInPlace) {
     LargeRig rig(500);
     rig.camera->SetZoom(300);
     rig.surface->SetLabelAlpha(0);
@@ -311,7 +311,7 @@ TEST(big_board, ZoomedOutTheBoardIsOneTextureUpdatedInPlace) {
     EXPECT_EQ(rig.surface->CellsBuilt(), builtBefore);
 }
 
-TEST(big_board, TextureRegionUpdateChangesOnlyTheRectangle) {
+TEST(BoardSurface, big_board_TextureRegionUpdateChangesOnlyTheRectangle) {
     LogCapture log;
     HeadlessRenderer renderer;
     renderer.KeepPixels(true);
@@ -339,7 +339,7 @@ TEST(big_board, TextureRegionUpdateChangesOnlyTheRectangle) {
 
 namespace {
 
-TEST(big_board, ThumbnailOfALargePictureComesFromTheSurfaceNotCellByCell) {
+TEST(BoardSurface, big_board_ThumbnailOfALargePictureComesFromTheSurfaceNotCellByCell) {
     LargeRig rig(300);
     const Board& b = rig.value;
     // Right stitches, a wrong one and a marked cell: the thumbnail shows only the right ones.
@@ -383,7 +383,7 @@ namespace {
 
 // A 500 x 500 picture of two colours in the game's board: the pool (16 x 16 cells) cannot hold
 // it, so the surface draws it, and it plays as any picture does.
-TEST(big_board, A500PictureOpensStitchesUndoesAndCompletes) {
+TEST(BoardSurface, big_board_A500PictureOpensStitchesUndoesAndCompletes) {
     const Color left = Rgb(200, 40, 40);
     const Color right = Rgb(40, 40, 200);
     auto picture = std::make_shared<Texture>();
@@ -443,7 +443,7 @@ TEST(big_board, A500PictureOpensStitchesUndoesAndCompletes) {
 
 namespace {
 
-TEST(big_board, ANewCrossSettlesInAsThePoolsDoes) {
+TEST(BoardSurface, big_board_ANewCrossSettlesInAsThePoolsDoes) {
     LargeRig rig(100);
     const Board& b = rig.value;
     const int cell = b.CellAt(50, 50);

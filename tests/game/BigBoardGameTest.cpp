@@ -20,7 +20,7 @@
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 
-TEST(big_board, InTheGameA500PictureOpensPlaysCompletesAndGivesItsTileTheBoardsThumbnail) {
+TEST(BigBoardGame, big_board_InTheGameA500PictureOpensPlaysCompletesAndGivesItsTileTheBoardsThumbnail) {
     LogCapture log;
     TempFolder assets;
     TempFolder data;
@@ -64,7 +64,7 @@ TEST(big_board, InTheGameA500PictureOpensPlaysCompletesAndGivesItsTileTheBoardsT
     EXPECT_GE(g.game.menuPanel->Thumbnails().Count(), 2u);
 }
 
-TEST(overview, InTheGameKeyFourShowsItOnALargeBoardAndATapMovesTheView) {
+TEST(BigBoardOverview, overview_InTheGameKeyFourShowsItOnALargeBoardAndATapMovesTheView) {
     LogCapture log;
     TempFolder assets;
     TempFolder data;
