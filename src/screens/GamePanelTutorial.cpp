@@ -17,9 +17,9 @@ using namespace game_panel_look;
 // as _isToolsAnim stays set (tested before every cycle).
 Sequence GamePanel::ToolAnim(Ref<UiImage> tool) {
     const AnimationCurve easeIn =
-        _animationController ? _animationController->EaseIn() : AnimationCurve::EaseIn();
+        _w.animationController ? _w.animationController->EaseIn() : AnimationCurve::EaseIn();
     const AnimationCurve easeOut =
-        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
+        _w.animationController ? _w.animationController->EaseOut() : AnimationCurve::EaseOut();
     const Vec3 small{1, 1, 1};
     const Vec3 large{1.2f, 1.2f, 1.2f};
     const Color dim{1, 1, 1, 0.5f};
@@ -44,7 +44,7 @@ Sequence GamePanel::FromToolAnim(Ref<UiImage> tool, float toAlpha) {
         co_return;
     }
     const AnimationCurve easeOut =
-        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
+        _w.animationController ? _w.animationController->EaseOut() : AnimationCurve::EaseOut();
     const Vec3 startScale = tool->Rect()->LocalScale();
     const Color startColor = tool->GetColor();
     const Color endColor{1, 1, 1, toAlpha};
@@ -61,48 +61,48 @@ Sequence GamePanel::FromToolAnim(Ref<UiImage> tool, float toAlpha) {
 }
 
 void GamePanel::HelpShowPen() {
-    SetActive(_buttonPen.Get(), true);
+    SetActive(_w.buttonPen, true);
 }
 
 void GamePanel::HelpShowHand() {
-    SetActive(_buttonHand.Get(), true);
+    SetActive(_w.buttonHand, true);
 }
 
 void GamePanel::HelpShowLoupes() {
-    SetActive(static_cast<Component*>(_buttonPlus.Get()), true);
-    SetActive(static_cast<Component*>(_buttonMinus.Get()), true);
+    SetActive(static_cast<Component*>(_w.buttonPlus), true);
+    SetActive(static_cast<Component*>(_w.buttonMinus), true);
 }
 
 void GamePanel::HelpShowContentColorsPanel() {
-    SetActive(_contentColorsPanel.Get(), true);
+    SetActive(_w.contentColorsPanel, true);
 }
 
 void GamePanel::PlayPenToolAnim() {
     StopSequence(_penToolAnim);
     _isToolsAnim = true;
-    _penToolAnim = StartSequence(ToolAnim(_buttonPenImage));
+    _penToolAnim = StartSequence(ToolAnim(_w.buttonPenImage));
 }
 
 void GamePanel::PlayHandAnim() {
     StopSequence(_handToolAnim);
     _isToolsAnim = true;
-    _handToolAnim = StartSequence(ToolAnim(_buttonHandImage));
+    _handToolAnim = StartSequence(ToolAnim(_w.buttonHandImage));
 }
 
 void GamePanel::PlayLoupesAnim() {
     StopSequence(_loupePlusAnim);
     StopSequence(_loupeMinusAnim);
     _isToolsAnim = true;
-    _loupePlusAnim = StartSequence(ToolAnim(_buttonPlusImage));
-    _loupeMinusAnim = StartSequence(ToolAnim(_buttonMinusImage));
+    _loupePlusAnim = StartSequence(ToolAnim(_w.buttonPlusImage));
+    _loupeMinusAnim = StartSequence(ToolAnim(_w.buttonMinusImage));
 }
 
 void GamePanel::PlayToolsAnim() {
     StopSequence(_penToolAnim);
     StopSequence(_handToolAnim);
     _isToolsAnim = true;
-    _penToolAnim = StartSequence(ToolAnim(_buttonPenImage));
-    _handToolAnim = StartSequence(ToolAnim(_buttonHandImage));
+    _penToolAnim = StartSequence(ToolAnim(_w.buttonPenImage));
+    _handToolAnim = StartSequence(ToolAnim(_w.buttonHandImage));
 }
 
 void GamePanel::StopPenToolAnim2() {
@@ -110,7 +110,7 @@ void GamePanel::StopPenToolAnim2() {
         return;
     }
     StopSequence(_penToolAnim);
-    StartSequence(FromToolAnim(_buttonPenImage, 1));
+    StartSequence(FromToolAnim(_w.buttonPenImage, 1));
     _isToolsAnim = false;
 }
 
@@ -119,19 +119,19 @@ void GamePanel::StopHandToolAnim() {
         return;
     }
     StopSequence(_handToolAnim);
-    StartSequence(FromToolAnim(_buttonHandImage, 1));
+    StartSequence(FromToolAnim(_w.buttonHandImage, 1));
     _isToolsAnim = false;
 }
 
 void GamePanel::StopLoupesAnim() {
     StopSequence(_loupePlusAnim);
     StopSequence(_loupeMinusAnim);
-    StartSequence(FromToolAnim(_buttonPlusImage, 1));
-    StartSequence(FromToolAnim(_buttonMinusImage, 1));
+    StartSequence(FromToolAnim(_w.buttonPlusImage, 1));
+    StartSequence(FromToolAnim(_w.buttonMinusImage, 1));
     _isToolsAnim = false;
 }
 
 void GamePanel::StopPenToolAnim() {
     StopSequence(_penToolAnim);
-    StartSequence(FromToolAnim(_buttonPenImage, 0.5f));
+    StartSequence(FromToolAnim(_w.buttonPenImage, 0.5f));
 }
