@@ -9,14 +9,12 @@
 #include "engine/ui/RectTransform.h"
 
 void BannerStrip::Wire(const Wiring& wiring) {
-    _adsController = wiring.adsController;
-    _canvas = wiring.canvas;
-    _strip = wiring.strip;
+    _w = wiring;
 }
 
 void BannerStrip::OnCreated() {
-    if (_strip) {
-        _strip->Object().SetActive(false);  // until a banner has loaded
+    if (_w.strip) {
+        _w.strip->Object().SetActive(false);  // until a banner has loaded
     }
 }
 
@@ -35,19 +33,19 @@ void BannerStrip::OnDeactivated() {
 }
 
 void BannerStrip::Refresh() {
-    if (!_strip) {
+    if (!_w.strip) {
         return;
     }
-    const bool shown = _adsController && _adsController->IsBannerShow();
-    const float pixels = shown ? _adsController->BannerHeight() : 0.0f;
-    const float scale = _canvas ? _canvas->ScaleFactor() : 1.0f;
+    const bool shown = _w.adsController && _w.adsController->IsBannerShow();
+    const float pixels = shown ? _w.adsController->BannerHeight() : 0.0f;
+    const float scale = _w.canvas ? _w.canvas->ScaleFactor() : 1.0f;
     if (pixels <= 0 || scale <= 0) {
-        _strip->Object().SetActive(false);
+        _w.strip->Object().SetActive(false);
         return;
     }
     // The screens stand on the banner's top edge; the strip fills the room below it.
-    Vec2 size = _strip->SizeDelta();
+    Vec2 size = _w.strip->SizeDelta();
     size.y = pixels / scale;
-    _strip->SetSizeDelta(size);
-    _strip->Object().SetActive(true);
+    _w.strip->SetSizeDelta(size);
+    _w.strip->Object().SetActive(true);
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Ref.h"
 
 class AdsController;
 class Canvas;
@@ -23,7 +22,7 @@ public:
     void Wire(const Wiring& wiring);
 
     // The strip's rectangle (for tests and the layout report).
-    RectTransform* Strip() const { return _strip.Get(); }
+    RectTransform* Strip() const { return _w.strip; }
 
 protected:
     void OnCreated() override;
@@ -34,7 +33,5 @@ private:
     // Shows the strip at the banner's height while a banner shows, else hides it.
     void Refresh();
 
-    Ref<AdsController> _adsController;
-    Canvas* _canvas = nullptr;
-    Ref<RectTransform> _strip;
+    Wiring _w;
 };

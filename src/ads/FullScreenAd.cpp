@@ -32,26 +32,7 @@ void MirrorX(RectTransform& r) {
 }  // namespace
 
 void FullScreenAd::Wire(Wiring wiring) {
-    _adsController = wiring.adsController;
-    _localization = wiring.localizationController;
-    _page = wiring.page;
-    _topBar = wiring.topBar;
-    _cover = wiring.cover;
-    _name = wiring.name;
-    _pictures.clear();
-    for (UiImage* picture : wiring.pictures) {
-        _pictures.emplace_back(picture);
-    }
-    _pictureBox = wiring.pictureBox;
-    _countdown = wiring.countdown;
-    _countdownText = wiring.countdownText;
-    _closeButton = wiring.closeButton;
-    _rewardBar = wiring.rewardBar;
-    _rewardFill = wiring.rewardFill;
-    _rewardText = wiring.rewardText;
-    _playButton = wiring.playButton;
-    _cards = std::move(wiring.cards);
-    _openCollection = std::move(wiring.openCollection);
+    _w = std::move(wiring);
 }
 
 AdService* FullScreenAd::Service() const {
@@ -59,7 +40,7 @@ AdService* FullScreenAd::Service() const {
 }
 
 void FullScreenAd::OnCreated() {
-    if (RectTransform* page = _page.Get()) {
+    if (RectTransform* page = _w.page) {
         page->Object().SetActive(false);
     }
     // The platform's service draws through this page when it is the game's own one; the
@@ -71,36 +52,36 @@ void FullScreenAd::OnCreated() {
 }
 
 void FullScreenAd::OnActivated() {
-    if (MyButton* close = _closeButton.Get()) {
+    if (MyButton* close = _w.closeButton) {
         close->onClick.Add<&FullScreenAd::OnClickClose>(this);
     }
-    if (MyButton* play = _playButton.Get()) {
+    if (MyButton* play = _w.playButton) {
         play->onClick.Add<&FullScreenAd::OnClickPlay>(this);
     }
 }
 
 void FullScreenAd::OnDeactivated() {
-    if (MyButton* close = _closeButton.Get()) {
+    if (MyButton* close = _w.closeButton) {
         close->onClick.Remove<&FullScreenAd::OnClickClose>(this);
     }
-    if (MyButton* play = _playButton.Get()) {
+    if (MyButton* play = _w.playButton) {
         play->onClick.Remove<&FullScreenAd::OnClickPlay>(this);
     }
 }
 
 void FullScreenAd::OnFirstFrame() {
-    LocalizationController* localization = _localization.Get();
+    LocalizationController* localization = _w.localizationController;
     if (!localization) {
         return;
     }
-    for (const Ref<UiText>& text : {_name, _countdownText, _rewardText}) {
-        if (UiText* t = text.Get()) {
-            t->SetLanguage(localization->Code());
+    for (UiText* text : {_w.name, _w.countdownText, _w.rewardText}) {
+        if (text) {
+            text->SetLanguage(localization->Code());
         }
     }
     if (!localization->IsLTR()) {
         // The badge and the close button change sides; the bar fills from the right.
-        if (RectTransform* bar = _topBar.Get()) {
+        if (RectTransform* bar = _w.topBar) {
             SceneObject& object = bar->Object();
             for (size_t i = 0; i < object.ChildCount(); ++i) {
                 if (RectTransform* child = RectTransform::Find(*object.Child(i))) {
@@ -108,7 +89,7 @@ void FullScreenAd::OnFirstFrame() {
                 }
             }
         }
-        if (UiImage* fill = _rewardFill.Get()) {
+        if (UiImage* fill = _w.rewardFill) {
             fill->SetFillOrigin(UiImage::FillOrigin::Right);
         }
     }
@@ -142,29 +123,29 @@ void FullScreenAd::Present(const std::string& placementId,
         }
         return;
     }
-    AdsController* ads = _adsController.Get();
+    AdsController* ads = _w.adsController;
     AdsSdk* sdk = ads ? ads->GetAdsSdk() : nullptr;
     _rewarded = sdk && placementId == sdk->RewardedId();
     _earned = false;
     _closable = _rewarded;
     _closed = closed ? std::move(closed) : [](AdShowCompletion) {};
     _shownCollection = -1;
-    if (!_cards.empty()) {
-        Card& card = _cards[_nextCard % _cards.size()];
+    if (!_w.cards.empty()) {
+        Card& card = _w.cards[_nextCard % _w.cards.size()];
         ShowCard(card);
         _shownCollection = card.collection;
         ++_nextCard;
     }
-    if (RectTransform* bar = _rewardBar.Get()) {
+    if (RectTransform* bar = _w.rewardBar) {
         bar->Object().SetActive(_rewarded);
     }
-    if (RectTransform* countdown = _countdown.Get()) {
+    if (RectTransform* countdown = _w.countdown) {
         countdown->Object().SetActive(!_rewarded);
     }
-    if (MyButton* close = _closeButton.Get()) {
+    if (MyButton* close = _w.closeButton) {
         close->Object().SetActive(_rewarded);
     }
-    if (RectTransform* page = _page.Get()) {
+    if (RectTransform* page = _w.page) {
         page->Object().SetActive(true);
     }
     StopSequence(_run);
@@ -173,7 +154,7 @@ void FullScreenAd::Present(const std::string& placementId,
 
 int FullScreenAd::LoadedCards() const {
     int n = 0;
-    for (const Card& card : _cards) {
+    for (const Card& card : _w.cards) {
         n += card.loaded ? 1 : 0;
     }
     return n;
@@ -191,16 +172,16 @@ void FullScreenAd::ShowCard(Card& card) {
             _cardAtlas->Build();
         }
     }
-    if (UiImage* cover = _cover.Get()) {
+    if (UiImage* cover = _w.cover) {
         cover->SetSprite(card.cover);
         cover->SetColor(card.cover ? Color{1, 1, 1, 1} : Color{0.9f, 0.86f, 0.8f, 1});
     }
-    LocalizationController* localization = _localization.Get();
-    if (UiText* name = _name.Get()) {
+    LocalizationController* localization = _w.localizationController;
+    if (UiText* name = _w.name) {
         name->SetText(localization ? localization->Text(card.nameKey) : card.nameKey);
     }
-    for (size_t i = 0; i < _pictures.size(); ++i) {
-        UiImage* picture = _pictures[i].Get();
+    for (size_t i = 0; i < _w.pictures.size(); ++i) {
+        UiImage* picture = _w.pictures[i];
         if (!picture) {
             continue;
         }
@@ -214,7 +195,7 @@ void FullScreenAd::ShowCard(Card& card) {
         const Vec2 pixels = i < card.pictureSizes.size() ? card.pictureSizes[i] : Vec2{1, 1};
         const float side = std::max({pixels.x, pixels.y, 1.0f});
         if (RectTransform* r = RectTransform::Find(picture->Object())) {
-            r->SetSizeDelta({_pictureBox * pixels.x / side, _pictureBox * pixels.y / side});
+            r->SetSizeDelta({_w.pictureBox * pixels.x / side, _w.pictureBox * pixels.y / side});
         }
     }
 }
@@ -238,17 +219,16 @@ void FullScreenAd::OnClickPlay() {
     const int collection = _shownCollection;
     // The menu hears where to go first: the level the advertisement stood before gives way
     // to the collection when the close runs its action.
-    if (collection >= 0 && _openCollection) {
-        _openCollection(collection);
+    if (collection >= 0 && _w.openCollection) {
+        _w.openCollection(collection);
     }
     Finish(_rewarded && !_earned ? AdShowCompletion::Skipped : AdShowCompletion::Completed);
 }
 
-
 Sequence FullScreenAd::CountdownToClose() {
     for (int left = CLOSE_COUNTDOWN; left > 0; --left) {
-        if (UiText* text = _countdownText.Get()) {
-            LocalizationController* localization = _localization.Get();
+        if (UiText* text = _w.countdownText) {
+            LocalizationController* localization = _w.localizationController;
             const std::string pattern =
                 localization ? localization->Text(Texts::AD_CLOSE_IN) : "{0}";
             text->SetText(FormatText(pattern, {std::to_string(left)}));
@@ -256,10 +236,10 @@ Sequence FullScreenAd::CountdownToClose() {
         co_await WaitRealtime{1.0f};
     }
     _closable = true;
-    if (RectTransform* countdown = _countdown.Get()) {
+    if (RectTransform* countdown = _w.countdown) {
         countdown->Object().SetActive(false);
     }
-    if (MyButton* close = _closeButton.Get()) {
+    if (MyButton* close = _w.closeButton) {
         close->Object().SetActive(true);
     }
 }
@@ -270,7 +250,7 @@ Sequence FullScreenAd::RunReward() {
     for (;;) {
         const double elapsed = GetScene().Time().realtimeSinceStartup - start;
         const float t = std::clamp(static_cast<float>(elapsed / REWARDED_DURATION), 0.0f, 1.0f);
-        if (UiImage* fill = _rewardFill.Get()) {
+        if (UiImage* fill = _w.rewardFill) {
             fill->SetFillAmount(t);
         }
         if (t >= 1) {
@@ -279,8 +259,8 @@ Sequence FullScreenAd::RunReward() {
         const int left = static_cast<int>(std::ceil(REWARDED_DURATION - elapsed));
         if (left != shownLeft) {
             shownLeft = left;
-            if (UiText* text = _rewardText.Get()) {
-                LocalizationController* localization = _localization.Get();
+            if (UiText* text = _w.rewardText) {
+                LocalizationController* localization = _w.localizationController;
                 const std::string pattern =
                     localization ? localization->Text(Texts::AD_REWARD_IN) : "{0}";
                 text->SetText(FormatText(pattern, {std::to_string(left)}));
@@ -289,8 +269,8 @@ Sequence FullScreenAd::RunReward() {
         co_await NextFrame{};
     }
     _earned = true;
-    if (UiText* text = _rewardText.Get()) {
-        LocalizationController* localization = _localization.Get();
+    if (UiText* text = _w.rewardText) {
+        LocalizationController* localization = _w.localizationController;
         text->SetText(localization ? localization->Text(Texts::AD_REWARD_DONE) : "");
     }
 }
@@ -312,7 +292,7 @@ void FullScreenAd::Dismiss() {
 void FullScreenAd::Hide() {
     StopSequence(_run);
     _closable = false;
-    if (RectTransform* page = _page.Get()) {
+    if (RectTransform* page = _w.page) {
         page->Object().SetActive(false);
     }
 }

@@ -2,11 +2,12 @@
 // page over every screen with the "Ad" badge and one of the game's own cards (a new collection:
 // its cover, its name and three of its pictures). An interstitial shows "Close in 3" in the
 // corner and then its close button; a rewarded one fills a bar for its run and can be closed
-// at any time, earning the reward only when it ran to its end. The card's "Stitch it now" opens the collection it
-// shows: the page closes (an interstitial as seen, a rewarded one as watched only when its run
-// ended) and the menu turns to that collection. The back key closes it as the close button would. Every count runs on real time. It is the presenter of the platform's
-// advertising service (the game's own local one) and answers it when the player closes the
-// page. A scene component on an object that is never switched off; it shows and hides its page.
+// at any time, earning the reward only when it ran to its end. The card's "Stitch it now" opens the
+// collection it shows: the page closes (an interstitial as seen, a rewarded one as watched only
+// when its run ended) and the menu turns to that collection. The back key closes it as the close
+// button would. Every count runs on real time. It is the presenter of the platform's advertising
+// service (the game's own local one) and answers it when the player closes the page. A scene
+// component on an object that is never switched off; it shows and hides its page.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/Vec.h"
 #include "engine/render/Sprite.h"
@@ -64,7 +64,7 @@ public:
         RectTransform* rewardBar = nullptr;  // the rewarded run's bar and its caption
         UiImage* rewardFill = nullptr;
         UiText* rewardText = nullptr;
-        MyButton* playButton = nullptr;      // the card's "Stitch it now"
+        MyButton* playButton = nullptr;  // the card's "Stitch it now"
         std::vector<Card> cards;
         // Turns the menu to a collection (the card's button); given by the scene.
         std::function<void(int collection)> openCollection;
@@ -84,15 +84,15 @@ public:
     bool CanClose() const;
     // A rewarded run has reached its end.
     bool HasEarned() const { return _earned; }
-    RectTransform* Page() const { return _page.Get(); }
-    MyButton* CloseButton() const { return _closeButton.Get(); }
-    MyButton* PlayButton() const { return _playButton.Get(); }
-    UiText* CountdownText() const { return _countdownText.Get(); }
-    UiText* RewardText() const { return _rewardText.Get(); }
-    UiImage* RewardFill() const { return _rewardFill.Get(); }
-    UiImage* Cover() const { return _cover.Get(); }
+    RectTransform* Page() const { return _w.page; }
+    MyButton* CloseButton() const { return _w.closeButton; }
+    MyButton* PlayButton() const { return _w.playButton; }
+    UiText* CountdownText() const { return _w.countdownText; }
+    UiText* RewardText() const { return _w.rewardText; }
+    UiImage* RewardFill() const { return _w.rewardFill; }
+    UiImage* Cover() const { return _w.cover; }
     UiImage* Picture(size_t index) const {
-        return index < _pictures.size() ? _pictures[index].Get() : nullptr;
+        return index < _w.pictures.size() ? _w.pictures[index] : nullptr;
     }
     // How many cards have read their pictures so far (none before the first advertisement).
     int LoadedCards() const;
@@ -120,23 +120,7 @@ private:
     void Hide();
     AdService* Service() const;
 
-    Ref<AdsController> _adsController;
-    Ref<LocalizationController> _localization;
-    Ref<RectTransform> _page;
-    Ref<RectTransform> _topBar;
-    Ref<UiImage> _cover;
-    Ref<UiText> _name;
-    std::vector<Ref<UiImage>> _pictures;
-    float _pictureBox = 0;
-    Ref<RectTransform> _countdown;
-    Ref<UiText> _countdownText;
-    Ref<MyButton> _closeButton;
-    Ref<RectTransform> _rewardBar;
-    Ref<UiImage> _rewardFill;
-    Ref<UiText> _rewardText;
-    Ref<MyButton> _playButton;
-    std::vector<Card> _cards;
-    std::function<void(int)> _openCollection;
+    Wiring _w;
     int _shownCollection = -1;
     std::unique_ptr<SpriteAtlas> _cardAtlas;  // made with the first card shown
 

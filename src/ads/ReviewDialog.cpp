@@ -13,9 +13,7 @@
 #include "uikit/MyButton.h"
 
 void ReviewDialog::Wire(const Wiring& wiring) {
-    _dialog = wiring.dialog;
-    _rate = wiring.rate;
-    _later = wiring.later;
+    _w = wiring;
 }
 
 ReviewService* ReviewDialog::Service() const {
@@ -23,7 +21,7 @@ ReviewService* ReviewDialog::Service() const {
 }
 
 void ReviewDialog::OnCreated() {
-    if (RectTransform* dialog = _dialog.Get()) {
+    if (RectTransform* dialog = _w.dialog) {
         dialog->Object().SetActive(false);
     }
     if (ReviewService* service = Service()) {
@@ -36,10 +34,10 @@ void ReviewDialog::OnActivated() {
     EventManager::AddListener(Events::LEVEL_COMPLETED,
                               Callback::Of<&ReviewDialog::OnLevelCompleted>(this));
     EventManager::AddListener(Events::REACH_MENU, Callback::Of<&ReviewDialog::OnReachMenu>(this));
-    if (MyButton* rate = _rate.Get()) {
+    if (MyButton* rate = _w.rate) {
         rate->onClick.Add<&ReviewDialog::OnClickRate>(this);
     }
-    if (MyButton* later = _later.Get()) {
+    if (MyButton* later = _w.later) {
         later->onClick.Add<&ReviewDialog::OnClickLater>(this);
     }
 }
@@ -49,10 +47,10 @@ void ReviewDialog::OnDeactivated() {
                                  Callback::Of<&ReviewDialog::OnLevelCompleted>(this));
     EventManager::RemoveListener(Events::REACH_MENU,
                                  Callback::Of<&ReviewDialog::OnReachMenu>(this));
-    if (MyButton* rate = _rate.Get()) {
+    if (MyButton* rate = _w.rate) {
         rate->onClick.Remove<&ReviewDialog::OnClickRate>(this);
     }
-    if (MyButton* later = _later.Get()) {
+    if (MyButton* later = _w.later) {
         later->onClick.Remove<&ReviewDialog::OnClickLater>(this);
     }
 }
@@ -86,13 +84,13 @@ void ReviewDialog::ShowIfTime() {
         return;
     }
     _goodMoment = false;
-    if (RectTransform* dialog = _dialog.Get()) {
+    if (RectTransform* dialog = _w.dialog) {
         dialog->Object().SetActive(true);
     }
 }
 
 bool ReviewDialog::IsShown() const {
-    RectTransform* dialog = _dialog.Get();
+    RectTransform* dialog = _w.dialog;
     return dialog && dialog->Object().ActiveInHierarchy();
 }
 
@@ -122,7 +120,7 @@ void ReviewDialog::Answer() {
     if (!IsShown()) {
         return;
     }
-    if (RectTransform* dialog = _dialog.Get()) {
+    if (RectTransform* dialog = _w.dialog) {
         dialog->Object().SetActive(false);
     }
     std::function<void()> answered = std::move(_answered);

@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "engine/Component.h"
-#include "engine/Ref.h"
 #include "engine/services/ReviewService.h"
 
 class MyButton;
@@ -31,8 +30,8 @@ public:
     bool IsAsked() const { return static_cast<bool>(_answered); }
     // The prompt is on screen.
     bool IsShown() const;
-    MyButton* Rate() const { return _rate.Get(); }
-    MyButton* Later() const { return _later.Get(); }
+    MyButton* Rate() const { return _w.rate; }
+    MyButton* Later() const { return _w.later; }
     void OnClickRate();
     void OnClickLater();
 
@@ -50,9 +49,7 @@ private:
     void Answer();
     ReviewService* Service() const;
 
-    Ref<RectTransform> _dialog;
-    Ref<MyButton> _rate;
-    Ref<MyButton> _later;
+    Wiring _w;
     std::function<void()> _answered;
     bool _completedPicture = false;  // a picture was finished since the last menu
     bool _goodMoment = false;        // back on the menu after a finished picture

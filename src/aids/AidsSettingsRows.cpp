@@ -1,6 +1,5 @@
 #include "aids/AidsSettingsRows.h"
 
-
 #include "aids/AidsController.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -14,28 +13,20 @@
 #include "uikit/AnimationController.h"
 #include "uikit/ToggleSwitch.h"
 
-void AidsSettingsRows::Wire(const Wiring& w) {
-    _aidsController = w.aidsController;
-    _animationController = w.animationController;
-    _localizationController = w.localizationController;
-    for (size_t i = 0; i < ROW_COUNT; ++i) {
-        _rows[i].button = w.rows[i].button;
-        _rows[i].toggle = w.rows[i].toggle;
-        _rows[i].tToggle = w.rows[i].tToggle;
-        _rows[i].text = w.rows[i].text;
-    }
+void AidsSettingsRows::Wire(const Wiring& wiring) {
+    _w = wiring;
 }
 
 void AidsSettingsRows::OnActivated() {
     EventManager::AddListener(Events::CLICK_SETTINGS,
                               Callback::Of<&AidsSettingsRows::OnClickSettings>(this));
-    if (UiButton* b = _rows[HIGHLIGHT].button.Get()) {
+    if (UiButton* b = _w.rows[HIGHLIGHT].button) {
         b->onClick.Add<&AidsSettingsRows::OnClickHighlight>(this);
     }
-    if (UiButton* b = _rows[SYMBOLS].button.Get()) {
+    if (UiButton* b = _w.rows[SYMBOLS].button) {
         b->onClick.Add<&AidsSettingsRows::OnClickSymbols>(this);
     }
-    if (UiButton* b = _rows[FILL].button.Get()) {
+    if (UiButton* b = _w.rows[FILL].button) {
         b->onClick.Add<&AidsSettingsRows::OnClickFill>(this);
     }
     // The switches show the settings read at start-up.
@@ -45,27 +36,27 @@ void AidsSettingsRows::OnActivated() {
 void AidsSettingsRows::OnDeactivated() {
     EventManager::RemoveListener(Events::CLICK_SETTINGS,
                                  Callback::Of<&AidsSettingsRows::OnClickSettings>(this));
-    if (UiButton* b = _rows[HIGHLIGHT].button.Get()) {
+    if (UiButton* b = _w.rows[HIGHLIGHT].button) {
         b->onClick.Remove<&AidsSettingsRows::OnClickHighlight>(this);
     }
-    if (UiButton* b = _rows[SYMBOLS].button.Get()) {
+    if (UiButton* b = _w.rows[SYMBOLS].button) {
         b->onClick.Remove<&AidsSettingsRows::OnClickSymbols>(this);
     }
-    if (UiButton* b = _rows[FILL].button.Get()) {
+    if (UiButton* b = _w.rows[FILL].button) {
         b->onClick.Remove<&AidsSettingsRows::OnClickFill>(this);
     }
 }
 
 void AidsSettingsRows::OnFirstFrame() {
     OnClickSettings();  // the aids settings are read by now
-    const bool ltr = !_localizationController || _localizationController->IsLTR();
-    for (RowState& row : _rows) {
-        ToggleSwitch::PlaceRow(row.text.Get(), row.tToggle.Get(), ltr, TOGGLE_INSET);
+    const bool ltr = !_w.localizationController || _w.localizationController->IsLTR();
+    for (const RowParts& row : _w.rows) {
+        ToggleSwitch::PlaceRow(row.text, row.tToggle, ltr, TOGGLE_INSET);
     }
 }
 
 bool AidsSettingsRows::IsOn(Row row) const {
-    const AidsController* aids = _aidsController.Get();
+    const AidsController* aids = _w.aidsController;
     const AidsSettings defaults;
     if (row == HIGHLIGHT) {
         return aids ? aids->Highlight() : defaults.highlight;
@@ -78,8 +69,8 @@ bool AidsSettingsRows::IsOn(Row row) const {
 
 void AidsSettingsRows::OnClickSettings() {
     for (size_t i = 0; i < ROW_COUNT; ++i) {
-        StopSequence(_rows[i].anim);
-        if (UiSlider* slider = _rows[i].toggle.Get()) {
+        StopSequence(_anims[i]);
+        if (UiSlider* slider = _w.rows[i].toggle) {
             slider->SetValueWithoutNotify(IsOn(static_cast<Row>(i)) ? 1.0f : 0.0f);
         }
     }
@@ -98,19 +89,20 @@ void AidsSettingsRows::OnClickFill() {
 }
 
 void AidsSettingsRows::Switch(Row row) {
-    AidsController* aids = _aidsController.Get();
+    AidsController* aids = _w.aidsController;
     if (aids == nullptr) {
         Log::Warning("The aids switches have no settings to change");
         return;
     }
     const bool nowOn = !IsOn(row);
-    RowState& state = _rows[row];
-    StopSequence(state.anim);
+    UiSlider* toggle = _w.rows[row].toggle;
+    StopSequence(_anims[row]);
     if (Object().ActiveInHierarchy()) {
-        state.anim = StartSequence(ToggleSwitch::ToggleAnim(
-            &Time(), state.toggle, nowOn,
-            _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut()));
-    } else if (UiSlider* slider = state.toggle.Get()) {
+        _anims[row] = StartSequence(ToggleSwitch::ToggleAnim(&Time(), toggle, nowOn,
+                                                             _w.animationController
+                                                                 ? _w.animationController->EaseOut()
+                                                                 : AnimationCurve::EaseOut()));
+    } else if (UiSlider* slider = toggle) {
         slider->SetValueWithoutNotify(nowOn ? 1.0f : 0.0f);
     }
     EventManager::TriggerEvent(nowOn ? Events::TOGGLE_ON : Events::TOGGLE_OFF);

@@ -10,7 +10,6 @@
 #include <array>
 
 #include "engine/Component.h"
-#include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "uikit/ToggleSwitch.h"
 
@@ -47,9 +46,9 @@ public:
     // Called by the scene builder before start-up.
     void Wire(const Wiring& wiring);
 
-    UiButton* Button(Row row) const { return _rows[row].button.Get(); }
-    UiSlider* Toggle(Row row) const { return _rows[row].toggle.Get(); }
-    RectTransform* ToggleRect(Row row) const { return _rows[row].tToggle.Get(); }
+    UiButton* Button(Row row) const { return _w.rows[row].button; }
+    UiSlider* Toggle(Row row) const { return _w.rows[row].toggle; }
+    RectTransform* ToggleRect(Row row) const { return _w.rows[row].tToggle; }
 
 protected:
     void OnActivated() override;
@@ -57,14 +56,6 @@ protected:
     void OnFirstFrame() override;
 
 private:
-    struct RowState {
-        Ref<UiButton> button;
-        Ref<UiSlider> toggle;
-        Ref<RectTransform> tToggle;
-        Ref<UiText> text;
-        SequenceHandle anim;
-    };
-
     void OnClickSettings();
     void OnClickHighlight();
     void OnClickSymbols();
@@ -72,8 +63,6 @@ private:
     void Switch(Row row);
     bool IsOn(Row row) const;
 
-    Ref<AidsController> _aidsController;
-    Ref<AnimationController> _animationController;
-    Ref<LocalizationController> _localizationController;
-    std::array<RowState, ROW_COUNT> _rows;
+    Wiring _w;
+    std::array<SequenceHandle, ROW_COUNT> _anims;  // each row's knob sliding
 };

@@ -19,87 +19,19 @@
 #include "input/ButtonPlus.h"
 #include "localization/LocalizationController.h"
 #include "screens/CanvasController.h"
+#include "screens/GamePanelLook.h"
 #include "uikit/AnimationController.h"
 #include "uikit/MyButton.h"
 
-namespace {
+using namespace game_panel_look;
 
-Color Lerp(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
-Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-    return a + (b - a) * t;
-}
-
-float Clamp01(float t) {
-    return std::clamp(t, 0.0f, 1.0f);
-}
-
-void SetActive(SceneObject* object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
-void SetActive(Component* component, bool active) {
-    if (component) {
-        component->Object().SetActive(active);
-    }
-}
-
-void SetScale(UiImage* image, Vec3 scale) {
-    if (image && image->Rect()) {
-        image->Rect()->SetLocalScale(scale);
-    }
-}
-
-void SetColor(UiImage* image, Color color) {
-    if (image) {
-        image->SetColor(color);
-    }
-}
-
-}  // namespace
-
-void GamePanel::Wire(const Wiring& w) {
-    _canvasController = w.canvasController;
-    _modelController = w.modelController;
-    _animationController = w.animationController;
-    _localizationController = w.localizationController;
-    _tPanel = w.tPanel;
-    _tPanelClear = w.tPanelClear;
-    _canvasGroup = w.canvasGroup;
-    _canvasGroupClear = w.canvasGroupClear;
-    _buttonMenu = w.buttonMenu;
-    _buttonPen = w.buttonPen;
-    _buttonHand = w.buttonHand;
-    _buttonFill = w.buttonFill;
-    _buttonClear = w.buttonClear;
-    _buttonClearTint = w.buttonClearTint;
-    _buttonClearYes = w.buttonClearYes;
-    _buttonClearNo = w.buttonClearNo;
-    _buttonPlus = w.buttonPlus;
-    _buttonMinus = w.buttonMinus;
-    _buttonPenImage = w.buttonPenImage;
-    _buttonHandImage = w.buttonHandImage;
-    _buttonFillImage = w.buttonFillImage;
-    _fillToolOn = w.fillToolOn;
-    _buttonPlusImage = w.buttonPlusImage;
-    _buttonMinusImage = w.buttonMinusImage;
-    _panelClear = w.panelClear;
-    _contentColorsPanel = w.contentColorsPanel;
-    _colorsPanel = w.colorsPanel;
-    _progressBar = w.progressBar;
-    _tProgressBar = w.tProgressBar;
-    _tButtonMenu = w.tButtonMenu;
-    _tButtonClear = w.tButtonClear;
+void GamePanel::Wire(const Wiring& wiring) {
+    _w = wiring;
 }
 
 void GamePanel::OnCreated() {
     FitToSafeArea();
-    _currentTool = _buttonPenImage;
+    _currentTool = _w.buttonPenImage;
 }
 
 void GamePanel::OnActivated() {
@@ -111,23 +43,23 @@ void GamePanel::OnActivated() {
     EventManager::AddListener(Events::CLICK_HELP, Callback::Of<&GamePanel::OnClickHelp>(this));
     EventManager::AddListener(Events::BANNER_LOADED,
                               Callback::Of<&GamePanel::OnBannerLoaded>(this));
-    if (_buttonMenu)
-        _buttonMenu->onClick.Add<&GamePanel::OnClickMenu>(this);
-    if (_buttonPen)
-        _buttonPen->onClick.Add<&GamePanel::OnClickPen>(this);
-    if (_buttonHand)
-        _buttonHand->onClick.Add<&GamePanel::OnClickHand>(this);
-    if (_buttonFill)
-        _buttonFill->onClick.Add<&GamePanel::OnClickFill>(this);
+    if (_w.buttonMenu)
+        _w.buttonMenu->onClick.Add<&GamePanel::OnClickMenu>(this);
+    if (_w.buttonPen)
+        _w.buttonPen->onClick.Add<&GamePanel::OnClickPen>(this);
+    if (_w.buttonHand)
+        _w.buttonHand->onClick.Add<&GamePanel::OnClickHand>(this);
+    if (_w.buttonFill)
+        _w.buttonFill->onClick.Add<&GamePanel::OnClickFill>(this);
     EventManager::AddListener(Events::AIDS_CHANGED, Callback::Of<&GamePanel::OnAidsChanged>(this));
-    if (_buttonClear)
-        _buttonClear->onClick.Add<&GamePanel::OnClickClear>(this);
-    if (_buttonClearYes)
-        _buttonClearYes->onClick.Add<&GamePanel::OnClickClearYes>(this);
-    if (_buttonClearNo)
-        _buttonClearNo->onClick.Add<&GamePanel::OnClickClearNo>(this);
-    if (_buttonClearTint)
-        _buttonClearTint->onClick.Add<&GamePanel::OnClickClearNo>(this);
+    if (_w.buttonClear)
+        _w.buttonClear->onClick.Add<&GamePanel::OnClickClear>(this);
+    if (_w.buttonClearYes)
+        _w.buttonClearYes->onClick.Add<&GamePanel::OnClickClearYes>(this);
+    if (_w.buttonClearNo)
+        _w.buttonClearNo->onClick.Add<&GamePanel::OnClickClearNo>(this);
+    if (_w.buttonClearTint)
+        _w.buttonClearTint->onClick.Add<&GamePanel::OnClickClearNo>(this);
 }
 
 void GamePanel::OnDeactivated() {
@@ -139,24 +71,24 @@ void GamePanel::OnDeactivated() {
     EventManager::RemoveListener(Events::CLICK_HELP, Callback::Of<&GamePanel::OnClickHelp>(this));
     EventManager::RemoveListener(Events::BANNER_LOADED,
                                  Callback::Of<&GamePanel::OnBannerLoaded>(this));
-    if (_buttonMenu)
-        _buttonMenu->onClick.Remove<&GamePanel::OnClickMenu>(this);
-    if (_buttonPen)
-        _buttonPen->onClick.Remove<&GamePanel::OnClickPen>(this);
-    if (_buttonHand)
-        _buttonHand->onClick.Remove<&GamePanel::OnClickHand>(this);
-    if (_buttonFill)
-        _buttonFill->onClick.Remove<&GamePanel::OnClickFill>(this);
+    if (_w.buttonMenu)
+        _w.buttonMenu->onClick.Remove<&GamePanel::OnClickMenu>(this);
+    if (_w.buttonPen)
+        _w.buttonPen->onClick.Remove<&GamePanel::OnClickPen>(this);
+    if (_w.buttonHand)
+        _w.buttonHand->onClick.Remove<&GamePanel::OnClickHand>(this);
+    if (_w.buttonFill)
+        _w.buttonFill->onClick.Remove<&GamePanel::OnClickFill>(this);
     EventManager::RemoveListener(Events::AIDS_CHANGED,
                                  Callback::Of<&GamePanel::OnAidsChanged>(this));
-    if (_buttonClear)
-        _buttonClear->onClick.Remove<&GamePanel::OnClickClear>(this);
-    if (_buttonClearYes)
-        _buttonClearYes->onClick.Remove<&GamePanel::OnClickClearYes>(this);
-    if (_buttonClearNo)
-        _buttonClearNo->onClick.Remove<&GamePanel::OnClickClearNo>(this);
-    if (_buttonClearTint)
-        _buttonClearTint->onClick.Remove<&GamePanel::OnClickClearNo>(this);
+    if (_w.buttonClear)
+        _w.buttonClear->onClick.Remove<&GamePanel::OnClickClear>(this);
+    if (_w.buttonClearYes)
+        _w.buttonClearYes->onClick.Remove<&GamePanel::OnClickClearYes>(this);
+    if (_w.buttonClearNo)
+        _w.buttonClearNo->onClick.Remove<&GamePanel::OnClickClearNo>(this);
+    if (_w.buttonClearTint)
+        _w.buttonClearTint->onClick.Remove<&GamePanel::OnClickClearNo>(this);
 }
 
 void GamePanel::OnFirstFrame() {
@@ -165,8 +97,8 @@ void GamePanel::OnFirstFrame() {
 
 void GamePanel::FitToSafeArea() {
     StopSequence(_safeAreaEase);
-    if (_canvasController) {
-        _canvasController->SetSafeArea(_tPanel.Get());
+    if (_w.canvasController) {
+        _w.canvasController->SetSafeArea(_w.tPanel);
     }
 }
 
@@ -191,27 +123,28 @@ Sequence GamePanel::EaseToSafeArea() {
     while (IsPointerDown()) {
         co_await NextFrame{};
     }
-    RectTransform* panel = _tPanel.Get();
+    RectTransform* panel = _w.tPanel;
     Vec2 toMin, toMax;
-    if (panel == nullptr || !_canvasController || !_canvasController->SafeAreaAnchors(toMin, toMax)) {
+    if (panel == nullptr || !_w.canvasController ||
+        !_w.canvasController->SafeAreaAnchors(toMin, toMax)) {
         co_return;
     }
     const Vec2 fromMin = panel->AnchorMin();
     const Vec2 fromMax = panel->AnchorMax();
     const AnimationCurve curve =
-        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
+        _w.animationController ? _w.animationController->EaseOut() : AnimationCurve::EaseOut();
     float elapsed = 0;
     while (elapsed < SAFE_AREA_EASE) {
         elapsed += GetScene().Time().unscaledDeltaTime;
         const float t = Clamp01(curve.Evaluate(Clamp01(elapsed / SAFE_AREA_EASE)));
-        if (RectTransform* rect = _tPanel.Get()) {
+        if (RectTransform* rect = _w.tPanel) {
             rect->SetAnchorMin(fromMin + (toMin - fromMin) * t);
             rect->SetAnchorMax(fromMax + (toMax - fromMax) * t);
         }
         FitBoard();
         co_await NextFrame{};
     }
-    if (RectTransform* rect = _tPanel.Get()) {
+    if (RectTransform* rect = _w.tPanel) {
         rect->SetAnchorMin(toMin);
         rect->SetAnchorMax(toMax);
     }
@@ -220,21 +153,21 @@ Sequence GamePanel::EaseToSafeArea() {
 
 void GamePanel::FitBoard() {
     // The board glides with the controls: its cells stay clear of them.
-    if (_canvasController) {
-        _canvasController->FitBoardToView();
+    if (_w.canvasController) {
+        _w.canvasController->FitBoardToView();
     }
 }
 
 void GamePanel::UpdateAlignment() {
-    const bool ltr = !_localizationController || _localizationController->IsLTR();
+    const bool ltr = !_w.localizationController || _w.localizationController->IsLTR();
     struct Place {
         RectTransform* rect;
         Vec2 anchorLtr, positionLtr, anchorRtl, positionRtl;
     };
     const Place places[] = {
-        {_tButtonMenu.Get(), {1, 1}, {-64.5f, -64.5f}, {0, 1}, {64.5f, -64.5f}},
-        {_tButtonClear.Get(), {1, 1}, {-176.5f, -64.5f}, {0, 1}, {176.5f, -64.5f}},
-        {_tProgressBar.Get(), {0, 1}, {300, -69}, {1, 1}, {-300, -69}},
+        {_w.tButtonMenu, {1, 1}, {-64.5f, -64.5f}, {0, 1}, {64.5f, -64.5f}},
+        {_w.tButtonClear, {1, 1}, {-176.5f, -64.5f}, {0, 1}, {176.5f, -64.5f}},
+        {_w.tProgressBar, {0, 1}, {300, -69}, {1, 1}, {-300, -69}},
     };
     for (const Place& p : places) {
         if (p.rect == nullptr) {
@@ -248,22 +181,22 @@ void GamePanel::UpdateAlignment() {
 
 void GamePanel::EnablePanel() {
     _isToolsAnim = false;
-    if (_tPanel) {
-        _tPanel->Object().SetActive(true);
+    if (_w.tPanel) {
+        _w.tPanel->Object().SetActive(true);
     }
-    SetScale(_buttonPenImage.Get(), {1, 1, 1});
-    SetScale(_buttonHandImage.Get(), {1, 1, 1});
-    SetScale(_buttonFillImage.Get(), {1, 1, 1});
-    SetScale(_buttonPlusImage.Get(), {1, 1, 1});
-    SetScale(_buttonMinusImage.Get(), {1, 1, 1});
-    SetColor(_buttonPlusImage.Get(), {1, 1, 1, 1});
-    SetColor(_buttonMinusImage.Get(), {1, 1, 1, 1});
+    SetScale(_w.buttonPenImage, {1, 1, 1});
+    SetScale(_w.buttonHandImage, {1, 1, 1});
+    SetScale(_w.buttonFillImage, {1, 1, 1});
+    SetScale(_w.buttonPlusImage, {1, 1, 1});
+    SetScale(_w.buttonMinusImage, {1, 1, 1});
+    SetColor(_w.buttonPlusImage, {1, 1, 1, 1});
+    SetColor(_w.buttonMinusImage, {1, 1, 1, 1});
 }
 
 void GamePanel::DisablePanel() {
     _isToolsAnim = false;
-    if (_tPanel) {
-        _tPanel->Object().SetActive(false);
+    if (_w.tPanel) {
+        _w.tPanel->Object().SetActive(false);
     }
     StopSequence(_penToolAnim);
     StopSequence(_handToolAnim);
@@ -273,25 +206,25 @@ void GamePanel::DisablePanel() {
 
 void GamePanel::SetRestartButton(float progress) {
     _restartProgress = progress;
-    SetActive(_buttonClear.Get(), progress >= 1.0f);
+    SetActive(_w.buttonClear, progress >= 1.0f);
 }
 
 bool GamePanel::IsCurrentToolPen() const {
-    return _currentTool && _currentTool.Get() == _buttonPenImage.Get();
+    return _currentTool && _currentTool.Get() == _w.buttonPenImage;
 }
 
 bool GamePanel::IsCurrentToolHand() const {
-    return _currentTool && _currentTool.Get() == _buttonHandImage.Get();
+    return _currentTool && _currentTool.Get() == _w.buttonHandImage;
 }
 
 bool GamePanel::IsCurrentToolFill() const {
-    return _currentTool && _currentTool.Get() == _buttonFillImage.Get();
+    return _currentTool && _currentTool.Get() == _w.buttonFillImage;
 }
 
 void GamePanel::ShowFillButton() {
-    const bool shown = _toolButtonsShown && (!_fillToolOn || _fillToolOn());
-    SetActive(_buttonFill.Get(), shown);
-    if (MyButton* fill = _buttonFill.Get()) {
+    const bool shown = _toolButtonsShown && (!_w.fillToolOn || _w.fillToolOn());
+    SetActive(_w.buttonFill, shown);
+    if (MyButton* fill = _w.buttonFill) {
         fill->SetEnabled(shown);
     }
 }
@@ -299,26 +232,25 @@ void GamePanel::ShowFillButton() {
 void GamePanel::OnAidsChanged() {
     ShowFillButton();
     // A fill tool the player just put away leaves the pen in hand.
-    if (IsCurrentToolFill() && !(_buttonFill && _buttonFill->Enabled())) {
+    if (IsCurrentToolFill() && !(_w.buttonFill && _w.buttonFill->Enabled())) {
         OnClickPen();
     }
 }
 
 void GamePanel::SetToolButtonsActive(bool active) {
-    SetActive(_progressBar.Get(), active);
-    SetActive(_buttonMenu.Get(), active);
-    SetActive(_contentColorsPanel.Get(), active);
-    SetActive(_buttonPen.Get(), active);
-    SetActive(_buttonHand.Get(), active);
+    SetActive(_w.progressBar, active);
+    SetActive(_w.buttonMenu, active);
+    SetActive(_w.contentColorsPanel, active);
+    SetActive(_w.buttonPen, active);
+    SetActive(_w.buttonHand, active);
     _toolButtonsShown = active;
     ShowFillButton();
-    SetActive(static_cast<Component*>(_buttonPlus.Get()), active);
-    SetActive(static_cast<Component*>(_buttonMinus.Get()), active);
+    SetActive(static_cast<Component*>(_w.buttonPlus), active);
+    SetActive(static_cast<Component*>(_w.buttonMinus), active);
     // The buttons' own components decide whether they take pointer input.
     for (Component* c :
-         {static_cast<Component*>(_buttonPen.Get()), static_cast<Component*>(_buttonHand.Get()),
-          static_cast<Component*>(_buttonPlus.Get()),
-          static_cast<Component*>(_buttonMinus.Get())}) {
+         {static_cast<Component*>(_w.buttonPen), static_cast<Component*>(_w.buttonHand),
+          static_cast<Component*>(_w.buttonPlus), static_cast<Component*>(_w.buttonMinus)}) {
         if (c) {
             c->SetEnabled(active);
         }
@@ -327,27 +259,27 @@ void GamePanel::SetToolButtonsActive(bool active) {
 
 void GamePanel::OnLevelSelected() {
     SetToolButtonsActive(true);
-    _currentTool = _buttonPenImage;
-    SetColor(_buttonPenImage.Get(), _selected);
-    SetColor(_buttonHandImage.Get(), _unselected);
-    SetColor(_buttonFillImage.Get(), _unselected);
+    _currentTool = _w.buttonPenImage;
+    SetColor(_w.buttonPenImage, _selected);
+    SetColor(_w.buttonHandImage, _unselected);
+    SetColor(_w.buttonFillImage, _unselected);
 }
 
 void GamePanel::OnClickHelp() {
     SetToolButtonsActive(false);
-    SetActive(_buttonClear.Get(), false);
+    SetActive(_w.buttonClear, false);
     _currentTool.Reset();
-    SetColor(_buttonPenImage.Get(), _unselected);
-    SetColor(_buttonHandImage.Get(), _unselected);
-    SetColor(_buttonFillImage.Get(), _unselected);
+    SetColor(_w.buttonPenImage, _unselected);
+    SetColor(_w.buttonHandImage, _unselected);
+    SetColor(_w.buttonFillImage, _unselected);
 }
 
 void GamePanel::OnScreenSizeChanged() {
     // The banner's height follows the window: the screen stands on it again, as a fresh start
     // at this size puts it.
     FitToSafeArea();
-    if (_colorsPanel) {
-        _colorsPanel->CheckSize();
+    if (_w.colorsPanel) {
+        _w.colorsPanel->CheckSize();
     }
     // Whoever heard the new size first, the board is framed for the controls' final place.
     FitBoard();
@@ -355,8 +287,8 @@ void GamePanel::OnScreenSizeChanged() {
 }
 
 void GamePanel::KeepClearCardOnScreen() {
-    RectTransform* card = _tPanelClear.Get();
-    RectTransform* panel = _tPanel.Get();
+    RectTransform* card = _w.tPanelClear;
+    RectTransform* panel = _w.tPanel;
     const Canvas* canvas = card ? card->RootCanvas() : nullptr;
     const ScreenInfo& screen = GetScene().GetServices().screen;
     if (card == nullptr || panel == nullptr || canvas == nullptr || screen.height <= 0) {
@@ -381,7 +313,7 @@ void GamePanel::KeepClearCardOnScreen() {
 
 void GamePanel::OnBannerLoaded() {
     // Off screen the screen just takes its place; on screen its controls glide there.
-    if (!_tPanel || !_tPanel->Object().ActiveInHierarchy()) {
+    if (!_w.tPanel || !_w.tPanel->Object().ActiveInHierarchy()) {
         FitToSafeArea();
         FitBoard();
         return;
@@ -395,15 +327,15 @@ void GamePanel::OnClickMenu() {
 }
 
 void GamePanel::OnClickPen() {
-    SelectTool(_buttonPenImage.Get(), Events::CLICK_PEN);
+    SelectTool(_w.buttonPenImage, Events::CLICK_PEN);
 }
 
 void GamePanel::OnClickHand() {
-    SelectTool(_buttonHandImage.Get(), Events::CLICK_HAND);
+    SelectTool(_w.buttonHandImage, Events::CLICK_HAND);
 }
 
 void GamePanel::OnClickFill() {
-    SelectTool(_buttonFillImage.Get(), Events::CLICK_FILL);
+    SelectTool(_w.buttonFillImage, Events::CLICK_FILL);
 }
 
 void GamePanel::SelectTool(UiImage* tool, std::string_view event) {
@@ -420,9 +352,9 @@ void GamePanel::SelectTool(UiImage* tool, std::string_view event) {
 Sequence GamePanel::SelectToolAnim(Ref<UiImage> selectedTool, Ref<UiImage> previousTool) {
     const Color selectedStart = selectedTool ? selectedTool->GetColor() : _selected;
     const Color previousStart = previousTool ? previousTool->GetColor() : _unselected;
-    SetColor(_buttonPenImage.Get(), _unselected);
-    SetColor(_buttonHandImage.Get(), _unselected);
-    SetColor(_buttonFillImage.Get(), _unselected);
+    SetColor(_w.buttonPenImage, _unselected);
+    SetColor(_w.buttonHandImage, _unselected);
+    SetColor(_w.buttonFillImage, _unselected);
     _elapsedTimeToolAnim = 0;
     while (_elapsedTimeToolAnim < _durationToolAnim) {
         _elapsedTimeToolAnim += GetScene().Time().unscaledDeltaTime;
@@ -441,19 +373,19 @@ Sequence GamePanel::SelectToolAnim(Ref<UiImage> selectedTool, Ref<UiImage> previ
 
 void GamePanel::OnClickClear() {
     KeepClearCardOnScreen();
-    SetActive(_panelClear.Get(), true);
-    if (_tPanelClear) {
-        _tPanelClear->SetLocalScale(_minScale);
+    SetActive(_w.panelClear, true);
+    if (_w.tPanelClear) {
+        _w.tPanelClear->SetLocalScale(_minScale);
     }
-    if (_canvasGroupClear) {
-        _canvasGroupClear->SetAlpha(0);
+    if (_w.canvasGroupClear) {
+        _w.canvasGroupClear->SetAlpha(0);
     }
     StopSequence(_clearPanelAnim);
     _clearPanelAnim = StartSequence(ClearPanelAnim(_defaultScale, 1, false));
     EventManager::TriggerEvent(Events::CLICK_CLEAR);
     EventManager::TriggerEvent(Events::MAXIMIZE);
-    if (_canvasController) {
-        _canvasController->SetPanelState(PanelStates::Clear);
+    if (_w.canvasController) {
+        _w.canvasController->SetPanelState(PanelStates::Clear);
     }
 }
 
@@ -461,10 +393,10 @@ void GamePanel::OnClickClearYes() {
     StopSequence(_clearPanelAnim);
     _clearPanelAnim = StartSequence(ClearPanelAnim(_minScale, 0, true));
     EventManager::TriggerEvent(Events::CLICK_CLEAR_YES);
-    SetActive(_buttonClear.Get(), false);
+    SetActive(_w.buttonClear, false);
     EventManager::TriggerEvent(Events::MINIMIZE);
-    if (_canvasController) {
-        _canvasController->SetPanelState(PanelStates::Game);
+    if (_w.canvasController) {
+        _w.canvasController->SetPanelState(PanelStates::Game);
     }
 }
 
@@ -473,156 +405,33 @@ void GamePanel::OnClickClearNo() {
     _clearPanelAnim = StartSequence(ClearPanelAnim(_minScale, 0, true));
     EventManager::TriggerEvent(Events::CLICK_CLEAR_NO);
     EventManager::TriggerEvent(Events::MINIMIZE);
-    if (_canvasController) {
-        _canvasController->SetPanelState(PanelStates::Game);
+    if (_w.canvasController) {
+        _w.canvasController->SetPanelState(PanelStates::Game);
     }
 }
 
 Sequence GamePanel::ClearPanelAnim(Vec3 targetScale, float targetAlpha, bool switchOffAfter) {
-    const Vec3 startScale = _tPanelClear ? _tPanelClear->LocalScale() : targetScale;
-    const float startAlpha = _canvasGroupClear ? _canvasGroupClear->Alpha() : targetAlpha;
+    const Vec3 startScale = _w.tPanelClear ? _w.tPanelClear->LocalScale() : targetScale;
+    const float startAlpha = _w.canvasGroupClear ? _w.canvasGroupClear->Alpha() : targetAlpha;
     _elapsedTimePanelAnim = 0;
     while (_elapsedTimePanelAnim < _durationPanelAnim) {
         _elapsedTimePanelAnim += GetScene().Time().unscaledDeltaTime;
         _timePanelAnim = Clamp01(_elapsedTimePanelAnim / _durationPanelAnim);
-        if (_tPanelClear) {
-            _tPanelClear->SetLocalScale(Lerp(startScale, targetScale, _timePanelAnim));
+        if (_w.tPanelClear) {
+            _w.tPanelClear->SetLocalScale(Lerp(startScale, targetScale, _timePanelAnim));
         }
-        if (_canvasGroupClear) {
-            _canvasGroupClear->SetAlpha(startAlpha + (targetAlpha - startAlpha) * _timePanelAnim);
+        if (_w.canvasGroupClear) {
+            _w.canvasGroupClear->SetAlpha(startAlpha + (targetAlpha - startAlpha) * _timePanelAnim);
         }
         co_await NextFrame{};
     }
-    if (_tPanelClear) {
-        _tPanelClear->SetLocalScale(targetScale);
+    if (_w.tPanelClear) {
+        _w.tPanelClear->SetLocalScale(targetScale);
     }
-    if (_canvasGroupClear) {
-        _canvasGroupClear->SetAlpha(targetAlpha);
+    if (_w.canvasGroupClear) {
+        _w.canvasGroupClear->SetAlpha(targetAlpha);
     }
     if (switchOffAfter) {
-        SetActive(_panelClear.Get(), false);
+        SetActive(_w.panelClear, false);
     }
-}
-
-// The tutorial's pulse: grows and brightens on ease-in, shrinks and dims on ease-out, for as long
-// as _isToolsAnim stays set (tested before every cycle).
-Sequence GamePanel::ToolAnim(Ref<UiImage> tool) {
-    const AnimationCurve easeIn =
-        _animationController ? _animationController->EaseIn() : AnimationCurve::EaseIn();
-    const AnimationCurve easeOut =
-        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
-    const Vec3 small{1, 1, 1};
-    const Vec3 large{1.2f, 1.2f, 1.2f};
-    const Color dim{1, 1, 1, 0.5f};
-    const Color bright{1, 1, 1, 1};
-    while (_isToolsAnim && tool) {
-        for (int phase = 0; phase < 2; ++phase) {
-            float elapsed = 0;
-            while (elapsed < PULSE_PHASE) {
-                elapsed += GetScene().Time().unscaledDeltaTime;
-                const float t = elapsed / PULSE_PHASE;
-                const float c = Clamp01(phase == 0 ? easeIn.Evaluate(t) : easeOut.Evaluate(t));
-                SetScale(tool.Get(), phase == 0 ? Lerp(small, large, c) : Lerp(large, small, c));
-                SetColor(tool.Get(), phase == 0 ? Lerp(dim, bright, c) : Lerp(bright, dim, c));
-                co_await NextFrame{};
-            }
-        }
-    }
-}
-
-Sequence GamePanel::FromToolAnim(Ref<UiImage> tool, float toAlpha) {
-    if (!tool || !tool->Rect()) {
-        co_return;
-    }
-    const AnimationCurve easeOut =
-        _animationController ? _animationController->EaseOut() : AnimationCurve::EaseOut();
-    const Vec3 startScale = tool->Rect()->LocalScale();
-    const Color startColor = tool->GetColor();
-    const Color endColor{1, 1, 1, toAlpha};
-    float elapsed = 0;
-    do {
-        elapsed += GetScene().Time().unscaledDeltaTime;
-        const float c = Clamp01(easeOut.Evaluate(elapsed / REST_DURATION));
-        SetScale(tool.Get(), Lerp(startScale, {1, 1, 1}, c));
-        SetColor(tool.Get(), Lerp(startColor, endColor, c));
-        co_await NextFrame{};
-    } while (elapsed < REST_DURATION && tool);
-    SetScale(tool.Get(), {1, 1, 1});
-    SetColor(tool.Get(), endColor);
-}
-
-void GamePanel::HelpShowPen() {
-    SetActive(_buttonPen.Get(), true);
-}
-
-void GamePanel::HelpShowHand() {
-    SetActive(_buttonHand.Get(), true);
-}
-
-void GamePanel::HelpShowLoupes() {
-    SetActive(static_cast<Component*>(_buttonPlus.Get()), true);
-    SetActive(static_cast<Component*>(_buttonMinus.Get()), true);
-}
-
-void GamePanel::HelpShowContentColorsPanel() {
-    SetActive(_contentColorsPanel.Get(), true);
-}
-
-void GamePanel::PlayPenToolAnim() {
-    StopSequence(_penToolAnim);
-    _isToolsAnim = true;
-    _penToolAnim = StartSequence(ToolAnim(_buttonPenImage));
-}
-
-void GamePanel::PlayHandAnim() {
-    StopSequence(_handToolAnim);
-    _isToolsAnim = true;
-    _handToolAnim = StartSequence(ToolAnim(_buttonHandImage));
-}
-
-void GamePanel::PlayLoupesAnim() {
-    StopSequence(_loupePlusAnim);
-    StopSequence(_loupeMinusAnim);
-    _isToolsAnim = true;
-    _loupePlusAnim = StartSequence(ToolAnim(_buttonPlusImage));
-    _loupeMinusAnim = StartSequence(ToolAnim(_buttonMinusImage));
-}
-
-void GamePanel::PlayToolsAnim() {
-    StopSequence(_penToolAnim);
-    StopSequence(_handToolAnim);
-    _isToolsAnim = true;
-    _penToolAnim = StartSequence(ToolAnim(_buttonPenImage));
-    _handToolAnim = StartSequence(ToolAnim(_buttonHandImage));
-}
-
-void GamePanel::StopPenToolAnim2() {
-    if (!_isToolsAnim) {
-        return;
-    }
-    StopSequence(_penToolAnim);
-    StartSequence(FromToolAnim(_buttonPenImage, 1));
-    _isToolsAnim = false;
-}
-
-void GamePanel::StopHandToolAnim() {
-    if (!_isToolsAnim) {
-        return;
-    }
-    StopSequence(_handToolAnim);
-    StartSequence(FromToolAnim(_buttonHandImage, 1));
-    _isToolsAnim = false;
-}
-
-void GamePanel::StopLoupesAnim() {
-    StopSequence(_loupePlusAnim);
-    StopSequence(_loupeMinusAnim);
-    StartSequence(FromToolAnim(_buttonPlusImage, 1));
-    StartSequence(FromToolAnim(_buttonMinusImage, 1));
-    _isToolsAnim = false;
-}
-
-void GamePanel::StopPenToolAnim() {
-    StopSequence(_penToolAnim);
-    StartSequence(FromToolAnim(_buttonPenImage, 0.5f));
 }

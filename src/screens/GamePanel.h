@@ -86,16 +86,16 @@ public:
     // Called by game/ before start-up.
     void Wire(const Wiring& wiring);
 
-    CanvasGroup* Group() const { return _canvasGroup.Get(); }
-    ButtonPlus* GetButtonPlus() const { return _buttonPlus.Get(); }
-    ButtonMinus* GetButtonMinus() const { return _buttonMinus.Get(); }
-    MyButton* ButtonPen() const { return _buttonPen.Get(); }
-    MyButton* ButtonHand() const { return _buttonHand.Get(); }
-    MyButton* ButtonFill() const { return _buttonFill.Get(); }
-    MyButton* ButtonMenu() const { return _buttonMenu.Get(); }
-    MyButton* ButtonClear() const { return _buttonClear.Get(); }
-    MyButton* ButtonClearYes() const { return _buttonClearYes.Get(); }
-    MyButton* ButtonClearNo() const { return _buttonClearNo.Get(); }
+    CanvasGroup* Group() const { return _w.canvasGroup; }
+    ButtonPlus* GetButtonPlus() const { return _w.buttonPlus; }
+    ButtonMinus* GetButtonMinus() const { return _w.buttonMinus; }
+    MyButton* ButtonPen() const { return _w.buttonPen; }
+    MyButton* ButtonHand() const { return _w.buttonHand; }
+    MyButton* ButtonFill() const { return _w.buttonFill; }
+    MyButton* ButtonMenu() const { return _w.buttonMenu; }
+    MyButton* ButtonClear() const { return _w.buttonClear; }
+    MyButton* ButtonClearYes() const { return _w.buttonClearYes; }
+    MyButton* ButtonClearNo() const { return _w.buttonClearNo; }
 
     // Switch the screen's root on and off (the screen state machine).
     void EnablePanel();
@@ -163,41 +163,13 @@ private:
     Sequence ToolAnim(Ref<UiImage> tool);
     Sequence FromToolAnim(Ref<UiImage> tool, float toAlpha);
 
-    Ref<CanvasController> _canvasController;
-    Ref<ModelController> _modelController;
-    Ref<AnimationController> _animationController;
-    Ref<LocalizationController> _localizationController;
-    Ref<RectTransform> _tPanel;
-    Ref<RectTransform> _tPanelClear;
+    // The screen's controls live as long as the scene; at shutdown every component is
+    // deactivated before any is destroyed, so the listeners come off live buttons.
+    Wiring _w;
     float _clearCardY = 0;  // the card's place as the scene made it
     bool _clearCardPlaced = false;
     static constexpr float CLEAR_CARD_MARGIN = 24;  // canvas units from the screen's bottom edge
-    Ref<CanvasGroup> _canvasGroup;
-    Ref<CanvasGroup> _canvasGroupClear;
-    Ref<MyButton> _buttonMenu;
-    Ref<MyButton> _buttonPen;
-    Ref<MyButton> _buttonHand;
-    Ref<MyButton> _buttonFill;
-    Ref<MyButton> _buttonClear;
-    Ref<UiButton> _buttonClearTint;
-    Ref<MyButton> _buttonClearYes;
-    Ref<MyButton> _buttonClearNo;
-    Ref<ButtonPlus> _buttonPlus;
-    Ref<ButtonMinus> _buttonMinus;
-    Ref<UiImage> _buttonPenImage;
-    Ref<UiImage> _buttonHandImage;
-    Ref<UiImage> _buttonFillImage;
-    std::function<bool()> _fillToolOn;
     bool _toolButtonsShown = false;  // the tools are offered (a picture, not the tutorial)
-    Ref<UiImage> _buttonPlusImage;
-    Ref<UiImage> _buttonMinusImage;
-    Ref<SceneObject> _panelClear;
-    Ref<SceneObject> _contentColorsPanel;
-    Ref<ColorsPanel> _colorsPanel;
-    Ref<SceneObject> _progressBar;
-    Ref<RectTransform> _tProgressBar;
-    Ref<RectTransform> _tButtonMenu;
-    Ref<RectTransform> _tButtonClear;
 
     bool _isToolsAnim = false;
     float _elapsedTimePanelAnim = 0;

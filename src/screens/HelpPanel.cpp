@@ -58,25 +58,12 @@ void PlaceArrow(RectTransform* arrow, UiImage* icon, Vec2 anchor, Vec2 position,
 
 }  // namespace
 
-void HelpPanel::Wire(const Wiring& w) {
-    _tPanel = w.tPanel;
+void HelpPanel::Wire(const Wiring& wiring) {
+    _w = wiring;
     _texts.clear();
-    for (UiText* text : w.texts) {
+    for (UiText* text : _w.texts) {
         _texts.emplace_back(text);
     }
-    _skipText = w.skipText;
-    _soundButton = w.soundButton;
-    _skipButton = w.skipButton;
-    _skipIcon = w.skipIcon;
-    _previousButton = w.previousButton;
-    _nextButton = w.nextButton;
-    _soundButtonIcon = w.soundButtonIcon;
-    _previousButtonIcon = w.previousButtonIcon;
-    _nextButtonIcon = w.nextButtonIcon;
-    _spriteSoundOn = w.spriteSoundOn;
-    _spriteSoundOff = w.spriteSoundOff;
-    _tPreviousButton = w.tPreviousButton;
-    _tNextButton = w.tNextButton;
 }
 
 void HelpPanel::OnActivated() {
@@ -87,17 +74,17 @@ void HelpPanel::OnActivated() {
                               Callback::Of<&HelpPanel::OnClickColorPalette>(this));
     EventManager::AddListener(Events::LEVEL_COMPLETED,
                               Callback::Of<&HelpPanel::OnLevelCompleted>(this));
-    if (_soundButton) {
-        _soundButton->onClick.Add<&HelpPanel::OnClickSoundButton>(this);
+    if (_w.soundButton) {
+        _w.soundButton->onClick.Add<&HelpPanel::OnClickSoundButton>(this);
     }
-    if (_skipButton) {
-        _skipButton->onClick.Add<&HelpPanel::OnClickSkipButton>(this);
+    if (_w.skipButton) {
+        _w.skipButton->onClick.Add<&HelpPanel::OnClickSkipButton>(this);
     }
-    if (_previousButton) {
-        _previousButton->onClick.Add<&HelpPanel::OnClickPrevious>(this);
+    if (_w.previousButton) {
+        _w.previousButton->onClick.Add<&HelpPanel::OnClickPrevious>(this);
     }
-    if (_nextButton) {
-        _nextButton->onClick.Add<&HelpPanel::OnClickNext>(this);
+    if (_w.nextButton) {
+        _w.nextButton->onClick.Add<&HelpPanel::OnClickNext>(this);
     }
 }
 
@@ -109,17 +96,17 @@ void HelpPanel::OnDeactivated() {
                                  Callback::Of<&HelpPanel::OnClickColorPalette>(this));
     EventManager::RemoveListener(Events::LEVEL_COMPLETED,
                                  Callback::Of<&HelpPanel::OnLevelCompleted>(this));
-    if (_soundButton) {
-        _soundButton->onClick.Remove<&HelpPanel::OnClickSoundButton>(this);
+    if (_w.soundButton) {
+        _w.soundButton->onClick.Remove<&HelpPanel::OnClickSoundButton>(this);
     }
-    if (_skipButton) {
-        _skipButton->onClick.Remove<&HelpPanel::OnClickSkipButton>(this);
+    if (_w.skipButton) {
+        _w.skipButton->onClick.Remove<&HelpPanel::OnClickSkipButton>(this);
     }
-    if (_previousButton) {
-        _previousButton->onClick.Remove<&HelpPanel::OnClickPrevious>(this);
+    if (_w.previousButton) {
+        _w.previousButton->onClick.Remove<&HelpPanel::OnClickPrevious>(this);
     }
-    if (_nextButton) {
-        _nextButton->onClick.Remove<&HelpPanel::OnClickNext>(this);
+    if (_w.nextButton) {
+        _w.nextButton->onClick.Remove<&HelpPanel::OnClickNext>(this);
     }
 }
 
@@ -137,13 +124,12 @@ void HelpPanel::Init(LocalizationController* localizationController,
     }
     _pageIndex = 0;
     _reachedPageIndex = 0;
-    SetColor(_nextButtonIcon.Get(), _activeColor);
+    SetColor(_w.nextButtonIcon, _activeColor);
     SetPreviousUsable(false);
     if (canvasController) {
-        canvasController->SetSafeArea(_tPanel.Get());
+        canvasController->SetSafeArea(_w.tPanel);
     }
-    for (MyButton* button :
-         {_skipButton.Get(), _soundButton.Get(), _previousButton.Get(), _nextButton.Get()}) {
+    for (MyButton* button : {_w.skipButton, _w.soundButton, _w.previousButton, _w.nextButton}) {
         if (button) {
             button->Init(animationController);
         }
@@ -156,7 +142,7 @@ void HelpPanel::Init(LocalizationController* localizationController,
     if (localizationController) {
         // Registered with the localization, like every other text: they take the language's
         // font and follow the table.
-        if (UiText* skip = _skipText.Get()) {
+        if (UiText* skip = _w.skipText) {
             localizationController->Localize(skip, std::string(Texts::TUTORIAL_SKIP));
         }
         for (size_t i = 0; i < _texts.size() && i < static_cast<size_t>(Texts::TUTORIAL_PAGE_COUNT);
@@ -170,27 +156,27 @@ void HelpPanel::Init(LocalizationController* localizationController,
     if (UiText* first = TextAt(0)) {
         first->SetColor(_showTextColor);
     }
-    if (_soundButtonIcon && _modelController) {
-        _soundButtonIcon->SetSprite(_modelController->Data().IsSoundOn ? _spriteSoundOn
-                                                                       : _spriteSoundOff);
+    if (_w.soundButtonIcon && _modelController) {
+        _w.soundButtonIcon->SetSprite(_modelController->Data().IsSoundOn ? _w.spriteSoundOn
+                                                                         : _w.spriteSoundOff);
     }
     if (_modelController) {
         _modelController->IsTutorial = true;
     }
     const bool ltr = !localizationController || localizationController->IsLTR();
     if (ltr) {
-        PlaceArrow(_tPreviousButton.Get(), _previousButtonIcon.Get(), {0, 0.5f}, {15, -3}, 1);
-        PlaceArrow(_tNextButton.Get(), _nextButtonIcon.Get(), {1, 0.5f}, {-15, -3}, 1);
+        PlaceArrow(_w.tPreviousButton, _w.previousButtonIcon, {0, 0.5f}, {15, -3}, 1);
+        PlaceArrow(_w.tNextButton, _w.nextButtonIcon, {1, 0.5f}, {-15, -3}, 1);
     } else {
         // The arrows swap sides and point the other way.
-        PlaceArrow(_tPreviousButton.Get(), _previousButtonIcon.Get(), {1, 0.5f}, {-15, -3}, -1);
-        PlaceArrow(_tNextButton.Get(), _nextButtonIcon.Get(), {0, 0.5f}, {15, -3}, -1);
+        PlaceArrow(_w.tPreviousButton, _w.previousButtonIcon, {1, 0.5f}, {-15, -3}, -1);
+        PlaceArrow(_w.tNextButton, _w.nextButtonIcon, {0, 0.5f}, {15, -3}, -1);
     }
-    LocalizationController::PlacePillIcon(_skipIcon.Get(), ltr);
+    LocalizationController::PlacePillIcon(_w.skipIcon, ltr);
 }
 
 bool HelpPanel::IsNextUnlocked() const {
-    return _nextButton && _nextButton->Enabled();
+    return _w.nextButton && _w.nextButton->Enabled();
 }
 
 UiText* HelpPanel::TextAt(int page) const {
@@ -209,18 +195,18 @@ void HelpPanel::ShowOnly(int page) {
 }
 
 void HelpPanel::EnableNextButton() {
-    EnableComponent(_nextButton.Get(), true);
-    SetColor(_nextButtonIcon.Get(), _activeColor);
+    EnableComponent(_w.nextButton, true);
+    SetColor(_w.nextButtonIcon, _activeColor);
 }
 
 void HelpPanel::DisableNextButton() {
-    EnableComponent(_nextButton.Get(), false);
-    SetColor(_nextButtonIcon.Get(), _inactiveColor);
+    EnableComponent(_w.nextButton, false);
+    SetColor(_w.nextButtonIcon, _inactiveColor);
 }
 
 void HelpPanel::SetPreviousUsable(bool usable) {
-    EnableComponent(_previousButton.Get(), usable);
-    SetColor(_previousButtonIcon.Get(), usable ? _activeColor : _inactiveColor);
+    EnableComponent(_w.previousButton, usable);
+    SetColor(_w.previousButtonIcon, usable ? _activeColor : _inactiveColor);
 }
 
 void HelpPanel::StartTextChange(int hide, int show) {
@@ -389,8 +375,8 @@ void HelpPanel::OnClickSoundButton() {
     SaveData& data = _modelController->Data();
     const bool wasOn = data.IsSoundOn;
     data.IsSoundOn = !wasOn;
-    if (_soundButtonIcon) {
-        _soundButtonIcon->SetSprite(wasOn ? _spriteSoundOff : _spriteSoundOn);
+    if (_w.soundButtonIcon) {
+        _w.soundButtonIcon->SetSprite(wasOn ? _w.spriteSoundOff : _w.spriteSoundOn);
     }
     EventManager::TriggerEvent(Events::SETTINGS_CHANGE);
     // Written at once: a player who switches the sound here and then leaves without opening a

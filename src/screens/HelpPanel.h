@@ -70,15 +70,15 @@ public:
     bool IsNextUnlocked() const;
 
     // The panel's buttons and its root (for tests and scripts aimed at them).
-    MyButton* NextButton() const { return _nextButton.Get(); }
-    MyButton* PreviousButton() const { return _previousButton.Get(); }
-    MyButton* SkipButton() const { return _skipButton.Get(); }
-    MyButton* SoundButton() const { return _soundButton.Get(); }
-    RectTransform* PreviousArrow() const { return _tPreviousButton.Get(); }
-    RectTransform* NextArrow() const { return _tNextButton.Get(); }
+    MyButton* NextButton() const { return _w.nextButton; }
+    MyButton* PreviousButton() const { return _w.previousButton; }
+    MyButton* SkipButton() const { return _w.skipButton; }
+    MyButton* SoundButton() const { return _w.soundButton; }
+    RectTransform* PreviousArrow() const { return _w.tPreviousButton; }
+    RectTransform* NextArrow() const { return _w.tNextButton; }
     // The arrows' icons, which mirror for right to left.
-    UiImage* PreviousIcon() const { return _previousButtonIcon.Get(); }
-    UiImage* NextIcon() const { return _nextButtonIcon.Get(); }
+    UiImage* PreviousIcon() const { return _w.previousButtonIcon; }
+    UiImage* NextIcon() const { return _w.nextButtonIcon; }
     // The page texts (null where a text has gone).
     UiText* Text(int page) const { return TextAt(page); }
 
@@ -109,21 +109,9 @@ private:
     Sequence ChangeTextAnim(Ref<UiText> toHide, Ref<UiText> toShow);
     Sequence CloseAnimation();
 
-    Ref<RectTransform> _tPanel;
+    Wiring _w;
+    // The page texts stay checked references: a page whose text has gone reads as null.
     std::vector<Ref<UiText>> _texts;
-    Ref<UiText> _skipText;
-    Ref<MyButton> _soundButton;
-    Ref<MyButton> _skipButton;
-    Ref<RectTransform> _skipIcon;
-    Ref<MyButton> _previousButton;
-    Ref<MyButton> _nextButton;
-    Ref<UiImage> _soundButtonIcon;
-    Ref<UiImage> _previousButtonIcon;
-    Ref<UiImage> _nextButtonIcon;
-    SpritePtr _spriteSoundOn;
-    SpritePtr _spriteSoundOff;
-    Ref<RectTransform> _tPreviousButton;
-    Ref<RectTransform> _tNextButton;
     int _pageIndex = 0;
     int _reachedPageIndex = 0;
     float _pageChangeDuration = PAGE_CHANGE_DURATION;

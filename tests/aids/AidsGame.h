@@ -63,17 +63,24 @@ inline Texture Picture(const std::vector<std::string>& rows, const std::string& 
 }
 
 struct AidsGame {
+    // One run of the game on the folders, its screen `width` x `height` pixels.
     struct Run {
-        Scene scene;
-        HeadlessBackend backend;
-        EventRecorder* events;
-        GameScene game;
+        EventRecorder* events = nullptr;  // made by the launch's setup, before the game
+        GameLaunch launch;
+        Scene& scene;
+        HeadlessBackend& backend;
+        GameScene& game;
         Run(const std::string& data, const std::string& assets, int width, int height)
-            : backend(scene, data, assets),
-              events(scene.CreateObject("Recorder")
-                         ->AddComponent<EventRecorder>(std::vector<std::string_view>{
-                             Events::LEVEL_COMPLETED, Events::PIXELS_LEFT_CHANGED})),
-              game((backend.SetScreenSize(width, height), scene)) {}
+            : launch(data, assets, nullptr, false,
+                     [this, width, height](Scene& s, HeadlessBackend& b) {
+                         b.SetScreenSize(width, height);
+                         events = s.CreateObject("Recorder")
+                                      ->AddComponent<EventRecorder>(std::vector<std::string_view>{
+                                          Events::LEVEL_COMPLETED, Events::PIXELS_LEFT_CHANGED});
+                     }),
+              scene(launch.scene),
+              backend(launch.backend),
+              game(launch.game) {}
     };
 
     LogCapture log;

@@ -24,29 +24,34 @@
 #include "menu/MenuPanel.h"
 #include "screens/CanvasController.h"
 #include "support/EventRecorder.h"
+#include "support/GameLaunch.h"
 #include "support/TempFolder.h"
 #include "uikit/MyButton.h"
 
 struct MenuLaunch {
-    Scene scene;
-    HeadlessBackend backend;
-    EventRecorder* events;
-    std::optional<GameScene> game;
+    EventRecorder* events = nullptr;  // made by the launch's setup, before the game
+    GameLaunch launch;
+    Scene& scene;
+    HeadlessBackend& backend;
+    GameScene* game;
 
+    // The menu's tests start on the menu, as a later start does.
     MenuLaunch(const std::string& dataPath, const std::string& assetsPath, int width = 540,
                int height = 960, int notch = 0)
-        : backend(scene, dataPath, assetsPath),
-          events(scene.CreateObject("EventRecorder")
-                     ->AddComponent<EventRecorder>(std::vector<std::string_view>{
-                         Events::LEVEL_SELECTED, Events::CLICK_MORE, Events::ERROR_REWARDED,
-                         Events::CLICK_HELP, Events::CLICK_SETTINGS, Events::CLICK_EXIT,
-                         Events::BUTTON_PRESS})) {
-        backend.SetScreenSize(width, height);
-        backend.SetSafeArea({0, 0, width, height - notch});
-        game.emplace(scene);
-        // The menu's tests start on the menu, as a later start does.
-        game->canvasController->SkipFirstStartTutorial();
-    }
+        : launch(dataPath, assetsPath, nullptr, false,
+                 [this, width, height, notch](Scene& s, HeadlessBackend& b) {
+                     b.SetScreenSize(width, height);
+                     b.SetSafeArea({0, 0, width, height - notch});
+                     events =
+                         s.CreateObject("MenuEvents")
+                             ->AddComponent<EventRecorder>(std::vector<std::string_view>{
+                                 Events::LEVEL_SELECTED, Events::CLICK_MORE, Events::ERROR_REWARDED,
+                                 Events::CLICK_HELP, Events::CLICK_SETTINGS, Events::CLICK_EXIT,
+                                 Events::BUTTON_PRESS});
+                 }),
+          scene(launch.scene),
+          backend(launch.backend),
+          game(&launch.game) {}
 
     MenuPanel& Menu() { return *game->menuPanel; }
     ModelController& Model() { return *game->modelController; }
