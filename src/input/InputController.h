@@ -59,6 +59,9 @@ public:
 
     // The tool the board's pointer uses now; Pen at creation and for every opened level.
     Tool CurrentTool() const { return _currentTool; }
+    // Whether the fill tool's button stands offered now (switched on in the aids, and never
+    // while the tutorial holds it back); its key and the controller skip it otherwise.
+    bool FillOffered() const { return _w.buttonFill.IsEnabled(); }
     // Forgets held buttons and gestures, then takes pointer, key and event input.
     void EnableInput();
     // Forgets held buttons and gestures, then takes no input; running animations go on.
