@@ -86,8 +86,13 @@ void GamepadInputController::Board(InputState& input, float dt) {
     if (pad.IsPressed(GamepadButton::X)) {
         Press(input, Key::Tab);
     }
+    // Y cycles the tools: pen, hand, then fill where it is offered, back to the pen.
     if (pad.IsPressed(GamepadButton::Y) && _w.inputController) {
-        Press(input, _w.inputController->CurrentTool() == Tool::Hand ? Key::Digit1 : Key::Digit2);
+        const Tool tool = _w.inputController->CurrentTool();
+        const bool fill = _w.inputController->FillOffered();
+        Press(input, tool == Tool::Pen            ? Key::Digit2
+                     : tool == Tool::Hand && fill ? Key::Digit3
+                                                  : Key::Digit1);
     }
     if (pad.IsPressed(GamepadButton::LeftShoulder)) {
         StepColour(-1);

@@ -142,6 +142,12 @@ float ColorPalette::CurrentPositionX() const {
     return _transform ? _transform->AnchoredPosition().x - _transform->Size().x : 0.0f;
 }
 
+void ColorPalette::ShowParts(bool shown) {
+    if (_parent && _parent->Object().ActiveSelf() != shown) {
+        _parent->Object().SetActive(shown);
+    }
+}
+
 Vec3 ColorPalette::CurrentScale() const {
     return _parent ? _parent->LocalScale() : Vec3{1, 1, 1};
 }

@@ -92,6 +92,10 @@ public:
     // Luminance 0.299 r + 0.587 g + 0.114 b of the colour.
     float Grayscale() const { return _grayscale; }
     RectTransform* NumberCircle() const { return _numberCircle; }
+    // Shows or hides the entry's drawn parts while the entry itself keeps its place in the
+    // strip's layout; the bar hides the parts of entries far outside the visible strip, so a
+    // still frame walks one rectangle for each of them instead of the whole entry.
+    void ShowParts(bool shown);
     RectTransform* Transform() const { return _transform; }
     // The entry's anchored x minus its width, where the bar scrolls to for a key choice.
     float CurrentPositionX() const;

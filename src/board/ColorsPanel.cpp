@@ -135,6 +135,7 @@ void ColorsPanel::SetColors(const std::vector<Color>& colors) {
     }
 
     _colorPalettes.clear();
+    _shownValid = false;
     _colorPalettes.reserve(colors.size());
     for (size_t k = 0; k < colors.size(); ++k) {
         ColorPalette* entry =
@@ -202,6 +203,7 @@ void ColorsPanel::PlaceContent() {
                 ScrollToEntry(*current, false);
             }
         }
+        ShowEntriesNearSight(false);
         return;
     }
     // The content's right end on the strip's right end: for content longer than the strip this
@@ -218,6 +220,7 @@ void ColorsPanel::PlaceContent() {
     for (size_t i = 0; i < children.size(); ++i) {
         children[i]->SetSiblingIndex(children.size() - 1 - i);
     }
+    ShowEntriesNearSight(false);
 }
 
 void ColorsPanel::Select(ColorPalette* entry) {
@@ -255,6 +258,51 @@ void ColorsPanel::SetColorPalette(ColorPalette* entry) {
     }
 }
 
+void ColorsPanel::OnFrame() {
+    ShowEntriesNearSight(true);
+}
+
+void ColorsPanel::ShowEntriesNearSight(bool scrolled) {
+    if (_tContent == nullptr || _colorsPanel == nullptr) {
+        return;
+    }
+    const float from = -_tContent->AnchoredPosition().x;  // content x at the strip's left edge
+    const float strip = _colorsPanel->Size().x;
+    const float content = _tContent->Size().x;
+    // The last entry's place tells whether the layout has placed new entries since.
+    const ColorPalette* last = _colorPalettes.empty() ? nullptr : _colorPalettes.back().Get();
+    const float lastAt = last && last->Transform() ? last->Transform()->AnchoredPosition().x : 0.0f;
+    const bool still = from == _shownFrom && strip == _shownStrip && content == _shownContent &&
+                       lastAt == _shownLast;
+    if (_shownValid && still && _shownMoved == 0) {
+        return;
+    }
+    // The strip's own scrolling (a drag, a fling, the wheel) moves the content after this ran
+    // in a frame: a strip's width of margin on either side, more while it moves fast, keeps
+    // every entry it brings into sight shown.
+    const bool sameLayout =
+        _shownValid && strip == _shownStrip && content == _shownContent && lastAt == _shownLast;
+    _shownMoved = scrolled && sameLayout ? std::fabs(from - _shownFrom) : 0;
+    _shownValid = true;
+    _shownFrom = from;
+    _shownStrip = strip;
+    _shownContent = content;
+    _shownLast = lastAt;
+    const float margin = strip + 2 * _shownMoved;
+    const float left = from - margin;
+    const float right = from + strip + margin;
+    for (const Ref<ColorPalette>& ref : _colorPalettes) {
+        ColorPalette* entry = ref.Get();
+        const RectTransform* rect = entry ? entry->Transform() : nullptr;
+        if (rect == nullptr) {
+            continue;
+        }
+        const float width = rect->Size().x;
+        const float at = rect->AnchoredPosition().x - rect->Pivot().x * width;
+        entry->ShowParts(at + width > left && at < right);
+    }
+}
+
 bool ColorsPanel::IsInView(const ColorPalette& entry) const {
     const RectTransform* rect = entry.Transform();
     if (_tContent == nullptr || _colorsPanel == nullptr || rect == nullptr) {
@@ -283,6 +331,7 @@ void ColorsPanel::ScrollToEntry(const ColorPalette& entry, bool glide) {
         _scrollToAnim = host->StartSequence(ScrollToAnim(x));
     } else {
         _tContent->SetAnchoredPosition({x, _tContent->AnchoredPosition().y});
+        ShowEntriesNearSight(false);
     }
 }
 
@@ -343,9 +392,11 @@ Sequence ColorsPanel::ScrollToAnim(float x) {
         elapsed += Time().unscaledDeltaTime;
         float e = std::clamp(EaseOut().Evaluate(elapsed / DURATION_SCROLL_ANIM), 0.0f, 1.0f);
         _tContent->SetAnchoredPosition(start + (end - start) * e);
+        ShowEntriesNearSight(false);
         co_await NextFrame{};
     }
     _tContent->SetAnchoredPosition(end);
+    ShowEntriesNearSight(false);
 }
 
 float ColorsPanel::Height() const {

@@ -63,7 +63,8 @@ public:
     // entry or while the bar is off.
     void SetColorPalette(int index);
     // Replaces the label set (sprites for the cells, texts for the entries) for the next
-    // SetColors. Both must be equally long and not empty; another set is refused with an error.
+    // SetColors (not valid then). Both must be equally long and not empty; another set is refused
+    // with an error.
     void SetNumbers(std::vector<SpritePtr> numbers, std::vector<std::string> numbersChar);
     // Recomputes Height from the strip and the canvas scale (after a screen change).
     void CheckSize();
@@ -109,6 +110,9 @@ public:
 
 protected:
     void OnCreated() override;
+    // Shows the parts of the entries on or near the visible strip and hides the others'; does
+    // nothing while neither the strip, its scroll nor its entries changed.
+    void OnFrame() override;
 
 private:
     // The component the bar's sequences run on.
@@ -120,6 +124,10 @@ private:
     // fit); glides while the bar's host runs, jumps otherwise or when `glide` is false.
     void ScrollToEntry(const ColorPalette& entry, bool glide = true);
     void PlaceContent();
+    // Shows the drawn parts of the entries on or near the visible strip and hides the others'
+    // (see ColorPalette::ShowParts); nothing while the strip stands as it stood last time.
+    // `scrolled`: called before the strip's own scrolling of the frame, which may move it on.
+    void ShowEntriesNearSight(bool scrolled);
     Sequence PlaceContentNextFrame();
     Sequence SelectColorAnim(Ref<ColorPalette> previous, Ref<ColorPalette> current);
     Sequence ScrollToAnim(float x);
@@ -141,6 +149,15 @@ private:
     SequenceHandle _scrollToAnim;
     SequenceHandle _placeContent;
     float _height = 0;
+    // What the last OnFrame showed the entries' parts for: the content's left edge seen from
+    // the strip, the strip's and the content's widths; remembered until the next
+    // SetColors (not valid then).
+    float _shownFrom = 0;
+    float _shownStrip = 0;
+    float _shownContent = 0;
+    float _shownLast = 0;   // the last entry's place
+    float _shownMoved = 0;  // how far the content moved between the last two
+    bool _shownValid = false;
     // Curves used when the scene gives no animation controller.
     AnimationCurve _ownEaseIn = AnimationCurve::EaseIn();
     AnimationCurve _ownEaseOut = AnimationCurve::EaseOut();

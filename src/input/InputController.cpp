@@ -474,7 +474,8 @@ void InputController::MoveMouseDrag(Vec2 mouse) {
 // Zoom ---------------------------------------------------------------------------------------
 
 void InputController::ZoomStep(float factor) {
-    _targetZoom = ClampScroll(_targetZoom * factor);
+    const float ratio = NotchRatio(factor < 1 ? 1 / factor : factor);
+    _targetZoom = ClampScroll(factor < 1 ? _targetZoom / ratio : _targetZoom * ratio);
     StopCameraSequences();
     _zoomAnchored = false;
     _zoomAnim = StartSequence(ZoomAnim());
@@ -497,7 +498,8 @@ void InputController::AdjustTargetByWheel() {
     const float notches = GetScene().GetInput().wheel;
     if (notches != 0 && _targetZoom > 0) {
         // The same ratio for every notch, wherever the zoom is.
-        _targetZoom = ClampScroll(_targetZoom * std::pow(1 + _w.scrollSensitivity, -notches));
+        _targetZoom =
+            ClampScroll(_targetZoom * std::pow(NotchRatio(1 + _w.scrollSensitivity), -notches));
     }
 }
 
@@ -525,7 +527,11 @@ Sequence InputController::ZoomAnim() {
         }
         const float zoom = _camera->Zoom();
         const float rest = _targetZoom - zoom;
-        const float step = _w.scrollSpeed * Time().deltaTime;
+        float step = _w.scrollSpeed * Time().deltaTime;
+        if (ZoomsInProportion()) {
+            // The same ratio each second, in or out, so a notch takes as long at any zoom.
+            step = std::max(step, zoom * (1 - std::exp(-BIG_BOARD_GLIDE_RATE * Time().deltaTime)));
+        }
         _camera->SetZoom(std::fabs(rest) <= step ? _targetZoom : zoom + std::copysign(step, rest));
         UpdateBackgroundSize();
         ApplyZoomFade(_targetZoom);
@@ -595,6 +601,18 @@ bool InputController::IsOverUi(int64_t pointerId) {
     }
     UiSystem* ui = _eventSystem.Get();
     return ui != nullptr && ui->IsPointerOverUi(pointerId);
+}
+
+bool InputController::ZoomsInProportion() const {
+    return _w.mainCamera && _w.mainCamera->MaxZoom() > LINEAR_GLIDE_UP_TO;
+}
+
+float InputController::NotchRatio(float ratio) const {
+    if (!ZoomsInProportion()) {
+        return ratio;
+    }
+    const float across = _w.mainCamera->MaxZoom() / MainCamera::MIN_ZOOM_APPEAR;
+    return std::max(ratio, std::pow(across, 1 / BIG_BOARD_NOTCHES));
 }
 
 float InputController::ClampScroll(float zoom) const {

@@ -39,6 +39,13 @@ public:
     // half-height by this factor: every step looks the same at any zoom.
     static constexpr float ZOOM_STEP = 1.25f;
     static constexpr float MOVE_CLAMP_DURATION = 0.3f;
+    // Boards whose widest view is beyond this half-height (larger than any shipped picture)
+    // zoom in proportion: the glide moves at a fixed ratio per second, and a notch or a step
+    // takes at least the ratio that crosses from the widest view to the labels' zoom in
+    // BIG_BOARD_NOTCHES. Smaller boards keep the linear glide at scrollSpeed.
+    static constexpr float LINEAR_GLIDE_UP_TO = 160.0f;
+    static constexpr float BIG_BOARD_NOTCHES = 8.0f;
+    static constexpr float BIG_BOARD_GLIDE_RATE = 4.0f;  // e-folds of zoom per second
 
     // What the scene gives pointer input.
     struct Wiring {
@@ -59,6 +66,9 @@ public:
 
     // The tool the board's pointer uses now; Pen at creation and for every opened level.
     Tool CurrentTool() const { return _currentTool; }
+    // Whether the fill tool's button stands offered now (switched on in the aids, and never
+    // while the tutorial holds it back); its key and the controller skip it otherwise.
+    bool FillOffered() const { return _w.buttonFill.IsEnabled(); }
     // Forgets held buttons and gestures, then takes pointer, key and event input.
     void EnableInput();
     // Forgets held buttons and gestures, then takes no input; running animations go on.
@@ -129,6 +139,10 @@ private:
     void RestartMoveClamp();
     bool IsOverUi(int64_t pointerId);
     float ClampScroll(float zoom) const;
+    // Whether this board zooms in proportion (see LINEAR_GLIDE_UP_TO).
+    bool ZoomsInProportion() const;
+    // The ratio of one notch or step of at least `ratio`, grown on big boards.
+    float NotchRatio(float ratio) const;
     Vec3 ScreenToWorld(Vec2 screen) const;
     Vec3& CameraPosition();
     void UpdateBackgroundSize();

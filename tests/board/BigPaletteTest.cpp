@@ -151,3 +151,49 @@ TEST(BigBoardPaletteKeys, big_board_TypingBothLettersOfALabelPicksItsColour) {
     game.Key(Key::A);
     EXPECT_EQ(game.G().colorsPanel->CurrentColorPalette()->Label(), "A");
 }
+
+// A still strip costs nothing for the entries far from sight: their drawn parts are off (the
+// entry keeps its place in the layout), and every entry in sight, wherever the strip was
+// scrolled, shows whole.
+TEST(BigBoardPalette, big_board_EntriesFarFromSightHideTheirPartsAndShowThemOnceScrolledNear) {
+    board_test::BoardFixture f({.levels = {std::make_shared<Texture>(Hundred())}});
+    f.OpenLevel(0);
+    f.Steps(2);
+    RectTransform* strip = f.paletteParts.strip;
+    auto parts = [&](size_t k) {
+        return f.colorsPanel->Entry(k)->NumberCircle()->Object().ActiveInHierarchy();
+    };
+    auto check = [&](const char* where, bool still = true) {
+        SCOPED_TRACE(where);
+        size_t shown = 0;
+        for (size_t k = 0; k < 100; ++k) {
+            RectTransform* entry = f.colorsPanel->Entry(k)->Transform();
+            if (Shown(entry, strip)) {
+                EXPECT_TRUE(parts(k)) << "entry " << k << " in sight without its parts";
+            }
+            shown += parts(k) ? 1 : 0;
+        }
+        if (still) {
+            EXPECT_LT(shown, 40u) << "most of the hundred stay hidden";
+        }
+    };
+    check("at the start");
+    EXPECT_TRUE(parts(0));
+    EXPECT_FALSE(parts(90));
+
+    f.colorsPanel->SetColorPalette(90);
+    for (int i = 0; i < 15; ++i) {
+        f.Step(0.05f);
+        check("gliding to 90", false);
+    }
+    f.Step();
+    check("at 90");
+    EXPECT_TRUE(parts(90));
+    EXPECT_FALSE(parts(0));
+
+    // A new palette starts again from its own places.
+    f.OpenLevel(0);
+    f.Steps(2);
+    check("a new palette");
+    EXPECT_TRUE(parts(0));
+}

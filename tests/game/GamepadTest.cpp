@@ -4,14 +4,17 @@
 // the right stick pans, and the hint row shows while the controller is in use.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "aids/AidsController.h"
 #include "aids/CellCursor.h"
+#include "aids/GamepadInputController.h"
 #include "board/ColorPalette.h"
 #include "board/ColorsPanel.h"
 #include "board/PixelCross.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/FocusGame.h"
-#include "aids/GamepadInputController.h"
 #include "input/InputController.h"
 #include "input/MainCamera.h"
 #include "screens/GamePanel.h"
@@ -129,6 +132,10 @@ TEST_F(GamepadPlay, gamepad_YSwitchesTheToolTriggersZoomTheRightStickPans) {
     EXPECT_TRUE(panel.IsCurrentToolHand());
     game.Pad(GamepadButton::Y);
     EXPECT_FALSE(panel.IsCurrentToolHand());
+    game.Pad(GamepadButton::Y);  // back to the pen, wherever the fill stood
+    if (panel.IsCurrentToolHand()) {
+        game.Pad(GamepadButton::Y);
+    }
 
     InputController& input = *game.G().inputController;
     const float zoom = input.TargetZoom();
@@ -144,6 +151,25 @@ TEST_F(GamepadPlay, gamepad_YSwitchesTheToolTriggersZoomTheRightStickPans) {
     game.Stick(GamepadAxis::RightX, GamepadAxis::RightY, {0, 0});
     const Vec3 after = game.G().camera->Object().GetTransform().localPosition;
     EXPECT_GT(after.x, before.x) << "the right stick pans";
+}
+
+// Y cycles pen, hand and fill where the fill tool is on; switched off in the aids, it is skipped.
+TEST_F(GamepadPlay, gamepad_YCyclesPenHandAndFillWhereTheFillToolIsOn) {
+    OpenFirst();
+    InputController& input = *game.G().inputController;
+    ASSERT_EQ(input.CurrentTool(), Tool::Pen);
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "fill on" : "fill off");
+        game.G().aidsController->SetFillTool(fill);
+        game.Settle(0.1);
+        const std::vector<Tool> cycle =
+            fill ? std::vector<Tool>{Tool::Hand, Tool::Fill, Tool::Pen}
+                 : std::vector<Tool>{Tool::Hand, Tool::Pen, Tool::Hand, Tool::Pen};
+        for (const Tool expected : cycle) {
+            game.Pad(GamepadButton::Y);
+            EXPECT_EQ(static_cast<int>(input.CurrentTool()), static_cast<int>(expected));
+        }
+    }
 }
 
 TEST_F(GamepadPlay, gamepad_TheHintsShowWhileTheControllerIsInUseAndGoWithItsDetachment) {

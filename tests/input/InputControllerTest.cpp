@@ -436,6 +436,38 @@ TEST_F(InputControllerTest, WheelNotchesHaveEqualRatiosAcrossTheRange) {
     EXPECT_NEAR(zooms.back() * 1.15f * 1.15f * 1.15f, f.input->TargetZoom(), 1e-3);
 }
 
+// A board far past the shipped sizes zooms in proportion: from the widest view to the labels'
+// zoom in a few notches, each glide a fixed ratio per second, so a notch at the widest view
+// lands as quickly as one near the labels. The shipped sizes keep the linear glide above.
+TEST(WheelBigBoard, ZoomsFromTheWidestViewToTheLabelsInAFewQuickNotches) {
+    InputFixture f(500);
+    f.Play(InputFixture::LEVEL_BIG);
+    const MainCamera& m = *f.mainCamera;
+    ASSERT_GT(m.MaxZoom(), InputController::LINEAR_GLIDE_UP_TO);
+    f.camera->SetZoom(m.MaxZoom());
+    f.input->UpdateTargetZoom();
+    f.backend.MouseMove(ON_BOARD);
+    int notches = 0;
+    int longestGlide = 0;
+    while (f.Zoom() > MainCamera::MIN_ZOOM_APPEAR && notches < 40) {
+        f.backend.Wheel(1);
+        ++notches;
+        int frames = 0;
+        for (f.Step(); f.Zoom() != f.input->TargetZoom() && frames < 600; f.Step()) {
+            ++frames;
+        }
+        longestGlide = std::max(longestGlide, frames);
+    }
+    EXPECT_LE(notches, static_cast<int>(InputController::BIG_BOARD_NOTCHES) + 1);
+    EXPECT_LT(longestGlide, 30) << "frames of 1/60 s for the slowest notch";
+    // Out again by the same notches, the zoom comes back to the widest view's neighbourhood.
+    for (int i = 0; i < notches; ++i) {
+        f.backend.Wheel(-1);
+        f.Steps(30);
+    }
+    EXPECT_GT(f.Zoom(), m.MaxZoom() / 2);
+}
+
 // The wheel zooms about the board point under the mouse: it stays under the pointer, wherever
 // the pointer is over the board.
 TEST(InputWheelAnchor, TheBoardPointUnderTheMouseStaysUnderIt) {

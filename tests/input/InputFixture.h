@@ -1,13 +1,15 @@
 // The board's input and camera on the headless backend, without the board itself: a portrait
 // 1080 x 1920 screen, the event bus, a UI with a palette-bar box along the bottom and the two
-// tool buttons, a catalogue with three pictures, the board camera with its keeper, the tiled
-// background, pointer input, the flow control, the back key and the screen watcher, created in
-// the game's order. Pointer input and the camera keeper are stood in for where they call the
-// board: the doubles write down the stitches, the label alphas and the palette choices.
+// tool buttons, a catalogue with three pictures (a fourth, square, of a side given), the board
+// camera with its keeper, the tiled background, pointer input, the flow control, the back key and
+// the screen watcher, created in the game's order. Pointer input and the camera keeper are stood in
+// for where they call the board: the doubles write down the stitches, the label alphas and the
+// palette choices.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -112,6 +114,7 @@ struct InputFixture {
     static constexpr int LEVEL_10 = 0;    // 10 x 10
     static constexpr int LEVEL_64 = 1;    // 64 x 64
     static constexpr int LEVEL_WIDE = 2;  // 30 x 6
+    static constexpr int LEVEL_BIG = 3;   // bigSide x bigSide, when the fixture is given one
 
     LogCapture log;
     TempFolder assets;
@@ -140,10 +143,14 @@ struct InputFixture {
     CameraFitter* fitter = nullptr;
     float openZoom = 0;  // the zoom Play opened the level at
 
-    InputFixture() {
+    explicit InputFixture(int bigSide = 0) {
         TestPictures::WritePng(assets / "collections/01-test/1.png", 10, 10, 100);
         TestPictures::WritePng(assets / "collections/01-test/2.png", 64, 64, 64 * 64);
         TestPictures::WritePng(assets / "collections/01-test/3.png", 30, 6, 180);
+        if (bigSide > 0) {
+            TestPictures::WritePng(assets / "collections/01-test/4.png", bigSide, bigSide,
+                                   bigSide * bigSide);
+        }
         backend.SetScreenSize(SCREEN_W, SCREEN_H);
 
         SceneObject* root = scene.CreateObject("Model");
@@ -160,6 +167,7 @@ struct InputFixture {
         model = root->AddComponent<ModelController>();
         ModelController::Wiring modelWiring;
         modelWiring.collections = {"collections/01-test"};
+        modelWiring.maxCellCount = std::max(modelWiring.maxCellCount, bigSide * bigSide);
         model->Wire(std::move(modelWiring));
 
         SceneObject* cameraObject = scene.CreateObject("BoardCamera");
