@@ -22,15 +22,9 @@ BoardSurface::LabelLook BoardSurface::Legible(Color label, Color look) {
     if (_legible.size() >= 4096) {
         _legible.clear();
     }
-    // As the cell pool chooses: the other label colour where this one cannot reach 3:1.
-    Color color{label.r, label.g, label.b, 1};
-    if (LabelContrast::Ratio(color, look) < LabelContrast::MIN_RATIO) {
-        const Color other = color.r > 0.5f ? LABEL_BLACK : LABEL_WHITE;
-        if (LabelContrast::Ratio(other, look) > LabelContrast::Ratio(color, look)) {
-            color = other;
-        }
-    }
-    const LabelLook legible{color, LabelContrast::MinAlpha(color, look)};
+    // As the cell pool chooses.
+    const LabelContrast::Legible chosen = LabelContrast::LegibleOn(label, look);
+    const LabelLook legible{chosen.color, chosen.floor};
     _legible.emplace(key, legible);
     return legible;
 }

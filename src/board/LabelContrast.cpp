@@ -40,3 +40,14 @@ float LabelContrast::MinAlpha(Color label, Color cell, float ratio) {
     }
     return hi;
 }
+
+LabelContrast::Legible LabelContrast::LegibleOn(Color label, Color look) {
+    Color color{label.r, label.g, label.b, 1};
+    if (Ratio(color, look) < MIN_RATIO) {
+        const Color other = color.r > 0.5f ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
+        if (Ratio(other, look) > Ratio(color, look)) {
+            color = other;
+        }
+    }
+    return {color, MinAlpha(color, look)};
+}

@@ -26,4 +26,12 @@ public:
     static float Drawn(float alpha, float floor) {
         return alpha <= 0 ? 0 : floor + (1 - floor) * (alpha > 1 ? 1 : alpha);
     }
+    // How a label of colour `label` is drawn on a cell drawn `look` so that it reads 3:1: the
+    // colour (the other of black and white where `label` cannot reach the ratio and that one
+    // does better) and its least alpha.
+    struct Legible {
+        Color color;
+        float floor;
+    };
+    static Legible LegibleOn(Color label, Color look);
 };

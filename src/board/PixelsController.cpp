@@ -354,14 +354,8 @@ PixelsController::LegibleLabel PixelsController::LegibleOf(Color label, Color lo
     if (_legible.size() >= MAX_LEGIBLE_PAIRS) {
         _legible.clear();  // the looks of earlier pictures
     }
-    Color color{label.r, label.g, label.b, 1};
-    if (LabelContrast::Ratio(color, look) < LabelContrast::MIN_RATIO) {
-        const Color other = color.r > 0.5f ? ColorBlack : ColorWhite;
-        if (LabelContrast::Ratio(other, look) > LabelContrast::Ratio(color, look)) {
-            color = other;
-        }
-    }
-    const LegibleLabel legible{color, LabelContrast::MinAlpha(color, look)};
+    const LabelContrast::Legible chosen = LabelContrast::LegibleOn(label, look);
+    const LegibleLabel legible{chosen.color, chosen.floor};
     _legible.emplace(key, legible);
     return legible;
 }
