@@ -18,6 +18,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/text/TextScript.h"
+#include "engine/text/Utf8.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ public:
     std::u32string MissingCharacters(std::string_view utf8, const TextStyle& style) {
         std::u32string missing;
         for (size_t pos = 0; pos < utf8.size();) {
-            const char32_t cp = NextCharacter(utf8, pos);
+            const char32_t cp = Utf8::Decode(utf8, pos);
             if (cp < 0x20 || IsDefaultIgnorable(cp) || missing.find(cp) != std::u32string::npos) {
                 continue;
             }
@@ -305,31 +306,6 @@ public:
     int Revision() const { return _revision; }
 
 private:
-    // The character at `pos` of `utf8`, moving `pos` past it (U+FFFD for a broken sequence).
-    static char32_t NextCharacter(std::string_view utf8, size_t& pos) {
-        const auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
-        const unsigned char lead = byte(pos);
-        const int length = lead < 0x80         ? 1
-                           : (lead >> 5) == 6  ? 2
-                           : (lead >> 4) == 14 ? 3
-                           : (lead >> 3) == 30 ? 4
-                                               : 0;
-        if (length == 0 || pos + length > utf8.size()) {
-            pos += 1;
-            return 0xFFFD;
-        }
-        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-        for (int i = 1; i < length; ++i) {
-            if ((byte(pos + i) & 0xC0) != 0x80) {
-                pos += 1;
-                return 0xFFFD;
-            }
-            cp = (cp << 6) | (byte(pos + i) & 0x3F);
-        }
-        pos += length;
-        return cp;
-    }
-
     // The face that draws `script` in the style's language and weight. Looked up for every
     // character, so the answers for the current language sit in a small table.
     int PrimaryFace(TextScript script, const TextStyle& style) {

@@ -6,10 +6,9 @@
 #include "engine/Log.h"
 #include "engine/text/LineBreaker.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
 
 namespace {
-
-constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 void AppendUtf8(char32_t cp, std::string& out) {
     if (cp < 0x80) {
@@ -29,53 +28,6 @@ void AppendUtf8(char32_t cp, std::string& out) {
     }
 }
 
-// Decodes one character at `pos`, advancing it; malformed bytes give U+FFFD and skip one byte.
-char32_t DecodeUtf8(std::string_view in, size_t& pos) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(in[i]); };
-    unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        ++pos;
-        return REPLACEMENT_CHARACTER;
-    }
-    if (pos + static_cast<size_t>(length) > in.size()) {
-        ++pos;
-        return REPLACEMENT_CHARACTER;
-    }
-    for (int k = 1; k < length; ++k) {
-        unsigned char next = byte(pos + static_cast<size_t>(k));
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return REPLACEMENT_CHARACTER;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
-        return REPLACEMENT_CHARACTER;
-    }
-    pos += static_cast<size_t>(length);
-    return cp;
-}
-
 }  // namespace
 
 // Cleans `utf8` into `source`: "\r\n", "\r" and the Unicode line/paragraph separators become
@@ -86,7 +38,7 @@ void Clean(std::string_view utf8, TextSource& source) {
     size_t pos = 0;
     bool truncated = false;
     while (pos < utf8.size()) {
-        char32_t cp = DecodeUtf8(utf8, pos);
+        char32_t cp = Utf8::Decode(utf8, pos);
         if (cp == '\r') {
             if (pos < utf8.size() && utf8[pos] == '\n') {
                 ++pos;
