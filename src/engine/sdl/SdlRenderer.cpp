@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -18,6 +19,26 @@ uint8_t ToByte(float channel) {
 
 SDL_BlendMode ToSdl(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// `pixels` as SDL takes them: RGBA bytes, top row first, each texel repeated repeatX times
+// across and repeatY times down.
+std::vector<uint8_t> SdlBytes(const Texture& pixels, int repeatX, int repeatY) {
+    const int width = pixels.width * repeatX;
+    const int height = pixels.height * repeatY;
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        // SDL's first row is the top one; ours is the bottom one.
+        uint8_t* row = bytes.data() + static_cast<size_t>(height - 1 - y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            const Color c = pixels.PixelColor(x / repeatX, y / repeatY);
+            row[x * 4 + 0] = ToByte(c.r);
+            row[x * 4 + 1] = ToByte(c.g);
+            row[x * 4 + 2] = ToByte(c.b);
+            row[x * 4 + 3] = ToByte(c.a);
+        }
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -90,18 +111,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& pixels, SDL_Texture* reuse, int&
         return texture;
     }
     // The copy lives only for the upload: nothing reads it again.
-    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        // SDL's first row is the top one; ours is the bottom one.
-        uint8_t* row = bytes.data() + static_cast<size_t>(height - 1 - y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            const Color c = pixels.PixelColor(x / repeatX, y / repeatY);
-            row[x * 4 + 0] = ToByte(c.r);
-            row[x * 4 + 1] = ToByte(c.g);
-            row[x * 4 + 2] = ToByte(c.b);
-            row[x * 4 + 3] = ToByte(c.a);
-        }
-    }
+    const std::vector<uint8_t> bytes = SdlBytes(pixels, repeatX, repeatY);
     SDL_UpdateTexture(texture, nullptr, bytes.data(), width * 4);
     return texture;
 }
@@ -163,17 +173,7 @@ void SdlRenderer::UpdateTextureRegion(TextureId id, int x, int y, const Texture&
     const int width = pixels.width * repeatX;
     const int height = pixels.height * repeatY;
     // A region is a few cells: its bytes are made here and not kept.
-    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
-    for (int row = 0; row < height; ++row) {
-        uint8_t* out = bytes.data() + static_cast<size_t>(height - 1 - row) * width * 4;
-        for (int column = 0; column < width; ++column) {
-            const Color c = pixels.PixelColor(column / repeatX, row / repeatY);
-            out[column * 4 + 0] = ToByte(c.r);
-            out[column * 4 + 1] = ToByte(c.g);
-            out[column * 4 + 2] = ToByte(c.b);
-            out[column * 4 + 3] = ToByte(c.a);
-        }
-    }
+    const std::vector<uint8_t> bytes = SdlBytes(pixels, repeatX, repeatY);
     // SDL's rows run from the top: the region's top row sits this far below the texture's top.
     const SDL_Rect rect{x * repeatX, entry.height - (y + pixels.height) * repeatY, width, height};
     SDL_UpdateTexture(entry.texture, &rect, bytes.data(), width * 4);
